@@ -4,8 +4,8 @@
 #pragma once
 
 // cursor 1 or 2; any other is ignored (0 when read).
-void set_cursor_ppm_value(int cursor, float ppm);
-float get_cursor_ppm_value(int cursor);
+void set_cursor_ppm_value(int cursor, double ppm);
+double get_cursor_ppm_value(int cursor);
 void set_cursor_J_value(float hz);
 float get_cursor_J_value();
 void reset_cursor_values();

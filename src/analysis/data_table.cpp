@@ -195,9 +195,12 @@ int data_table_from_peaks(int up) {
 
 int write_data_table_file(const char* path, int comma) {
     if (!table || !path) return 0;
-    replacing_file file(path, true, existing_file::as_configured);
+    replacing_file file(path, user_file::data_table);
     std::FILE* f = file.open();
-    if (!f) return 0;
+    if (!f) {
+        warn_not_written(nullptr, file, "Could not open File: %s", path);
+        return 0;
+    }
     std::string out;
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {

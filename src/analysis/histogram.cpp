@@ -216,7 +216,7 @@ int write_histogram_file(HWND window, const char* path) {
         }
         path = chosen;
     }
-    replacing_file file(path, true, existing_file::as_configured);
+    replacing_file file(path, user_file::histogram);
     std::FILE* out = file.open();
     if (!out) {
         warn_not_written(window, file, "Could not open File: %s", path);

@@ -233,8 +233,7 @@ void add_integral_range(double a, double b, double value) {
     integral* record = current;
     const int n = points();
     auto to_point = [n](double ppm) {
-        return ppm_to_point(static_cast<float>(ppm), headerA.frequency[0], headerA.sweep_width[0], n,
-                            headerA.offset[0]);
+        return ppm_to_point(ppm, headerA.frequency[0], headerA.sweep_width[0], n, headerA.offset[0]);
     };
     int l = to_point(a);
     int r = to_point(b);

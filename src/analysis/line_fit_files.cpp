@@ -151,7 +151,7 @@ std::string LF_lines_file_text() {
 
 int write_LF_lines_file(HWND window) {
     if (!file_name(window, LF_write_filename, true)) return 0;
-    replacing_file out(LF_write_filename, true, existing_file::as_configured);
+    replacing_file out(LF_write_filename, user_file::line_fit_list);
     std::FILE* stream = out.open();
     if (!stream) {
         warn_not_written(window, out, "Could not open File: %s", LF_write_filename);

@@ -21,7 +21,7 @@ int choose_export_file(HWND window) {
     const std::string fileB = fileB_name, title = fileB_title;
     if (!export_filename[0] && !save_file_dialog(window, fileB_name, fileB_title)) return 0;
     if (export_filename[0]) std::snprintf(fileB_name, sizeof fileB_name, "%s", export_filename);
-    if (check_data_file_target(fileB_name, fileA_name, fileB.c_str())) return 1;
+    if (!refuse_data_file_target(fileB_name, fileA_name, fileB.c_str())) return 1;
     std::snprintf(fileB_name, sizeof fileB_name, "%s", fileB.c_str());
     std::snprintf(fileB_title, sizeof fileB_title, "%s", title.c_str());
     return 0;
@@ -32,6 +32,7 @@ void warn_export_failed(HWND window, const char* what, const replacing_file& out
         warning_box(NO_OVERWRITE_MESSAGE);
         return;
     }
+    if (refuse_data_file_reason(out.error())) return;
     const std::string reason = refusal_text(out.error());
     file_warning_box(window, (std::string(what) + (reason.empty() ? "" : "\n" + reason)).c_str(), fileB_name);
 }

@@ -68,6 +68,7 @@ void warn(const char* format, ...) {
 }
 
 void warn_cannot_write(const char* path, int reason) {
+    if (refuse_data_file_reason(reason)) return;
     if (reason == TARGET_NOT_REGULAR)
         warn("Unable to open file\n%s\nfor writing!\n %s", path, refusal_text(reason).c_str());
     else

@@ -177,7 +177,7 @@ int read_header_record(std::FILE* stream, int type, cdff_header& record) {
 int open_fileC(HWND window, const char* path) {
     if (!path || !*path) return 0;
     // Closing File C replaces its target: File A or File B as File C would lose its data.
-    if (!check_data_file_target(path, fileA_name, fileB_name)) return 0;
+    if (refuse_data_file_target(path, fileA_name, fileB_name)) return 0;
     if (get_no_overwrite() && file_exists(path)) {
         warning_box(NO_OVERWRITE_MESSAGE);
         return 0;
@@ -451,7 +451,7 @@ int open_fileC_command(HWND window) {
 
 int open_fileC_append_command(HWND window) {
     if (!fileC_name[0] && !open_file_dialog(window, fileC_name, fileC_title)) return 0;
-    if (!fileC_open && !check_data_file_target(fileC_name, fileA_name, fileB_name)) return 0;
+    if (!fileC_open && refuse_data_file_target(fileC_name, fileA_name, fileB_name)) return 0;
     return open_fileC_append(window, -1, fileC_name) ? 1 : 0;
 }
 

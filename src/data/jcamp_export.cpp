@@ -73,7 +73,7 @@ class export_target {
     // either fails.
     std::FILE* open() {
         if (!choose_export_file(window_) || !export_data_finite()) return nullptr;
-        out_.emplace(fileB_name, true, existing_file::as_configured);
+        out_.emplace(fileB_name, user_file::jcamp_export);
         std::FILE* file = out_->open();
         if (!file) warn_export_failed(window_, "Could not open File: %s", *out_);
         return file;

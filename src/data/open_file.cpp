@@ -279,10 +279,8 @@ int import_file_dialog(HWND window, char* path, char* name) {
 int save_file_dialog(HWND window, char* path, char* name) {
     enter_folder(data_dir);
     if (!run_dialog(window, true, nullptr, FILE_DIALOG_OVERWRITE_PROMPT, true, path, name)) return 0;
-    if (get_no_overwrite() && file_exists(path)) {
-        warning_box(NO_OVERWRITE_MESSAGE);
-        return 0;
-    }
+    // The configuration's refusal fails the command that asked, whatever it makes of a cancel.
+    if (get_no_overwrite() && file_exists(path)) return refuse_with_box(NO_OVERWRITE_MESSAGE);
     return 1;
 }
 

@@ -130,7 +130,9 @@ int write_target_refusal(const char* path) {
     if (errno != ENOENT) return errno;
     // A new name: its folder must take it.
     const std::string folder = folder_part(real);
-    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    // With the effective rights, as the open itself will have them.
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0
+                                                                                                      : errno;
 }
 
 std::string refusal_text(int reason) {
@@ -166,10 +168,18 @@ int data_file_refusal(const char* target, const char* fileA, const char* fileB) 
     return 0;
 }
 
-outcome check_data_file_target(const char* target, const char* fileA, const char* fileB) {
-    const int reason = data_file_refusal(target, fileA, fileB);
-    if (reason == 0) return outcome::done();
-    return refuse_with_box(refusal_text(reason).c_str());
+bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB) {
+    return refuse_data_file_reason(data_file_refusal(target, fileA, fileB));
+}
+
+bool is_data_file_reason(int reason) {
+    return reason == TARGET_IS_FILE_A || reason == TARGET_IS_FILE_B;
+}
+
+bool refuse_data_file_reason(int reason) {
+    if (!is_data_file_reason(reason)) return false;
+    refuse_with_box(refusal_text(reason).c_str());
+    return true;
 }
 
 std::FILE* open_for_reading(const char* path, int* reason) {
@@ -225,8 +235,33 @@ void remove_stale_temporaries(const std::string& target) {
     remove_stale_in(folder_part(target), temp_prefix(name_part(target)));
 }
 
-replacing_file::replacing_file(const char* target, bool durable, existing_file existing)
-    : target_(target ? target : ""), durable_(durable), existing_(existing) {}
+replacing_file::replacing_file(const char* target, bool durable)
+    : target_(target ? target : ""), durable_(durable) {}
+
+replacing_file::replacing_file(const char* target, user_file writer)
+    : target_(target ? target : ""), durable_(true), writer_(writer) {}
+
+namespace {
+
+constexpr user_file_writer writer_table[] = {
+#define USER_FILE(id, what, slot) {user_file::id, #id, what, user_file_slot::slot},
+#include "data/user_files.def"
+#undef USER_FILE
+};
+
+// Why the writer of a user-named file may not write `target`: the open File A, or File B unless
+// the target is File B's own slot.
+int user_file_refusal(const std::string& target, user_file writer) {
+    const user_file_slot slot = writer_table[static_cast<size_t>(writer)].slot;
+    return data_file_refusal(target.c_str(), fileA_name,
+                             slot == user_file_slot::fileB_slot ? "" : fileB_name);
+}
+
+}  // namespace
+
+std::span<const user_file_writer> user_file_writers() {
+    return writer_table;
+}
 
 replacing_file::~replacing_file() {
     abandon();
@@ -274,9 +309,10 @@ std::FILE* replacing_file::open() {
     if (target_.empty()) error_ = ENOENT;
     if (!error_) real_ = resolved_target(target_, &error_);
     struct stat st {};
+    if (!error_ && writer_) error_ = user_file_refusal(real_, *writer_);
     if (!error_) {
         exists_ = ::stat(real_.c_str(), &st) == 0;
-        if (exists_ && existing_ == existing_file::as_configured && get_no_overwrite())
+        if (exists_ && writer_ && get_no_overwrite())
             error_ = TARGET_KEPT;
         else if (exists_)
             error_ = refusal_of_existing(real_, st);
@@ -380,6 +416,6 @@ int replacing_file::commit() {
 void warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path) {
     if (file.error() == TARGET_KEPT)
         warning_box(NO_OVERWRITE_MESSAGE);
-    else
+    else if (!refuse_data_file_reason(file.error()))
         file_warning_box(window, format, path);
 }

@@ -16,9 +16,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
-#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Reasons of ours beside the errno values: the target is not a regular file (nor a folder); the
@@ -30,9 +31,23 @@ constexpr int TARGET_KEPT = -2;
 constexpr int TARGET_IS_FILE_A = -3;
 constexpr int TARGET_IS_FILE_B = -4;
 
-// Whether a writer may replace an existing file: scratch files and the program's own files
-// always may; a file the user named is kept when the configuration says so.
-enum class existing_file { replace, as_configured };
+// The writers of a file the user names (user_files.def). Scratch files and the program's own
+// files are none of them: those are always replaced.
+enum class user_file {
+#define USER_FILE(id, what, slot) id,
+#include "data/user_files.def"
+#undef USER_FILE
+};
+// Where a writer's target comes from: a name of its own, or File B's name (the exports).
+enum class user_file_slot { own_name, fileB_slot };
+struct user_file_writer {
+    user_file id;
+    const char* name;  // the id as written
+    const char* what;  // what it writes
+    user_file_slot slot;
+};
+// Every writer of user_files.def, in its order.
+std::span<const user_file_writer> user_file_writers();
 
 // 0 when `path` may be written as a plain open for writing would allow (a new name in a folder,
 // or an existing regular file the user may write); else why not: an errno value (EISDIR for a
@@ -48,9 +63,13 @@ std::string refusal_text(int reason);
 // name may be written again), else 0. One file is one file however it is named: links, "./",
 // "//" and other hard links are followed to the device and inode.
 int data_file_refusal(const char* target, const char* fileA, const char* fileB);
-// The same test as the running command's outcome: done when `target` may be written, else the
-// refusal in a warning box with the reason.
-outcome check_data_file_target(const char* target, const char* fileA, const char* fileB);
+// The same test, refusing the running command in a warning box with the reason. True when refused.
+bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB);
+// When `reason` (a replacing_file's error) is TARGET_IS_FILE_A or TARGET_IS_FILE_B: refuses the
+// running command with it as refuse_data_file_target does, and gives true; else false.
+bool refuse_data_file_reason(int reason);
+// True when `reason` is TARGET_IS_FILE_A or TARGET_IS_FILE_B.
+bool is_data_file_reason(int reason);
 
 // Opens an existing regular file for binary reading, never blocking on a FIFO or device: null when
 // it is no regular file or cannot be opened, `reason` (when given) then says why.
@@ -62,11 +81,15 @@ std::string resolved_target(const std::string& path, int* error);
 
 class replacing_file {
    public:
-    // `durable`: the data reach the disk before the file takes its place (not needed for scratch
-    // files, which no one misses after a crash). `existing`: whether an existing target is refused
-    // (TARGET_KEPT) while NO_FILE_OVERWRITE is set.
-    explicit replacing_file(const char* target, bool durable = true,
-                            existing_file existing = existing_file::replace);
+    // A scratch file or one of the program's own, replaced when it exists. `durable`: the data
+    // reach the disk before the file takes its place (not needed for scratch files, which no one
+    // misses after a crash).
+    explicit replacing_file(const char* target, bool durable = true);
+    // A file the user named, written durably by `writer`: open() refuses an existing target while
+    // NO_FILE_OVERWRITE is set (TARGET_KEPT), and the open File A or File B however it is named
+    // (TARGET_IS_FILE_A, TARGET_IS_FILE_B; File B's slot only checks File A), before anything is
+    // written.
+    replacing_file(const char* target, user_file writer);
     ~replacing_file();  // an uncommitted temporary is removed
     replacing_file(const replacing_file&) = delete;
     replacing_file& operator=(const replacing_file&) = delete;
@@ -92,8 +115,8 @@ class replacing_file {
     std::unique_ptr<char[]> buffer_;  // the stream's, large enough that a big file costs few writes
     bool exists_ = false;
     bool durable_ = true;
-    existing_file existing_ = existing_file::replace;
-    bool in_place_ = false;  // the finished copy is written into the target, not renamed over it
+    std::optional<user_file> writer_;  // set for a file the user named
+    bool in_place_ = false;            // the finished copy is written into the target, not renamed over it
     int error_ = 0;
 };
 
@@ -107,7 +130,8 @@ struct durable_flush_totals {
 };
 durable_flush_totals durable_flushes();
 
-// Says why `file` was not written: NO_OVERWRITE_MESSAGE when it kept its existing target, else
+// Says why `file` was not written: NO_OVERWRITE_MESSAGE when it kept its existing target, the
+// refusal of File A or File B as the running command's (as refuse_data_file_target says it), else
 // `format` (its "%s" the path) in a file warning box.
 void warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path);
 

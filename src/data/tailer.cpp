@@ -162,13 +162,13 @@ void propose_tailer_name(char* path) {
     copy_text(path, PATH_SIZE, (std::string(folder) + name + ".tlr").c_str());
 }
 
-// Writes `prefix` bytes of File A and then the lines of `text` (n characters each) into a file
-// that replaces `target` only when complete. 1 or 0 (reported).
-int write_copy(std::FILE* fileA, int64_t prefix, bool clear_flag, std::FILE* text, int n, const char* target,
-               existing_file existing) {
-    replacing_file out(target, true, existing);
+// Writes `prefix` bytes of File A and then the lines of `text` (n characters each) into `out`,
+// which replaces `target` only when complete. 1 or 0 (reported).
+int write_copy(std::FILE* fileA, int64_t prefix, bool clear_flag, std::FILE* text, int n, replacing_file& out,
+               const char* target) {
     std::FILE* stream = out.open();
     if (!stream) {
+        if (refuse_data_file_reason(out.error())) return 0;
         warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", target,
              refusal_text(out.error()).c_str());
         return 0;
@@ -377,7 +377,7 @@ int save_tailer(HWND window) {
     propose_tailer_name(path);
     int result = 0;
     if (save_file_dialog(window, path, name) && seek_to(fileA, offset) == 0) {
-        replacing_file out(path, true, existing_file::as_configured);
+        replacing_file out(path, user_file::tailer_copy);
         std::FILE* stream = out.open();
         if (!stream)
             warn_cannot_write(path, out.error());
@@ -410,7 +410,8 @@ int append_tailer(HWND window) {
     int result = 0;
     if (text) {
         // The new tailer replaces the old one whole: no remnant of a longer old tailer stays.
-        result = write_copy(fileA, offset, false, text, TAILER_LINE, fileA_name, existing_file::replace);
+        replacing_file out(fileA_name);
+        result = write_copy(fileA, offset, false, text, TAILER_LINE, out, fileA_name);
         if (result) headerA.tailer_flag = 1;
         std::fclose(text);
     }
@@ -423,9 +424,11 @@ int strip_tailer(HWND window) {
     std::FILE* fileA = open_fileA_tailer("rb", &offset);
     if (!fileA) return 0;
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
-    const int result = save_file_dialog(window, path, name)
-                           ? write_copy(fileA, offset, true, nullptr, 0, path, existing_file::as_configured)
-                           : 0;
+    int result = 0;
+    if (save_file_dialog(window, path, name)) {
+        replacing_file out(path, user_file::stripped_copy);
+        result = write_copy(fileA, offset, true, nullptr, 0, out, path);
+    }
     std::fclose(fileA);
     return result;
 }

@@ -73,11 +73,11 @@ double hz_to_point_d(double hz, float sw, int m, float offset) {
     return ((static_cast<double>(sw) / 2.0 + offset) - hz) * m / static_cast<double>(sw);
 }
 
-float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset) {
-    return static_cast<float>(hz_to_point_d(ppm_to_hz(ppm, sf, offset), sw, m, offset));
+double PPM_line_ppm_to_point(double ppm, float sf, float sw, int m, float offset) {
+    return hz_to_point_d(ppm_to_hz(ppm, sf, offset), sw, m, offset);
 }
 
-int ppm_to_point(float ppm, float sf, float sw, int m, float offset) {
+int ppm_to_point(double ppm, float sf, float sw, int m, float offset) {
     return trunc_to_int(PPM_line_ppm_to_point(ppm, sf, sw, m, offset));
 }
 

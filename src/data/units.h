@@ -37,8 +37,8 @@ float point_to_ppm(float sf, float point, float sw, int n, float offset);
 double point_to_ppm_d(const cdff_header& h, int d, double point);
 // The point of a ppm, ppm x reference frequency through hz_to_point_f. Callers pass m = N.
 // Neither rounded nor clamped.
-int ppm_to_point(float ppm, float sf, float sw, int m, float offset);
-float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset);
+int ppm_to_point(double ppm, float sf, float sw, int m, float offset);
+double PPM_line_ppm_to_point(double ppm, float sf, float sw, int m, float offset);
 float hz_to_point_f(float hz, float sw, int m, float offset);
 double hz_to_point_d(double hz, float sw, int m, float offset);
 // Dimension 1 (2) of headerA, rounded and held within the points (slices); with debug messages

@@ -99,7 +99,7 @@ axis_ends limits_of(HWND window, int type, const cdff_header& header, const show
         return complex_data && d.count >= 2 ? point_to_hz_d(point, sw, d.count, o) : top - per_point * point;
     };
     const double hz_start = hz_of(zoomed ? first : 0.0), hz_end = hz_of(zoomed ? last : n - 1.0);
-    const axis_ends hz{static_cast<float>(hz_start), static_cast<float>(hz_end)};
+    const axis_ends hz{hz_start, hz_end};
     if (type == AXIS_HZ) return hz;
     if (type == AXIS_MM) {
         const float h = header.hz_per_mm[i];
@@ -110,8 +110,7 @@ axis_ends limits_of(HWND window, int type, const cdff_header& header, const show
     if (zoomed && !(sf > 0.0f)) return {0.0f, 0.0f};
     if (!zoomed && !spectrometer_frequency_known(window, header, d)) return hz;
     if (!(sf > 0.0f)) return hz;
-    return {static_cast<float>(hz_to_ppm(header, i, hz_start)),
-            static_cast<float>(hz_to_ppm(header, i, hz_end))};
+    return {hz_to_ppm(header, i, hz_start), hz_to_ppm(header, i, hz_end)};
 }
 
 }  // namespace
@@ -174,9 +173,9 @@ namespace {
 
 // The ticks and labels of one axis as they are laid out.
 struct tick_layout {
-    float start = 0, end = 0;  // values at the two ends
-    float label_step = 0;      // between labels
-    float first_label = 0;
+    double start = 0, end = 0;  // values at the two ends
+    float label_step = 0;       // between labels
+    double first_label = 0;
     float minor_step = 0;
     int minors = 0;         // minor ticks per labelled interval
     int minors_before = 0;  // between the axis start and the first label
@@ -185,8 +184,8 @@ struct tick_layout {
     char format[16] = "%.0f";
 };
 
-void label_text(const tick_layout& t, float value, char* text, size_t size) {
-    std::snprintf(text, size, t.format, static_cast<double>(value));
+void label_text(const tick_layout& t, double value, char* text, size_t size) {
+    std::snprintf(text, size, t.format, value);
     // A value that rounds to zero is written without a sign.
     if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1))
         std::memmove(text, text + 1, std::strlen(text));
@@ -196,7 +195,7 @@ bool lay_out_ticks(const axis_state_record& a, axis_ends ends, bool descending, 
     t->start = ends.start;
     t->end = ends.end;
     t->descending = descending;
-    const float span = std::fabs(ends.start - ends.end);
+    const auto span = static_cast<float>(std::fabs(ends.start - ends.end));
     const float major = nice_tick_step(span, 0);
     if (major == -1.0f) return false;
     const float f = nice_tick_step(major / 8.0f, 1);
@@ -204,17 +203,17 @@ bool lay_out_ticks(const axis_state_record& a, axis_ends ends, bool descending, 
     t->label_step = f;
     const int decimals = -static_cast<int>(std::floor(std::log10(f)));
     std::snprintf(t->format, sizeof t->format, "%%.%df", decimals > 0 ? decimals : 0);
-    const float remainder = std::fmod(ends.start, f);
+    const double remainder = std::fmod(ends.start, double{f});
     t->first_label = ends.start - (in_2D ? std::fabs(remainder) : remainder);
     const float along =
         a.vertical ? static_cast<float>(a.baseline_y - a.tick_y) : static_cast<float>(a.length - a.x_origin);
-    const float extent = descending ? ends.start - ends.end : ends.end - ends.start;
-    t->pixels_per_unit = extent == 0.0f ? 0.0f : along / extent;
+    const double extent = descending ? ends.start - ends.end : ends.end - ends.start;
+    t->pixels_per_unit = extent == 0.0 ? 0.0f : static_cast<float>(along / extent);
     const int intervals = trunc_to_int(span / f);
     const bool two = f / std::pow(10.0f, std::floor(std::log10(f))) == 2.0f;
     t->minors = trunc_to_int((intervals >= 10 ? 2.0f : two ? 4.0f : 5.0f) * a.tick_density);
     t->minor_step = t->minors > 0 ? f / static_cast<float>(t->minors) : 0.0f;
-    const float before = descending ? ends.start - t->first_label : t->first_label - ends.start;
+    const double before = descending ? ends.start - t->first_label : t->first_label - ends.start;
     t->minors_before = t->minor_step > 0.0f ? trunc_to_int(before / t->minor_step) : 0;
     return true;
 }
@@ -278,13 +277,14 @@ void draw_ticks_and_labels(const axis_painter& ap, const tick_layout& t) {
     const float minor_pixels = t.minor_step * t.pixels_per_unit;
     float p = 0.0f;  // pixels from the axis start
     if (t.first_label != t.start) {
-        p = (t.descending ? t.start - t.first_label : t.first_label - t.start) * t.pixels_per_unit;
+        p = static_cast<float>((t.descending ? t.start - t.first_label : t.first_label - t.start) *
+                               t.pixels_per_unit);
         for (int i = t.minors_before; i >= 1; --i)
             ap.tick(ap.at(p - static_cast<float>(i) * minor_pixels), ap.minor_length);
     }
     char text[64];
     for (int k = 0;; ++k) {
-        const float v = t.first_label + sign * static_cast<float>(k) * t.label_step;
+        const double v = t.first_label + double{sign} * k * double{t.label_step};
         if (t.descending ? v < t.end : v > t.end) break;
         const float here = p + static_cast<float>(k) * t.label_step * t.pixels_per_unit;
         const int at = ap.at(here);

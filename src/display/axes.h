@@ -81,8 +81,8 @@ void set_acquisition_dialog(acquisition_dialog_fn dialog);
 // The values at the start (left, or bottom) and the end of the axis of dimension 1 (2) in the
 // given axis type. A missing spectrometer frequency is asked for (a ppm axis falls back to Hz).
 struct axis_ends {
-    float start = 0.0f;
-    float end = 0.0f;
+    double start = 0.0;
+    double end = 0.0;
 };
 axis_ends axis_limits_1(HWND window, int type, const cdff_header& header, const show_record& s);
 axis_ends axis_limits_2(HWND window, int type, const cdff_header& header, const show_record& s);

@@ -84,13 +84,15 @@ std::vector<dc_record> record_display(HWND window, const DC& reference, int widt
 
 // Writes the bytes whole beside the file and puts them in its place: a longer file that was there
 // keeps nothing of its own. 0 when the file cannot be opened (errno-style reason in *reason), -1
-// when writing failed or an existing file is kept (said in a box), 1 when written.
+// when writing failed, or an existing file is kept or the target is File A or File B (said in a
+// box), 1 when written.
 int write_whole_file(const char* file_name, const std::vector<std::uint8_t>& header,
                      const std::vector<std::uint8_t>& bits, int* reason) {
-    replacing_file file(file_name, true, existing_file::as_configured);
+    replacing_file file(file_name, user_file::metafile);
     std::FILE* stream = file.open();
     if (!stream) {
         *reason = file.error();
+        if (refuse_data_file_reason(file.error())) return -1;
         if (file.error() != TARGET_KEPT) return 0;
         warning_box(NO_OVERWRITE_MESSAGE);
         return -1;

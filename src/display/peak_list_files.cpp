@@ -30,7 +30,7 @@ bool choose(HWND window, bool saving) {
 // so that a failed write leaves a file of that name as it was; 1 written, else 0 with a warning.
 template <class Fill>
 int write_chosen_file(HWND window, Fill fill) {
-    replacing_file file(shared_path, true, existing_file::as_configured);
+    replacing_file file(shared_path, user_file::peak_list);
     std::FILE* out = file.open();
     if (out && fill(out) && file.commit()) return 1;
     warn_not_written(window, file, "Could not write File: %s", shared_path);

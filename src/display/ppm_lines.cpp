@@ -30,7 +30,7 @@ namespace {
 std::vector<PPM_line> lines;
 int current = -1;
 int line_mode = 0;
-float cursor_ppm[2] = {};
+double cursor_ppm[2] = {};
 
 int pen_style_of(int style) {
     switch (style) {
@@ -49,18 +49,15 @@ HPEN pen_of(const PPM_line& line) {
     return create_pen(pen_style_of(line.pen_style), line.pen_width, line.colour);
 }
 
-// The ppm at the two edges of the shown range of dimension d, lowest first (Hz over SF).
-void shown_ppm(int d, float& low, float& high) {
+// The ppm at the two edges of the shown range of dimension d, lowest first.
+void shown_ppm(int d, double& low, double& high) {
     const index_range r = d == 0 ? shown_2D_points() : shown_2D_slices();
-    const auto ppm_at = [d](long index) {
-        return point_to_ppm(headerA.frequency[d], static_cast<float>(index), headerA.sweep_width[d],
-                            headerA.points[d], headerA.offset[d]);
-    };
+    const auto ppm_at = [d](long index) { return point_to_ppm_d(headerA, d, static_cast<double>(index)); };
     low = std::min(ppm_at(r.first), ppm_at(r.last));
     high = std::max(ppm_at(r.first), ppm_at(r.last));
 }
 
-float line_point(const PPM_line& line, int d) {
+double line_point(const PPM_line& line, int d) {
     return PPM_line_ppm_to_point(line.ppm, headerA.frequency[d], headerA.sweep_width[d], headerA.points[d],
                                  headerA.offset[d]);
 }
@@ -68,7 +65,7 @@ float line_point(const PPM_line& line, int d) {
 // Draws one line when its ppm lies strictly inside the shown range; the pixels are kept.
 void draw_line(DC& dc, PPM_line& line, const dc_rect& plot) {
     const int d = line.vertical ? 0 : 1;
-    float low = 0, high = 0;
+    double low = 0, high = 0;
     shown_ppm(d, low, high);
     if (!(line.ppm > low && line.ppm < high)) return;
     if (line.vertical) {
@@ -168,7 +165,7 @@ int has_PPM_lines() {
     return lines.empty() ? 0 : 1;
 }
 
-void set_PPM_line_cursor(float ppm1, float ppm2) {
+void set_PPM_line_cursor(double ppm1, double ppm2) {
     cursor_ppm[0] = ppm1;
     cursor_ppm[1] = ppm2;
 }
@@ -275,9 +272,9 @@ void flash_PPM_line(HWND window) {
 
 void track_PPM_line_cursor(int x, int y) {
     const dc_rect plot = view().plot_2D;
-    const float hz1 = readout_2D_hz(x, plot);
+    const double hz1 = readout_2D_hz(x, plot);
     const float s = ypixel_to_slice_f(y, plot);
-    const float hz2 = point_to_hz(s, headerA.sweep_width[1], headerA.points[1], headerA.offset[1]);
+    const double hz2 = point_to_hz_d(s, headerA.sweep_width[1], headerA.points[1], headerA.offset[1]);
     set_PPM_line_cursor(readout_hz_to_ppm(hz1, 0, 0.0f), readout_hz_to_ppm(hz2, 1, -1.0f));
 }
 

@@ -18,7 +18,7 @@ struct PPM_line {
     int pen_width = 1;
     int width_copy = 1;  // kept equal to the pen width
     int pen_style = 2;   // 0 solid, 1 dash, 2 dot, 3 dash-dot
-    float ppm = 0;       // of dimension 1 for a vertical line, of dimension 2 for a horizontal one
+    double ppm = 0;      // of dimension 1 for a vertical line, of dimension 2 for a horizontal one
     int vertical = 0;
     int drawn[4] = {};  // x1, y1, x2, y2 as last drawn: for hit tests and the highlight
 };
@@ -35,7 +35,7 @@ void enter_PPM_lines(HWND window);
 void leave_PPM_lines(HWND window);
 
 // The cursor position in ppm that new lines are made at.
-void set_PPM_line_cursor(float ppm1, float ppm2);
+void set_PPM_line_cursor(double ppm1, double ppm2);
 // A vertical (1) or horizontal (0) line at the cursor, appended; it becomes the current line.
 void add_PPM_line(int vertical);
 void delete_all_PPM_lines();

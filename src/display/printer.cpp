@@ -2,6 +2,11 @@
 // until another takes its place or it is dropped.
 #include "display/printer.h"
 
+#include <string>
+
+#include "data/dataset.h"
+#include "data/open_file.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "display/fonts.h"
 #include "display/printing.h"
@@ -22,11 +27,25 @@ void warn(const char* text) {
     message_box(nullptr, text, PROGRAM_CAPTION, MB_OK_ONLY | MB_ICON_WARNING);
 }
 
+// A file the print dialog names is written as every file the user names is: never over the open
+// File A or File B, an existing one kept while NO_FILE_OVERWRITE is set, and only where a plain
+// open for writing may write. True when refused (the running command is refused with the reason).
+bool refuse_print_file(const std::string& path) {
+    if (path.empty()) return false;
+    if (refuse_data_file_target(path.c_str(), fileA_name, fileB_name)) return true;
+    if (get_no_overwrite() && file_exists(path.c_str())) return refuse_with_box(NO_OVERWRITE_MESSAGE) == 0;
+    const int reason = write_target_refusal(path.c_str());
+    if (reason == 0) return false;
+    const std::string text = "The print file\n" + path + "\ncannot be written.\n" + refusal_text(reason);
+    return refuse_with_box(text.c_str()) == 0;
+}
+
 }  // namespace
 
 // ---- The printer dialogs ------------------------------------------------------------------------------
 
 std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) {
+    printer().refused = false;
     printer_choice chosen = printer().choice;
     const bool ask = !headless::is_headless() || headless::has_dialog_answer("print");
     *confirmed = ask ? run_print_chooser(window, chosen, setup) : true;
@@ -37,6 +56,11 @@ std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) 
             "The printer module libkavo_printer.so could not be loaded,\n"
             "so no printer can be chosen.\nThe page is printed to a PDF file instead.");
         *confirmed = true;
+    }
+    if (*confirmed && refuse_print_file(chosen.output_file)) {
+        // Not shown again: the refusal ends the print as a cancel would, and is no cancel.
+        printer().refused = true;
+        *confirmed = false;
     }
     if (!*confirmed) return nullptr;
     printer().choice = chosen;
@@ -79,7 +103,7 @@ void get_printer_dc(HWND window) {
         init_print_dialog(window);
         dc = show_print_dialog(window, true, &confirmed);
     }
-    printer().cancelled = !confirmed;
+    printer().cancelled = !confirmed && !printer().refused;
     if (!dc) {
         message_beep(0);
         printer().held = 0;

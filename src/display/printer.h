@@ -8,7 +8,9 @@
 #include "platform/window_handle.h"
 
 // Shows the print dialog (the set-up dialog or the full one) and makes a device context for the
-// printer chosen. *confirmed is false when the user cancelled. A headless run has nobody to ask:
+// printer chosen. *confirmed is false when the user cancelled, or when the file the dialog names
+// may not be written (the command is refused with the reason, and printer_state::refused is set:
+// the dialog is not shown again). A headless run has nobody to ask:
 // unless a script answers, it takes the start choice, which prints to a PDF file.
 std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed);
 // The open document is gone (its printer replaced or dropped, or its page failed): a job that

@@ -59,28 +59,27 @@ void fill_strip(DC& dc) {
 
 // ---- Positions in Hz and ppm ------------------------------------------------------------------------
 
-float hz_of(float index, int d) {
-    return point_to_hz(index, headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
+double hz_of(double index, int d) {
+    return point_to_hz_d(index, headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
 }
 
 // Hz at the left and right edges of what is shown: the zoom region in the zoom layout, else the data.
 struct hz_edges {
-    float left, right;
+    double left, right;
 };
 hz_edges shown_edges() {
-    if (show.display_layout == LAYOUT_ZOOM)
-        return {hz_of(static_cast<float>(show.zoom_x0), 0), hz_of(static_cast<float>(show.zoom_x1), 0)};
-    return {hz_of(0.0f, 0), hz_of(static_cast<float>(headerA.points[0] - 1), 0)};
+    if (show.display_layout == LAYOUT_ZOOM) return {hz_of(show.zoom_x0, 0), hz_of(show.zoom_x1, 0)};
+    return {hz_of(0.0, 0), hz_of(headerA.points[0] - 1, 0)};
 }
 
 // Hz per pixel over `pixels` steps; 0 for a plot without width.
-float slope_over(const hz_edges& e, int pixels) {
-    return pixels > 0 ? (e.left - e.right) / static_cast<float>(pixels) : 0.0f;
+double slope_over(const hz_edges& e, int pixels) {
+    return pixels > 0 ? (e.left - e.right) / pixels : 0.0;
 }
 
 struct cursor_position {
     long point = 0;
-    float hz = 0, ppm = 0;
+    double hz = 0, ppm = 0;
 };
 
 void put_line(DC& dc, int y, const char* text) {
@@ -109,10 +108,10 @@ void draw_2D_readout(DC& dc, int x, int y) {
     const int top = readout_box_top();
     char text[160];
     std::snprintf(text, sizeof text, "POINT=% 6ld   % 6.1f Hz-1D   % 7.3f PPM-1D", one.point + 1,
-                  static_cast<double>(one.hz), static_cast<double>(one.ppm));
+                  static_cast<double>(one.hz), one.ppm);
     put_line(dc, top + line_height, text);
     std::snprintf(text, sizeof text, "SLICE=% 6ld   % 6.1f Hz-2D   % 7.3f PPM-2D", two.point + 1,
-                  static_cast<double>(two.hz), static_cast<double>(two.ppm));
+                  static_cast<double>(two.hz), two.ppm);
     put_line(dc, top, text);
 }
 
@@ -121,18 +120,18 @@ void draw_2D_readout(DC& dc, int x, int y) {
 // The reference cursor's line: its average shift with the cursor and their difference.
 // With interpolation on, the Hz run linearly across the plot between the shown edges, as the
 // cursor's own.
-void draw_reference_line(DC& dc, const cursor_position& one, float slope) {
+void draw_reference_line(DC& dc, const cursor_position& one, double slope) {
     const int x2 = reference.x;
     const long point2 = xpixel_to_point(x2);
-    const float hz2 = get_interpolate_peaks() ? shown_edges().left - static_cast<float>(x2) * slope
-                                              : hz_of(xpixel_to_point_f(x2), 0);
-    const float ppm2 = readout_hz_to_ppm(hz2, 0, -1.0f);
+    const double hz2 =
+        get_interpolate_peaks() ? shown_edges().left - x2 * slope : hz_of(xpixel_to_point_f(x2), 0);
+    const double ppm2 = readout_hz_to_ppm(hz2, 0, -1.0);
     set_cursor_J_value(one.hz - hz2);
     format_J_value(one.hz - hz2);
     char text[160];
     std::snprintf(text, sizeof text, "AvgShift % 7.3f PPM    Difference==> PT=% 6ld   % 6.1f Hz   % 7.3f PPM",
-                  static_cast<double>((one.ppm + ppm2) / 2.0f), one.point - point2,
-                  static_cast<double>(one.hz - hz2), static_cast<double>(one.ppm - ppm2));
+                  (one.ppm + ppm2) / 2.0, one.point - point2, static_cast<double>(one.hz - hz2),
+                  one.ppm - ppm2);
     put_line(dc, readout_box_top() + line_height, text);
 }
 
@@ -140,17 +139,15 @@ void draw_1D_readout(DC& dc, int x, int y) {
     cursor_position one;
     one.point = xpixel_to_point(x);
     const int steps = get_plot_width(draw_width) - 1;
-    const float slope = slope_over(shown_edges(), steps);
-    one.hz = get_interpolate_peaks() ? shown_edges().left - static_cast<float>(x) * slope
-                                     : hz_of(xpixel_to_point_f(x), 0);
+    const double slope = slope_over(shown_edges(), steps);
+    one.hz = get_interpolate_peaks() ? shown_edges().left - x * slope : hz_of(xpixel_to_point_f(x), 0);
     one.ppm = readout_hz_to_ppm(one.hz, 0, 0.0f);
     set_cursor_ppm_value(1, one.ppm);
     format_cursor1_ppm(one.ppm);
     if (reference.set) draw_reference_line(dc, one, slope);
     char text[160];
     std::snprintf(text, sizeof text, "PT=% 6ld   % 6.1f Hz   % 7.3f PPM   HT=%6.2f", one.point + 1,
-                  static_cast<double>(one.hz), static_cast<double>(one.ppm),
-                  static_cast<double>(ypixel_to_percent(y)));
+                  static_cast<double>(one.hz), one.ppm, static_cast<double>(ypixel_to_percent(y)));
     put_line(dc, readout_box_top(), text);
 }
 
@@ -239,15 +236,15 @@ void reset_readout_state() {
     reset_target_state();
 }
 
-float readout_2D_hz(int x, const dc_rect& plot) {
+double readout_2D_hz(int x, const dc_rect& plot) {
     x = std::clamp(x, plot.left, std::max(plot.left, plot.right));
     if (get_interpolate_peaks()) {
         const hz_edges e = shown_edges();
-        return e.left - static_cast<float>(x - plot.left) * slope_over(e, plot.right - plot.left);
+        return e.left - (x - plot.left) * slope_over(e, plot.right - plot.left);
     }
     return hz_of(xpixel_to_point_rect_f(x, plot), 0);
 }
 
-float readout_hz_to_ppm(float hz, int d, float none) {
-    return headerA.frequency[d] > 0.0f ? static_cast<float>(hz_to_ppm(headerA, d, hz)) : none;
+double readout_hz_to_ppm(double hz, int d, double none) {
+    return headerA.frequency[d] > 0.0f ? hz_to_ppm(headerA, d, hz) : none;
 }

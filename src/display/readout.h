@@ -66,7 +66,7 @@ void reset_target_state();  // the TargetBox part
 
 // The Hz of dimension 1 under pixel x of a 2D plot as the read-out takes it: with interpolation
 // on, linear between the Hz of the shown edges, else the Hz of the point under x.
-float readout_2D_hz(int x, const dc_rect& plot);
+double readout_2D_hz(int x, const dc_rect& plot);
 // The read-outs' ppm of dimension d (0, 1): Hz over SF less the offset in MHz; `none` without a
 // spectrometer frequency.
-float readout_hz_to_ppm(float hz, int d, float none);
+double readout_hz_to_ppm(double hz, int d, double none);

@@ -59,7 +59,7 @@ bool write_content(HWND window, std::FILE* stream, content what) {
 int run_export(HWND window, content what) {
     if (!choose_export_file(window)) return 1;
     if (what != content::header && !export_data_finite()) return 0;
-    replacing_file out(fileB_name, true, existing_file::as_configured);
+    replacing_file out(fileB_name, user_file::ascii_export);
     std::FILE* stream = out.open();
     if (!stream) {
         warn_export_failed(window, "Could not open File: %s", out);

@@ -214,15 +214,12 @@ outcome do_base64(HWND, const char*) {
     int reason = 0;
     std::FILE* input = open_for_reading(in_path.c_str(), &reason);
     if (!input) return warn("Could not open file:\n" + in_path + "\n" + refusal_text(reason));
-    if (const outcome target = check_data_file_target(out_path.c_str(), fileA_name, fileB_name); !target) {
-        std::fclose(input);
-        return target;
-    }
-    replacing_file output(out_path.c_str(), true, existing_file::as_configured);
+    replacing_file output(out_path.c_str(), user_file::base64);
     std::FILE* out = output.open();
     if (!out) {
         std::fclose(input);
         if (output.error() == TARGET_KEPT) return warn(NO_OVERWRITE_MESSAGE);
+        if (is_data_file_reason(output.error())) return refuse_with_box(refusal_text(output.error()).c_str());
         return warn("Unable to open file\n" + out_path + "\nfor writing!\n" + refusal_text(output.error()));
     }
     begin_wait_cursor();

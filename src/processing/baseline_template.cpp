@@ -182,7 +182,7 @@ class template_reader {
 
 int write_baseline_template(const char* path, long points, int zoomed, int zoom_x0, int zoom_x1,
                             const baseline_segment* segments, int segment_count) {
-    replacing_file file(path, true, existing_file::as_configured);
+    replacing_file file(path, user_file::baseline_template);
     std::FILE* out = file.open();
     if (!out) {
         warn_not_written(nullptr, file, "Could not open File: %s", path);

@@ -31,7 +31,7 @@ struct edge {
 edge edge_of(double stored) {
     const double hz = headerA.frequency[0] > 0.0f ? ppm_to_hz(headerA, 0, stored) : stored;
     const double point = hz_to_point_d(hz, headerA.sweep_width[0], headerA.points[0], headerA.offset[0]);
-    return {static_cast<float>(hz), trunc_to_int(static_cast<float>(point))};
+    return {static_cast<float>(hz), trunc_to_int(point)};
 }
 
 edge edge_at(long point) {

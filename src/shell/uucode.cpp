@@ -57,6 +57,7 @@ bool read_names(const char* usage, char* file_in, char* file_out, outcome* resul
 // or the plain "could not create".
 outcome refuse_target(const replacing_file& target, const char* file_out) {
     if (target.error() == TARGET_KEPT) return refuse_reply("   %s", NO_OVERWRITE_MESSAGE);
+    if (is_data_file_reason(target.error())) return refuse_with_box(refusal_text(target.error()).c_str());
     return refuse_reply("   Could not create file - %s: %s", file_out, refusal_text(target.error()).c_str());
 }
 
@@ -108,11 +109,7 @@ outcome do_uuencode(HWND, const char*) {
     if (!in) return refuse_reply("   File - %s - not found.", file_in);
     struct stat st {};
     const unsigned mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
-    if (const outcome target = check_data_file_target(file_out, fileA_name, fileB_name); !target) {
-        std::fclose(in);
-        return target;
-    }
-    replacing_file target(file_out, true, existing_file::as_configured);
+    replacing_file target(file_out, user_file::uu_encoded);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);
@@ -139,11 +136,7 @@ outcome do_uudecode(HWND, const char*) {
         std::fclose(in);
         return refuse_reply("%s", "No begin line\n");
     }
-    if (const outcome target = check_data_file_target(file_out, fileA_name, fileB_name); !target) {
-        std::fclose(in);
-        return target;
-    }
-    replacing_file target(file_out, true, existing_file::as_configured);
+    replacing_file target(file_out, user_file::uu_decoded);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);

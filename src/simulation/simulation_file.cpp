@@ -186,10 +186,10 @@ void put_line(std::FILE* out, const char* text) {
 // Writes a file through the replacing-file helper: `body` writes the lines.
 template <typename Body>
 int write_text_file(const char* path, Body body) {
-    replacing_file file(path, true, existing_file::as_configured);
+    replacing_file file(path, user_file::simulation_file);
     std::FILE* out = file.open();
     if (!out) {
-        file_warning_box(nullptr, "Could not open File: %s", path);
+        warn_not_written(nullptr, file, "Could not open File: %s", path);
         return 0;
     }
     {

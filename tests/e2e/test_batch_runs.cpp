@@ -653,7 +653,8 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
     inlined.push_back("SA " + path("inlined.dat") + ",");
     const std::string nobody =
         "Nobody can answer the open chooser in a batch run: the command was cancelled.";
-    const std::string fileC = path("c.dat"), fileC2 = path("c2.dat"), fileC3 = path("c3.dat");
+    const std::string fileC = path("c.dat"), fileC2 = path("c2.dat"), fileC3 = path("c3.dat"),
+                      fileC4 = path("c4.dat");
     // A text named as a byte-reversed native file; the program's data folder would get its copy.
     const std::string text = path("refused-native.txt");
     write_file_bytes(text, "##TITLE= a text\n1 2\n");
@@ -762,6 +763,17 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
          [&] {
              const std::string row(reinterpret_cast<const char*>(points.data()), points.size() * POINT);
              EXPECT_EQ(data_of(fileC3), row + row);
+         }},
+        // File C written at the end of its line gives up its name; OC on a later line without a
+        // name asks for the file, which nobody answers in a batch run: the run stops there and the
+        // slice written stays as it was.
+        {"OC on a later line with no File C named stops the run and keeps the File C written",
+         {"GA " + fid + ",", "SET FULLFILEC " + fileC4 + ",", "SC,", "OC, SC,"},
+         1,
+         {"kavo: chooser open: no script, cancelled", at(macro, 6, nobody), stopped(6, "OC")},
+         [&] {
+             const std::string row(reinterpret_cast<const char*>(points.data()), points.size() * POINT);
+             EXPECT_EQ(data_of(fileC4), row);
          }},
         // Two plain columns give no axis: the import says what stands in for it.
         {"IM with a format keyword imports the path after it",

@@ -2,7 +2,9 @@
 // point, a row the stream buffer holds whole and a row larger than that buffer: per cell the
 // macro's end and reason, the target's bytes (written, or unchanged to the byte) and no file
 // beside it that was not there before. The exports are taken from the command table, so a new
-// one is in the matrix the day it is added.
+// one is in the matrix the day it is added. A second table runs every writer of the program's
+// list of writers of user-named files (data/user_files.def); a line added there without a road
+// here fails it.
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -14,20 +16,31 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/data_table.h"
+#include "analysis/histogram.h"
+#include "analysis/line_fit_work.h"
 #include "data/filec.h"
 #include "data/replacing_file.h"
+#include "display/metafiles.h"
+#include "display/peak_list_files.h"
+#include "display/printing.h"
+#include "display/view_context.h"
 #include "import/native_fixture.h"
+#include "platform/dc_devices.h"
 #include "platform/headless.h"
+#include "processing/fit_baseline.h"
 #include "processing/tags.h"
 #include "road_fixture.h"
 #include "shell/command_table.h"
 #include "shell/links.h"
+#include "simulation/simulation_file.h"
 
 namespace {
 
@@ -101,13 +114,21 @@ struct writer {
     // Checks the written target's bytes against the first row of File A (null: written is enough).
     using bytes_check =
         std::function<void(const std::string& written, const std::string& before, const std::string& row)>;
-    writer(std::string name, lines_of lines, role kind = role::output, bytes_check check = nullptr)
-        : name(std::move(name)), lines(std::move(lines)), kind(kind), check(std::move(check)) {}
+    // What a user does outside the macro to name the target (a dialog's answer), else null.
+    using naming = std::function<void(const std::string& target)>;
+    writer(std::string name, lines_of lines, role kind = role::output, bytes_check check = nullptr,
+           naming named = nullptr)
+        : name(std::move(name)),
+          lines(std::move(lines)),
+          kind(kind),
+          check(std::move(check)),
+          named(std::move(named)) {}
 
     std::string name;
     lines_of lines;
     role kind;
     bytes_check check;
+    naming named;
 };
 
 // The root user's thread may write any folder; a read-only folder is met as a user meets it by
@@ -153,14 +174,20 @@ class WriterMatrix : public kavo_test::RoadTest {
         std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
         EXPECT_EQ(load_macro_file(hWndMain), 1);
         EXPECT_TRUE(settle());
-        said.clear();
+        said = said_since(first, first_box);
+        return last_macro_outcome() == macro_outcome::completed;
+    }
+
+    // The lines reported and the boxes shown since the counts given: the reason the system gave
+    // stands in them.
+    static std::string said_since(size_t first_line, size_t first_box) {
+        std::string said;
         const std::vector<std::string>& lines_said = headless::reported_lines();
-        for (size_t i = first; i < lines_said.size(); ++i) said += lines_said[i] + "\n";
-        // The boxes shown on the way: the reason the system gave stands in them.
+        for (size_t i = first_line; i < lines_said.size(); ++i) said += lines_said[i] + "\n";
         const std::vector<std::string> boxes = headless::box_texts();
         for (size_t i = first_box; i < boxes.size(); ++i)
             said += "box: " + headless::one_line(boxes[i]) + "\n";
-        return last_macro_outcome() == macro_outcome::completed;
+        return said;
     }
 };
 
@@ -220,6 +247,17 @@ std::vector<writer> writers(const std::string& folder) {
          role::output,
          [](const std::string& w, const std::string&, const std::string&) { EXPECT_EQ(w, "kavo"); }},
         {"UH", [](const std::string&) { return std::vector<std::string>{"UH,"}; }, role::updates_A},
+        // PL takes no name: the print file is the one the print dialog names.
+        {"PL to the file the print dialog names",
+         [](const std::string&) { return std::vector<std::string>{"PL,"}; }, role::output,
+         [](const std::string& w, const std::string&, const std::string&) {
+             EXPECT_EQ(w.substr(0, 5), "%PDF-");
+         },
+         [](const std::string& t) {
+             printer_choice choice;
+             choice.output_file = t;
+             headless::answer_print(choice);
+         }},
     };
     // Every export of the command table writes the export file a macro names.
     for (const command_entry& entry : command_words()) {
@@ -247,7 +285,8 @@ verdict expected(const writer& w, target_kind k) {
         case target_kind::kept:
             return {false, NO_OVERWRITE_MESSAGE};
         case target_kind::read_only_folder:
-            return {false, w.kind == role::appends ? "No such file or directory" : "Permission denied"};
+            // A user who may not write the folder is told so, even where nothing is there to append to.
+            return {false, "Permission denied"};
         case target_kind::file_A:
             if (w.kind == role::saves_A || w.kind == role::saves_B)
                 return {false, "The displayed slice cannot be saved over the 2D file it belongs to"};
@@ -261,8 +300,23 @@ verdict expected(const writer& w, target_kind k) {
     return written;
 }
 
+// The printer the print dialog chose stays chosen for the prints after it: the one PL's cells
+// chose is dropped when the test ends, so that later tests print where they always did.
+class printer_choice_kept {
+   public:
+    ~printer_choice_kept() {
+        free_printer_dc();
+        view().printer.held = 0;
+        view().printer.choice = choice_;
+    }
+
+   private:
+    printer_choice choice_ = view().printer.choice;
+};
+
 TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
     ASSERT_TRUE(start(""));
+    const printer_choice_kept printer_kept;
     const fs::path cell = dir() / "cell";
     const std::vector<writer> list = writers(cell.string());
     // One point, the example FID's 4096 points (32 KB, which the stream buffer holds whole) and a
@@ -279,6 +333,7 @@ TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
                 reset_fileC();
                 take_link_end_failure();
                 free_tags();
+                free_printer_dc();
                 fs::remove_all(cell);
                 fs::create_directories(cell / "ro");
                 const std::string fileA = (cell / "a.dat").string(), fileB = (cell / "b.dat").string();
@@ -318,6 +373,7 @@ TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
                 {
                     std::optional<permissions_as_user> as_user;
                     if (k == target_kind::read_only_folder) as_user.emplace();
+                    if (w.named) w.named(target);
                     done = run_lines(lines, said);
                 }
                 set_no_overwrite(0);
@@ -347,6 +403,130 @@ TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
                 expected_files.erase(fs::path(target).lexically_normal().lexically_relative(cell).string());
                 EXPECT_EQ(files_after, expected_files) << "no stray file";
             }
+        }
+    }
+}
+
+// The first word of the command table's entry for `operation`.
+std::string word_of(const char* operation) {
+    for (const command_entry& entry : command_words())
+        if (std::strcmp(entry.operation, operation) == 0) return entry.words[0];
+    ADD_FAILURE() << "no command runs " << operation;
+    return {};
+}
+
+// Every writer of a file the user names, from the program's list of them (user_files.def), each
+// reached as a user reaches it and aimed at a name of its own, at an existing file under
+// NO_FILE_OVERWRITE, at the open File A and at the open File B: the first written, the others
+// refused with their reason and left as they were to the byte, no file beside them.
+TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "cell";
+    const std::string fileA = (cell / "a.dat").string(), fileB = (cell / "b.dat").string();
+    // What the writer does with `target`: true when it says it wrote. A save chooser is
+    // answered with the target; a macro runs its lines.
+    using recipe = std::function<bool(const std::string& target)>;
+    const auto chosen = [](const std::function<int()>& write) {
+        return [write](const std::string& target) {
+            headless::answer_save_file(target);
+            return write() == 1;
+        };
+    };
+    const auto macro = [this](const std::function<std::vector<std::string>(const std::string&)>& lines) {
+        return [this, lines](const std::string& target) {
+            std::string said;
+            return run_lines(lines(target), said);
+        };
+    };
+    const std::map<user_file, recipe> recipes = {
+        {user_file::metafile,
+         [](const std::string& t) { return write_enhanced_metafile(hWndMain, t.c_str(), 0) == 1; }},
+        {user_file::peak_list, chosen([] { return save_peak_list_file(hWndMain); })},
+        {user_file::baseline_template,
+         [](const std::string& t) { return write_FB_mask_file(t.c_str()) == 1; }},
+        {user_file::tailer_copy, chosen([this] {
+             std::string said;
+             return run_lines({"TS,"}, said) ? 1 : 0;
+         })},
+        {user_file::stripped_copy, chosen([this] {
+             std::string said;
+             return run_lines({"T-,"}, said) ? 1 : 0;
+         })},
+        {user_file::histogram,
+         [](const std::string& t) { return write_histogram_file(hWndMain, t.c_str()) == 1; }},
+        {user_file::data_table,
+         [](const std::string& t) {
+             return make_default_data_table() && write_data_table_file(t.c_str(), 1) == 1;
+         }},
+        {user_file::line_fit_list, chosen([] { return write_LF_lines_file(hWndMain); })},
+        {user_file::simulation_file,
+         [](const std::string& t) { return write_simulation_file(t.c_str()) == 1; }},
+        {user_file::uu_encoded, macro([fileA](const std::string& t) {
+             return std::vector<std::string>{"UU " + fileA + " " + t + ","};
+         })},
+        {user_file::uu_decoded, macro([cell](const std::string& t) {
+             return std::vector<std::string>{"uudecode " + (cell / "in.uu").string() + " " + t + ","};
+         })},
+        {user_file::base64, macro([fileA](const std::string& t) {
+             return std::vector<std::string>{"BASE64 -e " + fileA + " " + t + ","};
+         })},
+        {user_file::ascii_export, macro([](const std::string& t) {
+             return std::vector<std::string>{"SET EXPORTFILE " + t, word_of("export_ascii_full") + ","};
+         })},
+        {user_file::jcamp_export, macro([](const std::string& t) {
+             return std::vector<std::string>{"SET EXPORTFILE " + t, word_of("export_jcamp_xydata") + ","};
+         })},
+    };
+    const rows_file rows = make_rows(4096);
+    for (const user_file_writer& w : user_file_writers()) {
+        const auto found = recipes.find(w.id);
+        if (found == recipes.end()) {
+            ADD_FAILURE() << w.name << " (" << w.what
+                          << ") is a writer of the list with no road in this table";
+            continue;
+        }
+        for (target_kind k :
+             {target_kind::absent, target_kind::kept, target_kind::file_A, target_kind::file_B}) {
+            SCOPED_TRACE(std::string(w.name) + ", " + kind_name(k));
+            reset_fileC();
+            take_link_end_failure();
+            free_tags();
+            fs::remove_all(cell);
+            fs::create_directories(cell);
+            write_file_bytes(fileA, rows.bytes);
+            write_file_bytes(fileB, rows.bytes);
+            write_file_bytes((cell / "in.uu").string(), "begin 644 kavo\n$:V%V;P``\n`\nend\n");
+            std::string said;
+            ASSERT_TRUE(run_lines({"GA " + fileA + ",", "SET FULLFILEB " + fileB}, said)) << said;
+            std::string target = (cell / "out.txt").string();
+            if (k == target_kind::kept) write_file_bytes(target, "old contents\n");
+            if (k == target_kind::file_A) target = (cell / "." / "a.dat").string();
+            if (k == target_kind::file_B) target = cell.string() + "//b.dat";
+            const bool existed = fs::exists(target);
+            const std::string before = existed ? read_file_bytes(target) : std::string();
+            const std::set<std::string> files_before = files_under(cell);
+
+            set_no_overwrite(k == target_kind::kept ? 1 : 0);
+            const size_t first = headless::reported_lines().size(), first_box = headless::box_texts().size();
+            const bool done = found->second(target);
+            said = said_since(first, first_box);
+            set_no_overwrite(0);
+            std::set<std::string> files_after = files_under(cell);
+
+            if (k == target_kind::absent) {
+                EXPECT_TRUE(done) << said;
+                EXPECT_TRUE(fs::exists(target)) << said;
+                files_after.erase("out.txt");
+                EXPECT_EQ(files_after, files_before) << "no stray file";
+                continue;
+            }
+            const char* reason = k == target_kind::kept     ? NO_OVERWRITE_MESSAGE
+                                 : k == target_kind::file_A ? "The output cannot be File A itself."
+                                                            : "The output cannot be File B itself.";
+            EXPECT_FALSE(done) << said;
+            EXPECT_NE(said.find(reason), std::string::npos) << said;
+            EXPECT_EQ(read_file_bytes(target), before) << "unchanged to the byte";
+            EXPECT_EQ(files_after, files_before) << "no stray file";
         }
     }
 }

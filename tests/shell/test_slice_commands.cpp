@@ -11,6 +11,7 @@
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
 #include "display/mapping.h"
+#include "display/ppm_lines.h"
 #include "display/readout.h"
 #include "shell/macros.h"
 #include "test_inline_fixture.h"
@@ -89,47 +90,59 @@ TEST_F(SliceCommandTest, AMacroCutsTheSpectrumToAPpmRange) {
     EXPECT_EQ(show.cvNMRdata[4], fcomplex(7.0f, 0.0f));
 }
 
-// A 13C spectrum of 64K points with its carrier at 100 ppm: the axis, the PPM line cursor and the
-// points a ppm names (a PPM line, DO EXTRACT_PPM) all map by the frequency of 0 ppm, SF - O / 1e6.
-// By SF alone they would lie 0.01 ppm (2.6 points) apart here.
-TEST_F(SliceCommandTest, PpmOfAPointIsOneOnTheAxisTheLinesAndTheExtraction) {
-    constexpr int N = 65536;
-    make_fid(N);
-    headerA.domain[0] = 1;
-    headerA.frequency[0] = 100.6f;
-    headerA.sweep_width[0] = 25000.0f;
-    // The carrier (point N/2) at 100 ppm: O / (SF - O / 1e6) = 100.
-    headerA.offset[0] = static_cast<float>(100.0 * 100.6 / (1.0 + 100.0 / 1e6));
-    for (int k = 0; k < N; ++k) show.cvNMRdata[k] = fcomplex(float(k), 0.0f);
-    EXPECT_NEAR(point_to_ppm_d(headerA, 0, N / 2), 100.0, 1e-4);
-    for (int p : {1000, 20000, 40000}) {
+// A 13C spectrum of 128K points with its carrier at 100 ppm, its header as a spectrometer writes
+// it: SF the carrier's frequency (MHz), O the carrier's offset from the frequency of 0 ppm (Hz).
+// The axis, the read-out, a PPM line made at the read-out and DO EXTRACT_PPM all give a point the
+// ppm of the one mapping to 1e-6 ppm (a point is 0.0019 ppm here; a float near 100 resolves only
+// 7.6e-6 ppm). By SF alone they would lie 0.01 ppm apart.
+TEST_F(SliceCommandTest, PpmOfAPointIsOneOnTheAxisTheReadOutTheLinesAndTheExtraction) {
+    constexpr int N = 131072;
+    constexpr double TOLERANCE = 1e-6;
+    const auto set_up = [] {
+        make_fid(N);
+        headerA.domain[0] = 1;
+        headerA.frequency[0] = 125.770276f;
+        headerA.sweep_width[0] = 31250.0f;
+        headerA.offset[0] = 12575.77f;
+        for (int k = 0; k < N; ++k) show.cvNMRdata[k] = fcomplex(float(k), 0.0f);
+    };
+    set_up();
+    ASSERT_NEAR(point_to_ppm_d(headerA, 0, N / 2), 100.0, 1e-4);
+    const double ppm_per_point = point_to_ppm_d(headerA, 0, 0) - point_to_ppm_d(headerA, 0, 1);
+    for (int p : {1000, 40000, N / 2, 100000, 130000}) {
         SCOPED_TRACE(p);
+        set_up();
         const double ppm = point_to_ppm_d(headerA, 0, p);
         show_record zoomed = show;
         zoomed.display_layout = LAYOUT_ZOOM;
         zoomed.zoom_x0 = p;
         zoomed.zoom_x1 = p + 10;
-        // The axis and the read-out hold floats: they agree to the float's resolution there.
-        const double resolution = 2.0 * (std::nextafter(float(ppm), 1e9f) - float(ppm));
-        EXPECT_NEAR(axis_limits_1(hWndMain, AXIS_PPM, headerA, zoomed).start, ppm, resolution);
-        const float hz = point_to_hz(float(p), headerA.sweep_width[0], N, headerA.offset[0]);
-        EXPECT_NEAR(readout_hz_to_ppm(hz, 0, 0.0f), ppm, resolution);
-        EXPECT_NEAR(PPM_line_ppm_to_point(float(ppm), headerA.frequency[0], headerA.sweep_width[0], N,
-                                          headerA.offset[0]),
-                    p, 0.01);
+        EXPECT_NEAR(axis_limits_1(hWndMain, AXIS_PPM, headerA, zoomed).start, ppm, TOLERANCE);
+        const double hz = point_to_hz_d(p, headerA.sweep_width[0], N, headerA.offset[0]);
+        const double read_out = readout_hz_to_ppm(hz, 0, 0.0);
+        EXPECT_NEAR(read_out, ppm, TOLERANCE);
+        // A PPM line made where the read-out stands keeps its ppm and is drawn on the point.
+        reset_PPM_lines_state();
+        set_PPM_line_cursor(read_out, 0.0);
+        add_PPM_line(1);
+        ASSERT_EQ(get_PPM_lines().size(), 1u);
+        EXPECT_NEAR(get_PPM_lines()[0].ppm, ppm, TOLERANCE);
+        EXPECT_NEAR(PPM_line_ppm_to_point(get_PPM_lines()[0].ppm, headerA.frequency[0],
+                                          headerA.sweep_width[0], N, headerA.offset[0]),
+                    p, TOLERANCE / ppm_per_point);
+        reset_PPM_lines_state();
+        // 1e-6 ppm inside the ppm of points p and p + 100 are the 100 points from p.
+        char line[96];
+        std::snprintf(line, sizeof line, "DO EXTRACT_PPM %.9f %.9f\n", ppm - TOLERANCE,
+                      point_to_ppm_d(headerA, 0, p + 100) + TOLERANCE);
+        const std::string macro = path("cut.mac");
+        kavo_test::write_file_bytes(macro, std::string("KAVOMACRO\n") + line);
+        ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(status(), "Macro Completed Successfully");
+        ASSERT_EQ(headerA.points[0], 100);
+        EXPECT_EQ(show.cvNMRdata[0], fcomplex(float(p), 0.0f));
     }
-    // The range from the ppm between points 20000 and 20001 to that between 20100 and 20101 is
-    // the 101 points from 20000.
-    const double from = point_to_ppm_d(headerA, 0, 20000.5), to = point_to_ppm_d(headerA, 0, 20100.5);
-    char line[96];
-    std::snprintf(line, sizeof line, "DO EXTRACT_PPM %.9f %.9f\n", from, to);
-    const std::string macro = path("cut.mac");
-    kavo_test::write_file_bytes(macro, std::string("KAVOMACRO\n") + line);
-    ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(status(), "Macro Completed Successfully");
-    ASSERT_EQ(headerA.points[0], 101);
-    EXPECT_EQ(show.cvNMRdata[0], fcomplex(20000.0f, 0.0f));
 }
 
 // A shipped 2D macro refuses a 1D set, and a set recorded with another scheme, before it changes
