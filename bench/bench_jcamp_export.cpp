@@ -46,7 +46,7 @@ struct spectrum_2d {
 static void BM_ExportJcampNtuples2MValues(benchmark::State& state) {
     spectrum_2d set(2048, 512);
     for (auto _ : state)
-        if (export_jcamp_full(nullptr) != 1) state.SkipWithError("E6 failed");
+        if (!export_jcamp_full(nullptr).ok()) state.SkipWithError("E6 failed");
     state.SetItemsProcessed(state.iterations() * int64_t(2 * 2048 * 512));
 }
 BENCHMARK(BM_ExportJcampNtuples2MValues)->Unit(benchmark::kMillisecond);

@@ -239,10 +239,12 @@ void install_dual_display_mark(void (*mark)(int on)) {
     dual_display_mark = mark;
 }
 
-int toggle_dual_display(HWND window) {
+outcome toggle_dual_display(HWND window) {
+    if (!dual_display && !vector) return refuse_with_box(DUAL_NOT_LOADED);
+    if (!dual_display && points != headerA.points[0]) return refuse_with_box(DUAL_DIFFERENT_SIZE);
     set_dual_display(!dual_display);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void focus_AS_multiplier() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // ---- The buffer -------------------------------------------------------------------------------------
@@ -48,8 +49,13 @@ void set_AS_difference_mode(int on);  // 1: the spectrum minus the buffer is dra
 int get_dual_display();
 void set_dual_display(int on);
 void install_dual_display_mark(void (*mark)(int on));
-// DD: the dual display toggled. 1.
-int toggle_dual_display(HWND window);
+// DD: the dual display toggled. Turning it on is refused while the buffer is not loaded or differs
+// in size from the current spectrum, which the dual display cannot draw.
+outcome toggle_dual_display(HWND window);
+inline constexpr const char* DUAL_NOT_LOADED =
+    "Secondary Spectrum buffer is not loaded.\n Use AL to load one.";
+inline constexpr const char* DUAL_DIFFERENT_SIZE =
+    "Secondary Spectrum buffer is a different size\nfrom the current spectrum.";
 
 // Which field of AS_Parm_Box takes the focus when it next opens (one at a time).
 enum AS_focus { AS_FOCUS_NONE, AS_FOCUS_MULTIPLIER, AS_FOCUS_OFFSET, AS_FOCUS_VERTICAL };

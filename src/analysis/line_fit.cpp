@@ -276,19 +276,19 @@ void set_LF_show_type(int type) {
     show_type = static_cast<int16_t>(type);
 }
 
-int enter_LF(HWND window) {
+outcome enter_LF(HWND window) {
     exit_all_subroutines(window);
     LF_state = 1;
     show_type = 0;
     LF_default_line_width = LF_default_width();
     if (!alloc_LF_calc_spectrum()) {
-        warning_box("Could not allocate memory for LF file!");
-        return 1;
+        LF_state = 0;
+        return fail_with_box("Could not allocate memory for LF file!");
     }
     if (!fill_LF_calc_spectrum()) std::fill(calc_spectrum, calc_spectrum + points(), fcomplex{});
     show_subroutine_title("Line Fit");
     set_mode_menu(window, MODE_MENU_LF);
-    return 1;
+    return outcome::done();
 }
 
 void exit_LF(HWND window) {

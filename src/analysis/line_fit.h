@@ -11,6 +11,7 @@
 
 #include "analysis/state.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 struct LF_line {
@@ -88,8 +89,8 @@ void set_LF_state(int state);
 int16_t get_LF_show_type();
 void set_LF_show_type(int type);
 // LF: leaves the other modes, default width, calculated spectrum built from the lines (zero
-// without), "Line Fit", the LF menu. 1 (also after "Could not allocate memory for LF file!").
-int enter_LF(HWND window);
+// without), "Line Fit", the LF menu; fails with "Could not allocate memory for LF file!".
+outcome enter_LF(HWND window);
 // Off, the calculated spectrum freed, the base title and main menu back; the lines stay.
 void exit_LF(HWND window);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "analysis/integrals.h"
 #include "analysis/simplex.h"
@@ -214,11 +215,14 @@ int read_relaxation_file(const char* path) {
     return 1;
 }
 
-int read_relaxation_data(HWND window) {
+outcome read_relaxation_data(HWND window) {
     char path[PATH_SIZE] = "";
     char name[PATH_SIZE] = "";
-    if (!open_file_dialog(window, path, name)) return 0;
-    return read_relaxation_file(path);
+    if (!open_file_dialog(window, path, name))
+        return outcome::cancelled("RR: no relaxation data file was chosen.");
+    return helper_outcome(
+        read_relaxation_file(path),
+        (std::string("RR: the relaxation data of ") + path + " could not be read.").c_str());
 }
 
 std::string DR_table_text() {

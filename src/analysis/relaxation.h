@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Fit functions and selection types (the codes of the parameter dialog's buttons).
@@ -56,7 +57,7 @@ int fit_DR();
 // RR: reads a "Relaxation Data" file: 1 when read; else 0 after the warning, with no pairs.
 int read_relaxation_file(const char* path);
 // The typed command RR: the file asked with the open dialog.
-int read_relaxation_data(HWND window);
+outcome read_relaxation_data(HWND window);
 
 // The table as the clipboard gets it: the region in ppm, the header line and one row per pair.
 std::string DR_table_text();

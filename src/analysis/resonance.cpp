@@ -468,11 +468,8 @@ void subtract_RE_resonance(HWND) {
     subtract_resonance();
 }
 
-int enter_RE(HWND window) {
-    if (!show.cvNMRdata) {
-        note_refusal(outcome::refused("RE: there is no data set to fit.", told_by::status));
-        return 0;
-    }
+outcome enter_RE(HWND window) {
+    if (!show.cvNMRdata) return outcome::refused("RE: there is no data set to fit.", told_by::status);
     RE_active = 1;
     set_mode_menu(window, MODE_MENU_RE);
     if (RE_parameters.amplitude == 0.0f) reset_RE_guesses();
@@ -480,9 +477,9 @@ int enter_RE(HWND window) {
         reset_RE_guesses();
         const int done = fit_RE(window) > 0 && subtract_resonance();
         exit_RE(window);
-        return done ? 1 : 0;
+        return done ? outcome::done() : helper_outcome(0, "RE: the resonance was not fitted.");
     }
-    return 1;
+    return outcome::done();
 }
 
 void exit_RE(HWND window) {

@@ -9,6 +9,7 @@
 
 #include "analysis/state.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The parameters (RE_parameter_set, RE_parameters) and the points the costs use (RE_point_count,
@@ -18,8 +19,8 @@
 fcomplex RE_model(const float* x, int i);
 
 // RE: with data, the mode on with its menu (start values when the amplitude is 0); in a macro or
-// link, reset, fit, subtract and leave: 1, or 0 when the fit found nothing it may subtract.
-int enter_RE(HWND window);
+// link, reset, fit, subtract and leave; fails when the fit found nothing it may subtract.
+outcome enter_RE(HWND window);
 void exit_RE(HWND window);
 int is_RE_active();
 // A from the first five points of the signal (after a digital filter's lead of points near 0, or

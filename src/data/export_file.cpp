@@ -16,15 +16,17 @@ void set_export_filename(const char* name) {
     std::snprintf(export_filename, sizeof export_filename, "%s", name ? name : "");
 }
 
-int choose_export_file(HWND window) {
+outcome choose_export_file(HWND window) {
     // File B's name is the export's slot: the file it named before is the one kept from harm.
     const std::string fileB = fileB_name, title = fileB_title;
-    if (!export_filename[0] && !save_file_dialog(window, fileB_name, fileB_title)) return 0;
+    if (!export_filename[0] && !save_file_dialog(window, fileB_name, fileB_title))
+        return outcome::cancelled("No export file was chosen; nothing was exported.");
     if (export_filename[0]) std::snprintf(fileB_name, sizeof fileB_name, "%s", export_filename);
-    if (!refuse_data_file_target(fileB_name, fileA_name, fileB.c_str())) return 1;
+    const int refusal = data_file_refusal(fileB_name, fileA_name, fileB.c_str());
+    if (!refuse_data_file_reason(refusal)) return outcome::done();
     std::snprintf(fileB_name, sizeof fileB_name, "%s", fileB.c_str());
     std::snprintf(fileB_title, sizeof fileB_title, "%s", title.c_str());
-    return 0;
+    return outcome::refused(refusal_text(refusal), told_by::box).as_shown();
 }
 
 void warn_export_failed(HWND window, const char* what, const replacing_file& out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "data/state.h"
 #include "platform/window_handle.h"
 
@@ -11,10 +12,10 @@
 void set_export_filename(const char* name);
 
 // The file an export writes, copied into fileB_name: the export file name when it is set, else
-// the save dialog's choice (which refuses an existing file when overwriting is disabled). 1 when a
-// name was chosen, 0 when the dialog was cancelled or refused, or when the name is File A's file
-// or the data file File B named (the command is then refused, File B's name as it was).
-int choose_export_file(HWND window);
+// the save dialog's choice (which refuses an existing file when overwriting is disabled). Done when a
+// name was chosen; cancelled when the dialog was cancelled or refused; refused when the name is
+// File A's file or the data file File B named (File B's name as it was).
+outcome choose_export_file(HWND window);
 
 class replacing_file;
 

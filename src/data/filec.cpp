@@ -404,13 +404,10 @@ void forget_fileC_starts() {
     started_in_macro.clear();
 }
 
-int UpdateHeaderA(HWND window) {
+outcome UpdateHeaderA(HWND window) {
     if (get_no_overwrite()) return refuse_with_box(NO_OVERWRITE_MESSAGE);
     std::FILE* fileA = std::fopen(fileA_name, "r+b");
-    if (!fileA) {
-        warning_box("Could not open File A to do UpdateHeaderA.");
-        return 0;
-    }
+    if (!fileA) return refuse_with_box("Could not open File A to do UpdateHeaderA.");
     const int type = get_file_header_type(fileA);
     kept_position kept;
     int result = 0;
@@ -419,18 +416,18 @@ int UpdateHeaderA(HWND window) {
                                                    : rewrite_fileA_data_set(window, type);
     }
     std::fclose(fileA);
-    if (!result) return 0;
-    if (!FileRead(window, fileA_name)) return 0;
+    if (!result) return helper_outcome(0, "UH: the header of File A was not rewritten.");
+    if (!FileRead(window, fileA_name)) return helper_outcome(0, "UH: File A could not be read again.");
     kept.restore();
-    return 1;
+    return outcome::done();
 }
 
-int open_fileC_command(HWND window) {
+outcome open_fileC_command(HWND window) {
     const bool quiet = is_macro_or_link_running();
     const bool asked = !fileC_open && (!quiet || !fileC_name[0]);
     if (asked && !save_file_dialog(window, fileC_name, fileC_title)) {
         file_warning_box(window, "Could not open File: %s", fileC_title);
-        return 0;
+        return helper_outcome(0, "SC: no File C was chosen.");
     }
     const std::string key = macro_running && !fileC_open ? same_file_key(fileC_name) : std::string();
     if (!key.empty() && started_before(key)) {
@@ -438,27 +435,29 @@ int open_fileC_command(HWND window) {
                                 " afresh, losing the slices this macro wrote to it. OC opens it to append.";
         return refuse_with_box(why.c_str());
     }
-    if (!fileC_open && !open_fileC(window, fileC_name)) return 0;
+    if (!fileC_open && !open_fileC(window, fileC_name))
+        return helper_outcome(0, "SC: File C could not be created.");
     if (!key.empty()) started_in_macro.push_back(key);
     if (!write_slice_to_fileC()) {
         warning_box("Trouble writing to File C.\n Flie closed.");
         close_fileC(window, -1);
-        return 0;
+        return helper_outcome(0, "SC: the slice was not written to File C.");
     }
     if (asked && !quiet) warning_box("File opened for writing.\n Slice 1 written to file.");
-    return 1;
+    return outcome::done();
 }
 
-int open_fileC_append_command(HWND window) {
-    if (!fileC_name[0] && !open_file_dialog(window, fileC_name, fileC_title)) return 0;
-    if (!fileC_open && refuse_data_file_target(fileC_name, fileA_name, fileB_name)) return 0;
-    return open_fileC_append(window, -1, fileC_name) ? 1 : 0;
+outcome open_fileC_append_command(HWND window) {
+    if (!fileC_name[0] && !open_file_dialog(window, fileC_name, fileC_title))
+        return helper_outcome(0, "OC: no File C was chosen.");
+    if (!fileC_open && refuse_data_file_target(fileC_name, fileA_name, fileB_name))
+        return helper_outcome(0, "OC: File C may not be File A or File B.");
+    return helper_outcome(open_fileC_append(window, -1, fileC_name),
+                          "OC: File C could not be opened to append.");
 }
 
-int close_fileC_command(HWND window) {
-    if (!fileC_open) {
-        warning_box("File C not opened");
-        return 1;
-    }
-    return close_fileC(window, -1);  // empties the name once File C is closed
+outcome close_fileC_command(HWND window) {
+    if (!fileC_open) return refuse_with_box("File C not opened");
+    // Empties the name once File C is closed.
+    return helper_outcome(close_fileC(window, -1), "CC: File C was not closed.");
 }

@@ -8,6 +8,7 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "data/state.h"
 #include "platform/window_handle.h"
 
@@ -31,11 +32,11 @@ void reset_fileC();
 // afresh a File C it started before (File C closes at each line's end): OC appends to it.
 void forget_fileC_starts();
 // UH: rewrites File A with headerA (and the tailer of types 1 and 2), keeping the data set as it
-// is in memory. 1 or 0.
-int UpdateHeaderA(HWND window);
+// is in memory; its outcome.
+outcome UpdateHeaderA(HWND window);
 
 // SC: starts File C with the current slice, or appends it. OC: opens File C to append. CC: closes
-// it. 1 or 0.
-int open_fileC_command(HWND window);
-int open_fileC_append_command(HWND window);
-int close_fileC_command(HWND window);
+// it, and refuses when File C is not open. Their outcomes.
+outcome open_fileC_command(HWND window);
+outcome open_fileC_append_command(HWND window);
+outcome close_fileC_command(HWND window);

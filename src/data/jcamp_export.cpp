@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "data/c_locale.h"
 #include "data/data_set_kept.h"
@@ -69,24 +70,35 @@ bool put_line(std::FILE* file, const char* text) {
 class export_target {
    public:
     explicit export_target(HWND window) : window_(window) {}
-    // Chooses the name and opens the temporary; null (after the dialog's or our message) when
-    // either fails.
+    // Chooses the name and opens the temporary; null (after the dialog's or our message, with
+    // why() the outcome) when either fails.
     std::FILE* open() {
-        if (!choose_export_file(window_) || !export_data_finite()) return nullptr;
+        why_ = choose_export_file(window_);
+        if (!why_) return nullptr;
+        if (!export_data_finite()) {
+            why_ = helper_outcome(0, not_written().c_str());
+            return nullptr;
+        }
         out_.emplace(fileB_name, user_file::jcamp_export);
         std::FILE* file = out_->open();
-        if (!file) warn_export_failed(window_, "Could not open File: %s", *out_);
+        if (!file) {
+            warn_export_failed(window_, "Could not open File: %s", *out_);
+            why_ = helper_outcome(0, not_written().c_str());
+        }
         return file;
     }
-    // The written file takes its target's place; 1 or 0 (with a message).
-    int commit() {
-        if (out_->commit()) return 1;
+    // The written file takes its target's place; failed (with a message) when it cannot.
+    outcome commit() {
+        if (out_->commit()) return outcome::done();
         warn_export_failed(window_, "Could not write File: %s", *out_);
-        return 0;
+        return helper_outcome(0, not_written().c_str());
     }
+    const outcome& why() const { return why_; }
+    static std::string not_written() { return std::string("File ") + fileB_name + " was not written."; }
 
    private:
     HWND window_;
+    outcome why_;
     std::optional<replacing_file> out_;
 };
 
@@ -279,22 +291,20 @@ int32_t jcamp_integer(double value) {
     return static_cast<int32_t>(value);
 }
 
-int export_jcamp_xydata(HWND window) {
-    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
-    if (!(headerA.frequency[0] > 0.0f)) {
-        warning_box(NO_FREQUENCY);
-        return 0;
-    }
+outcome export_jcamp_xydata(HWND window) {
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::refused("EJ: there is no data set to export.", told_by::status);
+    if (!(headerA.frequency[0] > 0.0f)) return refuse_with_box(NO_FREQUENCY);
     find_data_min_max();  // the display's extremes, which a headless run has not worked out
     c_numeric_scope numbers;
     const xy_range range = xydata_range(headerA);
     const double factor = written_factor(jcamp_y_factor(show.data_min, show.data_max));
     export_target target(window);
     std::FILE* file = target.open();
-    if (!file) return 0;
+    if (!file) return target.why();
     if (!write_xydata_labels(file, headerA, range, factor) || !write_xydata_lines(file, range, factor)) {
         if (std::ferror(file)) file_warning_box(window, "Could not write File: %s", fileB_name);
-        return 0;
+        return helper_outcome(0, export_target::not_written().c_str());
     }
     return target.commit();
 }
@@ -348,23 +358,26 @@ int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t na
     return native ? write_binary_slices(owner, file) : write_jcamp_pages(owner, file, compressed);
 }
 
-int export_jcamp_full(HWND window) {
-    if (!(headerA.frequency[0] > 0.0f)) {
-        warning_box(NO_FREQUENCY);
-        return 0;
-    }
-    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+outcome export_jcamp_full(HWND window) {
+    if (!(headerA.frequency[0] > 0.0f)) return refuse_with_box(NO_FREQUENCY);
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::refused("E6: there is no data set to export.", told_by::status);
     begin_wait_cursor();
     find_data_min_max();  // the display's extremes, which a headless run has not worked out
     const bool extremes = headerA.points[1] < 2 || find_plane_extremes(headerA.points[1], headerA.points[0]);
     export_target target(window);
     std::FILE* file = extremes ? target.open() : nullptr;
-    int result = 0;
-    if (file) {
-        result = write_jcamp_file(window, file, 0, 0);
-        if (!result && std::ferror(file)) file_warning_box(window, "Could not write File: %s", fileB_name);
-        result = result && target.commit();
+    outcome exported;
+    if (!extremes) {
+        exported = helper_outcome(0, "E6: the slices of the data set could not be read.");
+    } else if (!file) {
+        exported = target.why();
+    } else if (!write_jcamp_file(window, file, 0, 0)) {
+        if (std::ferror(file)) file_warning_box(window, "Could not write File: %s", fileB_name);
+        exported = helper_outcome(0, export_target::not_written().c_str());
+    } else {
+        exported = target.commit();
     }
     end_wait_cursor();
-    return result;
+    return exported;
 }

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// EJ and E6: 1 when the file was written, 0 otherwise.
-int export_jcamp_xydata(HWND window);
-int export_jcamp_full(HWND window);
+// EJ and E6: done when the file was written, else why not (cancelled when no file was chosen).
+outcome export_jcamp_xydata(HWND window);
+outcome export_jcamp_full(HWND window);
 
 // The type-3 header of the current data set (binary form when `native`, else text form with the
 // ##VAR_FORM that `compressed` chooses), then the slices: binary, or pages whose values are

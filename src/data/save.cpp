@@ -299,18 +299,16 @@ int save_file_in_find(HWND window) {
     return write_data_set(window, target, level);
 }
 
-int save_2D_command(HWND window) {
-    if (headerA.points[1] <= 1) {
-        warning_box(
+outcome save_2D_command(HWND window) {
+    if (headerA.points[1] <= 1)
+        return refuse_with_box(
             "Not a 2D file.\n\n"
             "Use SA or SB command to\n"
             "save a 1D file.\n");
-        return 0;
-    }
     char name[PATH_SIZE] = "", title[PATH_SIZE] = "";
     if (!save_file_dialog(window, name, title)) {
         file_warning_box(window, "Could not open File: %s", title[0] ? title : UNTITLED);
-        return 0;
+        return helper_outcome(0, "S2: no file was chosen.");
     }
     if (!link_running && same_file(name, fileA_name) &&
         ask_yes_no(window, "Update Slice?",
@@ -320,15 +318,10 @@ int save_2D_command(HWND window) {
                    "unchanged EXCEPT for modifications made\n"
                    "to the currently displayed slice, which\n"
                    "will be saved as displayed.\n"
-                   "\nProceed?") != ID_YES) {
-        warning_box("Got a Cancel or No answer.");
-        return 0;
-    }
-    if (!File_2D_Write(window, slice_index, name)) {
-        warning_box("Error writing 2D file!");
-        return 0;
-    }
-    return 1;
+                   "\nProceed?") != ID_YES)
+        return refuse_with_box("Got a Cancel or No answer.");
+    if (!File_2D_Write(window, slice_index, name)) return fail_with_box("Error writing 2D file!");
+    return outcome::done();
 }
 
 int File_2D_Write(HWND window, long slice, const char* path) {

@@ -29,8 +29,8 @@ outcome save_file_B_command(HWND window, const char* word);
 
 // S2: writes the whole 2D data set under a name chosen in the dialog; onto File A's own name only
 // the displayed slice is rewritten in its place. The data set in memory, its names and its
-// modified flag stay as they were. 1 or 0.
-int save_2D_command(HWND window);
+// modified flag stay as they were.
+outcome save_2D_command(HWND window);
 // Writes every slice of the 2D data set to `path`, or, when `path` is File A, only the current
 // data into slice `slice` of File A. 1 or 0.
 int File_2D_Write(HWND window, long slice, const char* path);

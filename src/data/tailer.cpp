@@ -326,38 +326,47 @@ int read_sections(HWND window, std::FILE* stream) {
 
 }  // namespace
 
-int read_tailer_of_file(HWND window, const char* path) {
-    if (headerA.hdr_type < 3 && headerA.tailer_flag <= 0) {
-        debug_note("No tailer detected in file.");
-        return 0;
-    }
-    if (!path || !*path) {
-        debug_note("No FileName A.");
-        return 0;
-    }
+namespace {
+
+// The tailer of the native file at `path` handed to the owners of its sections; why not when there
+// is none or it cannot be read (a box in debug mode only: FileRead reads every file's tailer).
+outcome tailer_of_file(HWND window, const char* path) {
+    const auto refuse = [](const char* text) {
+        debug_note(text);
+        return outcome::refused(text, told_by::status);
+    };
+    if (headerA.hdr_type < 3 && headerA.tailer_flag <= 0) return refuse("No tailer detected in file.");
+    if (!path || !*path) return refuse("No FileName A.");
     std::FILE* stream = std::fopen(path, "rb");
-    if (!stream) {
-        debug_note("Could not open File A.");
-        return 0;
-    }
+    if (!stream) return refuse("Could not open File A.");
     // Peaks read from the sections take their relative heights from the range of the current
     // data, which no redraw has worked out yet in a macro or link.
     find_data_min_max();
     int type = 0;
     const int64_t offset = locate_tailer(stream, &type);
-    int result = 0;
+    outcome read = outcome::refused("No tailer detected in file.", told_by::status);
     if (type == 3)
-        result = read_JCAMPDXB_sections(window, stream);
+        read = read_JCAMPDXB_sections(window, stream)
+                   ? outcome::done()
+                   : outcome::failed("The header sections of File A could not be read.", told_by::status);
     else if (type != 0 && (offset < 0 || seek_to(stream, offset) != 0))
-        debug_note("Could not move to start of tailer.");
+        read = refuse("Could not move to start of tailer.");
     else if (type != 0)
-        result = read_sections(window, stream);
+        read = read_sections(window, stream)
+                   ? outcome::done()
+                   : outcome::failed("The tailer of File A could not be read.", told_by::status);
     std::fclose(stream);
-    return result;
+    return read;
 }
 
-int read_tailer(HWND window) {
-    return read_tailer_of_file(window, fileA_name);
+}  // namespace
+
+int read_tailer_of_file(HWND window, const char* path) {
+    return tailer_of_file(window, path).ok();
+}
+
+outcome read_tailer(HWND window) {
+    return tailer_of_file(window, fileA_name);
 }
 
 int read_information_of_file(HWND window, const char* path) {
@@ -369,14 +378,18 @@ int read_information_of_file(HWND window, const char* path) {
     return result;
 }
 
-int save_tailer(HWND window) {
+outcome save_tailer(HWND window) {
     int64_t offset = 0;
     std::FILE* fileA = open_fileA_tailer("rb", &offset);
-    if (!fileA) return 0;
+    if (!fileA) return helper_outcome(0, "TS: the tailer of File A could not be read.");
     char path[PATH_SIZE], name[PATH_SIZE] = "";
     propose_tailer_name(path);
-    int result = 0;
-    if (save_file_dialog(window, path, name) && seek_to(fileA, offset) == 0) {
+    const bool chosen = save_file_dialog(window, path, name);
+    outcome saved = outcome::cancelled("TS: no file was chosen for the tailer.");
+    if (chosen && seek_to(fileA, offset) != 0) {
+        saved = outcome::failed("TS: the tailer of File A could not be reached.");
+    } else if (chosen) {
+        int result = 0;
         replacing_file out(path, user_file::tailer_copy);
         std::FILE* stream = out.open();
         if (!stream)
@@ -385,52 +398,54 @@ int save_tailer(HWND window) {
             warn_not_written(path, errno);
         else if (!(result = out.commit()))
             warn_not_written(path, out.error());
+        saved = helper_outcome(result, "TS: the tailer was not saved.");
     }
     std::fclose(fileA);
-    return result;
+    return saved;
 }
 
-int append_tailer(HWND window) {
-    if (get_no_overwrite()) {
-        warning_box(NO_OVERWRITE_MESSAGE);
-        return 0;
-    }
+outcome append_tailer(HWND window) {
+    if (get_no_overwrite()) return refuse_with_box(NO_OVERWRITE_MESSAGE);
     // Opened for writing too: a read-only File A is refused before anything is asked.
     std::FILE* probe = std::fopen(fileA_name, "r+b");
     if (!probe) {
         warn("Failed to open %s\nIs it read only?", fileA_name);
-        return 0;
+        return helper_outcome(0, "T+: File A could not be opened for writing.");
     }
     std::fclose(probe);
     int64_t offset = 0;
     std::FILE* fileA = open_fileA_tailer("rb", &offset);
-    if (!fileA) return 0;
+    if (!fileA) return helper_outcome(0, "T+: the tailer of File A could not be read.");
     char path[PATH_SIZE] = "*.*", title[PATH_SIZE] = "";
-    std::FILE* text = open_file_dialog(window, path, title) ? std::fopen(path, "rb") : nullptr;
-    int result = 0;
+    const bool chosen = open_file_dialog(window, path, title);
+    std::FILE* text = chosen ? std::fopen(path, "rb") : nullptr;
+    outcome appended = chosen ? outcome::failed(std::string("T+: the text file could not be read: ") + path)
+                              : outcome::cancelled("T+: no text file was chosen.");
     if (text) {
         // The new tailer replaces the old one whole: no remnant of a longer old tailer stays.
         replacing_file out(fileA_name);
-        result = write_copy(fileA, offset, false, text, TAILER_LINE, out, fileA_name);
+        const int result = write_copy(fileA, offset, false, text, TAILER_LINE, out, fileA_name);
         if (result) headerA.tailer_flag = 1;
+        appended = helper_outcome(result, "T+: the tailer of File A was not replaced.");
         std::fclose(text);
     }
     std::fclose(fileA);
-    return result;
+    return appended;
 }
 
-int strip_tailer(HWND window) {
+outcome strip_tailer(HWND window) {
     int64_t offset = 0;
     std::FILE* fileA = open_fileA_tailer("rb", &offset);
-    if (!fileA) return 0;
+    if (!fileA) return helper_outcome(0, "T-: the tailer of File A could not be read.");
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
-    int result = 0;
+    outcome stripped = outcome::cancelled("T-: no file was chosen.");
     if (save_file_dialog(window, path, name)) {
         replacing_file out(path, user_file::stripped_copy);
-        result = write_copy(fileA, offset, true, nullptr, 0, out, path);
+        stripped = helper_outcome(write_copy(fileA, offset, true, nullptr, 0, out, path),
+                                  "T-: File A was not written without its tailer.");
     }
     std::fclose(fileA);
-    return result;
+    return stripped;
 }
 
 // ---- INFO dialog ----

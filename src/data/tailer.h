@@ -16,14 +16,15 @@
 #include <string>
 
 #include "data/cdff_header.h"
+#include "data/outcome.h"
 #include "data/state.h"
 #include "platform/window_handle.h"
 
 // Writes the tailer at the stream's position. 1 when every line went out, else 0.
 int write_tailer(std::FILE* stream);
 // TA: reads File A's tailer (its "##$" sections for type 3) and hands the sections to their
-// owners. 1, or 0 when there is no tailer or File A cannot be read.
-int read_tailer(HWND window);
+// owners; refused when there is none, failed when it cannot be read.
+outcome read_tailer(HWND window);
 // The same for the native file at `path`: FileRead reads the tailer of the file it has just read.
 int read_tailer_of_file(HWND window, const char* path);
 // Sets the stream to the tailer offset that the file's own binary header gives. 1 or 0.
@@ -51,10 +52,11 @@ void clear_information_fields();
 int remove_tailer_section(std::FILE* stream, int64_t start, const char* name, const char* end_name);
 
 // TS: copies File A's tailer into a text file. T+: replaces File A's tailer by the lines of a
-// text file. T-: writes File A without its tailer under a new name. 1 or 0.
-int save_tailer(HWND window);
-int append_tailer(HWND window);
-int strip_tailer(HWND window);
+// text file. T-: writes File A without its tailer under a new name. Their outcomes (cancelled when
+// no file was chosen).
+outcome save_tailer(HWND window);
+outcome append_tailer(HWND window);
+outcome strip_tailer(HWND window);
 
 // The fields of the INFO dialog, by control id.
 enum info_control : int {

@@ -103,6 +103,11 @@ refusal refuse_with_box(const char* text) {
     return refusal(o);
 }
 
+outcome fail_with_box(const char* text) {
+    warning_box(text ? text : "");
+    return outcome::failed(text ? text : "", told_by::box).as_shown();
+}
+
 void to_status_bar(int part, const char* text) {
     current().to_status_bar(part, text);
 }

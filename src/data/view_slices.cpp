@@ -65,20 +65,18 @@ void zero_slice(HWND window) {
 
 }  // namespace
 
-int view_slices_command(HWND window) {
+outcome view_slices_command(HWND window) {
     const long slices = slice_count();
     if (slices <= 1) {
         message_beep(0);
-        refuse_with_box("Not a 2D file");
-        return 0;
+        return refuse_with_box("Not a 2D file");
     }
     exit_all_subroutines(window);
     const long start = (slice_index >= 0 && slice_index < slices) ? slice_index : 0;
     view_slice_number = static_cast<int>(start);
     if (!Set_sliceA(start)) {
         message_beep(0);
-        warning_box("Error in reading first slice.");
-        return 0;
+        return fail_with_box("Error in reading first slice.");
     }
     view_saved_fixed_scale = is_fixed_scale();
     set_fixed_scale();
@@ -86,7 +84,7 @@ int view_slices_command(HWND window) {
     show_subroutine_title("View Slices");
     redraw_after_command(window);
     view_slices_on = 1;
-    return 1;
+    return outcome::done();
 }
 
 int is_view_slices_active() {

@@ -4,10 +4,11 @@
 // leaves it and puts back the menu, the title and the scale setting found at entry.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// Enters; 1, or 0 after a refusal ("Not a 2D file", "Error in reading first slice.").
-int view_slices_command(HWND window);
+// Enters; refused with "Not a 2D file", failed with "Error in reading first slice.".
+outcome view_slices_command(HWND window);
 int is_view_slices_active();
 // Clears the flag and nothing else (leaving every sub-routine at once).
 void clear_view_slices();

@@ -183,14 +183,18 @@ void reset_archive_display() {
     reset_archive_state();
 }
 
-int make_DB_list(HWND window) {
+outcome make_DB_list(HWND window) {
     // Indexing reads every file as File A: unsaved changes are not dropped without asking.
-    if (!ask_before_replacing_data_set(window)) return 0;
+    if (!ask_before_replacing_data_set(window))
+        return outcome::cancelled("DM: the data set was kept; nothing was indexed.");
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
-    if (!open_file_dialog(window, path, name)) return 0;
+    if (!open_file_dialog(window, path, name))
+        return outcome::cancelled("DM: no folder was chosen to index.");
     const std::string folder = folder_of(path);
-    if (!write_DB_list(window, folder)) return 0;
-    return make_MASTER_database(window, folder);
+    if (!write_DB_list(window, folder))
+        return helper_outcome(0, ("DM: the file list of " + folder + " was not written.").c_str());
+    return helper_outcome(make_MASTER_database(window, folder),
+                          ("DM: the database of " + folder + " was not made.").c_str());
 }
 
 int make_MASTER_database(HWND window, const std::string& folder) {
@@ -229,25 +233,23 @@ int make_MASTER_database(HWND window, const std::string& folder) {
     return committed ? 1 : 0;
 }
 
-int search_database(HWND window) {
+outcome search_database(HWND window) {
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
-    if (!open_file_dialog(window, path, name)) return 0;
+    if (!open_file_dialog(window, path, name)) return outcome::cancelled("DS: no database was chosen.");
     results_folder() = folder_of(path);
     ndb_criteria kept;
-    if (run_dialog(window, SEARCH_DB_DIALOG, SEARCH_DB_dlg_proc, &kept) != 1) return 0;
+    if (run_dialog(window, SEARCH_DB_DIALOG, SEARCH_DB_dlg_proc, &kept) != 1)
+        return outcome::cancelled("DS: the search was cancelled.");
     const int found = search_MASTER(path, in_folder(results_folder(), NDB_RESULTS_NAME).c_str());
-    if (found < 0) {
-        warning_box("Error in search routine");
-        return 0;
-    }
+    if (found < 0) return fail_with_box("Error in search routine");
     char text[64];
     std::snprintf(text, sizeof text, "%d matches found", found);
     warning_box(text);
     if (found > 0) view_search_results(window);
-    return 1;
+    return outcome::done();
 }
 
-int view_search_results(HWND window) {
+outcome view_search_results(HWND window) {
     const std::string results = in_folder(results_folder(), NDB_RESULTS_NAME);
     std::FILE* in = open_for_reading(results.c_str());
     // Nothing to page through is no view: say so, or a batch run would go on as if a file was chosen.
@@ -268,9 +270,14 @@ int view_search_results(HWND window) {
     }
     std::fclose(in);
     free_NDB_record();
-    if (chosen.empty() || !ask_before_replacing_data_set(window)) {
+    // Paging through the results without loading one is a view as well.
+    if (chosen.empty()) {
         redraw_after_command(window);
-        return 0;
+        return outcome::done();
+    }
+    if (!ask_before_replacing_data_set(window)) {
+        redraw_after_command(window);
+        return outcome::cancelled("VS: the data set was kept.");
     }
     const std::string path = in_folder(results_folder(), chosen);
     int read = 0;
@@ -286,7 +293,7 @@ int view_search_results(HWND window) {
         set_show_integrals(have_integrals() ? 1 : 0);
     }
     redraw_after_command(window);
-    return read ? 1 : 0;
+    return read ? outcome::done() : helper_outcome(0, ("VS: " + path + " could not be read.").c_str());
 }
 
 int show_directory_listing(HWND, const char* folder) {

@@ -4,20 +4,21 @@
 
 #include <string>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// DM: a file of the folder to index is chosen, DB_LIST.NDB written, then _MASTER.NDB. 1 when both
-// were written.
-int make_DB_list(HWND window);
+// DM: a file of the folder to index is chosen, DB_LIST.NDB written, then _MASTER.NDB; done when both
+// were written, cancelled when nothing was chosen.
+outcome make_DB_list(HWND window);
 // _MASTER.NDB of `folder` from its DB_LIST.NDB; File A is read again afterwards. 1, or 0 when the
 // list is missing or empty or the master cannot be written.
 int make_MASTER_database(HWND window, const std::string& folder);
 // DS: a master file is chosen, SEARCH_DB gives the criteria, the matches go to _Results.NDB beside
 // it and VS shows them.
-int search_database(HWND window);
-// VS: the results of the last search, one record at a time; Load reads the file named. 1 when a
-// file was loaded.
-int view_search_results(HWND window);
+outcome search_database(HWND window);
+// VS: the results of the last search, one record at a time; Load reads the file named. Done when
+// the results were paged through or the file loaded.
+outcome view_search_results(HWND window);
 // DI, DIR2 [folder] (null: the program folder): the script "do_dir" in the program folder writes the folder's
 // listing into dir.txt in the temporary folder, which the text editor then shows. 0 when the script is
 // missing or cannot be started.

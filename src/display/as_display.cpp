@@ -95,12 +95,12 @@ void draw_AS_buffer(const view_context& view, DC& dc, int width, int height) {
     const int n = headerA.points[0];
     const fcomplex* buffer = get_AS_vector();
     if (!buffer) {
-        warning_box("Secondary Spectrum buffer is not loaded.\n Use AL to load one.");
+        warning_box(DUAL_NOT_LOADED);
         set_dual_display(0);
         return;
     }
     if (get_AS_points() != n) {
-        warning_box("Secondary Spectrum buffer is a different size\nfrom the current spectrum.");
+        warning_box(DUAL_DIFFERENT_SIZE);
         set_dual_display(0);
         return;
     }
@@ -147,9 +147,9 @@ int open_AS_Parm_Box(HWND window) {
     return 1;
 }
 
-int AM_command(HWND window) {
+outcome AM_command(HWND window) {
     focus_AS_multiplier();
     open_AS_Parm_Box(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -1,6 +1,7 @@
 // The add/subtract buffer (analysis/as_buffer.h) on the 1D plot, and its AS_Parm_Box dialog.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -15,5 +16,5 @@ void draw_AS_buffer(const view_context& view, DC& dc, int width, int height);
 // AS_Parm_Box: multiplier (26), horizontal offset (27), vertical offset (25), each stored as it is
 // typed; the focus goes to the field last asked for. Cancel puts the three back and beeps. 1.
 int open_AS_Parm_Box(HWND window);
-// AM: the dialog with the multiplier focused, then a redraw. 1.
-int AM_command(HWND window);
+// AM: the dialog with the multiplier focused, then a redraw.
+outcome AM_command(HWND window);

@@ -212,14 +212,14 @@ void buffers_proc(HWND dialog, const dialog_event& event) {
 
 // ---- The mode ---------------------------------------------------------------------------------------
 
-int enter_BU(HWND window) {
+outcome enter_BU(HWND window) {
     BU_active = 1;
     set_mode_menu(window, MODE_MENU_BU);
     mark_buffers_outside_BU();
     hide_toolbar_for_subroutine();
     show_subroutine_title("BUffer Control");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void exit_BU(HWND window) {

@@ -5,14 +5,15 @@
 #pragma once
 
 #include "analysis/buffers.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
 struct view_context;
 
 // ---- The mode -----------------------------------------------------------------------------------
-// The typed command BU: the mode on with its menu and title, the tool bar hidden. 1.
-int enter_BU(HWND window);
+// The typed command BU: the mode on with its menu and title, the tool bar hidden.
+outcome enter_BU(HWND window);
 // Return: the mode off, the tool bar and the main menu back, redraw.
 void exit_BU(HWND window);
 

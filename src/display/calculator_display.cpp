@@ -172,8 +172,8 @@ double show_calc_dialog(HWND window) {
     return get_register(0);
 }
 
-int show_calculation_dialog(HWND window) {
+outcome show_calculation_dialog(HWND window) {
     calculation_opening opening;
     if (run_dialog(window, CALCULATION_DIALOG, calculation_proc, &opening) == 1) redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

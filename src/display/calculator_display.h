@@ -2,6 +2,7 @@
 // value put on the display as a note.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // A note with the note name and register n's value at x percent of the points and y percent of
@@ -13,5 +14,5 @@ void show_register_note(int n, int x, int y);
 // is redrawn. Returns register 0.
 double show_calc_dialog(HWND window);
 
-// TC: the calculation type. Returns 1.
-int show_calculation_dialog(HWND window);
+// TC: the calculation type; done whether confirmed or cancelled.
+outcome show_calculation_dialog(HWND window);

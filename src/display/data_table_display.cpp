@@ -354,15 +354,17 @@ outcome DT_command(HWND window, const char*) {
     return result;
 }
 
-int HL_command(HWND window, int vertical) {
-    if (TableGrid* t = get_data_table()) {
-        const float ppm =
-            std::strtof(t->cell(t->current_row_index(), t->current_column_index()).text(), nullptr);
-        set_PPM_line_cursor(ppm, ppm);
-        add_PPM_line(vertical);
-    }
+outcome HL_command(HWND window, int vertical) {
+    TableGrid* t = get_data_table();
+    if (!t)
+        return outcome::refused(
+            std::string(vertical ? "VL" : "HL") + ": there is no Data Table to take the ppm from.",
+            told_by::status);
+    const float ppm = std::strtof(t->cell(t->current_row_index(), t->current_column_index()).text(), nullptr);
+    set_PPM_line_cursor(ppm, ppm);
+    add_PPM_line(vertical);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void draw_table_grid(const view_context& view, DC& dc, TableGrid& grid, int width, int height) {

@@ -12,8 +12,9 @@ struct view_context;
 
 // DT, DataTable, SUMMARY with their sub-words. 1 done, 2 a reply on the command line, 0 failed.
 outcome DT_command(HWND window, const char* word);
-// HL (vertical 0) and VL (1): a ppm line at the shift the current cell holds. 1.
-int HL_command(HWND window, int vertical);
+// HL (vertical 0) and VL (1): a ppm line at the shift the current cell holds; refused without a
+// Data Table.
+outcome HL_command(HWND window, int vertical);
 
 // Every cell's outline and text, the origin a fraction of width x height.
 void draw_table_grid(const view_context& view, DC& dc, TableGrid& grid, int width, int height);

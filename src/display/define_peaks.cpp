@@ -154,7 +154,7 @@ HBRUSH get_DP_label_brush() {
     return dp.label_brush;
 }
 
-int enter_DP(HWND window) {
+outcome enter_DP(HWND window) {
     exit_all_subroutines(window);
     dp.active = 1;
     dp.dragged = nullptr;
@@ -175,7 +175,7 @@ int enter_DP(HWND window) {
     if (!is_DP_cursor(before)) dp.kept_cursor = before;
     set_window_cursor(window, cursor);
     if (get_peak_labels_on()) redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void exit_DP(HWND window) {

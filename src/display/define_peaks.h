@@ -7,13 +7,14 @@
 
 #include <string>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
 // ---- The mode -------------------------------------------------------------------------------------
 int is_DP_active();
-// DP: leaves the other modes, puts up DP_MENU, the title "Define Peaks" and the mode's cursor; 1.
-int enter_DP(HWND window);
+// DP: leaves the other modes, puts up DP_MENU, the title "Define Peaks" and the mode's cursor.
+outcome enter_DP(HWND window);
 // Back to the cursor of before, the base title and the main menu.
 void exit_DP(HWND window);
 // The brush of the frames about the labels while the mode is on (null while it is off).

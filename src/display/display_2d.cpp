@@ -285,11 +285,10 @@ void update_slices_extremes() {
 
 // ---- The sub-routine ------------------------------------------------------------------------------
 
-int enter_2D_display(HWND window) {
+outcome enter_2D_display(HWND window) {
     if (headerA.points[1] < 2) {
         message_beep(0);
-        refuse_with_box("Not a 2D file");
-        return 0;
+        return refuse_with_box("Not a 2D file");
     }
     exit_all_subroutines(window);
     if (get_show_integrals()) set_show_integrals(0);
@@ -300,7 +299,7 @@ int enter_2D_display(HWND window) {
     show_subroutine_title("2D Display");
     send_size(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void leave_2D_display(HWND window) {

@@ -15,17 +15,18 @@
 #include <vector>
 
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/services.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
 struct view_context;
 
-// Turns the display on: beep and "Not a 2D file" (0) for a data set with fewer than 2 slices.
+// Turns the display on: beep and "Not a 2D file" (refused) for a data set with fewer than 2 slices.
 // Otherwise the other sub-routines are left, the integrals hidden, the tool bar hidden, the 2D
-// menu and the title "2D Display" shown, the window laid out again and a redraw asked for; 1.
+// menu and the title "2D Display" shown, the window laid out again and a redraw asked for.
 // The contour mode stays as it is.
-int enter_2D_display(HWND window);
+outcome enter_2D_display(HWND window);
 // Turns it off: the intensity map is the mode again, the base title, tool bar and main menu come
 // back, the window is laid out again, the current slice is the 1D data again and a redraw is
 // asked for.

@@ -235,25 +235,28 @@ void DR_to_clipboard(HWND) {
     if (!clipboard_set_text(DR_table_text())) refuse_with_box("Not enough memory for clipboard use in DR");
 }
 
-int collect_DR_data(HWND window) {
+outcome collect_DR_data(HWND window) {
     begin_wait_cursor();
     const int collected = collect_DR_values();
     end_wait_cursor();
-    if (collected < 0) return 0;
+    if (collected < 0) return helper_outcome(0, "GR: the relaxation data were not collected.");
     DR_to_clipboard(window);
     get_relaxation_data().T = -1;
-    return 1;
+    return outcome::done();
 }
 
-int enter_DR(HWND window) {
+outcome enter_DR(HWND window) {
     exit_all_subroutines(window);
     set_DR_active(1);
     send_size(window);
     set_mode_menu(window, MODE_MENU_DR);
     relaxation_data& d = get_relaxation_data();
     if (d.count > DR_MAX_PAIRS) d.count = DR_MAX_PAIRS;
-    if (!init_DR_fit()) exit_DR(window);
-    return 1;
+    if (!init_DR_fit()) {
+        exit_DR(window);
+        return helper_outcome(0, "DR: the relaxation fit could not start.");
+    }
+    return outcome::done();
 }
 
 void exit_DR(HWND window) {

@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 struct view_context;
 
 class DC;
 
-int collect_DR_data(HWND window);  // GR
-int enter_DR(HWND window);         // DR
+outcome collect_DR_data(HWND window);  // GR
+outcome enter_DR(HWND window);         // DR
 void exit_DR(HWND window);
 // Keys F, K and X: the DR_Box dialog of the fit function, selection type, X scale and the fit's
 // parameters. 1 after OK; Cancel puts back what it found.

@@ -166,10 +166,10 @@ void enter_ID(HWND window) {
     show_subroutine_title(ZO_active ? "ID and ZO" : "Integral");
 }
 
-int ID_command(HWND window) {
+outcome ID_command(HWND window) {
     exit_all_subroutines(window);
     enter_ID(window);
-    return 1;
+    return outcome::done();
 }
 
 void exit_ID(HWND window) {
@@ -315,7 +315,7 @@ void set_integral_value_at_cursor(HWND window, int x) {
 
 // ---- Clipboard --------------------------------------------------------------------------------------
 
-int integrals_to_clipboard(HWND window) {
+outcome integrals_to_clipboard(HWND window) {
     if (!have_integrals()) {
         message_beep(0);
         return refuse_with_box("No Sub-Integrals defined yet.");
@@ -323,11 +323,11 @@ int integrals_to_clipboard(HWND window) {
     order_integrals();
     if (!clipboard_set_text(format_integral_table())) {
         message_beep(0);
-        message_box(window, "Not enough memory to\nmove Sub-Integrals to Clipboard.", nullptr,
-                    MB_OK_ONLY | MB_ICON_WARNING);
-        return 0;
+        constexpr const char* no_memory = "Not enough memory to\nmove Sub-Integrals to Clipboard.";
+        message_box(window, no_memory, nullptr, MB_OK_ONLY | MB_ICON_WARNING);
+        return outcome::failed(no_memory, told_by::box).as_shown();
     }
-    return 1;
+    return outcome::done();
 }
 
 void reset_integral_display_state() {

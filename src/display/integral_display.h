@@ -11,6 +11,7 @@
 // the second fixes the start (a purple XOR line), the third the end.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
@@ -18,8 +19,8 @@
 // ---- The mode -----------------------------------------------------------------------------------
 // Turns the mode on with the scale bar, the ID menu and the title ("ID and ZO" under the zoom).
 void enter_ID(HWND window);
-// The typed command ID: the other sub-routines left first. 1.
-int ID_command(HWND window);
+// The typed command ID: the other sub-routines left first.
+outcome ID_command(HWND window);
 // Turns the mode off: the scale bar goes, the menu and title of what is underneath come back and
 // the display lays itself out again. The zero bar stays (Return removes it first).
 void exit_ID(HWND window);
@@ -65,9 +66,9 @@ void delete_integral_at_cursor(int x);
 void set_integral_value_at_cursor(HWND window, int x);
 
 // ---- Clipboard ----------------------------------------------------------------------------------
-// IL and T: the integral table (analysis/integral_table.h) on the clipboard, in start order. 1, or
-// 0 after a warning when the list is empty or the clipboard cannot take it.
-int integrals_to_clipboard(HWND window);
+// IL and T: the integral table (analysis/integral_table.h) on the clipboard, in start order;
+// refused or failed after a warning when the list is empty or the clipboard cannot take it.
+outcome integrals_to_clipboard(HWND window);
 
 // ---- Drawing ------------------------------------------------------------------------------------
 // The integral curves on the 1D plot: y0 the baseline, scale the pixels per unit of summed real

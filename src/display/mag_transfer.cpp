@@ -44,14 +44,14 @@ int is_MT_mode() {
     return MT_mode;
 }
 
-int enter_MT(HWND window) {
+outcome enter_MT(HWND window) {
     exit_all_subroutines(window);
     MT_mode = 1;
     set_mode_menu(window, MODE_MENU_MT);
     show_subroutine_title("Mag Transfer");
     if (!regions.empty()) draw_MT_regions(view(), window, nullptr);
     subroutine_depth(1);
-    return 1;
+    return outcome::done();
 }
 
 void leave_MT(HWND window) {

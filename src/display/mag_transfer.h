@@ -4,6 +4,7 @@
 // leaving MT keeps them for the next time.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -16,8 +17,8 @@ struct MT_region {
 
 int is_MT_mode();
 // The command MT: leaves the other sub-routines and enters MT; the bands of earlier regions are
-// shown at once. Always 1.
-int enter_MT(HWND window);
+// shown at once.
+outcome enter_MT(HWND window);
 void leave_MT(HWND window);
 
 // Inverts one band per region on `dc`, or on a window device context when dc is null. Drawing

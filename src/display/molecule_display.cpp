@@ -343,12 +343,15 @@ int is_molecule_active() {
     return molecule_active;
 }
 
-int enter_molecule_mode(HWND window) {
+outcome enter_molecule_mode(HWND window) {
     molecule_active = 1;
     set_mode_menu(window, MODE_MENU_MOLE);
     show_subroutine_title("Molecule");
-    if (!molecule_list_exists() && !read_mol_file(window)) exit_molecule_mode(window);
-    return 1;
+    if (!molecule_list_exists() && !read_mol_file(window)) {
+        exit_molecule_mode(window);
+        return helper_outcome(0, "ML: no molecule file was read.");
+    }
+    return outcome::done();
 }
 
 void exit_molecule_mode(HWND window) {

@@ -5,6 +5,7 @@
 // left while the show flag is on.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -16,8 +17,8 @@ void install_molecule_window();
 
 int is_molecule_active();
 // molecule, mole, ML: the editor's menu and title; with an empty list a mol file is asked for
-// first, and without one the editor is left again at once. 1.
-int enter_molecule_mode(HWND window);
+// first, and without one the editor is left again at once and the command fails.
+outcome enter_molecule_mode(HWND window);
 void exit_molecule_mode(HWND window);
 
 // Every molecule, in list order: bonds, element labels (carbons unlabelled), the atom numbers

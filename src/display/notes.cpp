@@ -491,9 +491,9 @@ void leave_notes(HWND window) {
     }
 }
 
-int NO_command(HWND window) {
+outcome NO_command(HWND window) {
     enter_notes(window);
-    return 1;
+    return outcome::done();
 }
 
 // ---- The NOTE section

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -50,7 +51,7 @@ void set_note_position(int x, int y);
 // NO (and N of the stacked plot): the notes sub-routine; Return leaves it.
 void enter_notes(HWND window);
 void leave_notes(HWND window);
-int NO_command(HWND window);
+outcome NO_command(HWND window);
 
 // The default note font (NoteFont): face, size in tenths of a point, weight, italic flag.
 void set_note_font(const char* face, int size, int weight, int italic);

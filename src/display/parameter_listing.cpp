@@ -103,10 +103,10 @@ int do_LP(HWND) {
     return clipboard_set_text(parameter_text(LP_CLIPBOARD_LIMIT)) ? 1 : 0;
 }
 
-int LP_command(HWND window) {
+outcome LP_command(HWND window) {
     do_LP(window);
     parameters_to_note(window);
-    return 1;
+    return outcome::done();
 }
 
 int get_show_parameters() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -27,8 +28,8 @@ void draw_parameter_lines(DC& dc);
 
 // The listing on the clipboard as text; 0 when there is no clipboard.
 int do_LP(HWND window);
-// LP: the clipboard copy, then the parameter note; 1 also when the copy failed.
-int LP_command(HWND window);
+// LP: the clipboard copy, then the parameter note; done also when the copy failed.
+outcome LP_command(HWND window);
 
 int get_show_parameters();
 void set_show_parameters(int on);

@@ -57,9 +57,9 @@ void swap_previous_zoom() {
     std::swap(show.zoom_y1, prev_zoom_y1);
 }
 
-int swap_previous_zoom_action(HWND, const char*, int) {
+outcome swap_previous_zoom_action(HWND, const char*, int) {
     swap_previous_zoom();
-    return 1;
+    return outcome::done();
 }
 
 void reset_previous_zoom() {

@@ -3,6 +3,7 @@
 // back to it. Each setter first keeps the current value of every member it changes.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 void set_zoom_x(int x0, int x1);
@@ -20,4 +21,4 @@ int get_prev_zoom_y1();
 // LZ: each member of the zoom region changes place with its previous value, so LZ twice gives the
 // region back.
 void swap_previous_zoom();
-int swap_previous_zoom_action(HWND window, const char* word, int argument);
+outcome swap_previous_zoom_action(HWND window, const char* word, int argument);

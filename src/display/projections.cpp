@@ -387,11 +387,11 @@ void draw_projections(const view_context& view, HWND, DC& dc, const dc_rect& plo
 
 // ---- Commands ---------------------------------------------------------------------------------------------
 
-int toggle_projection_command(HWND window, projection_edge edge) {
+outcome toggle_projection_command(HWND window, projection_edge edge) {
     show_edge_projection(edge, !sides[edge].shown);
     check_projection_menu();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 namespace {

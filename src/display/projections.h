@@ -67,7 +67,7 @@ int load_edge_projection(HWND window, projection_edge edge, const char* name);
 void draw_projections(const view_context& view, HWND window, DC& dc, const dc_rect& plot);
 
 // Commands. P1 to P4 (edge in `argument`): toggle the side; proj: -side -on/-off [file name].
-int toggle_projection_command(HWND window, projection_edge edge);
+outcome toggle_projection_command(HWND window, projection_edge edge);
 outcome projection_command(HWND window, const char* word);
 // EP: the IP_DISPLAY dialog, only while the 2D display is on (else 0).
 int IP_display_command(HWND window);

@@ -238,17 +238,18 @@ int zoom_regions_dialog(HWND window) {
     return run_dialog(window, ZOOMREGIONS_DIALOG, regions_proc) == 1 ? 1 : 0;
 }
 
-int enter_zoom_action(HWND window, const char*, int) {
+outcome enter_zoom_action(HWND window, const char*, int) {
     enter_zoom(window);
-    return 1;
+    return outcome::done();
 }
-int recall_zoom_region_action(HWND, const char*, int n) {
+outcome recall_zoom_region_action(HWND, const char*, int n) {
     recall_zoom_region(n);
-    return 1;
+    return outcome::done();
 }
-int zoom_regions_action(HWND window, const char*, int) {
+// EZ: confirmed or cancelled, the regions dialog is done.
+outcome zoom_regions_action(HWND window, const char*, int) {
     zoom_regions_dialog(window);
-    return 1;
+    return outcome::done();
 }
 
 void reset_zoom_state() {

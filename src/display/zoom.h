@@ -4,6 +4,7 @@
 // check_zoom_region (data/view_range.h); the XOR region box is drawn by mapping.h.
 #pragma once
 
+#include "data/outcome.h"
 #include "data/zoom_store.h"
 #include "display/state.h"
 #include "platform/window_handle.h"
@@ -39,9 +40,9 @@ int open_ZoomFBox(HWND window);
 int zoom_regions_dialog(HWND window);
 
 // The command table's entries: ZO, Z0-Z9 (the digit is the argument) and EZ; each answers 1.
-int enter_zoom_action(HWND window, const char* word, int argument);
-int recall_zoom_region_action(HWND window, const char* word, int n);
-int zoom_regions_action(HWND window, const char* word, int argument);
+outcome enter_zoom_action(HWND window, const char* word, int argument);
+outcome recall_zoom_region_action(HWND window, const char* word, int n);
+outcome zoom_regions_action(HWND window, const char* word, int argument);
 
 // No mouse-zoom memory, ZoomFBox focus request or light cursor.
 void reset_zoom_state();

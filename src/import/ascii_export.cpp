@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/c_locale.h"
 #include "data/dataset.h"
@@ -55,29 +56,30 @@ bool write_content(HWND window, std::FILE* stream, content what) {
 }
 
 // The road of every export: the name, the file written beside it, the content, the file put in
-// place. Every failure has been shown when it returns 0; a dialog the user cancelled gives 1.
-int run_export(HWND window, content what) {
-    if (!choose_export_file(window)) return 1;
-    if (what != content::header && !export_data_finite()) return 0;
+// place. Every failure has been shown when it returns.
+outcome run_export(HWND window, content what) {
+    if (const outcome chosen = choose_export_file(window); !chosen) return chosen;
+    const std::string written_to = std::string("File ") + fileB_name + " was not written.";
+    if (what != content::header && !export_data_finite()) return helper_outcome(0, written_to.c_str());
     replacing_file out(fileB_name, user_file::ascii_export);
     std::FILE* stream = out.open();
     if (!stream) {
         warn_export_failed(window, "Could not open File: %s", out);
-        return 0;
+        return helper_outcome(0, written_to.c_str());
     }
     begin_wait_cursor();
     const bool written = write_content(window, stream, what);
     end_wait_cursor();
     if (!written) {
         out.abandon();
-        return 0;
+        return helper_outcome(0, written_to.c_str());
     }
-    if (out.commit()) return 1;
+    if (out.commit()) return outcome::done();
     warn_export_failed(window,
                        what == content::header ? "Could write header information for File: %s"
                                                : "Could write data information for File: %s",
                        out);
-    return 0;
+    return helper_outcome(0, written_to.c_str());
 }
 
 }  // namespace
@@ -137,19 +139,19 @@ int write_ascii_ppm(std::FILE* stream) {
     return 1;
 }
 
-int export_ascii_full(HWND window) {
+outcome export_ascii_full(HWND window) {
     return run_export(window, content::full);
 }
-int export_ascii_header(HWND window) {
+outcome export_ascii_header(HWND window) {
     return run_export(window, content::header);
 }
-int export_ascii_reals(HWND window) {
+outcome export_ascii_reals(HWND window) {
     return run_export(window, content::reals);
 }
-int export_ascii_data(HWND window) {
+outcome export_ascii_data(HWND window) {
     return run_export(window, content::both);
 }
-int export_ascii_ppm(HWND window) {
+outcome export_ascii_ppm(HWND window) {
     return run_export(window, content::ppm);
 }
 
@@ -157,11 +159,11 @@ int increment_export_filename() {
     return increment_file_name(export_filename, 1) ? 1 : 0;
 }
 
-int increment_export_command(HWND) {
-    if (increment_export_filename()) return 1;
+outcome increment_export_command(HWND) {
+    if (!export_filename[0]) return refuse_with_box("Blank file name for incrementing ??");
+    if (increment_export_filename()) return outcome::done();
     // A name left as it was would have the next export write over the last one.
-    if (export_filename[0])
-        file_warning_box(nullptr, "The export file name\n%s\nhas no number that can be stepped.",
-                         export_filename);
-    return 0;
+    file_warning_box(nullptr, "The export file name\n%s\nhas no number that can be stepped.",
+                     export_filename);
+    return helper_outcome(0, "EI: the export file name has no number that can be stepped.");
 }

@@ -11,18 +11,19 @@
 
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The export file name and its setter are the data model's (data/export_file.h).
 
-// The commands: each reports its failures in a warning box and returns 0 for them, 1 when the
-// file was written (or the file dialog cancelled).
-int export_ascii_full(HWND window);         // E1: header, then "DATA  Reals,Imaginaries" and pairs
-int export_ascii_header(HWND window);       // E2: the header only
-int export_ascii_reals(HWND window);        // E3: "DATA  Reals Only" and the real parts
-int export_ascii_data(HWND window);         // E4: "DATA  Reals,Imaginaries" and pairs
-int export_ascii_ppm(HWND window);          // E5: "ppm,real" pairs only
-int increment_export_command(HWND window);  // EI: 0, after saying why, when the name was not stepped
+// The commands: each reports its failures in a warning box and fails with them; done when the file
+// was written, cancelled when no file was chosen.
+outcome export_ascii_full(HWND window);         // E1: header, then "DATA  Reals,Imaginaries" and pairs
+outcome export_ascii_header(HWND window);       // E2: the header only
+outcome export_ascii_reals(HWND window);        // E3: "DATA  Reals Only" and the real parts
+outcome export_ascii_data(HWND window);         // E4: "DATA  Reals,Imaginaries" and pairs
+outcome export_ascii_ppm(HWND window);          // E5: "ppm,real" pairs only
+outcome increment_export_command(HWND window);  // EI: fails, after saying why, when the name was not stepped
 
 // Steps the number in export_filename by one (increment_file_name); 1 when it was stepped.
 int increment_export_filename();

@@ -247,14 +247,16 @@ baseline_region_ends get_baseline_region_ends() {
     return region_ends;
 }
 
-int qt_command(HWND, const char*, autophase_minimiser minimiser) {
+outcome qt_command(HWND, const char*, autophase_minimiser minimiser) {
     begin_wait_cursor();
-    if (make_QP_phase_data(QT_POINTS)) do_autophase_AB(auto_phase_cost_AB, minimiser);
+    const bool phased = make_QP_phase_data(QT_POINTS) != 0;
+    if (phased) do_autophase_AB(auto_phase_cost_AB, minimiser);
     free_auto_phase_data();
     if (!find_baseline_regions(show.cvNMRdata, dimension_points(1)))
         warning_box("failed to establish necessary baseline points");
     end_wait_cursor();
-    return 1;
+    if (!phased) return helper_outcome(0, "QT: there is no data set to phase.");
+    return outcome::done();
 }
 
 void reset_auto_phase_simplex_state() {

@@ -49,8 +49,8 @@ baseline_region_ends get_baseline_region_ends();
 
 // QT: the simplex phase search on the current vector's work data (not applied), then the
 // baseline regions of the current vector; "failed to establish necessary baseline points" when
-// there are none. 1.
-int qt_command(HWND window, const char* word, autophase_minimiser minimiser);
+// there are none; refused without a data set.
+outcome qt_command(HWND window, const char* word, autophase_minimiser minimiser);
 
 // No work data, the trial phase and the regions found back at start.
 void reset_auto_phase_simplex_state();

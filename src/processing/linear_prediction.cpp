@@ -764,8 +764,9 @@ int forward_LP(int M, int K) {
 
 // ---- The command ---------------------------------------------------------------------------------
 
-int do_linear_prediction(HWND window) {
-    if (!is_macro_or_link_running() && !(LN_dialog && LN_dialog(window) == 1)) return 1;
+outcome do_linear_prediction(HWND window) {
+    if (!is_macro_or_link_running() && !(LN_dialog && LN_dialog(window) == 1))
+        return outcome::cancelled("LN: no linear prediction was made.");
     if (!macro_running) begin_wait_cursor();
     char text[96];
     int done;
@@ -779,10 +780,9 @@ int do_linear_prediction(HWND window) {
     log_command(text);
     if (!macro_running) end_wait_cursor();
     // A prediction that was not made (refused for its parameters, diverging, or LAPACK missing)
-    // has been told and fails the command, so that a macro or link stops there. Typed by the
-    // user, only a missing library (the eigen-solver, or forward the root finder) fails it: the
-    // refusal's box has said the rest.
-    if (done) return 1;
-    if (is_macro_or_link_running()) return 0;
-    return lapack_zheev() && (LNdirection != 1 || lapack_zgeev()) ? 1 : 0;
+    // has been told and fails the command, so that a macro or link stops there.
+    if (done) return outcome::done();
+    if (!lapack_zheev() || (LNdirection == 1 && !lapack_zgeev()))
+        return helper_outcome(0, "LN: the eigen-solver library is missing; no prediction was made.");
+    return helper_outcome(0, "LN: no linear prediction was made.");
 }

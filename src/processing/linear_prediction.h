@@ -8,6 +8,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/state.h"
 
@@ -22,8 +23,8 @@ void set_LN_nsig(int n);
 void set_LN_direction(int forward);
 
 // The LN command: the LN_Parm dialog unless a macro or link runs (Cancel ends it), then forward or
-// backward prediction and the log text "forward M K" / "backward points M K". Returns 1.
-int do_linear_prediction(HWND window);
+// backward prediction and the log text "forward M K" / "backward points M K"; its outcome.
+outcome do_linear_prediction(HWND window);
 
 // The LN_Parm dialog that LN asks, which the shell registers at start: it edits the four
 // parameters as the user types and returns 1 for OK, 0 for Cancel (values put back). With none

@@ -56,35 +56,32 @@ int combine_vectors(signs s) {
     return 1;
 }
 
-int combine_pairs(signs s) {
+outcome combine_pairs(signs s) {
     const int level = get_arrayed_level();
     if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Non-Arrayed mode level = %d",
                       level);
-        warning_box(message_buffer);
-        return 0;
+        return refuse_with_box(message_buffer);
     }
-    if (headerA.points[1] % 2 != 0) {
-        warning_box("Must be an even number of slices.");
-        return 0;
-    }
+    if (headerA.points[1] % 2 != 0) return refuse_with_box("Must be an even number of slices.");
     wait_cursor_guard busy;
-    const int done = level == LEVEL_COMPLEX ? combine_slices(s) : combine_vectors(s);
-    if (done) data_modified = 1;
-    return done;
+    if (level == LEVEL_COMPLEX ? !combine_slices(s) : !combine_vectors(s))
+        return helper_outcome(0, "The slice pairs were not combined: the data set is kept.");
+    data_modified = 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int combine_pairs_pp(HWND) {
+outcome combine_pairs_pp(HWND) {
     return combine_pairs({1.0f, 1.0f});
 }
-int combine_pairs_pm(HWND) {
+outcome combine_pairs_pm(HWND) {
     return combine_pairs({1.0f, -1.0f});
 }
-int combine_pairs_mp(HWND) {
+outcome combine_pairs_mp(HWND) {
     return combine_pairs({-1.0f, 1.0f});
 }
-int combine_pairs_mm(HWND) {
+outcome combine_pairs_mm(HWND) {
     return combine_pairs({-1.0f, -1.0f});
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -117,8 +118,11 @@ int extract_zoom_region(int n) {
     return cut_between(left, right) ? 1 : 0;
 }
 
-int extract_zoom_region_action(HWND, const char*, int n) {
-    return extract_zoom_region(n);
+outcome extract_zoom_region_action(HWND, const char*, int n) {
+    const std::string word = "X" + std::to_string(n);
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::refused(word + ": there is no data set to cut.", told_by::status);
+    return helper_outcome(extract_zoom_region(n), (word + ": the zoom region was not extracted.").c_str());
 }
 
 int extract_displayed_region() {

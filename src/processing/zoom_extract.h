@@ -15,7 +15,7 @@
 int extract_zoom_region(int n);
 
 // Xn as the command table runs it, n being the entry's digit.
-int extract_zoom_region_action(HWND window, const char* word, int n);
+outcome extract_zoom_region_action(HWND window, const char* word, int n);
 
 // The same cut to the zoom region shown (zoom_x0 .. zoom_x1). 0 without data.
 int extract_displayed_region();

@@ -258,9 +258,9 @@ outcome do_passwd(HWND, const char*) {
     return reply("   Password changed to: %s", headerA.access_code);
 }
 
-int acquisition_F1_action(HWND window, const char*, int) {
+outcome acquisition_F1_action(HWND window, const char*, int) {
     select_acq_F1();
     run_AcquisitionBox(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -35,5 +35,5 @@ outcome acquisition_field_action(HWND window, const char*, int) {
     select();
     return helper_outcome(AcquisitionBox_open(window), "The acquisition dialog was closed.");
 }
-// F1: the 1D/2D template on Frequency F1 whatever the dimensions; 1.
-int acquisition_F1_action(HWND window, const char* word, int argument);
+// F1: the 1D/2D template on Frequency F1 whatever the dimensions.
+outcome acquisition_F1_action(HWND window, const char* word, int argument);

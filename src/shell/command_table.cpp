@@ -54,7 +54,6 @@ int by_rule(HWND window, entry_rule rule, int answer) {
         case entry_rule::plain:
             return 1;
         case entry_rule::link:
-            if (answer) redraw_after_command(window);
             return 1;
     }
     return 0;
@@ -90,8 +89,6 @@ outcome run_command_entry(HWND window, const command_entry& entry, const char* w
     if (const entry_action::outcome_form action = entry.action.gives_outcome()) {
         given = action(window, word, entry.argument);
         answer = given.result();
-    } else if (const entry_action::result_form action = entry.action.gives_result()) {
-        answer = action(window, word, entry.argument);
     } else {
         answer = unbuilt_operation(window, entry.operation, entry.argument);
     }

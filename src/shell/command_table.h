@@ -12,7 +12,8 @@
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// How an entry's result is formed from what its action returns.
+// What an entry adds to its action's success (and how the result of an operation not built yet,
+// which the test hook gives, is formed).
 enum class entry_rule : unsigned char {
     pass,              // the action's result unchanged
     redraw,            // redraw; 1
@@ -23,38 +24,29 @@ enum class entry_rule : unsigned char {
     plain,             // 1; no redraw
     acquisition,       // a field of the acquisition dialog, which then opens: its result
     processing,        // a field of the processing dialog, which then opens; redraw; 1
-    link,              // the link dialog on link string `argument`, then that link runs; 1
+    link,              // the link dialog on link string `argument`, then that link runs; no redraw
 };
 
 // The action of a built entry: the main window, the command word as typed and the entry's fixed
-// argument; it reads further words from the shared tokenizer position. It gives its outcome
-// (data/outcome.h), or a result (1 done, 2 done with a reply, 0 not done) that the entry's rule
-// forms and the notes the action left explain.
+// argument; it reads further words from the shared tokenizer position and gives its outcome
+// (data/outcome.h), to which the entry's rule adds the redraw or the modified mark on success.
 class entry_action {
    public:
     using outcome_form = outcome (*)(HWND window, const char* word, int argument);
-    using result_form = int (*)(HWND window, const char* word, int argument);
 
     constexpr entry_action() = default;
     constexpr entry_action(std::nullptr_t) {}
     constexpr entry_action(outcome_form action) : gives_outcome_(action) {}
-    constexpr entry_action(result_form action) : gives_result_(action) {}
-    // A lambda without captures, of either form.
+    // A lambda without captures.
     template <class F>
     requires std::is_convertible_v<F, outcome_form>
     constexpr entry_action(F action) : gives_outcome_(action) {}
-    template <class F>
-    requires(std::is_convertible_v<F, result_form> &&
-             !std::is_convertible_v<F, outcome_form>) constexpr entry_action(F action)
-        : gives_result_(action) {}
 
-    explicit constexpr operator bool() const { return gives_outcome_ || gives_result_; }
+    explicit constexpr operator bool() const { return gives_outcome_ != nullptr; }
     outcome_form gives_outcome() const { return gives_outcome_; }
-    result_form gives_result() const { return gives_result_; }
 
    private:
     outcome_form gives_outcome_ = nullptr;
-    result_form gives_result_ = nullptr;
 };
 
 struct command_entry {
@@ -79,11 +71,10 @@ const command_entry* find_table_word(const char* word);
 // The two-character command `text` begins with; null when its first two characters are none.
 const command_entry* find_command_pair(const char* text);
 
-// Runs an entry and gives its outcome: an action's outcome as it is, a result formed by the entry's
-// rule and explained by the action's notes (a 0 the action explained with a refusal stays a
-// refusal whatever the rule; a 0 nothing explained fails with "<word> failed"). An entry that is
-// not built (or a built one that reaches an operation that is not) fails with "<word> is not
-// available yet" and leaves get_unavailable_command set.
+// Runs an entry and gives its outcome: an action's refusal or failure as it is, its success with
+// the rule's redraw or modified mark. An entry that is not built (or a built one that reaches an
+// operation that is not) fails with "<word> is not available yet" and leaves get_unavailable_command
+// set; the test hook's result for it is formed by the rule.
 outcome run_command_entry(HWND window, const command_entry& entry, const char* word);
 
 // Called where an entry reaches an operation that is not built yet: marks the running command as

@@ -51,7 +51,7 @@ outcome IP_display_action(HWND window, const char*, int) {
     return helper_outcome(IP_display_command(window), "EP: there is no 2D display to set.");
 }
 
-int projection_toggle_action(HWND window, const char*, int edge) {
+outcome projection_toggle_action(HWND window, const char*, int edge) {
     return toggle_projection_command(window, static_cast<projection_edge>(edge));
 }
 
@@ -72,8 +72,9 @@ outcome peak_labels_action(HWND, const char*, int on) {
     return outcome::done();
 }
 
-int clear_peak_list_action(HWND, const char*, int) {
-    return clear_peak_list();
+outcome clear_peak_list_action(HWND, const char*, int) {
+    clear_peak_list();
+    return outcome::done();
 }
 
 // A 1D data set gives 1 whatever the exporter answered.

@@ -1,20 +1,19 @@
 // The actions of the command table's built entries: each calls its operation with the arguments
-// the entry gives. Results are formed by the entry's rule (command_table.h).
+// the entry gives and gives its outcome, to which the entry's rule adds (command_table.h).
 #pragma once
 
 #include "data/command_args.h"
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// A command handler of another module (window, word) as an entry action: it gives its outcome, or
-// a result (command_handler).
-template <auto handler>
-auto handler_action(HWND window, const char* word, int) -> decltype(handler(window, word)) {
+// A command handler of another module (window, word) as an entry action (command_handler).
+template <command_handler handler>
+outcome handler_action(HWND window, const char* word, int) {
     return handler(window, word);
 }
-// An operation that takes only the main window as an entry action.
-template <auto operation>
-auto window_action(HWND window, const char*, int) -> decltype(operation(window)) {
+// An operation that takes only the main window as an entry action; it gives its outcome.
+template <outcome (*operation)(HWND)>
+outcome window_action(HWND window, const char*, int) {
     return operation(window);
 }
 
@@ -37,11 +36,11 @@ outcome plot_2D_action(HWND window, const char* word, int contour);
 // Commands that test the display before they act.
 outcome IP_display_action(HWND window, const char* word, int argument);  // EP
 // P1 to P4: the edge projection of side `argument` on or off. XC: every edge spectrum freed.
-int projection_toggle_action(HWND window, const char* word, int argument);
+outcome projection_toggle_action(HWND window, const char* word, int argument);
 outcome clear_projections_action(HWND window, const char* word, int argument);
-outcome peak_listing_action(HWND window, const char* word, int argument);  // PP
-outcome peak_labels_action(HWND window, const char* word, int on);         // PN, PF
-int clear_peak_list_action(HWND window, const char* word, int argument);   // ZL
+outcome peak_listing_action(HWND window, const char* word, int argument);     // PP
+outcome peak_labels_action(HWND window, const char* word, int on);            // PN, PF
+outcome clear_peak_list_action(HWND window, const char* word, int argument);  // ZL
 
 // The undo ring off (0) or on (1).
 outcome undo_action(HWND window, const char* word, int on);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string>
 #include <type_traits>
 
 #include "analysis/as_buffer.h"
@@ -142,8 +143,13 @@ outcome autophase_action(HWND window, const char* word, int) {
     return autophase_command(window, word, run_simplex_double);
 }
 
+// RU runs the macro module's runner, which still answers 1 or 0.
+outcome run_macro_entry(HWND window, const char* word, int argument) {
+    return helper_outcome(run_macro_action(window, word, argument), "RU: the macro was not started.");
+}
+
 // QT's phase search runs the analysis layer's minimiser.
-int qt_action(HWND window, const char* word, int) {
+outcome qt_action(HWND window, const char* word, int) {
     return qt_command(window, word, run_simplex_double);
 }
 
@@ -159,8 +165,9 @@ outcome eliminate_dispersion_action(HWND window, const char* word, int) {
 }
 
 // R0-R9: the entry's argument is the region's digit.
-int register_action(HWND window, const char*, int digit) {
-    return do_register(window, static_cast<char>(digit));
+outcome register_action(HWND window, const char*, int digit) {
+    const std::string why = std::string("R") + static_cast<char>(digit) + ": the data were not registered.";
+    return helper_outcome(do_register(window, static_cast<char>(digit)), why.c_str());
 }
 
 // SEE asks its settings with the dialog SEE.
@@ -193,7 +200,7 @@ outcome fix_baseline_action(HWND window, const char* word, int) {
 }
 
 // HL and VL: the entry's argument says vertical.
-int HL_action(HWND window, const char*, int vertical) {
+outcome HL_action(HWND window, const char*, int vertical) {
     return HL_command(window, vertical);
 }
 
@@ -236,14 +243,9 @@ outcome block_average_action(HWND window, const char*, int digit) {
 
 // An entry whose command takes no further words: a word typed after it refuses the command, which
 // then does nothing.
-template <auto action>
-auto without_words(HWND window, const char* word, int argument) -> decltype(action(window, word, argument)) {
-    if (const outcome more = no_word_left(word); !more) {
-        if constexpr (std::is_same_v<decltype(action(window, word, argument)), outcome>)
-            return more;
-        else
-            return 0;
-    }
+template <entry_action::outcome_form action>
+outcome without_words(HWND window, const char* word, int argument) {
+    if (const outcome more = no_word_left(word); !more) return more;
     return action(window, word, argument);
 }
 
@@ -526,7 +528,7 @@ constexpr command_entry WORDS[] = {
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
     {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
     {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>},  // 265
-    {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_action},  // 266
+    {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_entry},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, processing_field_action<select_proc_SN>},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
     {{"S0"}, pass, "inline: reset the vertical scale", 0, handler_action<reset_scale_command>},  // 269

@@ -159,9 +159,9 @@ void do_CX(HWND window) {
     }
 }
 
-int CX_action(HWND window, const char*, int) {
+outcome CX_action(HWND window, const char*, int) {
     do_CX(window);
-    return 1;
+    return outcome::done();
 }
 
 void reset_contour_scale_convert() {

@@ -36,7 +36,7 @@ int CX_Setup_dialog(HWND window);
 // a link runs; Cancel converts nothing. data_modified is left as it is.
 void do_CX(HWND window);
 // Command-table action of CX (the table redraws).
-int CX_action(HWND window, const char* word, int argument);
+outcome CX_action(HWND window, const char* word, int argument);
 
 // The mode and the factor at their start values.
 void reset_contour_scale_convert();

@@ -178,9 +178,9 @@ int16_t get_html_help() {
     return use_html_help;
 }
 
-int switch_html_help(HWND, const char*, int) {
+outcome switch_html_help(HWND, const char*, int) {
     set_html_help(get_html_help() ? 0 : 1);
-    return 1;
+    return outcome::done();
 }
 
 std::vector<std::string> help_pages() {
@@ -220,12 +220,13 @@ void show_about_box(HWND window) {
 
 // ---- Window size ------------------------------------------------------------------------------------
 
-int do_window_size(HWND window) {
+outcome do_window_size(HWND window) {
     window_size_copy copy{};
-    if (run_dialog(window, WINDOW_SIZE_DIALOG, WINDOW_SIZE_proc, &copy) != 1) return 0;
+    if (run_dialog(window, WINDOW_SIZE_DIALOG, WINDOW_SIZE_proc, &copy) != 1)
+        return outcome::cancelled("WS: the window size was kept.");
     move_window(window, 1, 1, window_size_x + 1, window_size_y + 1);
     show_window(window);
-    return 1;
+    return outcome::done();
 }
 
 // ---- Scale steps ------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
 
@@ -16,8 +17,8 @@
 // use_html_help: shell state (shell/state.h).
 int set_html_help(int flag);
 int16_t get_html_help();
-// The command HS: HTML help off while it is on, else on (where the system has it). Returns 1.
-int switch_html_help(HWND window, const char* word, int argument);
+// The command HS: HTML help off while it is on, else on (where the system has it).
+outcome switch_html_help(HWND window, const char* word, int argument);
 
 // The manual: HTML pages in the folder "manual" of the program folder, opened in the user's browser.
 // help_file is its start page; every other page lies beside it. Both roads of help reach it: the
@@ -60,8 +61,8 @@ void show_about_box(HWND window);
 // The size last asked in the WINDOW_SIZE dialog (0 at start: the drawing size is offered).
 // window_size_x, window_size_y: shell state (shell/state.h).
 // Runs the dialog; on OK the window goes to (1, 1) with the asked size plus 1 each way and is
-// shown. 1 on OK, 0 on Cancel.
-int do_window_size(HWND window);
+// shown; cancelled on Cancel.
+outcome do_window_size(HWND window);
 
 // ---- Vertical-scale steps ---------------------------------------------------------------------------
 // Page Up, Page Down, Up and Down (and ">" / "<"): in the 2D display with the right button held

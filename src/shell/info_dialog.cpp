@@ -7,7 +7,7 @@
 #include "resources/info_dialog.h"
 #include "shell/field_dialog.h"
 
-int info_dialog(HWND window) {
+outcome info_dialog(HWND window) {
     info_dialog_state state(headerA);
     if (run_field_dialog(window, INFO_DIALOG, state, INFO_NAME1) == 1) {
         data_modified = 1;
@@ -15,5 +15,5 @@ int info_dialog(HWND window) {
     } else {
         state.cancel();  // also when the dialog went away without an answer
     }
-    return 1;
+    return outcome::done();
 }

@@ -2,6 +2,7 @@
 // Cancel puts back every field; OK marks the data set modified and asks for a redraw. Returns 1.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-int info_dialog(HWND window);
+outcome info_dialog(HWND window);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "data/services.h"
 #include "display/ip_levels.h"
 #include "resources/link_dialogs.h"
 #include "shell/dialog_values.h"
@@ -239,21 +241,34 @@ void ColorArray_proc(HWND dialog, const dialog_event& event) {
     }
 }
 
-int link_box_action(HWND window, const char*, int n) {
-    if (n < 0 || n >= LINK_COUNT) return 0;
+outcome link_box_action(HWND window, const char*, int n) {
+    if (n < 0 || n >= LINK_COUNT) return outcome::failed("There is no link " + std::to_string(n) + ".");
     LINK_SELECTORS[n]();
     run_dialog(window, LINK_BOX, LinkBox_proc);
-    return run_link_string();
+    // A link started draws as it runs; else the window is drawn again.
+    if (run_link_string()) redraw_after_command(window);
+    return outcome::done();
 }
 
-int level_array_action(HWND window, const char*, int) {
+namespace {
+
+// LV and CR: OK keeps the values, Cancel restores them; both are done.
+outcome level_dialog(HWND window, const dialog_template& box, dialog_proc proc, const char* why) {
     int count = get_color_level_count();
-    return run_dialog(window, LEVEL_ARRAY_BOX, LvlArray_proc, &count);
+    if (run_dialog(window, box, proc, &count) < 0) return outcome::failed(why);
+    return outcome::done();
 }
 
-int color_array_action(HWND window, const char*, int) {
-    int count = get_color_level_count();
-    return run_dialog(window, COLOR_ARRAY_BOX, ColorArray_proc, &count);
+}  // namespace
+
+outcome level_array_action(HWND window, const char*, int) {
+    return level_dialog(window, LEVEL_ARRAY_BOX, LvlArray_proc,
+                        "LV: the contour level dialog could not be shown.");
+}
+
+outcome color_array_action(HWND window, const char*, int) {
+    return level_dialog(window, COLOR_ARRAY_BOX, ColorArray_proc,
+                        "CR: the level colour dialog could not be shown.");
 }
 
 void reset_link_dialogs() {

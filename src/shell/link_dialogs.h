@@ -4,6 +4,7 @@
 // stores an edit at once and puts back what it found when cancelled.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dialog.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
@@ -33,11 +34,12 @@ void LinkBox_proc(HWND dialog, const dialog_event& event);
 void LvlArray_proc(HWND dialog, const dialog_event& event);
 void ColorArray_proc(HWND dialog, const dialog_event& event);
 
-// Command-table actions. L0-L9 and LI: link n's selector, LinkBox, then run_link_string's result.
-// LV and CR: their dialog over the 2D display's level count; its result.
-int link_box_action(HWND window, const char* word, int n);
-int level_array_action(HWND window, const char* word, int argument);
-int color_array_action(HWND window, const char* word, int argument);
+// Command-table actions. L0-L9 and LI: link n's selector, LinkBox, then the link chosen runs (the
+// window is drawn again when none was). LV and CR: their dialog over the 2D display's level count;
+// done whether it was confirmed or cancelled.
+outcome link_box_action(HWND window, const char* word, int n);
+outcome level_array_action(HWND window, const char* word, int argument);
+outcome color_array_action(HWND window, const char* word, int argument);
 
 // The flags and link_to_run at their start values.
 void reset_link_dialogs();

@@ -284,7 +284,7 @@ namespace {
 // A0-A9 while a link runs (a macro line, or a link string that runs another): the stored string's
 // commands are typed there, ahead of what the running text has left, so that they run in order and
 // one that fails stops the line as any typed command does. What cannot run so is refused.
-int type_link_inside(int n) {
+outcome type_link_inside(int n) {
     const char* stored = link_strings[n];
     const std::string text(stored, std::strcspn(stored, ";"));
     if (text.find_first_not_of(" \t\r\n,") == std::string::npos)
@@ -302,43 +302,54 @@ int type_link_inside(int n) {
     std::memcpy(link_buffer, joined.c_str(), joined.size() + 1);
     link_position = 0;
     ++links_typed_inside;
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int link_string_action(HWND, const char*, int n) {
-    if (n < 0 || n >= LINK_COUNT) return 0;
+outcome link_string_action(HWND, const char*, int n) {
+    if (n < 0 || n >= LINK_COUNT)
+        return outcome::failed("There is no link string " + std::to_string(n) + ".");
     if (link_running) return type_link_inside(n);
     start_link(link_strings[n]);
-    return 1;
+    return outcome::done();
 }
 
-int link_increment_action(HWND window, const char*, int) {
-    if (link_running) return do_link_increment(window);
-    to_command_line("  - IN command to be used in LINK only.");
-    return 2;
+outcome link_increment_action(HWND window, const char*, int) {
+    if (!link_running) return refuse_reply("  - IN command to be used in LINK only.");
+    if (do_link_increment(window)) return outcome::done();
+    // The stepping has ended the link: no failure of a macro that runs it (link_ran_out).
+    if (link_limit > 0 && link_pass > link_limit)
+        return outcome::failed("IN: the link has run " + std::to_string(link_limit) + " repeats; it ends.",
+                               told_by::status);
+    return outcome::failed("IN: there is no next slice or file; the link ends.", told_by::status);
 }
 
-int increment_ext_action(HWND window, const char*, int) {
+outcome increment_ext_action(HWND window, const char*, int) {
     const char* which = next_command_token(INLINE_SEPARATORS);
-    if (!which) return do_increment_ext(window) ? 1 : 0;
+    if (!which)
+        return helper_outcome(do_increment_ext(window),
+                              "IE: there is no next numbered file; the stepping ends.");
     char* name = strcasecmp(which, "A") == 0   ? fileA_name
                  : strcasecmp(which, "B") == 0 ? fileB_name
                                                : nullptr;
     if (!name) return refuse_reply("   IE %s: the file to step is A or B.", which);
     const char* count = next_command_token(INLINE_SEPARATORS);
     const int n = count ? static_cast<int>(std::strtol(count, nullptr, 10)) : 1;
-    return increment_file_name(name, n) ? 1 : 0;
+    const std::string why = std::string("IE: the name of File ") + (name == fileA_name ? "A" : "B") +
+                            " holds no number to step: \"" + name + "\".";
+    return helper_outcome(increment_file_name(name, n), why.c_str());
 }
 
-int increment_B_action(HWND, const char*, int) {
-    return increment_file_name(fileB_name, 1);
+outcome increment_B_action(HWND, const char*, int) {
+    const std::string why =
+        std::string("IB: the name of File B holds no number to step: \"") + fileB_name + "\".";
+    return helper_outcome(increment_file_name(fileB_name, 1), why.c_str());
 }
 
-int redraw_all_action(HWND window, const char*, int) {
+outcome redraw_all_action(HWND window, const char*, int) {
     redraw_all(window);
-    return 1;
+    return outcome::done();
 }
 
 void redraw_when_allowed(HWND window) {

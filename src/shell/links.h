@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
 
@@ -75,13 +76,13 @@ int get_link_limit();
 
 // Command table actions: A0..A9 start link string n (while a link runs, its commands are typed
 // where A0..A9 stood, ahead of the rest of the running text, or A0..A9 refuse saying why); IN steps a running
-// link (elsewhere it only replies, 2); IE without a word is do_increment_ext, IE A [n] and IE B [n] step File
+// link (elsewhere it refuses); IE without a word is do_increment_ext, IE A [n] and IE B [n] step File
 // A's or File B's numbered name by n (1 without a number), IB as IE B; UD redraws whatever runs.
-int link_string_action(HWND window, const char* word, int n);
-int link_increment_action(HWND window, const char* word, int argument);
-int increment_ext_action(HWND window, const char* word, int argument);
-int increment_B_action(HWND window, const char* word, int argument);
-int redraw_all_action(HWND window, const char* word, int argument);
+outcome link_string_action(HWND window, const char* word, int n);
+outcome link_increment_action(HWND window, const char* word, int argument);
+outcome increment_ext_action(HWND window, const char* word, int argument);
+outcome increment_B_action(HWND window, const char* word, int argument);
+outcome redraw_all_action(HWND window, const char* word, int argument);
 
 // Posts a size message with the client size: the window lays itself out and draws again.
 void post_client_size(HWND window);

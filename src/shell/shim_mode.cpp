@@ -33,13 +33,13 @@ void reset_shim_mode_state() {
     entered = 0;
 }
 
-int enter_QEL_mode(HWND window) {
+outcome enter_QEL_mode(HWND window) {
     if (shim_sim_active) {
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     if (!QEL_model_built()) {
-        if (!QEL_first_build()) return 1;
+        if (!QEL_first_build()) return outcome::failed("SM: there is no memory for the shimming model.");
         create_pens(!is_display_mono());
     }
     shim_sim_active = 1;
@@ -55,7 +55,7 @@ int enter_QEL_mode(HWND window) {
     subroutine_depth(1);
     entered = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void exit_shim_sim_mode(HWND window) {

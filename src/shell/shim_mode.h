@@ -4,11 +4,12 @@
 // picture).
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// Enters the sub-routine, building the model on the first entry. 1 always; when the model's
-// buffers cannot be had the sub-routine is not entered.
-int enter_QEL_mode(HWND window);
+// Enters the sub-routine, building the model on the first entry; when the model's
+// buffers cannot be had the sub-routine is not entered and the command fails.
+outcome enter_QEL_mode(HWND window);
 // Leaves it: title, menu, tool bar, the data set's domain and the main scroll positions back.
 void exit_shim_sim_mode(HWND window);
 

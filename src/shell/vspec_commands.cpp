@@ -192,15 +192,18 @@ int collect_vspec_sample(HWND window, fcomplex* data, long n) {
     return acquire(window, data, n) == zg_outcome::acquired ? 1 : 0;
 }
 
-int get_vspec_sample_action(HWND window, const char*, int) {
-    get_vspec_sample(window);
-    return 1;
+outcome get_vspec_sample_action(HWND window, const char*, int) {
+    if (!get_vspec_sample(window))
+        return outcome::cancelled("GS: no sample file was chosen; the sample is kept.");
+    return outcome::done();
 }
 
-int vspec_parameters_action(HWND window, const char*, int) {
-    return vspec_parameters(window);
+outcome vspec_parameters_action(HWND window, const char*, int) {
+    vspec_parameters(window);
+    return outcome::done();
 }
 
-int collect_vspec_sample_action(HWND window, const char*, int) {
-    return acquire(window, show.cvNMRdata, headerA.points[0]) == zg_outcome::failed ? 0 : 1;
+outcome collect_vspec_sample_action(HWND window, const char*, int) {
+    if (acquire(window, show.cvNMRdata, headerA.points[0]) != zg_outcome::failed) return outcome::done();
+    return helper_outcome(0, "ZG: the sample was not acquired.");
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // VP: the acquisition dialog; when the points, mode, offset, sweep width, first-point delay, pulse,
@@ -17,6 +18,6 @@ int collect_vspec_sample(HWND window, fcomplex* data, long n);
 
 // The command table's entries: GS and VP give 1; ZG gives 0 only when it could not work (no
 // data set, memory short), so that a macro stops there; keeping unsaved data is the user's choice.
-int get_vspec_sample_action(HWND window, const char* word, int argument);
-int vspec_parameters_action(HWND window, const char* word, int argument);
-int collect_vspec_sample_action(HWND window, const char* word, int argument);
+outcome get_vspec_sample_action(HWND window, const char* word, int argument);
+outcome vspec_parameters_action(HWND window, const char* word, int argument);
+outcome collect_vspec_sample_action(HWND window, const char* word, int argument);

@@ -124,7 +124,7 @@ TEST_F(Resonance, MacroFitsSubtractsAndLeaves) {
     load_fid(1024, {800.0f, 2.0f * 3.1415927f * 4.0f, 0.6f, 12.0f, 4.0f});
     const double before = energy(2);
     macro_running = 1;
-    ASSERT_EQ(enter_RE(WINDOW), 1);
+    ASSERT_TRUE(enter_RE(WINDOW).ok());
     EXPECT_EQ(is_RE_active(), 0);
     EXPECT_EQ(fid[0], fcomplex(0.0f, 0.0f));
     EXPECT_EQ(data_modified, 1);
@@ -141,7 +141,7 @@ TEST_F(Resonance, MacroFitsSubtractsAndLeaves) {
 TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     load_fid(256, {100.0f, 30.0f, 0.2f, 20.0f, 5.0f});
     RE_parameters = {50.0f, 1.0f, 2.0f, 3.0f, 4.0f};
-    ASSERT_EQ(enter_RE(WINDOW), 1);
+    ASSERT_TRUE(enter_RE(WINDOW).ok());
     EXPECT_EQ(is_RE_active(), 1);
     EXPECT_EQ(RE_parameters.amplitude, 50.0f);
     EXPECT_EQ(services().menus.back(), MODE_MENU_RE);
@@ -153,9 +153,8 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
 
     show.cvNMRdata = nullptr;
     clear_outcome_notes();
-    EXPECT_EQ(enter_RE(WINDOW), 0) << "no data: refused";
+    EXPECT_EQ(enter_RE(WINDOW).reason(), "RE: there is no data set to fit.");
     EXPECT_EQ(is_RE_active(), 0) << "no data, no mode";
-    EXPECT_EQ(outcome_of_result(0, "").reason(), "RE: there is no data set to fit.");
 }
 
 // A line 40 Hz off the carrier (it turns once every 25 points), with a little noise and without.
@@ -312,7 +311,7 @@ TEST_F(Resonance, LinesAnywhereAndOfAnyWidthMatchLeastSquares) {
         show.cvNMRdata = fid.data();
         const double before = energy(0);
         clear_outcome_notes();
-        ASSERT_EQ(enter_RE(WINDOW), 1) << outcome_of_result(0, "").reason();
+        ASSERT_TRUE(enter_RE(WINDOW).ok()) << outcome_of_result(0, "").reason();
         const RE_parameter_set& p = RE_parameters;
         const double* r = c.ref;
         EXPECT_NEAR(p.amplitude, r[0], 0.01 * r[0]);
@@ -361,8 +360,7 @@ TEST_F(Resonance, NothingNonFiniteIsWrittenAndAFitThatFindsNothingFails) {
         const std::vector<fcomplex> kept = fid;
         data_modified = 0;
         clear_outcome_notes();
-        EXPECT_EQ(enter_RE(WINDOW), 0);
-        EXPECT_EQ(outcome_of_result(0, "").reason(), c.reason);
+        EXPECT_EQ(enter_RE(WINDOW).reason(), c.reason);
         EXPECT_EQ(is_RE_active(), 0);
         EXPECT_EQ(data_modified, 0);
         EXPECT_EQ(std::memcmp(kept.data(), fid.data(), fid.size() * sizeof(fcomplex)), 0);

@@ -57,10 +57,10 @@ TEST_F(FileC, MacroBuildsFileCWithSCAndClosesItWithCC) {
         std::snprintf(fileC_name, PATH_SIZE, "%s", path("c.dat").c_str());  // SET FULLFILEC
         for (int s : {2, 0, 3}) {
             load_slice(s);
-            ASSERT_EQ(open_fileC_command(nullptr), 1);
+            ASSERT_TRUE(open_fileC_command(nullptr).ok());
         }
         EXPECT_EQ(fileC_slice, 3);
-        ASSERT_EQ(close_fileC_command(nullptr), 1);
+        ASSERT_TRUE(close_fileC_command(nullptr).ok());
         EXPECT_EQ(fileC_open, 0);
         EXPECT_STREQ(fileC_name, "");
         EXPECT_TRUE(services().boxes.empty());
@@ -89,12 +89,12 @@ TEST_F(FileC, EverySliceIsKeptWhateverItsSize) {
                 load_slice(s);
                 ASSERT_EQ(write_slice_to_fileC(), 1);
             }
-            ASSERT_EQ(close_fileC_command(nullptr), 1);
+            ASSERT_TRUE(close_fileC_command(nullptr).ok());
             std::snprintf(fileC_name, PATH_SIZE, "%s", path("c.dat").c_str());
-            ASSERT_EQ(open_fileC_append_command(nullptr), 1);
+            ASSERT_TRUE(open_fileC_append_command(nullptr).ok());
             load_slice(2);
             ASSERT_EQ(write_slice_to_fileC(), 1);
-            ASSERT_EQ(close_fileC_command(nullptr), 1);
+            ASSERT_TRUE(close_fileC_command(nullptr).ok());
             EXPECT_TRUE(services().boxes.empty()) << services().box_texts().front();
             EXPECT_EQ(slices_of("c.dat"), numbered_rows({3, 1, 2}, points));
         }
@@ -161,7 +161,8 @@ TEST_F(FileC, FileAAndFileBAreNoFileC) {
             std::snprintf(fileB_name, PATH_SIZE, "%s", c.fileB.c_str());
             std::snprintf(fileC_name, PATH_SIZE, "%s", c.target.c_str());
             const std::string before = read_file_bytes(c.target);
-            const int opened = append ? open_fileC_append_command(nullptr) : open_fileC(nullptr, fileC_name);
+            const int opened =
+                append ? open_fileC_append_command(nullptr).result() : open_fileC(nullptr, fileC_name);
             if (c.refusal.empty()) {
                 EXPECT_EQ(opened, append ? 0 : 1) << "OC needs a data file to append to";
                 reset_fileC();
@@ -247,7 +248,7 @@ TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
     std::filesystem::copy_file(path("a.dat"), path("c.dat"));  // File C may not be File A
     fileC_name[0] = '\0';
     services().file_dialog_answers = {{path("c.dat")}};
-    ASSERT_EQ(open_fileC_append_command(nullptr), 1);
+    ASSERT_TRUE(open_fileC_append_command(nullptr).ok());
     EXPECT_EQ(fileC_slice, 5);
     load_slice(7);
     ASSERT_EQ(write_slice_to_fileC(), 1);
@@ -293,21 +294,23 @@ TEST_F(FileC, ClosingCopiesTheSlicesWhateverTheByteOrderSettings) {
 
 TEST_F(FileC, SCAsksForTheNameOutsideMacrosAndReportsTheFirstSlice) {
     make_fileA("a.dat", 1, 8, 4);
-    EXPECT_EQ(open_fileC_command(nullptr), 0);
+    EXPECT_FALSE(open_fileC_command(nullptr).ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: (untitled)"});
 
     services().reset();
     services().file_dialog_answers = {{path("c.dat")}};
-    ASSERT_EQ(open_fileC_command(nullptr), 1);
-    ASSERT_EQ(open_fileC_command(nullptr), 1);
+    ASSERT_TRUE(open_fileC_command(nullptr).ok());
+    ASSERT_TRUE(open_fileC_command(nullptr).ok());
     EXPECT_STREQ(fileC_title, "c.dat");
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"File opened for writing.\n Slice 1 written to file."});
     EXPECT_EQ(fileC_slice, 2);
 
     services().reset();
-    ASSERT_EQ(close_fileC_command(nullptr), 1);
-    ASSERT_EQ(close_fileC_command(nullptr), 1);
+    ASSERT_TRUE(close_fileC_command(nullptr).ok());
+    const outcome again = close_fileC_command(nullptr);
+    EXPECT_EQ(again.end(), ending::refused) << "CC without File C does nothing";
+    EXPECT_EQ(again.reason(), "File C not opened");
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"File C not opened"});
 }
 
@@ -318,7 +321,7 @@ TEST_F(FileC, UpdateHeaderRespectsNoOverwriteAndSaysSo) {
     const std::string before = read_file_bytes(path("a.dat"));
     set_no_overwrite(1);
     std::strcpy(headerA.name1, "changed");
-    EXPECT_EQ(UpdateHeaderA(nullptr), 0);
+    EXPECT_FALSE(UpdateHeaderA(nullptr).ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
     EXPECT_TRUE(refusal_noted()) << "refused, not failed";
     set_no_overwrite(0);
@@ -334,7 +337,7 @@ TEST_F(FileC, UpdateHeaderRewritesFileAAndKeepsTheDataSetInMemory) {
         data_modified = 1;
         headerA.frequency[0] = 400.13f;
         std::strcpy(headerA.name1, "changed by IF");
-        ASSERT_EQ(UpdateHeaderA(nullptr), 1);
+        ASSERT_TRUE(UpdateHeaderA(nullptr).ok());
 
         EXPECT_EQ(slice_index, 2);
         EXPECT_EQ(data_modified, 1);
@@ -356,7 +359,7 @@ TEST_F(FileC, UpdateHeaderRefusesADataSetWhosePointsChanged) {
     make_fileA("a.dat", 1, 8, 4);
     const std::string before = read_file_bytes(path("a.dat"));
     headerA.points[0] = 4;
-    EXPECT_EQ(UpdateHeaderA(nullptr), 0);
+    EXPECT_FALSE(UpdateHeaderA(nullptr).ok());
     EXPECT_EQ(services().boxes.size(), 1u);
     EXPECT_EQ(read_file_bytes(path("a.dat")), before);
 }
@@ -379,7 +382,7 @@ TEST_F(FileC, UpdateHeaderAtArrayedLevelsWritesTheDataInMemory) {
         show.cvNMRdata = arrayed_slice(2);
         show.cvNMRdata[0] = {5.0f, 5.0f};
         std::strcpy(headerA.name1, "arrayed");
-        ASSERT_EQ(UpdateHeaderA(nullptr), 1);
+        ASSERT_TRUE(UpdateHeaderA(nullptr).ok());
         EXPECT_EQ(get_arrayed_level(), c.level_after);
         EXPECT_EQ(slice_index, 2);
         EXPECT_EQ(plane_index, c.planes - 1);

@@ -90,7 +90,7 @@ TEST_F(JcampExport, XydataOfTheZoomRegion) {
     show.display_layout = 3;
     show.zoom_x0 = 100;
     show.zoom_x1 = 199;
-    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_xydata(nullptr).ok());
     const lines text = written();
     EXPECT_EQ(text[1], "##JCAMP-DX= 5  $$Exported KAVO Data File");
     EXPECT_EQ(label(text, "##NPOINTS"), " 100");
@@ -110,12 +110,12 @@ TEST_F(JcampExport, XydataOfTheZoomRegion) {
     // Outside the zoom layout the whole slice; a zoom region reaching into the imaginary half is
     // held within the slice.
     show.display_layout = 1;
-    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_xydata(nullptr).ok());
     EXPECT_EQ(label(written(), "##NPOINTS"), " 1024");
     show.display_layout = 3;
     show.zoom_x0 = 1000;
     show.zoom_x1 = 2047;
-    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_xydata(nullptr).ok());
     EXPECT_EQ(label(written(), "##NPOINTS"), " 24");
 }
 
@@ -136,7 +136,7 @@ TEST_F(JcampExport, YFactorAndValuesHeldWithinTheIntRange) {
         SCOPED_TRACE(c.name);
         spectrum(8);
         set_reals({c.other, c.largest, 0, 0, 0, 0, 0, 0});
-        ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+        ASSERT_TRUE(export_jcamp_xydata(nullptr).ok());
         const lines text = written();
         EXPECT_EQ(label(text, "##YFACTOR"), c.factor);
         const auto values = numbers_after_abscissa(table(text));
@@ -160,7 +160,7 @@ TEST_F(JcampExport, FidAbscissaAroundTheOffset) {
         spectrum(7);
         headerA.domain[0] = 0;
         headerA.acquisition_mode[0] = c.mode;
-        ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+        ASSERT_TRUE(export_jcamp_xydata(nullptr).ok());
         const lines text = written();
         EXPECT_EQ(label(text, "##DATA TYPE"), " NMR FID");
         EXPECT_EQ(label(text, "##FIRSTX"), c.first);
@@ -172,8 +172,8 @@ TEST_F(JcampExport, FidAbscissaAroundTheOffset) {
 TEST_F(JcampExport, RefusalsWriteNothing) {
     spectrum(8);
     headerA.frequency[0] = 0.0f;
-    EXPECT_EQ(export_jcamp_xydata(nullptr), 0);
-    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    EXPECT_FALSE(export_jcamp_xydata(nullptr).ok());
+    EXPECT_FALSE(export_jcamp_full(nullptr).ok());
     EXPECT_EQ(services().box_texts(), (std::vector<std::string>{"Must have a Spectrometer Frequency",
                                                                 "Must have a Spectrometer Frequency"}));
     EXPECT_FALSE(std::filesystem::exists(path("out.dx")));
@@ -182,9 +182,9 @@ TEST_F(JcampExport, RefusalsWriteNothing) {
     headerA.frequency[0] = 400.0f;
     set_export_filename("");
     answer_dialog("");
-    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    EXPECT_FALSE(export_jcamp_full(nullptr).ok());
     answer_dialog(path("chosen.dx"));
-    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_xydata(nullptr).ok());
     EXPECT_EQ(std::string(fileB_name), path("chosen.dx"));
     EXPECT_EQ(dialogs(), 2u);
     EXPECT_FALSE(std::filesystem::exists(path("out.dx")));
@@ -192,7 +192,7 @@ TEST_F(JcampExport, RefusalsWriteNothing) {
     // A target that cannot be written is named with the reason.
     services().reset();
     set_export_filename(path("no/such/folder/out.dx").c_str());
-    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    EXPECT_FALSE(export_jcamp_full(nullptr).ok());
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Could not open File: " + path("no/such/folder/out.dx") +
                                        "\nNo such file or directory"});
@@ -202,8 +202,8 @@ TEST_F(JcampExport, RefusalsWriteNothing) {
     write_file_bytes(path("kept.dx"), "kept");
     set_export_filename(path("kept.dx").c_str());
     set_no_overwrite(1);
-    EXPECT_EQ(export_jcamp_xydata(nullptr), 0);
-    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    EXPECT_FALSE(export_jcamp_xydata(nullptr).ok());
+    EXPECT_FALSE(export_jcamp_full(nullptr).ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>(2, NO_OVERWRITE_MESSAGE));
     EXPECT_EQ(read_file_bytes(path("kept.dx")), "kept");
     set_no_overwrite(0);
@@ -214,7 +214,7 @@ TEST_F(JcampExport, PagesOfEverySlice) {
     spectrum(8, 64);
     slice_index = 5;
     show.cvNMRdata = cvmxSlices[5];
-    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_full(nullptr).ok());
     EXPECT_EQ(show.cvNMRdata, cvmxSlices[5]);
     EXPECT_EQ(slice_index, 5);
     const lines text = written();
@@ -245,7 +245,7 @@ TEST_F(JcampExport, PlanesOfA3DSet) {
     headerA.domain[0] = 1;
     plane_index = 1;
     show.cvNMRdata = cvmx3D[1][0];
-    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_full(nullptr).ok());
     const lines text = written();
     lines reals;
     for (size_t i = 0; i < text.size(); ++i)
@@ -288,7 +288,7 @@ TEST_F(JcampExport, LevelZeroKeepsTheUnsavedSlice) {
     data_modified = 1;
     const cdff_header before = headerA;  // the file's, with the frequency set in memory
     const auto shown = row(show.cvNMRdata, 4);
-    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_full(nullptr).ok());
     EXPECT_EQ(row(show.cvNMRdata, 4), shown);
     EXPECT_EQ(slice_index, 1);
     EXPECT_EQ(data_modified, 1);
@@ -321,7 +321,7 @@ TEST_F(JcampExport, ImaginaryValuesBeyondTheFactorAreHeld) {
     std::fclose(f);
     headerA.frequency[0] = 400.0f;
     headerA.sweep_width[0] = 4000.0f;
-    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    ASSERT_TRUE(export_jcamp_full(nullptr).ok());
     const lines text = written();
     EXPECT_EQ(label(text, "##FACTOR"), " 1.0,  0.001000,  0.001000");
     lines imaginary;

@@ -64,7 +64,7 @@ const std::string HEADER_LISTS =
 
 TEST_F(ListSections, TailerSectionsWithoutOwnersComeBackUnchanged) {
     make_fileA_with(1, TAILER_LISTS);
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     EXPECT_STREQ(headerA.name1, "butanol");
     for (list_kind kind : {list_kind::peak_list, list_kind::integrals, list_kind::meta_objects})
         EXPECT_EQ(list_section_kept(kind), 1);
@@ -79,7 +79,7 @@ TEST_F(ListSections, TailerSectionsWithoutOwnersComeBackUnchanged) {
 TEST_F(ListSections, HeaderSectionsWithoutOwnersComeBackUnchanged) {
     make_fileA_with(3, HEADER_LISTS);
     const std::vector<float> data = {show.cvNMRdata[1].real(), show.cvNMRdata[7].imag()};
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     EXPECT_EQ(list_section_kept(list_kind::notes), 1);
 
     const std::string saved = save_as(3);
@@ -89,14 +89,14 @@ TEST_F(ListSections, HeaderSectionsWithoutOwnersComeBackUnchanged) {
     ASSERT_EQ(FileRead(nullptr, path("b.dat").c_str()), 1);
     EXPECT_EQ(data, (std::vector<float>{show.cvNMRdata[1].real(), show.cvNMRdata[7].imag()}));
     std::snprintf(fileA_name, PATH_SIZE, "%s", path("b.dat").c_str());
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     EXPECT_EQ(save_as(3).find(HEADER_LISTS + KAVO_END) != std::string::npos, true);
 }
 
 // A section kept in one form cannot be written in the other: the save says so and goes on.
 TEST_F(ListSections, KeptSectionsOfTheOtherFormAreNotLostSilently) {
     make_fileA_with(3, HEADER_LISTS);
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     const std::string saved = save_as(1);
     EXPECT_EQ(saved.find("PEAKLIST"), std::string::npos);
     const std::vector<std::string> said{
@@ -121,7 +121,7 @@ TEST_F(ListSections, SectionWithoutItsEndLineIsNotKeptAndTheRestIsRead) {
         SCOPED_TRACE(c.sections);
         reset_list_sections();
         make_fileA_with(c.type, c.sections);
-        ASSERT_EQ(read_tailer(nullptr), 1);
+        ASSERT_TRUE(read_tailer(nullptr).ok());
         EXPECT_EQ(list_section_kept(c.unended), 0);
         EXPECT_EQ(headerA.points[1], 2);
     }
@@ -129,9 +129,9 @@ TEST_F(ListSections, SectionWithoutItsEndLineIsNotKeptAndTheRestIsRead) {
 
 TEST_F(ListSections, OwnersWhenInstalledReadAndWriteInsteadOfTheKeptText) {
     make_fileA_with(1, TAILER_LISTS);
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     kavo_test::install_recording_list_owners();
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     EXPECT_EQ(kavo_test::list_owners().calls, (std::vector<std::string>{"PEAKLIST", "INTEGRALS", "MO_LIST"}));
     const std::string saved = save_as(1);
     EXPECT_EQ(saved.find("CH3"), std::string::npos);
@@ -139,7 +139,7 @@ TEST_F(ListSections, OwnersWhenInstalledReadAndWriteInsteadOfTheKeptText) {
 
 TEST_F(ListSections, ResetDropsTheKeptSections) {
     make_fileA_with(1, TAILER_LISTS);
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     set_save_with_buffers(1);
     reset_data_state();
     EXPECT_EQ(list_section_kept(list_kind::peak_list), 0);

@@ -48,7 +48,7 @@ class Save2D : public SaveTest {
 
 TEST_F(Save2D, A1DSetIsRefused) {
     make_fileA("a.dat", 1, 8, 1);
-    EXPECT_EQ(save_2D_command(nullptr), 0);
+    EXPECT_FALSE(save_2D_command(nullptr).ok());
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Not a 2D file.\n\nUse SA or SB command to\nsave a 1D file.\n"});
     EXPECT_EQ(dialogs(), 0u);
@@ -57,7 +57,7 @@ TEST_F(Save2D, A1DSetIsRefused) {
 TEST_F(Save2D, CancelledDialogNamesTheFile) {
     make_fileA("a.dat", 1, 8, 4);
     answer_dialog("");
-    EXPECT_EQ(save_2D_command(nullptr), 0);
+    EXPECT_FALSE(save_2D_command(nullptr).ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: (untitled)"});
 }
 
@@ -71,7 +71,7 @@ TEST_F(Save2D, LevelZeroToANewNameKeepsTheDataSetInMemory) {
         set_header_type(header_type);
         const state before = now();
         answer_dialog(path("copy.dat"));
-        ASSERT_EQ(save_2D_command(nullptr), 1);
+        ASSERT_TRUE(save_2D_command(nullptr).ok());
         EXPECT_EQ(now(), before);
         cdff_header written;
         EXPECT_EQ(slices_of(path("copy.dat"), &written), numbered_rows(4, 8));
@@ -96,7 +96,7 @@ TEST_F(Save2D, LevelZeroCopyFollowsFileAsOwnLayout) {
     headerA.points[0] = 16;
     const state before = now();
     answer_dialog(path("copy.dat"));
-    ASSERT_EQ(save_2D_command(nullptr), 1);
+    ASSERT_TRUE(save_2D_command(nullptr).ok());
     EXPECT_EQ(slices_of(path("copy.dat")), numbered_rows(3, 8));
     EXPECT_EQ(now(), before);
 }
@@ -110,7 +110,7 @@ TEST_F(Save2D, ArrayedLevelsWriteWhatIsInMemory) {
     show.cvNMRdata = cvmxSlices[1];
     data_modified = 1;
     answer_dialog(path("copy.dat"));
-    ASSERT_EQ(save_2D_command(nullptr), 1);
+    ASSERT_TRUE(save_2D_command(nullptr).ok());
     const auto rows = slices_of(path("copy.dat"));
     ASSERT_EQ(rows.size(), 4u);
     for (int r = 0; r < 4; ++r)
@@ -122,7 +122,7 @@ TEST_F(Save2D, ArrayedLevelsWriteWhatIsInMemory) {
     // Pairs are written whole, A and B.
     make_arrayed(LEVEL_PAIRWISE, 8, 2);
     answer_dialog(path("pairs.dat"));
-    ASSERT_EQ(save_2D_command(nullptr), 1);
+    ASSERT_TRUE(save_2D_command(nullptr).ok());
     cdff_header layout;
     slices_of(path("pairs.dat"), &layout);
     EXPECT_EQ(fs::file_size(path("pairs.dat")),
@@ -155,7 +155,7 @@ TEST_F(Save2D, OntoFileAItselfOnlyTheDisplayedSliceChanges) {
             if (!c.link) services().answers = {c.answer};
             link_running = c.link;
             answer_dialog(path("a.dat"));
-            EXPECT_EQ(save_2D_command(nullptr), c.written ? 1 : 0);
+            EXPECT_EQ(save_2D_command(nullptr).ok(), c.written);
             link_running = 0;
             EXPECT_EQ(shown("Slected name has the same name as File A."), !c.link);
             EXPECT_EQ(now(), before);
@@ -189,7 +189,7 @@ TEST_F(Save2D, ASliceOfAnotherLengthIsNotWrittenIntoFileA) {
     headerA.points[0] = 16;
     services().answers = {ID_YES};
     answer_dialog(path("a.dat"));
-    EXPECT_EQ(save_2D_command(nullptr), 0);
+    EXPECT_FALSE(save_2D_command(nullptr).ok());
     EXPECT_EQ(read_file_bytes(path("a.dat")), before);
     EXPECT_TRUE(shown("The displayed slice has 16 points, the slices of File A 8."));
     EXPECT_TRUE(shown("Error writing 2D file!"));

@@ -201,7 +201,7 @@ TEST_F(TailerTest, ReaderHandsEachSectionToItsOwnerUpToEndTailer) {
         "MO_LIST\r\nEND_MO_LIST\r\n"
         "END_TAILER\r\nPEAKLIST\r\nEND_PEAKLIST\r\n";
     write_file_bytes(path("a.dat"), bytes.substr(0, 1032 + 2 * (4 + 64)) + tailer);
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     EXPECT_STREQ(headerA.name1, "butanol");
     EXPECT_EQ(list_owners().calls, (std::vector<std::string>{"PEAKLIST", "INTEGRALS", "MO_LIST"}));
     EXPECT_EQ(get_show_integrals(), 1);
@@ -212,7 +212,7 @@ TEST_F(TailerTest, TailerIsFoundThroughTheFilesOwnHeader) {
     headerA.points[0] = 16;  // zero filled in memory, not saved
     headerA.points[1] = 1;
     headerA.name1[0] = '\0';
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     EXPECT_STREQ(headerA.name1, "ethanol");
 }
 
@@ -235,7 +235,7 @@ TEST_F(TailerTest, ReadRefusalsSpeakOnlyInDebugMode) {
             set_debug_messages(debug);
             headerA.tailer_flag = c.tailer_flag;
             std::snprintf(fileA_name, PATH_SIZE, "%s", *c.file ? path(c.file).c_str() : "");
-            EXPECT_EQ(read_tailer(nullptr), 0);
+            EXPECT_FALSE(read_tailer(nullptr).ok());
             EXPECT_EQ(services().box_texts(),
                       debug ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         }
@@ -247,7 +247,7 @@ TEST_F(TailerTest, Type3FilesHandTheirHeaderSectionsOver) {
     make_fileA("t3.dat", 3, 8, 2);
     ASSERT_EQ(headerA.hdr_type, 3);
     list_owners().calls.clear();
-    ASSERT_EQ(read_tailer(nullptr), 1);
+    ASSERT_TRUE(read_tailer(nullptr).ok());
     EXPECT_EQ(list_owners().calls, std::vector<std::string>{"PEAKLIST"});
 }
 

@@ -25,7 +25,7 @@ class TailerCommands : public TailerTest {
 TEST_F(TailerCommands, SaveTailerCopiesTheTailerIntoTheChosenFile) {
     make_fileA("a.dat", 1, 8, 2);
     services().file_dialog_answers = {{path("a.txt")}};
-    ASSERT_EQ(save_tailer(nullptr), 1);
+    ASSERT_TRUE(save_tailer(nullptr).ok());
     ASSERT_EQ(services().file_dialogs.size(), 1u);
     EXPECT_EQ(services().file_dialogs[0].start, path("a.tlr"));
     EXPECT_EQ(read_file_bytes(path("a.txt")), text_from(read_file_bytes(path("a.dat")), 1032 + 2 * 68));
@@ -34,13 +34,13 @@ TEST_F(TailerCommands, SaveTailerCopiesTheTailerIntoTheChosenFile) {
 TEST_F(TailerCommands, TailerCommandsRefuseType3Files) {
     make_fileA("t3.dat", 3, 8, 2);
     const std::string before = read_file_bytes(path("t3.dat"));
-    const std::pair<const char*, int (*)(HWND)> commands[] = {
+    const std::pair<const char*, outcome (*)(HWND)> commands[] = {
         {"TS", save_tailer}, {"T-", strip_tailer}, {"T+", append_tailer}};
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         services().reset();
         services().file_dialog_answers = {{path("out.txt")}, {path("t3.dat")}};
-        EXPECT_EQ(command(nullptr), 0);
+        EXPECT_FALSE(command(nullptr).ok());
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{"No tailers used with header type 3"});
         EXPECT_TRUE(services().file_dialogs.empty()) << "nothing asked";
     }
@@ -58,7 +58,7 @@ TEST_F(TailerCommands, StripTailerWritesExactlyHeaderAndSlicesWithoutTheFlag) {
         make_fileA("a.dat", c.type, 8, 3);
         headerA.points[0] = 32;  // changed in memory only: the file's own header decides
         services().file_dialog_answers = {{path("stripped.dat")}};
-        ASSERT_EQ(strip_tailer(nullptr), 1);
+        ASSERT_TRUE(strip_tailer(nullptr).ok());
         std::string expected = slices_of("a.dat", c.end);
         std::memset(expected.data() + 32, 0, 4);
         EXPECT_EQ(read_file_bytes(path("stripped.dat")), expected);
@@ -73,7 +73,7 @@ TEST_F(TailerCommands, AppendTailerReplacesTheWholeTailerAndKeepsTheSlices) {
     services().file_dialog_answers = {{path("new.txt")}};
     headerA.points[0] = 4;  // shrunk in memory: the text must still go after the slices on disk
     headerA.tailer_flag = 0;
-    ASSERT_EQ(append_tailer(nullptr), 1);
+    ASSERT_TRUE(append_tailer(nullptr).ok());
     EXPECT_EQ(headerA.tailer_flag, 1);
     EXPECT_EQ(read_file_bytes(path("a.dat")),
               slices + "INFORMATION\r\nName1=short\r\nEND_INFORMATION\r\nEND_TAILER\r\n");
@@ -82,9 +82,9 @@ TEST_F(TailerCommands, AppendTailerReplacesTheWholeTailerAndKeepsTheSlices) {
 TEST_F(TailerCommands, CancelledDialogsChangeNothing) {
     make_fileA("a.dat", 1, 8, 2);
     const std::string before = read_file_bytes(path("a.dat"));
-    EXPECT_EQ(save_tailer(nullptr), 0);
-    EXPECT_EQ(strip_tailer(nullptr), 0);
-    EXPECT_EQ(append_tailer(nullptr), 0);
+    EXPECT_FALSE(save_tailer(nullptr).ok());
+    EXPECT_FALSE(strip_tailer(nullptr).ok());
+    EXPECT_FALSE(append_tailer(nullptr).ok());
     EXPECT_EQ(read_file_bytes(path("a.dat")), before);
     EXPECT_TRUE(services().boxes.empty());
 }
@@ -94,7 +94,7 @@ TEST_F(TailerCommands, ShortFileAIsReportedAndNotRewritten) {
     const std::string cut = slices_of("a.dat", 1032 + 68);
     write_file_bytes(path("a.dat"), cut);
     services().file_dialog_answers = {{path("s.dat")}};
-    EXPECT_EQ(strip_tailer(nullptr), 0);
+    EXPECT_FALSE(strip_tailer(nullptr).ok());
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_NE(services().boxes[0].text.find("shorter than its header"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path("s.dat")));

@@ -37,7 +37,7 @@ class ViewSlices : public SliceTest {
         make_arrayed(level, 8, p2, p3, p4);
         set_arrayed_level(level);
         ASSERT_EQ(Set_sliceA(start), 1);
-        ASSERT_EQ(view_slices_command(nullptr), 1);
+        ASSERT_TRUE(view_slices_command(nullptr).ok());
         services().reset();
     }
     // The numbered slice that is current (the builder numbers slices in file order).
@@ -53,7 +53,7 @@ TEST_F(ViewSlices, EnteringPutsUpItsMenuTitleAndFixedScale) {
     make_complex_arrayed(8, 4);
     set_arrayed_level(LEVEL_COMPLEX);
     slice_index = 2;
-    ASSERT_EQ(view_slices_command(nullptr), 1);
+    ASSERT_TRUE(view_slices_command(nullptr).ok());
     EXPECT_TRUE(is_view_slices_active());
     EXPECT_EQ(services().exit_all_subroutines_calls, 1);
     EXPECT_EQ(services().menus, std::vector<int>{MODE_MENU_VW});
@@ -79,7 +79,7 @@ TEST_F(ViewSlices, Refusals) {
         set_arrayed_level(c.level);
         std::snprintf(fileA_name, sizeof fileA_name, "%s", c.file_name);
         services().reset();
-        EXPECT_EQ(view_slices_command(nullptr), 0);
+        EXPECT_FALSE(view_slices_command(nullptr).ok());
         EXPECT_FALSE(is_view_slices_active());
         EXPECT_EQ(services().box_texts(), Texts{c.message});
         EXPECT_EQ(services().beeps, 1);
@@ -92,7 +92,7 @@ TEST_F(ViewSlices, StartsAtSliceZeroWhenTheCurrentSliceLiesBeyondTheSet) {
     make_complex_arrayed(8, 4);
     set_arrayed_level(LEVEL_COMPLEX);
     slice_index = 9;
-    ASSERT_EQ(view_slices_command(nullptr), 1);
+    ASSERT_TRUE(view_slices_command(nullptr).ok());
     EXPECT_EQ(get_view_slice_number(), 0);
     EXPECT_EQ(slice_index, 0);
     EXPECT_TRUE(shows(0));
@@ -164,7 +164,7 @@ TEST_F(ViewSlices, ZeroingNeedsTheComplexArrayedLevel) {
 TEST_F(ViewSlices, AtLevelZeroSlicesComeFromFileAAndZeroingIsRefused) {
     const std::string file = write_native("a.dat", 1, 16, 4);
     open_as_fileA(file);
-    ASSERT_EQ(view_slices_command(nullptr), 1);
+    ASSERT_TRUE(view_slices_command(nullptr).ok());
     services().reset();
     keys("E");
     EXPECT_EQ(slice_index, 3);

@@ -73,7 +73,7 @@ class ArchiveDisplayTest : public DisplayTest {
 TEST_F(ArchiveDisplayTest, DMListsNativeFilesAndWritesOneRecordEach) {
     make_folder();
     services().file_dialog_answers.push_back({path("b.dat")});
-    ASSERT_EQ(make_DB_list(nullptr), 1);
+    ASSERT_TRUE(make_DB_list(nullptr).ok());
     EXPECT_EQ(kavo_test::read_file_bytes(path("DB_LIST.NDB")), "a.dat\r\nb.dat\r\nc.dat\r\n");
     const std::string master = kavo_test::read_file_bytes(path("_MASTER.NDB"));
     for (int k = 1; k <= 3; ++k) {
@@ -101,12 +101,12 @@ TEST_F(ArchiveDisplayTest, DMListsNativeFilesAndWritesOneRecordEach) {
     headless::script_dialog(
         "SEARCH_DB", {headless::set_field(SEARCH_DB_SHIFT_1, "7.26"), headless::click(SEARCH_DB_SEARCH)});
     headless::script_dialog("SEARCH_RESULT", {headless::click(SEARCH_RESULT_NEXT)});
-    EXPECT_EQ(search_database(nullptr), 1);
+    EXPECT_TRUE(search_database(nullptr).ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"1 matches found"});
     EXPECT_NE(kavo_test::read_file_bytes(path("_Results.NDB")).find("alice"), std::string::npos);
     headless::script_dialog("SEARCH_RESULT", {headless::click(SEARCH_RESULT_FIRST)});
     headless::script_dialog("SEARCH_RESULT", {headless::click(SEARCH_RESULT_LOAD)});
-    EXPECT_EQ(view_search_results(nullptr), 1);
+    EXPECT_TRUE(view_search_results(nullptr).ok());
     EXPECT_EQ(std::string(fileA_name), path("a.dat"));
     EXPECT_STREQ(headerA.user, "alice");
 }
@@ -115,7 +115,7 @@ TEST_F(ArchiveDisplayTest, SearchCriteriaStayUnlessCancelled) {
     kavo_test::write_file_bytes(path("_MASTER.NDB"), "");
     services().file_dialog_answers.push_back({path("_MASTER.NDB")});
     headless::script_dialog("SEARCH_DB", {headless::click(SEARCH_DB_SEARCH)});
-    EXPECT_EQ(search_database(nullptr), 1);
+    EXPECT_TRUE(search_database(nullptr).ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"0 matches found"});
 
     NDB_criteria.shift[0] = "7.26";
@@ -126,7 +126,7 @@ TEST_F(ArchiveDisplayTest, SearchCriteriaStayUnlessCancelled) {
         "SEARCH_DB",
         {headless::set_field(SEARCH_DB_SHIFT_1, "1"), headless::set_field(SEARCH_DB_SHIFT_1 + 2, ""),
          headless::set_field(SEARCH_DB_USER, "x"), headless::click(DIALOG_ID_CANCEL)});
-    EXPECT_EQ(search_database(nullptr), 0);
+    EXPECT_FALSE(search_database(nullptr).ok());
     EXPECT_EQ(NDB_criteria.shift[0], "7.26");
     EXPECT_EQ(NDB_criteria.plus[0], "0.5");
     EXPECT_EQ(NDB_criteria.name, "benzene");
@@ -141,7 +141,7 @@ TEST_F(ArchiveDisplayTest, ChangedDataAsksBeforeBeingReplaced) {
     services().reset();
     services().file_dialog_answers.push_back({path("a.dat")});
     services().answers.push_back(7);  // No
-    EXPECT_EQ(make_DB_list(nullptr), 0);
+    EXPECT_FALSE(make_DB_list(nullptr).ok());
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_NE(services().boxes[0].text.find("NOT saved to disk"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path("_MASTER.NDB")));

@@ -118,12 +118,12 @@ TEST_F(CalculatorDisplayTest, CalculationTypeCancelRestores) {
     calculation_type = 0;
     headless::script_dialog("CALCULATION",
                             {headless::click(CALCULATION_NATIVE), headless::click(DIALOG_ID_CANCEL)});
-    EXPECT_EQ(show_calculation_dialog(nullptr), 1);
+    EXPECT_TRUE(show_calculation_dialog(nullptr).ok());
     EXPECT_EQ(calculation_type, 0);
     calculation_type = 1;
     headless::script_dialog("CALCULATION",
                             {headless::click(CALCULATION_WIN32), headless::click(DIALOG_ID_CANCEL)});
-    EXPECT_EQ(show_calculation_dialog(nullptr), 1);
+    EXPECT_TRUE(show_calculation_dialog(nullptr).ok());
     EXPECT_EQ(calculation_type, 1);
 }
 

@@ -43,7 +43,7 @@ TEST_F(Display2DTest, OnlyASetOfTwoOrMoreSlicesEntersAndTheModeIsKept) {
     set_2D_display(0);
     load_plane(8, 1, [](int, int) { return 0.0f; });
     set_2D_contour_mode(1);
-    EXPECT_EQ(enter_2D_display(nullptr), 0);
+    EXPECT_FALSE(enter_2D_display(nullptr).ok());
     EXPECT_EQ(is_2D_display(), 0);
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_EQ(services().boxes[0].text, "Not a 2D file");
@@ -52,7 +52,7 @@ TEST_F(Display2DTest, OnlyASetOfTwoOrMoreSlicesEntersAndTheModeIsKept) {
 
     services().reset();
     load_plane(8, 2, [](int, int) { return 0.0f; });
-    EXPECT_EQ(enter_2D_display(nullptr), 1);
+    EXPECT_TRUE(enter_2D_display(nullptr).ok());
     EXPECT_EQ(is_2D_display(), 1);
     EXPECT_STREQ(subroutine_title, "2D Display");
     EXPECT_EQ(services().menus, std::vector<int>{MODE_MENU_IP});

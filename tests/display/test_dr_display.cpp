@@ -70,7 +70,7 @@ TEST_F(DRDisplayTest, GRTakesOneValuePerSliceUpToTheTableSize) {
     show.cvNMRdata = cvmxSlices[0];
     std::snprintf(fileA_name, PATH_SIZE, "%s", "series.dat");
     for (int i = 0; i < 64; ++i) headerA.d1_list[i] = 0.1f * float(i + 1);
-    EXPECT_EQ(collect_DR_data(nullptr), 1);
+    EXPECT_TRUE(collect_DR_data(nullptr).ok());
     const relaxation_data& d = get_relaxation_data();
     ASSERT_EQ(d.count, 64);
     EXPECT_FLOAT_EQ(d.values[0], 15.0f) << "the last point is not measured";

@@ -342,7 +342,7 @@ TEST_F(GoldenImageTest, LineFitOverlays) {
 
     // The resonance extraction's model over the trace.
     RE_parameters = {700.0f, 400.0f, 0.5f, 30.0f, 10.0f};
-    ASSERT_EQ(enter_RE(window), 1);
+    ASSERT_TRUE(enter_RE(window).ok());
     check("1d_re_resonance", paint());
     exit_RE(window);
 }

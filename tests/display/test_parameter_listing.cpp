@@ -136,7 +136,7 @@ TEST_F(ParameterListingTest, LinesFollowTheirConditions) {
 // parameter note, which a second LP refills instead of adding another.
 TEST_F(ParameterListingTest, LPCopiesToTheClipboardAndTheParameterNote) {
     clipboard_empty();
-    EXPECT_EQ(LP_command(nullptr), 1);
+    EXPECT_TRUE(LP_command(nullptr).ok());
     std::string copied;
     ASSERT_TRUE(clipboard_get_text(&copied));
     EXPECT_EQ(copied, parameter_text(-1));
@@ -149,7 +149,7 @@ TEST_F(ParameterListingTest, LPCopiesToTheClipboardAndTheParameterNote) {
     // A path long enough to pass both limits.
     std::string path = "/" + std::string(PATH_SIZE - 100, 'p');
     std::snprintf(fileA_name, sizeof fileA_name, "%s", path.c_str());
-    EXPECT_EQ(LP_command(nullptr), 1);
+    EXPECT_TRUE(LP_command(nullptr).ok());
     ASSERT_TRUE(clipboard_get_text(&copied));
     EXPECT_EQ(copied.size(), size_t(LP_CLIPBOARD_LIMIT));
     ASSERT_EQ(note_count(), 1);

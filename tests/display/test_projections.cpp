@@ -111,7 +111,7 @@ TEST_F(ProjectionTest, AllNegativeDataGiveAFlatSkylineAtTheBase) {
 // that stays marked shown draws nothing until it is switched off and on again.
 TEST_F(ProjectionTest, SwitchingComputesFreesAndClears) {
     load_scaled_plane(16, 4, [](int s, int k) { return static_cast<float>(s + k); });
-    ASSERT_EQ(toggle_projection_command(nullptr, EDGE_TOP), 1);
+    ASSERT_TRUE(toggle_projection_command(nullptr, EDGE_TOP).ok());
     EXPECT_EQ(get_top_projection()->values.size(), 16u);
     put_spectrum(EDGE_LEFT, std::vector<float>(8, 1.0f), 500.0f, 0.0f);
     show_edge_projection(EDGE_LEFT, 0);

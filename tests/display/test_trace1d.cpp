@@ -207,7 +207,7 @@ TEST_F(TraceTest, ViewSlicesCaptionsNameThePosition) {
     std::snprintf(fileA_name, sizeof fileA_name, "%s", "slices.nmr");
     slice_index = 2;
     show.cvNMRdata = cvmxSlices[slice_index];
-    ASSERT_EQ(view_slices_command(nullptr), 1);
+    ASSERT_TRUE(view_slices_command(nullptr).ok());
     slice_index = 2, plane_index = 4, cube_index = 6;
     const struct {
         int d2, d3, d4;

@@ -60,7 +60,7 @@ TEST_F(RelaxationSeries, InversionRecoveryGivesTheT1OfTheSetsOwnAnalysis) {
         show.display_layout = 3;
         relaxation_data& d = get_relaxation_data();
         d.selection_type = DR_POINT_HEIGHT;
-        ASSERT_EQ(collect_DR_data(hWndMain), 1);
+        ASSERT_TRUE(collect_DR_data(hWndMain).ok());
         ASSERT_EQ(d.count, 10);
         EXPECT_LT(d.values[9], 0) << "the shortest delay leaves the signal inverted";
         EXPECT_GT(d.values[0], 0);

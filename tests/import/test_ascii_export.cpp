@@ -86,7 +86,7 @@ class AsciiExport : public kavo_test::TempDirTest {
 TEST_F(AsciiExport, EachCommandWritesItsPartsToTheExportFile) {
     const struct {
         const char* name;
-        int (*command)(HWND);
+        outcome (*command)(HWND);
         std::string text;
     } cases[] = {
         {"E1", export_ascii_full, std::string(HEADER) + "DATA  Reals,Imaginaries\r\n" + PAIRS},
@@ -99,7 +99,7 @@ TEST_F(AsciiExport, EachCommandWritesItsPartsToTheExportFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         services().reset();
-        EXPECT_EQ(c.command(nullptr), 1);
+        EXPECT_TRUE(c.command(nullptr).ok());
         EXPECT_EQ(read_file_bytes(file), c.text);
         EXPECT_EQ(std::string(fileB_name), file);
         EXPECT_TRUE(services().box_texts().empty());
@@ -131,7 +131,7 @@ TEST_F(AsciiExport, E5WritesTheppmOfEachPointFromTheLeftEdge) {
         headerA.sweep_width[0] = 4000;
         headerA.offset[0] = c.offset;
         headerA.acquisition_mode[0] = c.mode;
-        EXPECT_EQ(export_ascii_ppm(nullptr), 1);
+        EXPECT_TRUE(export_ascii_ppm(nullptr).ok());
         const std::string text = read_file_bytes(file);
         const std::vector<double> column = ppm_column(text);
         ASSERT_EQ(column.size(), c.ppm.size()) << text;
@@ -153,14 +153,14 @@ TEST_F(AsciiExport, FailuresAreReportedAndLeaveTheTargetAlone) {
         set_export_filename(file.c_str());
         headerA.frequency[0] = 0;
         services().reset();
-        EXPECT_EQ(export_ascii_ppm(nullptr), 0);
+        EXPECT_FALSE(export_ascii_ppm(nullptr).ok());
         EXPECT_EQ(services().box_texts(),
                   (std::vector<std::string>{"No Spectrometer Frequency Entered\nCorrect and try again.",
                                             "Could write data information for File: " + file}));
         headerA.frequency[0] = 400;
         headerA.points[0] = 0;
         services().reset();
-        EXPECT_EQ(export_ascii_ppm(nullptr), 0);
+        EXPECT_FALSE(export_ascii_ppm(nullptr).ok());
         EXPECT_EQ(services().box_texts(),
                   (std::vector<std::string>{"No Valid Data Set\nUse GA to load one and try again.",
                                             "Could write data information for File: " + file}));
@@ -172,7 +172,7 @@ TEST_F(AsciiExport, FailuresAreReportedAndLeaveTheTargetAlone) {
     const std::string nowhere = path("no such folder/out.txt");
     set_export_filename(nowhere.c_str());
     services().reset();
-    EXPECT_EQ(export_ascii_full(nullptr), 0);
+    EXPECT_FALSE(export_ascii_full(nullptr).ok());
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Could not open File: " + nowhere + "\nNo such file or directory"});
 
@@ -181,7 +181,7 @@ TEST_F(AsciiExport, FailuresAreReportedAndLeaveTheTargetAlone) {
     set_data(points(4, {1, 2}));
     show.cvNMRdata[2] = {std::nanf(""), 0};
     services().reset();
-    EXPECT_EQ(export_ascii_reals(nullptr), 0);
+    EXPECT_FALSE(export_ascii_reals(nullptr).ok());
     EXPECT_EQ(
         services().box_texts(),
         std::vector<std::string>{"The data hold 1 points that are not finite numbers (NaN or infinite):\n" +
@@ -196,28 +196,28 @@ TEST_F(AsciiExport, TheDialogAsksOnlyWithoutAnExportName) {
     write_file_bytes(file, "old");
     set_no_overwrite(1);
     services().file_dialog_answers.push_back({file, 0});
-    EXPECT_EQ(export_ascii_full(nullptr), 1);
+    EXPECT_EQ(export_ascii_full(nullptr).end(), ending::cancelled);
     ASSERT_EQ(services().file_dialogs.size(), 1u);
     EXPECT_TRUE(services().file_dialogs[0].save);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
     EXPECT_EQ(read_file_bytes(file), "old");
 
     services().reset();
-    EXPECT_EQ(export_ascii_reals(nullptr), 1);  // cancelled: nothing said, nothing written
+    EXPECT_EQ(export_ascii_reals(nullptr).end(), ending::cancelled);  // nothing said, nothing written
     EXPECT_TRUE(services().box_texts().empty());
     EXPECT_EQ(read_file_bytes(file), "old");
 
     set_no_overwrite(0);
     services().reset();
     services().file_dialog_answers.push_back({file, 0});
-    EXPECT_EQ(export_ascii_header(nullptr), 1);
+    EXPECT_TRUE(export_ascii_header(nullptr).ok());
     EXPECT_EQ(read_file_bytes(file), HEADER);
     EXPECT_EQ(std::string(fileB_name), file);
     EXPECT_STREQ(export_filename, "");  // a name chosen in the dialog is not kept for the next
 
     set_export_filename(file.c_str());
     services().reset();
-    EXPECT_EQ(export_ascii_full(nullptr), 1);
+    EXPECT_TRUE(export_ascii_full(nullptr).ok());
     EXPECT_TRUE(services().file_dialogs.empty());
     EXPECT_TRUE(services().box_texts().empty());
     EXPECT_EQ(read_file_bytes(file).substr(0, 9), "COMMENT: ");
@@ -225,7 +225,7 @@ TEST_F(AsciiExport, TheDialogAsksOnlyWithoutAnExportName) {
     set_no_overwrite(1);
     const std::string written = read_file_bytes(file);
     services().reset();
-    EXPECT_EQ(export_ascii_reals(nullptr), 0);
+    EXPECT_FALSE(export_ascii_reals(nullptr).ok());
     EXPECT_TRUE(services().file_dialogs.empty());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
     EXPECT_EQ(read_file_bytes(file), written);
@@ -266,19 +266,19 @@ TEST_F(AsciiExport, NumberedNamesStepByOne) {
     EXPECT_TRUE(services().box_texts().empty());
 
     set_export_filename("run.009");
-    EXPECT_EQ(increment_export_command(nullptr), 1);
+    EXPECT_TRUE(increment_export_command(nullptr).ok());
     EXPECT_STREQ(export_filename, "run.010");
     EXPECT_EQ(increment_export_filename(), 1);
     EXPECT_STREQ(export_filename, "run.011");
     set_export_filename("");
     EXPECT_EQ(increment_export_filename(), 0);
-    EXPECT_EQ(increment_export_command(nullptr), 0);
+    EXPECT_FALSE(increment_export_command(nullptr).ok());
     EXPECT_EQ(services().box_texts(), (std::vector<std::string>(2, "Blank file name for incrementing ??")));
 
     // A name EI cannot step fails the command: the next export would write over the last one.
     set_export_filename("/data/run");
     services().reset();
-    EXPECT_EQ(increment_export_command(nullptr), 0);
+    EXPECT_FALSE(increment_export_command(nullptr).ok());
     EXPECT_STREQ(export_filename, "/data/run");
     EXPECT_EQ(
         services().box_texts(),

@@ -60,7 +60,7 @@ class JcampRoundTrip : public kavo_test::JcampImportTest {
 TEST_F(JcampRoundTrip, ExportsReadBackAsTheDataSet) {
     struct Case {
         const char* name;
-        int (*command)(HWND);
+        outcome (*command)(HWND);
         int points, slices;
         int16_t domain;
         float largest, unit;
@@ -77,7 +77,7 @@ TEST_F(JcampRoundTrip, ExportsReadBackAsTheDataSet) {
         data_set(c.points, c.slices, c.domain, c.largest);
         const std::string file = path(std::string(c.name) + ".dx");
         set_export_filename(file.c_str());
-        ASSERT_EQ(c.command(nullptr), 1);
+        ASSERT_TRUE(c.command(nullptr).ok());
         const std::vector<float> real = sent(true), imaginary = sent(false);
         services().reset();
         ASSERT_EQ(import("", "", file), CODE_JCAMP) << message;

@@ -82,7 +82,7 @@ TEST_F(AutoPhaseSimplexTest, QtReportsTheRegionsOrFailsWithoutChangingTheData) {
         SCOPED_TRACE(c.name);
         make(LEVEL_NONE, c.n, 1, 1, 1, c.fill);
         headerA.phase_A[0] = 7.0f;
-        EXPECT_EQ(qt_command(nullptr, "QT", nullptr), 1);
+        EXPECT_TRUE(qt_command(nullptr, "QT", nullptr).ok());
         EXPECT_EQ(services().box_texts(), std::vector<std::string>({c.box}));
         EXPECT_EQ(snapshot(), original());
         EXPECT_EQ(headerA.phase_A[0], 7.0f);

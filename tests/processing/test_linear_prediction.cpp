@@ -93,7 +93,7 @@ class LinearPrediction : public FtDataSetTest {
     int run_LN() {
         set_command_line(">LN");
         macro_running = 1;
-        const int result = do_linear_prediction(nullptr);
+        const int result = do_linear_prediction(nullptr).result();
         macro_running = 0;
         return result;
     }

@@ -33,9 +33,9 @@ int sum(HWND w, const char* word) {
 int pj(HWND w, const char*) {
     return do_PJ(w, count_leave);
 }
-template <int (*combine)(HWND)>
+template <outcome (*combine)(HWND)>
 int pair_command(HWND w, const char*) {
-    return combine(w);
+    return combine(w).result();
 }
 
 class SliceArithmetic : public TransposeTest {
@@ -321,14 +321,14 @@ TEST_F(SliceArithmetic, PairCombinationsRefuse) {
         SCOPED_TRACE(c.box);
         make(c.level, 3, c.slices, 1, 1, numbered);
         if (c.level == LEVEL_NONE) headerA.points[1] = int(c.slices);
-        EXPECT_EQ(combine_pairs_pp(nullptr), 0);
+        EXPECT_FALSE(combine_pairs_pp(nullptr).ok());
         EXPECT_EQ(services().box_texts(), Texts{c.box});
         EXPECT_EQ(rows(), original());
         EXPECT_EQ(data_modified, 0);
     }
     make(LEVEL_COMPLEX, 3, 4, 1, 1, numbered);
     set_alloc_failure_countdown(1);
-    EXPECT_EQ(combine_pairs_mm(nullptr), 0);
+    EXPECT_FALSE(combine_pairs_mm(nullptr).ok());
     EXPECT_EQ(rows(), original());
     EXPECT_EQ(headerA.points[1], 4);
 }

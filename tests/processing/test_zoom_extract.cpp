@@ -70,7 +70,7 @@ TEST_F(ZoomExtract, CutsToTheRegionAndDescribesItInTheHeader) {
         set_zoom_store_x1(3, c.x1);
         show.display_layout = 3;
         data_modified = 1;
-        ASSERT_EQ(extract_zoom_region_action(nullptr, "X3", 3), 1);
+        ASSERT_TRUE(extract_zoom_region_action(nullptr, "X3", 3).ok());
         const long m = c.last - c.first + 1;
         EXPECT_EQ(headerA.points[0], m);
         EXPECT_EQ(current(), points(c.first, c.last));

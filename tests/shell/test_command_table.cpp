@@ -188,7 +188,7 @@ TEST_F(EntryRuleTest, RulesFormTheResult) {
         {acquisition, 0, 0, false, 0},
         {acquisition, 2, 2, false, 0},
         {processing, 0, 1, true, 0},
-        {link, 1, 1, true, 0},
+        {link, 1, 1, false, 0},
         {link, 0, 1, false, 0},
     };
     for (const auto& c : cases) {

@@ -162,7 +162,7 @@ TEST_F(HelpTest, WindowSizeMovesTheWindowOnOkOnly) {
     get_window_rect(hWndMain, &x0, &y0, &w0, &h0);
     headless::script_dialog("WINDOW_SIZE", {headless::set_field(707, "640"), headless::set_field(708, "480"),
                                             headless::click(DIALOG_ID_CANCEL)});
-    EXPECT_EQ(do_window_size(hWndMain), 0);
+    EXPECT_FALSE(do_window_size(hWndMain).ok());
     ASSERT_EQ(headless::dialogs().size(), 1u);
     const dialog_record& first = headless::dialogs()[0];
     EXPECT_EQ(first.opened.text(707), std::to_string(draw_width));
@@ -176,7 +176,7 @@ TEST_F(HelpTest, WindowSizeMovesTheWindowOnOkOnly) {
 
     headless::script_dialog("WINDOW_SIZE", {headless::set_field(707, "640"), headless::set_field(708, "480"),
                                             headless::click(DIALOG_ID_OK)});
-    EXPECT_EQ(do_window_size(hWndMain), 1);
+    EXPECT_TRUE(do_window_size(hWndMain).ok());
     get_window_rect(hWndMain, &x, &y, &w, &h);
     EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({1, 1, 641, 481}));
     EXPECT_TRUE(is_window_visible(hWndMain));

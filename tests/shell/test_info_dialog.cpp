@@ -47,7 +47,7 @@ class InfoDialog : public kavo_test::ShellWindowTest {
 
 TEST_F(InfoDialog, OpensOnTheHeaderWithNameOneSelected) {
     ASSERT_TRUE(headless::script_dialog("INFO", "click 2"));
-    EXPECT_EQ(info_dialog(window), 1);
+    EXPECT_TRUE(info_dialog(window).ok());
     ASSERT_EQ(headless::dialogs().size(), 1u);
     const dialog_record& r = headless::dialogs()[0];
     EXPECT_EQ(r.opened.text(INFO_USER), "jd");
@@ -61,13 +61,13 @@ TEST_F(InfoDialog, OpensOnTheHeaderWithNameOneSelected) {
 TEST_F(InfoDialog, CancelRestoresEveryFieldAndOkKeepsTheEditsAndMarksTheData) {
     const cdff_header before = headerA;
     ASSERT_TRUE(headless::script_dialog("INFO", edit_all_then("click 2")));
-    EXPECT_EQ(info_dialog(window), 1);
+    EXPECT_TRUE(info_dialog(window).ok());
     EXPECT_EQ(headless::dialogs().back().result, 0);
     EXPECT_TRUE(same_fields(before));
     EXPECT_EQ(data_modified, 0);
 
     ASSERT_TRUE(headless::script_dialog("INFO", edit_all_then("click 1")));
-    EXPECT_EQ(info_dialog(window), 1);
+    EXPECT_TRUE(info_dialog(window).ok());
     EXPECT_STREQ(headerA.user, "new 431");
     EXPECT_STREQ(headerA.comment, "new 419");
     EXPECT_STREQ(headerA.spectrometer, "new 425");
@@ -79,7 +79,7 @@ TEST_F(InfoDialog, CancelRestoresEveryFieldAndOkKeepsTheEditsAndMarksTheData) {
 TEST_F(InfoDialog, ADialogLeftWithoutAnAnswerChangesNothing) {
     const cdff_header before = headerA;
     ASSERT_TRUE(headless::script_dialog("INFO", "set 422 \"half typed\""));  // then nothing: Cancel
-    EXPECT_EQ(info_dialog(window), 1);
+    EXPECT_TRUE(info_dialog(window).ok());
     EXPECT_TRUE(same_fields(before));
     EXPECT_EQ(data_modified, 0);
 }

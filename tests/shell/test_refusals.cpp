@@ -168,6 +168,8 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
          "water foo",
          "water foo: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling)."},
         {"AS without its buffer", {}, "AS", "Add Spectra buffer is not loaded.  Use AL to load one."},
+        {"DD without its buffer", {}, "DD", "Secondary Spectrum buffer is not loaded.  Use AL to load one."},
+        {"CC without File C", {}, "CC", "File C not opened"},
         {"RE without data", {}, "RE", "RE: there is no data set to fit.", road::both, nullptr, true},
         {"FP at a sweep width of 0.2 Hz",
          {},

@@ -34,7 +34,7 @@ TEST_F(SliceCommandTest, SumAndProjectionLeaveThe2DDisplayAsAnIntensityMap) {
     for (const char* line : {">SUM", ">PJ"}) {
         SCOPED_TRACE(line);
         make_arrayed(LEVEL_COMPLEX, 4, 8);
-        ASSERT_EQ(enter_2D_display(hWndMain), 1);
+        ASSERT_TRUE(enter_2D_display(hWndMain).ok());
         set_2D_contour_mode(1);
         EXPECT_EQ(interpret(line), 1);
         EXPECT_EQ(is_2D_display(), 0);
@@ -44,7 +44,7 @@ TEST_F(SliceCommandTest, SumAndProjectionLeaveThe2DDisplayAsAnIntensityMap) {
     }
     // A refused sum leaves the display as it was.
     make_arrayed(LEVEL_COMPLEX, 4, 8);
-    ASSERT_EQ(enter_2D_display(hWndMain), 1);
+    ASSERT_TRUE(enter_2D_display(hWndMain).ok());
     EXPECT_EQ(interpret(">SUM 3 9"), 0);
     EXPECT_EQ(is_2D_display(), 1);
 }

@@ -72,12 +72,12 @@ TEST_F(WritersKept, EveryWriterRefusesAnExistingTarget) {
         {"tailer saved",
          [](const std::string& t) {
              headless::answer_save_file(t);
-             return save_tailer(hWndMain);
+             return save_tailer(hWndMain).result();
          }},
         {"file A without its tailer",
          [](const std::string& t) {
              headless::answer_save_file(t);
-             return strip_tailer(hWndMain);
+             return strip_tailer(hWndMain).result();
          }},
     };
     set_two_letter_mode(0);
