@@ -379,6 +379,8 @@ outcome set_shift(HWND window, int) {
             return read;
         if (outcome end = statement_end(); !end) return end;
     }
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return statement_refusal("there is no data set to reference");
     auto hz = [](double ppm, int d) { return ppm_to_hz(headerA, d, ppm); };
     if (second)
         reference_biggest_point(window, hz(ppm1, 0), hz(ppm2, 1), 3);

@@ -271,7 +271,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
              "two words  kept"},
             {"SET MATH SOMETHING", "SET MATH: SOMETHING is not DECPLACES, REGISTER or COMMENT", nullptr, ""},
             {"SET SHIFT", "SET SHIFT: a number is missing", nullptr, ""},
-            {"SET SHIFT 2 3", DONE, nullptr, ""},
+            {"SET SHIFT 2 3", "SET SHIFT: there is no data set to reference", nullptr, ""},
             {"SET LF_GET_FILENAME lf.txt", DONE, [] { return std::string(get_LF_get_filename()); }, "lf.txt"},
         },
         [] {
