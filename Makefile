@@ -17,6 +17,8 @@ ifndef SEED
 SEED := $(shell echo $$(( $$(date +%s%N) % 99999 + 1 )))
 endif
 TEST_BUILD := build/test
+# A test still running after this many seconds is stopped and fails, its output shown.
+TEST_TIMEOUT ?= 900
 RUN_BUILD := build/release
 
 .PHONY: deps test sweep run bench fuzz install format check-format check-format-changed clean
@@ -33,7 +35,7 @@ $(RUN_BUILD)/build.ninja: | deps
 test: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	@echo "Test order: seed $(SEED) (make test SEED=$(SEED) repeats it)"
-	cd $(TEST_BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) -LE 'isolated|sweep'
+	cd $(TEST_BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT) -LE 'isolated|sweep'
 
 # The sweep of the whole command table (tests/sweep): thousands of batch runs in eight shards.
 sweep: deps $(TEST_BUILD)/build.ninja

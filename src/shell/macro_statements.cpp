@@ -59,6 +59,22 @@ constexpr const char* WORD_SEPARATORS = " (),\t\r\n=";
 
 // ---- Words ------------------------------------------------------------------------------------------
 
+namespace {
+std::string running_statement;
+}  // namespace
+
+const std::string& statement_name() {
+    return running_statement;
+}
+
+void name_statement(const std::string& name) {
+    running_statement = name;
+}
+
+outcome statement_refusal(const std::string& text, told_by how) {
+    return outcome::refused(running_statement + ": " + text, how);
+}
+
 bool statement_word(std::string* word) {
     const char* token = next_command_token(WORD_SEPARATORS);
     if (!token) return false;
@@ -66,42 +82,65 @@ bool statement_word(std::string* word) {
     return true;
 }
 
-bool statement_int(long* value) {
-    std::string word;
-    if (!statement_word(&word)) return false;
-    // A word that is no whole number fails the line, which says why.
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nThe value is not a whole number.",
-                      word.c_str());
-        refuse_with_box(message_buffer);
-        return false;
-    }
-    *value = n;
-    return true;
+outcome needed_word(const char* what, std::string* word) {
+    if (statement_word(word)) return outcome::done();
+    return statement_refusal(std::string(what) + " is missing");
 }
 
-bool statement_real(double* value) {
-    std::string word;
-    if (!statement_word(&word)) return false;
-    char* end = nullptr;
-    const double x = std::strtod(word.c_str(), &end);
-    // No setting takes a text, NaN or an infinity: the line fails and says why.
-    if (end != word.c_str() && *end == '\0' && std::isfinite(x)) {
-        *value = x;
-        return true;
-    }
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nThe value is not a finite number.", word.c_str());
-    refuse_with_box(message_buffer);
-    return false;
+outcome statement_int(long low, long high, long* value) {
+    return integer_word(running_statement.c_str(), next_command_token(WORD_SEPARATORS), low, high, value);
+}
+
+outcome statement_real(double low, double high, double* value) {
+    return number_word(running_statement.c_str(), next_command_token(WORD_SEPARATORS), low, high, value);
+}
+
+outcome optional_int(long low, long high, long* value) {
+    const char* word = next_command_token(WORD_SEPARATORS);
+    if (!word) return outcome::done();
+    return integer_word(running_statement.c_str(), word, low, high, value);
+}
+
+outcome statement_end() {
+    return no_word_left(running_statement.c_str(), WORD_SEPARATORS);
+}
+
+namespace {
+
+// The values most settings take: an int (less its lowest value, whose magnitude no int holds) and
+// a finite float.
+constexpr long INT_LOW = -long{INT_MAX}, INT_HIGH = INT_MAX;
+constexpr double REAL_LOW = -FLT_MAX, REAL_HIGH = FLT_MAX;
+
+// One value read whole, and nothing after it.
+outcome one_int(long low, long high, long* value) {
+    long n = 0;
+    if (outcome read = statement_int(low, high, &n); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    *value = n;
+    return outcome::done();
+}
+
+outcome one_real(double* value) {
+    double x = 0;
+    if (outcome read = statement_real(REAL_LOW, REAL_HIGH, &x); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    *value = x;
+    return outcome::done();
+}
+
+// The one word an item takes, and nothing after it.
+outcome one_word(const char* what, std::string* word) {
+    if (outcome read = needed_word(what, word); !read) return read;
+    return statement_end();
 }
 
 // A finite value as an int, held within the int range (less its end, so one less still fits).
-static int int_within_range(double value) {
+int int_within_range(double value) {
     return static_cast<int>(std::clamp(value, -double{INT_MAX}, double{INT_MAX}));
 }
+
+}  // namespace
 
 std::string statement_rest() {
     const char* rest = next_command_token("\r\n");
@@ -112,16 +151,22 @@ bool same_item(const std::string& word, const char* item) {
     return strcasecmp(word.c_str(), item) == 0;
 }
 
-int run_statement_item(HWND window, const char* keyword, const statement_item* items, size_t count) {
+outcome run_statement_item(HWND window, const char* keyword, const char* kind, const statement_item* items,
+                           size_t count) {
+    name_statement(keyword);
     std::string word;
-    if (!statement_word(&word)) return 0;
+    if (!statement_word(&word)) return statement_refusal(std::string("the ") + kind + " is missing");
     for (size_t i = 0; i < count; ++i) {
         if (!same_item(word, items[i].word)) continue;
-        const int result = items[i].run(window, items[i].variant);
+        const std::string name = std::string(keyword) + " " + items[i].word;
+        name_statement(name);
+        const outcome result = items[i].run(window, items[i].variant);
         if (!unavailable_feature()) return result;
-        return not_available_yet((std::string(keyword) + " " + items[i].word).c_str());
+        not_available_yet(name.c_str());
+        return outcome::failed(name + " is not available yet", told_by::status);
     }
-    return 0;
+    name_statement(std::string(keyword) + " " + word);
+    return statement_refusal(std::string("no such ") + kind);
 }
 
 void set_file_title(char* title, size_t title_size, const char* path) {
@@ -130,12 +175,15 @@ void set_file_title(char* title, size_t title_size, const char* path) {
     std::snprintf(title, title_size, "%s", path + std::strlen(folder));
 }
 
-int name_file_from_word(char* name, char* title, size_t title_size, const char* folder) {
+outcome name_file_from_word(char* name, char* title, size_t title_size, const char* folder) {
     std::string word;
-    if (!statement_word(&word)) return 0;
-    if (!compose_path(name, {folder ? folder : "", word.c_str()})) return 0;
+    if (outcome read = one_word("a file name", &word); !read) return read;
+    char composed[PATH_SIZE];
+    if (!compose_path(composed, {folder ? folder : "", word.c_str()}))
+        return helper_outcome(0, (statement_name() + ": the path is too long").c_str());
+    std::snprintf(name, PATH_SIZE, "%s", composed);
     set_file_title(title, title_size, name);
-    return 1;
+    return outcome::done();
 }
 
 void select_slice(long n) {
@@ -151,49 +199,55 @@ void select_slice(long n) {
 
 namespace {
 
-int set_axis(HWND, int type) {
+outcome set_axis(HWND, int type) {
+    if (outcome end = statement_end(); !end) return end;
     headerA.axis_type[0] = headerA.axis_type[1] = static_cast<int16_t>(type);
-    return 1;
+    return outcome::done();
 }
 
-int set_arrayed(HWND window, int which) {
-    if (which == 1) return enter_complex_arrayed(window);
-    if (which == 2) return enter_pairwise_arrayed(window);
-    return exit_arrayed_mode(window);
+outcome set_arrayed(HWND window, int which) {
+    if (outcome end = statement_end(); !end) return end;
+    const std::string why = statement_name() + ": the arrayed mode did not change";
+    if (which == 1) return helper_outcome(enter_complex_arrayed(window), why.c_str());
+    if (which == 2) return helper_outcome(enter_pairwise_arrayed(window), why.c_str());
+    return helper_outcome(exit_arrayed_mode(window), why.c_str());
 }
 
-int set_layout(HWND, int layout) {
+outcome set_layout(HWND, int layout) {
+    if (outcome end = statement_end(); !end) return end;
     show.display_layout = layout;
-    return 1;
+    return outcome::done();
 }
 
 void (*const FONT_STEPS[])(HWND, int) = {step_axis_font,        step_clip_font,    step_peak_font_ver,
                                          step_peak_font_hor,    step_cmdline_font, step_integral_font_ver,
                                          step_integral_font_hor};
+// A step moves a font's size by this much at most either way (the sizes are small numbers).
+constexpr long FONT_STEP_MAX = 1000;
 
-int set_font(HWND window, int which) {
+outcome set_font(HWND window, int which) {
     long step = 0;
-    if (!statement_int(&step)) return 0;
+    if (outcome read = one_int(-FONT_STEP_MAX, FONT_STEP_MAX, &step); !read) return read;
     // The integral fonts go with the labels' orientation: where that cannot be set, neither is
     // the font stepped.
     if (which == 5) set_ID_horizontal_font(0);
     if (which == 6) set_ID_horizontal_font(1);
-    if (unavailable_feature()) return 0;
+    if (unavailable_feature()) return outcome::failed(statement_name() + " is not available yet");
     FONT_STEPS[which](window, static_cast<int>(step));
-    return 1;
+    return outcome::done();
 }
 
-int set_export(HWND, int) {
+outcome set_export(HWND, int) {
     std::string word;
-    if (!statement_word(&word)) return 0;
+    if (outcome read = one_word("a file name", &word); !read) return read;
     set_export_filename(word.c_str());
-    return 1;
+    return outcome::done();
 }
 
 // Files A, B, C and the import file: the name whole (full) or behind its folder.
 enum { FILE_A, FILE_B, FILE_C, FILE_IMPORT };
 
-int set_file(HWND, int which, bool full) {
+outcome set_file(HWND, int which, bool full) {
     char* name = which == FILE_A   ? fileA_name
                  : which == FILE_B ? fileB_name
                  : which == FILE_C ? fileC_name
@@ -203,74 +257,76 @@ int set_file(HWND, int which, bool full) {
                   : which == FILE_C ? fileC_title
                                     : import_file_title;
     const char* folder = full ? nullptr : which == FILE_IMPORT ? import_dir : data_dir;
-    if (!name_file_from_word(name, title, PATH_SIZE, folder)) return 0;
+    if (outcome named = name_file_from_word(name, title, PATH_SIZE, folder); !named) return named;
     if (which == FILE_A) macro_named_A = 1;
     if (which == FILE_B) macro_named_B = 1;
-    return 1;
+    return outcome::done();
 }
-int set_full_file(HWND window, int which) {
+outcome set_full_file(HWND window, int which) {
     return set_file(window, which, true);
 }
-int set_file_in_folder(HWND window, int which) {
+outcome set_file_in_folder(HWND window, int which) {
     return set_file(window, which, false);
 }
 
-int set_LF_file(HWND, int write) {
+outcome set_LF_file(HWND, int write) {
     std::string word;
-    if (!statement_word(&word)) return 0;
-    return write ? set_LF_write_filename(word.c_str()) : set_LF_get_filename(word.c_str());
+    if (outcome read = one_word("a file name", &word); !read) return read;
+    // A word always names a file: the name is kept (cut to the length a line-fit name holds).
+    (write ? set_LF_write_filename : set_LF_get_filename)(word.c_str());
+    return outcome::done();
 }
 
-int set_DP_info(HWND, int) {
+outcome set_DP_info(HWND, int) {
     std::string word;
-    if (!statement_word(&word)) return 0;
+    if (outcome read = one_word("a text", &word); !read) return read;
     set_DP_info_string(word.c_str());
-    return 1;
+    return outcome::done();
 }
 
-int set_AC(HWND, int) {
+outcome set_AC(HWND, int) {
     double value = 0;
-    if (!statement_real(&value)) return 0;
+    if (outcome read = one_real(&value); !read) return read;
     AC_factor = value > 0 ? static_cast<float>(value) : 1.0f;
-    return 1;
+    return outcome::done();
 }
 
-int set_two_letters(HWND, int) {
+outcome set_two_letters(HWND, int) {
     std::string word;
-    if (!statement_word(&word)) return 0;
-    if (!same_item(word, "ON") && !same_item(word, "OFF") && !same_item(word, "PREVIOUS")) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "TWO_LETTERED_COMMANDS %.40s: use ON, OFF or PREVIOUS.", word.c_str());
-        return refuse_with_box(message_buffer);
-    }
+    if (outcome read = one_word("ON, OFF or PREVIOUS", &word); !read) return read;
+    if (!same_item(word, "ON") && !same_item(word, "OFF") && !same_item(word, "PREVIOUS"))
+        return statement_refusal(word.substr(0, 40) + " is not ON, OFF or PREVIOUS");
     // PREVIOUS: the mode the running macro's last ON or OFF replaced, last first.
     if (same_item(word, "PREVIOUS")) {
         set_two_letter_mode(take_kept_two_letter_mode());
-        return 1;
+        return outcome::done();
     }
     keep_two_letter_mode(get_two_letter_mode());
     set_two_letter_mode(same_item(word, "OFF") ? 0 : 1);
-    return 1;
+    return outcome::done();
 }
 
-int set_integral(HWND, int) {
+outcome set_integral(HWND, int) {
     std::string word;
-    if (!statement_word(&word)) return 0;
+    if (outcome read = needed_word("clear, or two positions,", &word); !read) return read;
     if (same_item(word, "clear")) {
+        if (outcome end = statement_end(); !end) return end;
         clear_integrals();
-        return 1;
+        return outcome::done();
     }
     // Two positions and an optional value, each a number that a float holds (a position outside the
     // spectrum is then held at its edge).
-    constexpr const char* command = "SET Integral";
+    const char* command = statement_name().c_str();
     const char* words[3] = {word.c_str(), next_command_token(WORD_SEPARATORS), nullptr};
     if (words[1]) words[2] = next_command_token(WORD_SEPARATORS);
     double values[3] = {};
     for (int k = 0; k < 3; ++k)
-        if ((k < 2 || words[k]) && !number_word(command, words[k], -FLT_MAX, FLT_MAX, &values[k])) return 0;
-    if (!no_word_left(command, WORD_SEPARATORS)) return 0;
+        if (k < 2 || words[k])
+            if (outcome read = number_word(command, words[k], REAL_LOW, REAL_HIGH, &values[k]); !read)
+                return read;
+    if (outcome end = statement_end(); !end) return end;
     add_integral_range(values[0], values[1], values[2]);
-    return 1;
+    return outcome::done();
 }
 
 // Settings that take one integer.
@@ -279,59 +335,64 @@ void (*const INTEGER_SETTERS[])(int) = {set_link_limit,        set_LN_points, se
                                         set_points_to_average, set_T1,        set_T2};
 enum { LINK_LIMIT, LN_POINTS, LN_MDIM, LN_NSIG, RD_POINTS, SHRINK, AVERAGE, T1_POINTS, T2_POINTS };
 
-int set_integer(HWND, int which) {
+outcome set_integer(HWND, int which) {
     long value = 0;
-    if (!statement_int(&value)) return 0;
+    if (outcome read = one_int(INT_LOW, INT_HIGH, &value); !read) return read;
     INTEGER_SETTERS[which](static_cast<int>(value));
-    return 1;
+    return outcome::done();
 }
 
-int set_direction(HWND, int rd) {
+outcome set_direction(HWND, int rd) {
     std::string word;
-    if (!statement_word(&word)) return 0;
     const char* yes = rd ? "Right" : "Forward";
     const char* no = rd ? "Left" : "Backward";
-    if (!same_item(word, yes) && !same_item(word, no)) {
-        warning_box(rd ? "Macro error on RDdirection.\nOnly RIGHT or LEFT allowed."
-                       : "Macro error on LNdirection.\nOnly FORWARD or BACKWARD allowed.");
-        return 0;
-    }
+    if (outcome read = one_word(rd ? "RIGHT or LEFT" : "FORWARD or BACKWARD", &word); !read) return read;
+    if (!same_item(word, yes) && !same_item(word, no))
+        return outcome::refused(rd ? "Macro error on RDdirection.\nOnly RIGHT or LEFT allowed."
+                                   : "Macro error on LNdirection.\nOnly FORWARD or BACKWARD allowed.",
+                                told_by::box);
     (rd ? set_RD_direction : set_LN_direction)(same_item(word, yes) ? 1 : 0);
-    return 1;
+    return outcome::done();
 }
 
-int set_sleep_time(HWND, int) {
+outcome set_sleep_time(HWND, int) {
     long value = 0;
-    if (!statement_int(&value)) return 0;
+    if (outcome read = one_int(INT_LOW, INT_HIGH, &value); !read) return read;
     sleep_time = static_cast<int>(value);
-    return 1;
+    return outcome::done();
 }
 
-int set_offset(HWND, int dimension) {
+outcome set_offset(HWND, int dimension) {
     double value = 0;
-    if (!statement_real(&value)) return 0;
+    if (outcome read = one_real(&value); !read) return read;
     headerA.offset[dimension] = static_cast<float>(value);
-    return 1;
+    return outcome::done();
 }
 
 // SHIFT ppm [ppm]: the tallest point (of the zoom region) referenced to that shift.
-int set_shift(HWND window, int) {
+outcome set_shift(HWND window, int) {
     double ppm1 = 0, ppm2 = 0;
-    if (!statement_real(&ppm1)) return 0;
+    if (outcome read = statement_real(REAL_LOW, REAL_HIGH, &ppm1); !read) return read;
+    const char* second = next_command_token(WORD_SEPARATORS);
+    if (second) {
+        if (outcome read = number_word(statement_name().c_str(), second, REAL_LOW, REAL_HIGH, &ppm2); !read)
+            return read;
+        if (outcome end = statement_end(); !end) return end;
+    }
     auto hz = [](double ppm, int d) { return ppm_to_hz(headerA, d, ppm); };
-    if (statement_real(&ppm2))
+    if (second)
         reference_biggest_point(window, hz(ppm1, 0), hz(ppm2, 1), 3);
     else
         reference_biggest_point(window, hz(ppm1, 0), -1, 1);
-    return 1;
+    return outcome::done();
 }
 
 // Settings that take one real.
 enum { SINE_SHIFT, SP_X, SP_Y, LINE_BROADENING, GAUSS, THRESHOLD, PHASE_A, PHASE_B, NOISE, AS_MULTIPLIER };
 
-int set_real(HWND, int which) {
+outcome set_real(HWND, int which) {
     double value = 0;
-    if (!statement_real(&value)) return 0;
+    if (outcome read = one_real(&value); !read) return read;
     const float v = static_cast<float>(value);
     switch (which) {
         case SINE_SHIFT:
@@ -365,31 +426,31 @@ int set_real(HWND, int which) {
             set_AS_multiplier(v);
             break;
     }
-    return 1;
+    return outcome::done();
 }
 
-int set_slice(HWND, int) {
+outcome set_slice(HWND, int) {
     long value = 0;
-    if (!statement_int(&value)) return 0;
+    if (outcome read = one_int(INT_LOW, INT_HIGH, &value); !read) return read;
     select_slice(value - 1);
-    return 1;
+    return outcome::done();
 }
 
-int set_DC(HWND, int) {
+outcome set_DC(HWND, int) {
     long value = 0;
-    if (!statement_int(&value)) return 0;
+    if (outcome read = one_int(INT_LOW, INT_HIGH, &value); !read) return read;
     show.dc_offset = static_cast<float>(value);
-    return 1;
+    return outcome::done();
 }
 
 // Zoom edges: ZOF1/ZOF2 in points, ppm or Hz of dimension 1; slices of dimension 2.
 enum { ZOOM_POINT, ZOOM_PPM, ZOOM_HZ, ZOOM_SLICE, ZOOM_2D_PPM, ZOOM_2D_HZ };
 
-int set_zoom_edge(HWND, int variant) {
+outcome set_zoom_edge(HWND, int variant) {
     const int kind = variant / 2;
     const bool second = variant % 2 == 1;
     double value = 0;
-    if (!statement_real(&value)) return 0;
+    if (outcome read = one_real(&value); !read) return read;
     if (kind <= ZOOM_HZ) {
         const int point = kind == ZOOM_POINT ? int_within_range(value)
                           : kind == ZOOM_PPM ? hz_to_point(static_cast<float>(ppm_to_hz(headerA, 0, value)))
@@ -406,41 +467,47 @@ int set_zoom_edge(HWND, int variant) {
                                               : hz_to_slice(value);
         (second ? show.zoom_y1 : show.zoom_y0) = slice;
     }
-    return 1;
+    return outcome::done();
 }
 
-// ZOOM_REGION n left right: both edges of stored region n (0..9), or the line fails and the region
-// stays as it was.
-int set_zoom_region(HWND, int) {
+// ZOOM_REGION n left right: both edges of stored region n (0..9), or the line is refused and the
+// region stays as it was.
+outcome set_zoom_region(HWND, int) {
     long n = 0;
     double left = 0, right = 0;
-    if (!statement_int(&n) || n < 0 || n >= ZOOM_STORE_COUNT) return 0;
-    if (!statement_real(&left) || !statement_real(&right)) return 0;
+    if (outcome read = statement_int(0, ZOOM_STORE_COUNT - 1, &n); !read) return read;
+    if (outcome read = statement_real(REAL_LOW, REAL_HIGH, &left); !read) return read;
+    if (outcome read = one_real(&right); !read) return read;
     const int region = static_cast<int>(n);
     set_zoom_store_x0(region, static_cast<float>(left));
     set_zoom_store_x1(region, static_cast<float>(right));
-    return 1;
+    return outcome::done();
 }
 
-int set_math(HWND, int) {
+outcome set_math(HWND, int) {
     std::string word;
     long n = 0;
     double value = 0;
-    if (!statement_word(&word)) return 0;
+    if (outcome read = needed_word("DECPLACES, REGISTER or COMMENT", &word); !read) return read;
     if (same_item(word, "DECPLACES")) {
-        if (!statement_int(&n)) return 0;
+        name_statement(statement_name() + " DECPLACES");
+        if (outcome read = one_int(INT_LOW, INT_HIGH, &n); !read) return read;
         set_calc_decimals(static_cast<int>(n));
-        return 1;
+        return outcome::done();
     }
     if (same_item(word, "REGISTER")) {
-        if (!statement_int(&n) || !statement_real(&value)) return 0;
-        return set_register(static_cast<int>(n), value);
+        name_statement(statement_name() + " REGISTER");
+        if (outcome read = statement_int(0, CALC_REGISTER_COUNT - 1, &n); !read) return read;
+        if (outcome read = statement_real(-DBL_MAX, DBL_MAX, &value); !read) return read;
+        if (outcome end = statement_end(); !end) return end;
+        set_register(static_cast<int>(n), value);
+        return outcome::done();
     }
     if (same_item(word, "COMMENT")) {
         set_calc_note_name(statement_rest().c_str());
-        return 1;
+        return outcome::done();
     }
-    return 0;
+    return statement_refusal(word.substr(0, 40) + " is not DECPLACES, REGISTER or COMMENT");
 }
 
 const statement_item SET_ITEMS[] = {
@@ -527,6 +594,6 @@ std::span<const statement_item> set_statement_items() {
     return SET_ITEMS;
 }
 
-int macro_SET(HWND window) {
-    return run_statement_item(window, "SET", SET_ITEMS, std::size(SET_ITEMS));
+outcome macro_SET(HWND window) {
+    return run_statement_item(window, "SET", "setting", SET_ITEMS, std::size(SET_ITEMS));
 }

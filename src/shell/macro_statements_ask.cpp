@@ -1,11 +1,14 @@
 // ASK: a file through the shared open-file dialog, or a number through the input box. Cancel
-// fails the statement, so the macro stops with its error line.
+// ends the statement cancelled, so the macro stops and says which question went unanswered.
+#include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 
 #include "analysis/calculator.h"
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/filec.h"
@@ -46,22 +49,23 @@ file_question file_question_for(int which) {
     }
 }
 
-int ask_file(HWND window, int which) {
+outcome ask_file(HWND window, int which) {
+    if (outcome end = statement_end(); !end) return end;
     const file_question q = file_question_for(which);
     set_file_dialog_title(q.title);
     const int chosen = open_file_dialog(window, q.name, q.title_buffer) ? 1 : 0;
     set_file_dialog_title(nullptr);
     if (which == ASK_FILE_A) macro_named_A = static_cast<int16_t>(chosen);
     if (which == ASK_FILE_B) macro_named_B = static_cast<int16_t>(chosen);
-    if (chosen && which == ASK_EXPORT) set_export_filename(fileB_name);
-    return chosen;
+    if (!chosen) return outcome::cancelled(statement_name() + ": no file was chosen");
+    if (which == ASK_EXPORT) set_export_filename(fileB_name);
+    return outcome::done();
 }
 
-// The input box's answer as a number; false when the box was cancelled.
-bool ask_number(HWND window, const char* prompt, double* value) {
-    if (!input_box(window, prompt)) return false;
-    *value = std::strtod(message_buffer, nullptr);
-    return true;
+// The input box's answer; cancelled when the box was.
+outcome ask_answer(HWND window, const char* prompt) {
+    if (!input_box(window, prompt)) return outcome::cancelled(statement_name() + ": no value was given");
+    return outcome::done();
 }
 
 enum { ASK_LB, ASK_GF, ASK_SINE_SHIFT, ASK_SLICE, ASK_SHIFT, ASK_T1, ASK_T2 };
@@ -76,9 +80,19 @@ const char* const NUMBER_PROMPTS[] = {
     "Enter desired value for Trapezoidal Multiplcation (T2).",
 };
 
-int ask_value(HWND window, int which) {
+// The answer is read whole, as a statement's word is: a text, a value that is not finite or out of
+// range changes nothing.
+outcome ask_value(HWND window, int which) {
+    if (outcome end = statement_end(); !end) return end;
+    if (outcome answered = ask_answer(window, NUMBER_PROMPTS[which]); !answered) return answered;
+    const char* answer = message_buffer;
+    const char* name = statement_name().c_str();
+    const bool whole = which == ASK_SLICE || which == ASK_T1 || which == ASK_T2;
     double value = 0;
-    if (!ask_number(window, NUMBER_PROMPTS[which], &value)) return 0;
+    long n = 0;
+    const outcome read = whole ? integer_word(name, answer, -long{INT_MAX}, INT_MAX, &n)
+                               : number_word(name, answer, -FLT_MAX, FLT_MAX, &value);
+    if (!read) return read;
     const float v = static_cast<float>(value);
     switch (which) {
         case ASK_LB:
@@ -91,35 +105,44 @@ int ask_value(HWND window, int which) {
             set_sine_shift(v);  // as typed: the box does not hold it to 0 .. 90
             break;
         case ASK_SLICE:
-            select_slice(std::strtol(message_buffer, nullptr, 10) - 1L);
+            select_slice(n - 1L);
             break;
         case ASK_SHIFT:
             set_SZ_ppm(value);
             break;
         case ASK_T1:
-            set_T1(static_cast<int>(std::strtol(message_buffer, nullptr, 10)));
+            set_T1(static_cast<int>(n));
             break;
         default:
-            set_T2(static_cast<int>(std::strtol(message_buffer, nullptr, 10)));
+            set_T2(static_cast<int>(n));
             break;
     }
-    return 1;
+    return outcome::done();
 }
 
 // MATH REGISTER n | MATH MEMORY n: a value for that register or memory.
-int ask_math(HWND window, int) {
+outcome ask_math(HWND window, int) {
     std::string word;
     long n = 0;
-    if (!statement_word(&word) || !statement_int(&n)) return 0;
+    if (outcome read = needed_word("REGISTER or MEMORY", &word); !read) return read;
     const bool memory = same_item(word, "MEMORY");
-    if (!memory && !same_item(word, "REGISTER")) return 0;
+    if (!memory && !same_item(word, "REGISTER"))
+        return statement_refusal(word.substr(0, 40) + " is not REGISTER or MEMORY");
+    name_statement(statement_name() + (memory ? " MEMORY" : " REGISTER"));
+    if (outcome read = statement_int(0, (memory ? CALC_MEMORY_COUNT : CALC_REGISTER_COUNT) - 1, &n); !read)
+        return read;
+    if (outcome end = statement_end(); !end) return end;
     char prompt[64];
     std::snprintf(prompt, sizeof prompt,
                   memory ? "Enter value for Memory %d." : "Enter value for Register %d.",
                   static_cast<int>(n));
+    if (outcome answered = ask_answer(window, prompt); !answered) return answered;
     double value = 0;
-    if (!ask_number(window, prompt, &value)) return 0;
-    return memory ? set_memory(static_cast<int>(n), value) : set_register(static_cast<int>(n), value);
+    if (outcome read = number_word(statement_name().c_str(), message_buffer, -DBL_MAX, DBL_MAX, &value);
+        !read)
+        return read;
+    (memory ? set_memory : set_register)(static_cast<int>(n), value);
+    return outcome::done();
 }
 
 const statement_item ASK_ITEMS[] = {
@@ -145,6 +168,6 @@ std::span<const statement_item> ask_statement_items() {
     return ASK_ITEMS;
 }
 
-int macro_ASK(HWND window) {
-    return run_statement_item(window, "ASK", ASK_ITEMS, std::size(ASK_ITEMS));
+outcome macro_ASK(HWND window) {
+    return run_statement_item(window, "ASK", "question", ASK_ITEMS, std::size(ASK_ITEMS));
 }

@@ -1,5 +1,7 @@
 // DO: file deletion, ppm extraction, stepped export and line-fit file names, the calculator,
 // sleeping and waiting for the watched file to change.
+#include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -12,6 +14,7 @@
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/watched_file.h"
+#include "data/zoom_store.h"
 #include "display/calculator_display.h"
 #include "display/peak_labels.h"
 #include "display/zoom.h"
@@ -27,17 +30,17 @@
 
 namespace {
 
-constexpr int REGISTERS = 10, MEMORIES = 100, INTEGRALS = 10;
+constexpr int REGISTERS = CALC_REGISTER_COUNT, MEMORIES = CALC_MEMORY_COUNT, INTEGRALS = CALC_INTEGRAL_COUNT;
 constexpr int ZZWAIT_DEFAULT_MS = 5000;
 constexpr int ZZWAIT_STEPS = 100;  // sleeps per cycle; the sleep shrinks a hundredfold each cycle
 constexpr int NOTE_DEFAULT_POSITION = 50;
 
 // A number in 0 .. count - 1 as the statement's next word.
-bool statement_index(int count, int* n) {
+outcome statement_index(int count, int* n) {
     long value = 0;
-    if (!statement_int(&value) || value < 0 || value >= count) return false;
+    if (outcome read = statement_int(0, count - 1, &value); !read) return read;
     *n = static_cast<int>(value);
-    return true;
+    return outcome::done();
 }
 
 // The header values the calculator reads and sets by name.
@@ -76,70 +79,118 @@ const calc_operation CALC_OPERATIONS[] = {
     {"EXP", calc_exp},  {"POWER", calc_power}, {"RECIPROCAL", calc_reciprocal},
 };
 
+// The word after a calculator index: what the value goes to or comes from.
+outcome target_word(const char* choices, std::string* word) {
+    return needed_word(choices, word);
+}
+
+outcome not_a_target(const std::string& word, const char* choices) {
+    return statement_refusal(word.substr(0, 40) + " is not " + choices);
+}
+
 // REGISTER n MEMORY m | REGISTER m | <header value>
-int math_register(HWND, int) {
+outcome math_register(HWND, int) {
     int n = 0, m = 0;
     std::string word;
-    if (!statement_index(REGISTERS, &n) || !statement_word(&word)) return 0;
-    if (same_item(word, "MEMORY")) return statement_index(MEMORIES, &m) ? register_to_memory(n, m) : 0;
-    if (same_item(word, "REGISTER")) return statement_index(REGISTERS, &m) ? copy_register(n, m) : 0;
+    constexpr const char* CHOICES = "MEMORY, REGISTER or a header value";
+    if (outcome read = statement_index(REGISTERS, &n); !read) return read;
+    if (outcome read = target_word(CHOICES, &word); !read) return read;
     const header_value* value = find_header_value(word);
-    return value ? set_register(n, value->get()) : 0;
+    const bool memory = same_item(word, "MEMORY"), reg = same_item(word, "REGISTER");
+    if (!memory && !reg && !value) return not_a_target(word, CHOICES);
+    if (memory || reg)
+        if (outcome read = statement_index(memory ? MEMORIES : REGISTERS, &m); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    if (memory)
+        register_to_memory(n, m);
+    else if (reg)
+        copy_register(n, m);
+    else
+        set_register(n, value->get());
+    return outcome::done();
 }
 
 // MEMORY n REGISTER m | <header value>
-int math_memory(HWND, int) {
+outcome math_memory(HWND, int) {
     int n = 0, m = 0;
     std::string word;
-    if (!statement_index(MEMORIES, &n) || !statement_word(&word)) return 0;
-    if (same_item(word, "REGISTER")) return statement_index(REGISTERS, &m) ? memory_to_register(n, m) : 0;
+    constexpr const char* CHOICES = "REGISTER or a header value";
+    if (outcome read = statement_index(MEMORIES, &n); !read) return read;
+    if (outcome read = target_word(CHOICES, &word); !read) return read;
     const header_value* value = find_header_value(word);
-    return value ? set_memory(n, value->get()) : 0;
+    const bool reg = same_item(word, "REGISTER");
+    if (!reg && !value) return not_a_target(word, CHOICES);
+    if (reg)
+        if (outcome read = statement_index(REGISTERS, &m); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    if (reg)
+        memory_to_register(n, m);
+    else
+        set_memory(n, value->get());
+    return outcome::done();
 }
 
 // INTEGRAL n REGISTER m | MEMORY m
-int math_integral(HWND, int) {
+outcome math_integral(HWND, int) {
     int n = 0, m = 0;
     std::string word;
-    if (!statement_index(INTEGRALS, &n) || !statement_word(&word)) return 0;
-    if (same_item(word, "REGISTER")) return statement_index(REGISTERS, &m) ? integral_to_register(n, m) : 0;
-    if (same_item(word, "MEMORY")) return statement_index(MEMORIES, &m) ? integral_to_memory(n, m) : 0;
-    return 0;
+    constexpr const char* CHOICES = "REGISTER or MEMORY";
+    if (outcome read = statement_index(INTEGRALS, &n); !read) return read;
+    if (outcome read = target_word(CHOICES, &word); !read) return read;
+    const bool memory = same_item(word, "MEMORY");
+    if (!memory && !same_item(word, "REGISTER")) return not_a_target(word, CHOICES);
+    if (outcome read = statement_index(memory ? MEMORIES : REGISTERS, &m); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    (memory ? integral_to_memory : integral_to_register)(n, m);
+    return outcome::done();
 }
 
 // ZOOM_REGION n a b: stored zoom region n from the edges in registers a and b.
-int math_zoom_region(HWND, int) {
+outcome math_zoom_region(HWND, int) {
     int n = 0, a = 0, b = 0;
-    if (!statement_index(10, &n) || !statement_index(REGISTERS, &a) || !statement_index(REGISTERS, &b))
-        return 0;
+    if (outcome read = statement_index(ZOOM_STORE_COUNT, &n); !read) return read;
+    if (outcome read = statement_index(REGISTERS, &a); !read) return read;
+    if (outcome read = statement_index(REGISTERS, &b); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
     const double left = get_register(a), right = get_register(b);
-    if (unavailable_feature()) return 0;
+    if (unavailable_feature()) return outcome::failed(statement_name() + " is not available yet");
     set_zoom_store_x0(n, static_cast<float>(left));
     set_zoom_store_x1(n, static_cast<float>(right));
-    return 1;
+    return outcome::done();
 }
 
-int math_note(HWND, int) {
+// NOTE [x [y]]: the note of register 0 at that place (in percent of the window).
+outcome math_note(HWND, int) {
     long x = NOTE_DEFAULT_POSITION, y = NOTE_DEFAULT_POSITION;
-    if (statement_int(&x)) statement_int(&y);
+    if (outcome read = optional_int(-long{INT_MAX}, INT_MAX, &x); !read) return read;
+    if (outcome read = optional_int(-long{INT_MAX}, INT_MAX, &y); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
     show_register_note(0, static_cast<int>(x), static_cast<int>(y));
-    return 1;
+    return outcome::done();
 }
 
-int math_enter(HWND, int) {
+outcome math_enter(HWND, int) {
     double value = 0;
-    return statement_real(&value) ? enter_register(value) : 0;
+    if (outcome read = statement_real(-DBL_MAX, DBL_MAX, &value); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    enter_register(value);
+    return outcome::done();
 }
 
-int math_clear(HWND, int) {
+outcome math_clear(HWND, int) {
+    if (outcome end = statement_end(); !end) return end;
     clear_registers();
-    return 1;
+    return outcome::done();
 }
-int math_integrals(HWND, int) {
-    return get_integral_values();
+outcome math_integrals(HWND, int) {
+    if (outcome end = statement_end(); !end) return end;
+    if (!get_integral_values()) return statement_refusal("there is no data set to integrate");
+    return outcome::done();
 }
-int math_LF_areas(HWND, int) {
-    return get_LF_areas();
+outcome math_LF_areas(HWND, int) {
+    if (outcome end = statement_end(); !end) return end;
+    get_LF_areas();
+    return outcome::done();
 }
 
 const statement_item MATH_ITEMS[] = {
@@ -148,87 +199,111 @@ const statement_item MATH_ITEMS[] = {
     {"REGISTER", math_register, 0}, {"MEMORY", math_memory, 0},           {"INTEGRAL", math_integral, 0},
 };
 
-int do_math(HWND window, int) {
+outcome do_math(HWND window, int) {
     std::string word;
-    if (!statement_word(&word)) return 0;
+    if (outcome read = needed_word("an operation", &word); !read) return read;
     for (const calc_operation& op : CALC_OPERATIONS)
-        if (same_item(word, op.word)) return op.run();
+        if (same_item(word, op.word)) {
+            name_statement(statement_name() + " " + op.word);
+            if (outcome end = statement_end(); !end) return end;
+            op.run();
+            return outcome::done();
+        }
     if (const header_value* value = find_header_value(word)) {
+        name_statement(statement_name() + " " + value->word);
+        if (outcome end = statement_end(); !end) return end;
         const double register_0 = get_register(0);
-        if (unavailable_feature()) return 0;  // the header keeps its value
+        // The header keeps its value.
+        if (unavailable_feature()) return outcome::failed(statement_name() + " is not available yet");
         value->set(register_0);
-        return 1;
+        return outcome::done();
     }
     for (const statement_item& item : MATH_ITEMS)
-        if (same_item(word, item.word)) return item.run(window, item.variant);
-    return 0;
+        if (same_item(word, item.word)) {
+            name_statement(statement_name() + " " + item.word);
+            return item.run(window, item.variant);
+        }
+    name_statement(statement_name() + " " + word.substr(0, 40));
+    return statement_refusal("no such operation");
 }
 
-int do_delete_file(HWND window, int) {
+outcome do_delete_file(HWND, int) {
     std::string name;
-    if (!statement_word(&name)) return 0;
-    return delete_file_dialog(window, name.c_str()) ? 1 : 0;
+    if (outcome read = needed_word("a file name", &name); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    return delete_matching_files(statement_name().c_str(), name.c_str());
 }
 
-int do_extract(HWND, int) {
+outcome do_extract(HWND, int) {
     double first = 0, second = 0;
-    if (!statement_real(&first) || !statement_real(&second)) return 0;
-    return extract_ppm_region(first, second) ? 1 : 0;
+    if (outcome read = statement_real(-FLT_MAX, FLT_MAX, &first); !read) return read;
+    if (outcome read = statement_real(-FLT_MAX, FLT_MAX, &second); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
+    return helper_outcome(extract_ppm_region(first, second),
+                          (statement_name() + ": there is no data set to cut").c_str());
 }
 
 // REQUIRE_2D [scheme ...]: the set in memory must have rows (slices of dimension 2), and when its
 // process type names a 2D scheme, one of those given. A macro made for one scheme starts with it,
 // so that it stops before it changes a set it would turn into a wrong spectrum.
-int do_require_2d(HWND, int) {
+outcome do_require_2d(HWND, int) {
     char text[320];
     if (headerA.points[1] < 2) {
         std::snprintf(text, sizeof text,
                       "This macro works on a 2D set, and the set in memory has %d slice%s.\n"
                       "Nothing is changed.",
                       headerA.points[1], headerA.points[1] == 1 ? "" : "s");
-        return refuse_with_box(text);
+        return outcome::refused(text, told_by::box);
     }
     cdff_header type = headerA;
     const std::string scheme = type.validate_process_type();
     if (process_type_level(scheme.c_str()) != LEVEL_COMPLEX &&
         process_type_level(scheme.c_str()) != LEVEL_PAIRWISE)
-        return 1;  // no scheme recorded: the user knows it
+        return outcome::done();  // no scheme recorded: the user knows it
     std::string wanted;
     for (std::string word; statement_word(&word);) {
-        if (same_item(word, scheme.c_str())) return 1;
+        if (same_item(word, scheme.c_str())) return outcome::done();
         wanted += (wanted.empty() ? "" : " or ") + word;
     }
-    if (wanted.empty()) return 1;
+    if (wanted.empty()) return outcome::done();
     std::snprintf(text, sizeof text,
                   "This macro is for %s sets, and the set in memory is %s.\nNothing is changed.",
                   wanted.c_str(), scheme.c_str());
-    return refuse_with_box(text);
+    return outcome::refused(text, told_by::box);
 }
 
-int do_increment(HWND, int which) {
-    return which == 0   ? increment_export_filename()
-           : which == 1 ? increment_LF_get_filename()
-                        : increment_LF_write_filename();
+outcome do_increment(HWND, int which) {
+    if (outcome end = statement_end(); !end) return end;
+    const char* name = which == 0   ? export_filename
+                       : which == 1 ? get_LF_get_filename()
+                                    : get_LF_write_filename();
+    const int stepped = which == 0   ? increment_export_filename()
+                        : which == 1 ? increment_LF_get_filename()
+                                     : increment_LF_write_filename();
+    if (stepped) return outcome::done();
+    // A name left as it was would have the next file written over the last one.
+    if (!name[0]) return statement_refusal("no file name is set");
+    return statement_refusal(std::string(name) + " has no number that can be stepped");
 }
 
-int do_sleep(HWND window, int) {
+outcome do_sleep(HWND window, int) {
+    if (outcome end = statement_end(); !end) return end;
     sleep_milliseconds(sleep_time);
     message_beep(0);
     invalidate_window(window, true);
-    return 1;
+    return outcome::done();
 }
 
 // Waits until the watched file's last-write time changes: the first cycle sleeps the given time
 // in a hundred steps, each later one a hundredth of it (at least 1 ms a step). Q, or the macro
 // stopped, ends the wait with a failure.
-int do_zzwait(HWND, int) {
+outcome do_zzwait(HWND, int) {
     long ms = ZZWAIT_DEFAULT_MS;
-    if (!statement_int(&ms)) ms = ZZWAIT_DEFAULT_MS;
+    if (outcome read = optional_int(-long{INT_MAX}, INT_MAX, &ms); !read) return read;
+    if (outcome end = statement_end(); !end) return end;
     // Without a watched file nothing could ever end the wait.
-    if (!get_ZZ_file_path()[0]) {
-        warning_box("DO ZZWAIT: no watched file is set (ZZ_File_Path).");
-        return 0;
-    }
+    if (!get_ZZ_file_path()[0])
+        return outcome::failed("DO ZZWAIT: no watched file is set (ZZ_File_Path).", told_by::box);
     int unchanged = ZZ_file_unchanged();
     sleep_time = static_cast<int>(ms);
     poll_abort_key();  // a press from before the wait does not count
@@ -238,10 +313,11 @@ int do_zzwait(HWND, int) {
         if (sleep_time < 1) sleep_time = 1;
         for (int step = 0; step < ZZWAIT_STEPS; ++step) {
             sleep_milliseconds(sleep_time);
-            if (!macro_running || poll_abort_key()) return 0;
+            if (!macro_running) return outcome::cancelled(statement_name() + ": the macro was stopped");
+            if (poll_abort_key()) return outcome::cancelled(statement_name() + ": the wait was stopped");
         }
     }
-    return 1;
+    return outcome::done();
 }
 
 const statement_item DO_ITEMS[] = {
@@ -262,6 +338,6 @@ std::span<const statement_item> do_statement_items() {
     return DO_ITEMS;
 }
 
-int macro_DO(HWND window) {
-    return run_statement_item(window, "DO", DO_ITEMS, std::size(DO_ITEMS));
+outcome macro_DO(HWND window) {
+    return run_statement_item(window, "DO", "action", DO_ITEMS, std::size(DO_ITEMS));
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -300,96 +301,116 @@ std::string with_line_number(const char* format) {
     return text;
 }
 
-// The statement error, with the lines a batch run writes before and after it: `first` (what went
-// wrong first; the status bar then keeps it) and `why`. Either may be null.
-void stop_on_error(HWND window, const char* first, const char* why) {
+// A statement that did not do its work stops the macro: a batch run says `why` on stderr (or, with
+// no reason, "Macro error on line # n"), and the status bar keeps the same text.
+void stop_on_error(HWND window, const char* why) {
     const std::string error = with_line_number("Macro error on line # %d");
-    if (first) report_in_macro(first);
-    report_in_macro(error.c_str());
-    if (why) report_in_macro(why);
-    end_macro(window, first ? first : error.c_str(), macro_outcome::stopped);
+    const char* text = why && why[0] ? why : error.c_str();
+    report_in_macro(text);
+    end_macro(window, text, macro_outcome::stopped);
 }
 
 // A line longer than a macro line holds is refused whole.
 void long_line_error(HWND window) {
     char why[96];
     std::snprintf(why, sizeof why, "Line %d is longer than %d characters", macro_line_number, MACRO_LINE_MAX);
-    stop_on_error(window, nullptr, why);
-}
-
-long leading_number(const char* word) {
-    return word ? std::strtol(word, nullptr, 10) : 0;
+    stop_on_error(window, why);
 }
 
 // ---- Statements -----------------------------------------------------------------------------------
 
-// IF strcmp text: -1 for a malformed line, 0 when text is the last value a query reported (any
-// case), 1 when it differs.
-int macro_IF() {
+// IF strcmp text: refused for a malformed line; *equal when text is the last value a query
+// reported (any case).
+outcome macro_IF(bool* equal) {
     const char* word = next_command_token(IF_SEPARATORS);
-    if (!word || strcasecmp(word, "strcmp") != 0) return -1;
+    if (!word || strcasecmp(word, "strcmp") != 0)
+        return outcome::refused("IF: the line must read IF strcmp text");
     const char* text = next_command_token(IF_SEPARATORS);
-    if (!text) return -1;
-    return strcasecmp(text, last_query_value) == 0 ? 0 : 1;
+    if (!text) return outcome::refused("IF strcmp: a text is missing");
+    if (outcome end = no_word_left("IF strcmp", IF_SEPARATORS); !end) return end;
+    *equal = strcasecmp(text, last_query_value) == 0;
+    return outcome::done();
 }
 
-int run_IF(HWND) {
-    const int result = macro_IF();
-    if (result == 1) {
+outcome run_IF(HWND) {
+    bool equal = false;
+    if (outcome read = macro_IF(&equal); !read) return read;
+    if (!equal) {
         char dropped[MACRO_LINE_MAX + 1];
         bool cut = false;
         read_macro_line(dropped, &cut);
     }
-    return result >= 0;
+    return outcome::done();
 }
 
-// GOTO label: the file is read again from its start up to the line ":label"; 0 when there is none.
-int macro_GOTO(HWND) {
+// GOTO label: the file is read again from its start up to the line ":label"; refused when there
+// is none (the line number is then the GOTO's again, for the reason).
+outcome macro_GOTO(HWND) {
     const char* label = next_command_token(STATEMENT_SEPARATORS);
-    if (!label || !macro_file) return 0;
+    if (!label) return outcome::refused("GOTO: a label is missing");
+    const std::string name = std::string(label).substr(0, 40);
+    if (outcome end = no_word_left(("GOTO " + name).c_str(), STATEMENT_SEPARATORS); !end) return end;
+    if (!macro_file) return outcome::failed("GOTO " + name + ": the macro file is not open");
     const std::string target = std::string(":") + label;
+    const int from = macro_line_number;
     std::rewind(macro_file);
     macro_line_number = 0;
     char line[MACRO_LINE_MAX + 1];
     bool cut = false;
     while (read_macro_line(line, &cut))
-        if (same_word(first_word(line, LABEL_SEPARATORS), target.c_str())) return 1;
-    return 0;
+        if (same_word(first_word(line, LABEL_SEPARATORS), target.c_str())) return outcome::done();
+    macro_line_number = from;
+    return outcome::refused("GOTO " + name + ": no label " + name + " in the macro");
 }
 
 // CALL program: started hidden, without arguments.
-int macro_CALL(HWND) {
+outcome macro_CALL(HWND) {
     const char* program = next_command_token(COUNT_SEPARATORS);
-    return program && launched(start_program(program, true)) ? 1 : 0;
+    if (!program) return outcome::refused("CALL: a program name is missing");
+    // Words after the program are not passed to it (it starts without arguments).
+    const std::string name = std::string(program).substr(0, 80);
+    const int code = start_program(program, true);
+    if (launched(code)) return outcome::done();
+    return outcome::failed(
+        "CALL " + name +
+            (code == LAUNCH_NOT_EXECUTABLE ? ": the program cannot be run" : ": no such program"),
+        told_by::status);
 }
 
-// LOOP times lines: the next `lines` lines of the file are run `times` times.
-int macro_LOOP(HWND) {
-    const char* word = next_command_token(COUNT_SEPARATORS);
-    const long times = word ? leading_number(word) : 1;
-    if (times <= 0) return 0;
-    word = next_command_token(COUNT_SEPARATORS);
-    const long count = word ? leading_number(word) : 1;
-    if (count <= 0) return 0;
+// LOOP times lines: the next `lines` lines of the file are run `times` times (each 1 when left
+// out).
+outcome macro_LOOP(HWND) {
+    long counts[2] = {1, 1};
+    for (long& count : counts) {
+        const char* word = next_command_token(COUNT_SEPARATORS);
+        if (!word) break;
+        if (outcome read = integer_word("LOOP", word, 1, INT_MAX, &count); !read) return read;
+    }
+    if (outcome end = no_word_left("LOOP", COUNT_SEPARATORS); !end) return end;
     loop_state body;
-    body.times = times;
+    body.times = counts[0];
     char line[MACRO_LINE_MAX + 1];
-    for (long n = 0; n < count; ++n) {
+    const int at = macro_line_number;
+    for (long n = 0; n < counts[1]; ++n) {
         bool cut = false;
-        if (!read_macro_line(line, &cut)) return 0;
+        if (!read_macro_line(line, &cut)) {
+            macro_line_number = at;
+            return outcome::refused("LOOP: the macro ends before the " + std::to_string(counts[1]) +
+                                    " lines of its body");
+        }
         if (cut) {
             body_line_too_long = true;
-            return 0;
+            return outcome::refused("");
         }
         body.lines.emplace_back(line);
     }
     loop = std::move(body);
-    return 1;
+    return outcome::done();
 }
 
 struct statement {
     const char* word;
-    int (*run)(HWND window);  // 0 stops the macro with its error line
+    outcome (*run)(HWND window);  // anything but done stops the macro with its reason
 };
 const statement STATEMENTS[] = {
     {"DO", macro_DO},     {"SET", macro_SET},   {"ASK", macro_ASK},   {"IF", run_IF},
@@ -459,35 +480,31 @@ void type_command_line(HWND window) {
         char why[96];
         std::snprintf(why, sizeof why, "Line %d holds a command longer than %d characters", macro_line_number,
                       COMMAND_TYPED_MAX - 1);
-        return stop_on_error(window, nullptr, why);
+        return stop_on_error(window, why);
     }
     if (get_two_letter_mode() == 0 && headless::is_headless() && leaves_command_unentered(macro_line_copy)) {
         char why[112];
         std::snprintf(why, sizeof why,
                       "Line %d ends its last command without a comma, so it would never be entered",
                       macro_line_number);
-        return stop_on_error(window, nullptr, why);
+        return stop_on_error(window, why);
     }
     suspend_command_log();
     start_link(macro_line_copy);
 }
 
-// A statement gave 0: the macro stops with its error line, and with what was not available when
-// the statement reached something not built yet.
-void statement_failed(HWND window) {
+// A statement did not do its work: the macro stops with its reason (a line of a LOOP's body too
+// long, what was not available when the statement reached something not built yet). A reason
+// told in a box shows its box first; the status bar keeps the reason.
+void statement_failed(HWND window, const outcome& o) {
     if (body_line_too_long) {
         body_line_too_long = false;
         return long_line_error(window);
     }
-    const char* feature = unavailable_feature();
-    if (feature) {
-        const std::string first = std::string(feature) + " is not available yet";
-        return stop_on_error(window, first.c_str(), nullptr);
-    }
-    // A statement that refused and said why stops the macro with that reason.
-    const outcome why = refusal_noted() ? outcome_of_result(0, "") : outcome::done();
-    clear_outcome_notes();
-    stop_on_error(window, why.reason().empty() ? nullptr : why.reason().c_str(), nullptr);
+    if (const char* feature = unavailable_feature())
+        return stop_on_error(window, (std::string(feature) + " is not available yet").c_str());
+    if (!o.shown() && o.how() == told_by::box) warning_box(o.text().c_str());
+    stop_on_error(window, o.reason().c_str());
 }
 
 // Runs the line whose first word is `keyword`; false when the window needs no new layout after it.
@@ -500,7 +517,7 @@ bool run_line(HWND window, const char* keyword) {
             char why[96];
             std::snprintf(why, sizeof why, "Line %d: a QUESTION block cannot stand in the body of a LOOP",
                           macro_line_number);
-            stop_on_error(window, nullptr, why);
+            stop_on_error(window, why);
             return false;
         }
         question_block(window);
@@ -516,11 +533,14 @@ bool run_line(HWND window, const char* keyword) {
         clear_unavailable_mark();
         body_line_too_long = false;
         clear_outcome_notes();
-        const bool done = s.run(window) != 0;
-        if (const std::string why = take_command_failure(); !why.empty())
-            stop_on_error(window, why.c_str(), nullptr);
-        else if (!done)
-            statement_failed(window);
+        const outcome o = s.run(window);
+        // A dialog nobody could answer says so, whatever the statement made of it.
+        const outcome noted = take_noted_ending();
+        clear_outcome_notes();
+        if (noted.end() == ending::cancelled)
+            stop_on_error(window, noted.reason().c_str());
+        else if (!o.ok())
+            statement_failed(window, o);
         return true;
     }
     type_command_line(window);
@@ -530,6 +550,12 @@ bool run_line(HWND window, const char* keyword) {
 }  // namespace
 
 // ---- Interfaces --------------------------------------------------------------------------------------
+
+std::vector<std::string> macro_statement_words() {
+    std::vector<std::string> words;
+    for (const statement& s : STATEMENTS) words.emplace_back(s.word);
+    return words;
+}
 
 int get_macro_line_number() {
     return macro_line_number;
@@ -758,7 +784,7 @@ void stop_macro() {
 }
 
 void macro_error(HWND window) {
-    stop_on_error(window, nullptr, nullptr);
+    stop_on_error(window, nullptr);
 }
 
 void macro_abort(HWND window) {

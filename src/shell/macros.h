@@ -4,11 +4,14 @@
 // (",") is typed, so that a line of "," leaves a sub-routine; DO, SET, ASK, IF, GOTO, CALL, LOOP,
 // QUESTION and END are statements the runner carries out; every other line is typed into the main
 // window as a link, and the next line is read only once that link has ended. A macro ends at END
-// or the end of its file ("Macro Completed Successfully"), on a failed statement ("Macro error on
-// line # n") or by a QUESTION answer ("Aborted Macro on line # n").
+// or the end of its file ("Macro Completed Successfully"), on a statement that did not do its work
+// (its reason, "SET LB: \"abc\" is not a number"; "Macro error on line # n" only where there is
+// none) or by a QUESTION answer ("Aborted Macro on line # n").
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "platform/window_handle.h"
@@ -27,6 +30,10 @@ constexpr int MACRO_CALL_DEPTH_MAX = 16;
 // macro_slots: shell state (shell/state.h).
 // The macro file to load next.
 // macro_file_name: shell state (shell/state.h).
+
+// The words of the statements the runner carries out itself with the rest of their line (DO, SET,
+// ASK, IF, GOTO, CALL, LOOP), in the order they are compared; QUESTION and END stand apart.
+std::vector<std::string> macro_statement_words();
 
 // The number of the last line read from the macro file (the KAVOMACRO line is line 1).
 int get_macro_line_number();

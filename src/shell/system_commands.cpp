@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -74,18 +75,26 @@ outcome sendkey_usage() {
 
 }  // namespace
 
-int delete_matching_files(const char* pattern) {
+outcome delete_matching_files(const char* command, const char* pattern) {
     char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
-    if (!pattern || !split_path(pattern, folder, name, extension)) return 0;
+    const std::string shown =
+        std::string(command) + " " + std::string(pattern ? pattern : "").substr(0, PATH_SIZE);
+    if (!pattern || !split_path(pattern, folder, name, extension))
+        return outcome::refused(shown + ": the name is too long", told_by::status);
     const std::vector<std::string> names = matching_files(folder, std::string(name) + extension);
-    if (names.empty()) return 0;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (::unlink((std::string(folder) + names[i]).c_str()) != 0 && i == 0) return 0;
-    return 1;
+    if (names.empty()) return outcome::refused(shown + ": no file matches", told_by::status);
+    std::string failed;
+    for (const std::string& match : names) {
+        const std::string file = std::string(folder) + match;
+        if (::unlink(file.c_str()) != 0 && failed.empty())
+            failed = shown + ": " + file + " could not be deleted (" + std::strerror(errno) + ")";
+    }
+    if (!failed.empty()) return outcome::failed(failed, told_by::status);
+    return outcome::done();
 }
 
 int delete_file_dialog(HWND window, const char* pattern) {
-    if (pattern && pattern[0]) return delete_matching_files(pattern);
+    if (pattern && pattern[0]) return delete_matching_files("DE", pattern).result();
     char title[PATH_SIZE] = "";
     set_file_dialog_title("Delete");
     const bool deleted = open_file_dialog(window, delete_file_name, title) && ::unlink(delete_file_name) == 0;

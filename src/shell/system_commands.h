@@ -8,12 +8,13 @@
 #include "platform/window_handle.h"
 
 // An empty pattern: the file chosen in the dialog "Delete" is deleted; else the files matching
-// the pattern. 1 or 0.
+// the pattern (delete_matching_files, for DE). 1 or 0.
 int delete_file_dialog(HWND window, const char* pattern);
 // Deletes every file (never a folder) of the pattern's folder whose name matches its last part
-// ("*" and "?" as wildcards, "*.*" every name). 0 when nothing matches or the first match cannot
-// be deleted; later failures are passed over. 1.
-int delete_matching_files(const char* pattern);
+// ("*" and "?" as wildcards, "*.*" every name). Refused as "<command> <pattern>: no file matches"
+// when none does; a file that cannot be deleted fails it, naming the first such file, after the
+// others were deleted.
+outcome delete_matching_files(const char* command, const char* pattern);
 
 // Hands `path` to SendDoc of the mail library: 1 sent, 0 not sent or no library, -1 no entry.
 int email_file(HWND window, const char* path);

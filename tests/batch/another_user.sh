@@ -45,11 +45,12 @@ if "${as_user[@]}" sh -c "touch '$program_folder/DATA/probe'" 2>/dev/null; then
   exit 77
 fi
 
-run() {  # run <stderr file> <command...>: as the user, with the install's bin first on PATH
+run() {  # run <stderr file> <command...>: as the user, with the install's bin first on PATH, ended
+  # after five minutes
   local errors=$1
   shift
   "${as_user[@]}" env -i PATH="$prefix/install/bin:/usr/bin:/bin" HOME="$user" TMPDIR="$user/tmp" \
-    XDG_DATA_HOME="$user/.local/share" QT_QPA_PLATFORM=offscreen "$@" 2>"$errors"
+    XDG_DATA_HOME="$user/.local/share" QT_QPA_PLATFORM=offscreen timeout 300 "$@" 2>"$errors"
 }
 before=$(cd "$prefix/install" && find . -printf '%p %s %T@\n' | sort)
 own=$user/.local/share/kavo/DATA

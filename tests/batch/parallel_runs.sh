@@ -13,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 . "$source/tests/batch/manual_script.sh"
 cd "$work"
 write_manual_script process_one.sh
-mkdir bin && ln -s "$program" bin/kavo
+# kavo on PATH is the program under a watchdog: a run that never ends fails its round.
+mkdir bin && printf '#!/bin/sh\nexec timeout 300 %q "$@"\n' "$program" >bin/kavo && chmod +x bin/kavo
 export PATH=$work/bin:$PATH
 # All runs share one temp folder, as the runs of one user do.
 export TMPDIR=$work/tmp

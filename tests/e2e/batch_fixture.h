@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "import/native_fixture.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace kavo_test {
@@ -33,26 +34,15 @@ class BatchRuns : public kavo_test::TempDirTest {
     // Runs the built program with `arguments` offscreen, in the test's folder (and TMPDIR).
     run_result run(const std::vector<std::string>& arguments) {
         const std::string errors = path("stderr.txt");
-        const pid_t child = fork();
-        if (child == 0) {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            if (!library_folder_.empty()) ::setenv("LD_LIBRARY_PATH", library_folder_.c_str(), 1);
-            for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
-            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (err < 0 || null < 0 || ::dup2(err, 2) < 0 || ::dup2(null, 1) < 0) ::_exit(126);
-            if (::chdir(dir().c_str()) != 0) ::_exit(126);
-            std::vector<char*> argv{const_cast<char*>("kavo")};
-            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::alarm(WATCHDOG_SECONDS);
-            ::execv(KAVO_PROGRAM, argv.data());
-            ::_exit(127);
-        }
+        kavo_test::child_environment environment({{"QT_QPA_PLATFORM", "offscreen"}});
+        if (!library_folder_.empty()) environment.set("LD_LIBRARY_PATH", library_folder_);
+        for (const auto& [name, value] : environment_) environment.set(name, value);
+        kavo_test::child_run child{KAVO_PROGRAM, {"kavo"}, "/dev/null", errors, dir(), WATCHDOG_SECONDS};
+        child.arguments.insert(child.arguments.end(), arguments.begin(), arguments.end());
         run_result result;
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child) return result;
-        if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
+        const int status = kavo_test::run_child(child, environment);
+        // Ended by a signal (the watchdog's among them), or not started: -1.
+        result.code = status >= 128 ? -1 : status;
         std::istringstream text(kavo_test::read_file_bytes(errors));
         for (std::string line; std::getline(text, line);)
             if (line.rfind("kavo: ", 0) == 0) result.lines.push_back(line);

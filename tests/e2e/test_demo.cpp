@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "road_fixture.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -84,20 +85,12 @@ TEST(BuiltDemo, RunsHeadlessAndExitsWithTheSpectrumWritten) {
     const fs::path spectrum = bin / "DATA/spectrum.dat";
     fs::remove(spectrum);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        const std::string macro = (bin / "MAC/demo.mac").string();
-        // The watchdog: a program that never ends its loop is ended after two minutes.
-        ::alarm(120);
-        ::execl(KAVO_PROGRAM, "kavo", "-m", macro.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the program ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    kavo_test::child_environment environment({{"QT_QPA_PLATFORM", "offscreen"}});
+    // The watchdog: a program that never ends its loop is ended after two minutes.
+    const int status = kavo_test::run_child(
+        {KAVO_PROGRAM, {"kavo", "-m", (bin / "MAC/demo.mac").string()}, "", "", "", 120}, environment);
+    ASSERT_LT(status, 128) << "the program ended by signal " << status - 128;
+    EXPECT_EQ(status, 0);
     EXPECT_GT(fs::exists(spectrum) ? fs::file_size(spectrum) : 0u, 0u);
 }
 

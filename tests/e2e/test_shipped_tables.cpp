@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "simulation/shift_search.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -38,20 +39,12 @@ batch_run run_search(const fs::path& folder, const std::string& search) {
     const fs::path macro = folder / "search.mac", errors = folder / "stderr.txt";
     std::ofstream(macro, std::ios::binary) << "KAVOMACRO\r\nSET TWO_LETTERED_COMMANDS OFF\r\n"
                                            << search << ",\r\n";
-    const pid_t child = fork();
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("TMPDIR", folder.c_str(), 1);
-        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::alarm(120);  // a program that never ends its loop is ended
-        ::execl(KAVO_PROGRAM, "kavo", "-m", macro.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    kavo_test::child_environment environment({{"QT_QPA_PLATFORM", "offscreen"}, {"TMPDIR", folder.string()}});
     batch_run run;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
+    // A program that never ends its loop is ended after two minutes.
+    run.status = kavo_test::run_child(
+        {KAVO_PROGRAM, {"kavo", "-m", macro.string()}, "", errors.string(), "", 120}, environment);
+    if (run.status >= 128) run.status = -1;
     run.errors = file_text(errors);
     return run;
 }

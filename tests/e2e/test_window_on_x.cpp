@@ -30,6 +30,7 @@
 #include "shell/key_dispatch.h"
 #include "shell/manual_pages.h"
 #include "shell/startup.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -65,19 +66,20 @@ class xvfb_server {
     bool start() {
         int fds[2];
         if (::pipe(fds) != 0) return false;
+        const std::string fd = std::to_string(fds[1]);
+        const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         pid_ = ::fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
             ::close(fds[0]);
-            const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
-            const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
                      "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
+        if (quiet >= 0) ::close(quiet);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
         char c = 0;
@@ -97,30 +99,27 @@ class xvfb_server {
 // Runs this test program again with only the child test, on the X server; its
 // exit status.
 int run_child(const std::string& display, const fs::path& folder) {
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        ::setenv("DISPLAY", display.c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::setenv(CHILD_VARIABLE, folder.c_str(), 1);
-        // The X platform's D-Bus library keeps a buffer to the end; the leak check passes it over.
-        const fs::path suppressions = folder / "lsan.supp";
-        kavo_test::write_file_bytes(suppressions.string(), "leak:libdbus-1.so\n");
-        const char* old = std::getenv("LSAN_OPTIONS");
-        const std::string options =
-            (old ? std::string(old) + ":" : "") + "suppressions=" + suppressions.string();
-        ::setenv("LSAN_OPTIONS", options.c_str(), 1);
-        // The child runs its one test whatever shard of the cases the parent ran in.
-        ::unsetenv("GTEST_TOTAL_SHARDS");
-        ::unsetenv("GTEST_SHARD_INDEX");
-        ::alarm(120);  // a window that never settles ends the child
-        ::execl("/proc/self/exe", "tests_e2e", "--gtest_filter=WindowOnX.ChildTypesFtAndShowsTheTrace",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // The X platform's D-Bus library keeps a buffer to the end; the leak check passes it over.
+    const fs::path suppressions = folder / "lsan.supp";
+    kavo_test::write_file_bytes(suppressions.string(), "leak:libdbus-1.so\n");
+    const char* old = std::getenv("LSAN_OPTIONS");
+    // The child runs its one test whatever shard of the cases the parent ran in.
+    kavo_test::child_environment environment(
+        {{"DISPLAY", display},
+         {"QT_QPA_PLATFORM", "xcb"},
+         {CHILD_VARIABLE, folder.string()},
+         {"LSAN_OPTIONS", (old ? std::string(old) + ":" : "") + "suppressions=" + suppressions.string()}},
+        {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"});
+    // A window that never settles ends the child.
+    const int status =
+        kavo_test::run_child({"/proc/self/exe",
+                              {"tests_e2e", "--gtest_filter=WindowOnX.ChildTypesFtAndShowsTheTrace"},
+                              "",
+                              "",
+                              "",
+                              120},
+                             environment);
+    return status;
 }
 
 TEST(WindowOnX, TypesFtAndShowsTheTrace) {

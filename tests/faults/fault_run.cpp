@@ -14,6 +14,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "support/child_process.h"
+
 namespace fault_test {
 
 namespace fs = std::filesystem;
@@ -105,16 +107,16 @@ run_result program_folder::run(const std::vector<std::string>& lines, const run_
     const std::string program = (root_ / "prog" / "kavo").string(), tmp = (root_ / "tmp").string();
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const auto start = std::chrono::steady_clock::now();
+    kavo_test::child_environment environment(
+        {{"QT_QPA_PLATFORM", "offscreen"}, {"TMPDIR", tmp}, {"HOME", tmp}},
+        {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
+    char* const* envp = environment.envp();
+    const char* argv[] = {"kavo", "-m", macro_path.c_str(), nullptr};
     const pid_t child = ::fork();
     if (child == 0) {
+        kavo_test::child_watchdog(WATCHDOG_SECONDS);
         ::dup2(err, 1);
         ::dup2(err, 2);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-        ::setenv("HOME", tmp.c_str(), 1);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::unsetenv("XDG_RUNTIME_DIR");
         if (options.file_size_limit > 0) {
             const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                                static_cast<rlim_t>(options.file_size_limit)};
@@ -124,8 +126,7 @@ run_result program_folder::run(const std::vector<std::string>& lines, const run_
         if (options.unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
             ::_exit(126);
-        ::alarm(WATCHDOG_SECONDS);
-        ::execl(program.c_str(), "kavo", "-m", macro_path.c_str(), static_cast<char*>(nullptr));
+        ::execve(program.c_str(), const_cast<char* const*>(argv), envp);
         ::_exit(127);
     }
     ::close(err);

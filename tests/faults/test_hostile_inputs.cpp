@@ -1058,7 +1058,7 @@ const std::vector<recipe> RECIPES = {
     // ---- Arguments and settings at the ends of their range ----
     {"set_zof1pt_nan", [](const program_folder& f) {
         plan p = save_to(f, f.work("out.dat"), {"SET ZOF1PT nan", "PL,"});
-        p.messages = {"nan / The value is not a finite number."};
+        p.messages = {"SET ZOF1PT: \"nan\" is not a number"};
         return p;  // the SET line stops the run: nothing printed, nothing saved
     }},
     {"set_zof1pt_2147483647_then_print", [](const program_folder& f) {

@@ -12,6 +12,7 @@
 
 #include "import/import_formats.h"
 #include "import/tranauto.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,10 @@ class ImportJob : public kavo_test::TempDirTest {
     // The same translation in a child process that has translated nothing before.
     std::string translate_alone(const std::string& input, const std::string& folder) {
         const pid_t child = ::fork();
-        if (child == 0) ::_exit(translate(input, folder).empty() ? 1 : 0);
+        if (child == 0) {
+            kavo_test::child_watchdog(60);
+            ::_exit(translate(input, folder).empty() ? 1 : 0);
+        }
         int status = 0;
         if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status))
             return {};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "library_fixture.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,10 @@ class LibraryThreads : public kavo_test::LibraryTest {
 
     std::string convert_alone(const std::string& input, const std::string& folder) {
         const pid_t child = ::fork();
-        if (child == 0) ::_exit(convert(input, folder).empty() ? 1 : 0);
+        if (child == 0) {
+            kavo_test::child_watchdog(60);
+            ::_exit(convert(input, folder).empty() ? 1 : 0);
+        }
         int status = 0;
         if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status))
             return {};

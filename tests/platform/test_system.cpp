@@ -12,7 +12,9 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/fft.h"
 #include "platform/system.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -92,8 +94,11 @@ TEST_F(SystemTest, EachRunHasAFolderOfItsOwnThatGoesWithIt) {
     // A child that ends: its folder, never this one's, and gone with it unless it named a file.
     const auto child_folder = [this](bool names_a_file) {
         const fs::path said = dir / (names_a_file ? "named.txt" : "plain.txt");
+        // The child runs the program's code: no other thread may hold a lock when it is forked.
+        fft_wait_for_best_plans();
         const pid_t child = fork();
         if (child == 0) {
+            kavo_test::child_watchdog(60);
             const std::string folder = run_temp_folder();
             std::ofstream(folder + "/report.txt") << "r";
             if (names_a_file) {
@@ -103,8 +108,7 @@ TEST_F(SystemTest, EachRunHasAFolderOfItsOwnThatGoesWithIt) {
             std::ofstream(said) << folder;
             std::exit(0);  // the exit handlers run, as at the end of the program
         }
-        int status = 0;
-        waitpid(child, &status, 0);
+        kavo_test::wait_child(child);
         std::ifstream in(said);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };

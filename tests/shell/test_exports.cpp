@@ -44,10 +44,11 @@ TEST_F(Exports, AMacroWritesASeriesOfNumberedFiles) {
     EXPECT_EQ(std::string(export_filename), path("run.011"));
     EXPECT_EQ(std::string(fileB_name), second);
 
-    // A statement without its name, or a step of an empty name, is a macro error.
-    EXPECT_EQ(run_macro_lines("SET EXPORTFILE"), "Macro error on line # 2");
+    // A statement without its name, or a step of an empty name, stops the macro and says why.
+    EXPECT_EQ(run_macro_lines("SET EXPORTFILE"), "SET EXPORTFILE: a file name is missing");
     export_filename[0] = '\0';
-    EXPECT_EQ(run_macro_lines("DO INCREMENT_EXPORT_FILENAME"), "Macro error on line # 2");
+    EXPECT_EQ(run_macro_lines("DO INCREMENT_EXPORT_FILENAME"),
+              "DO INCREMENT_EXPORT_FILENAME: no file name is set");
 }
 
 TEST_F(Exports, TheMenuItemsTypeTheirCommands) {

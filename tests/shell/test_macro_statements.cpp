@@ -40,7 +40,6 @@ namespace {
 using kavo_test::KeyWindowTest;
 
 constexpr const char* DONE = "Macro Completed Successfully";
-constexpr const char* FAILED = "Macro error on line # 2";
 
 struct statement_case {
     const char* line;
@@ -102,13 +101,14 @@ TEST_F(Statements, SettingsTakeTheirValuesInEveryForm) {
             {"SET LB=0.5", DONE, lb, "0.5"},
             {"SET(LB,0.25)", DONE, lb, "0.25"},
             {"set lb 2", DONE, lb, "2"},
-            {"SET LB", FAILED, lb, "0"},
-            {"SET LB x", "x The value is not a finite number.", lb, "0"},
+            {"SET LB", "SET LB: a number is missing", lb, "0"},
+            {"SET LB x", "SET LB: \"x\" is not a number", lb, "0"},
+            {"SET LB 1 2", "SET LB: one word too many, \"2\"", lb, "0"},
             {"SET S# 120", DONE, sine, "90"},
             {"SET S# -5", DONE, sine, "0"},
             {"SET S# 45.5", DONE, sine, "45.5"},
-            {"SET NOSUCHITEM 1", FAILED, nullptr, ""},
-            {"SET", FAILED, nullptr, ""},
+            {"SET NOSUCHITEM 1", "SET NOSUCHITEM: no such setting", nullptr, ""},
+            {"SET", "SET: the setting is missing", nullptr, ""},
         },
         [] {
             set_LB(0);
@@ -130,7 +130,7 @@ TEST_F(Statements, DisplayAndHeaderSettings) {
         // The macro gives back the mode it found when it ends (Macros.TheTwoLetterModeIsTheMacrosOwn
         // sees the mode its lines are typed in).
         {"SET TWO_LETTERED_COMMANDS OFF", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
-        {"SET TWO_LETTERED_COMMANDS maybe", "TWO_LETTERED_COMMANDS maybe: use ON, OFF or PREVIOUS.",
+        {"SET TWO_LETTERED_COMMANDS maybe", "SET TWO_LETTERED_COMMANDS: maybe is not ON, OFF or PREVIOUS",
          [] { return std::to_string(get_two_letter_mode()); }, "1"},
         {"SET LinkLimit -3", DONE, [] { return std::to_string(get_link_limit()); }, "0"},
         {"SET SLEEPTIME 250", DONE, [] { return std::to_string(sleep_time); }, "250"},
@@ -157,11 +157,11 @@ TEST_F(Statements, SliceNumbersAreHeldWithinTheDataSet) {
 TEST_F(Statements, ZoomEdgesAndStoredRegions) {
     run_cases(
         {
-            {"SET ZOOM_REGION 10 1 2", FAILED, nullptr, ""},
-            {"SET ZOOM_REGION -1 1 2", FAILED, nullptr, ""},
-            {"SET ZOOM_REGION 3", FAILED, nullptr, ""},
-            {"SET ZOOM_REGION 3 7.5", FAILED, [] { return std::to_string(get_zoom_store_x0(3)); },
-             "0.000000"},
+            {"SET ZOOM_REGION 10 1 2", "SET ZOOM_REGION: 10 is outside 0 to 9", nullptr, ""},
+            {"SET ZOOM_REGION -1 1 2", "SET ZOOM_REGION: -1 is outside 0 to 9", nullptr, ""},
+            {"SET ZOOM_REGION 3", "SET ZOOM_REGION: a number is missing", nullptr, ""},
+            {"SET ZOOM_REGION 3 7.5", "SET ZOOM_REGION: a number is missing",
+             [] { return std::to_string(get_zoom_store_x0(3)); }, "0.000000"},
             {"SET ZOOM_REGION 3 7.5 9", DONE,
              [] { return std::to_string(get_zoom_store_x0(3)) + " " + std::to_string(get_zoom_store_x1(3)); },
              "7.500000 9.000000"},
@@ -224,7 +224,7 @@ TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
     EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')), DONE);
     const std::string first = fileA_name;
     std::snprintf(data_dir, PATH_SIZE, "/%s/", std::string(PATH_SIZE - 50, 'd').c_str());
-    EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')), FAILED);
+    EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')).rfind("Path longer than", 0), 0u);
     EXPECT_EQ(std::string(fileA_name), first);
     ASSERT_EQ(headless::box_texts().size(), 1u);
     EXPECT_EQ(headless::box_texts()[0].rfind("Path longer than", 0), 0u);
@@ -239,7 +239,7 @@ TEST_F(Statements, LinearPredictionParameters) {
         {"SET LNnsig -4", DONE, [] { return std::to_string(LNnsig); }, "4"},
         {"SET LNmdim 0", DONE, [] { return std::to_string(LNmdim); }, "-1"},
         {"SET LNmdim 16", DONE, [] { return std::to_string(LNmdim); }, "16"},
-        {"SET LNpts", FAILED, [] { return std::to_string(LNpts); }, "3"},
+        {"SET LNpts", "SET LNpts: a number is missing", [] { return std::to_string(LNpts); }, "3"},
     });
     LNpts = 2;
     LNmdim = 64;
@@ -250,7 +250,8 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
     run_cases(
         {
             {"SET LNdirection FORWARD", DONE, [] { return std::to_string(LNdirection); }, "1"},
-            {"SET LNdirection sideways", FAILED, nullptr, ""},
+            {"SET LNdirection sideways", "Macro error on LNdirection. Only FORWARD or BACKWARD allowed.",
+             nullptr, ""},
             {"SET Integral clear", DONE, nullptr, ""},
             {"SET Integral 1.5 2.5", DONE, [] { return std::to_string(have_integrals()); }, "1"},
             {"SET Integral 1.5", "SET Integral: a number is missing", nullptr, ""},
@@ -263,13 +264,13 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
              },
              "1250"},
             {"SET MATH DECPLACES 12", DONE, [] { return std::to_string(calculator.decimals); }, "9"},
-            {"SET MATH REGISTER 3", FAILED, nullptr, ""},
+            {"SET MATH REGISTER 3", "SET MATH REGISTER: a number is missing", nullptr, ""},
             {"SET MATH REGISTER 3 1.5", DONE, [] { return real(get_register(3)); }, "1.5"},
-            {"SET MATH REGISTER 10 1.5", FAILED, nullptr, ""},
+            {"SET MATH REGISTER 10 1.5", "SET MATH REGISTER: 10 is outside 0 to 9", nullptr, ""},
             {"SET MATH COMMENT two words  kept", DONE, [] { return calculator.note_name; },
              "two words  kept"},
-            {"SET MATH SOMETHING", FAILED, nullptr, ""},
-            {"SET SHIFT", FAILED, nullptr, ""},
+            {"SET MATH SOMETHING", "SET MATH: SOMETHING is not DECPLACES, REGISTER or COMMENT", nullptr, ""},
+            {"SET SHIFT", "SET SHIFT: a number is missing", nullptr, ""},
             {"SET SHIFT 2 3", DONE, nullptr, ""},
             {"SET LF_GET_FILENAME lf.txt", DONE, [] { return std::string(get_LF_get_filename()); }, "lf.txt"},
         },
@@ -302,15 +303,15 @@ TEST_F(Statements, CalculatorOperations) {
     run_cases(
         {
             {"DO MATH REGISTER 3 MEMORY 42", DONE, mem(42), "4"},
-            {"DO MATH MEMORY 100 REGISTER 0", FAILED, nullptr, ""},
-            {"DO MATH REGISTER 10 MEMORY 1", FAILED, mem(1), "0"},
+            {"DO MATH MEMORY 100 REGISTER 0", "DO MATH MEMORY: 100 is outside 0 to 99", nullptr, ""},
+            {"DO MATH REGISTER 10 MEMORY 1", "DO MATH REGISTER: 10 is outside 0 to 9", mem(1), "0"},
             {"DO MATH REGISTER 2 REGISTER 5", DONE, reg(5), "3"},
             {"DO MATH REGISTER 2 SW1", DONE, reg(2), "6000"},
             {"DO MATH MEMORY 7 CHI", DONE, mem(7), "0.25"},
             {"DO MATH MEMORY 99 REGISTER 9", DONE, reg(9), "0"},
             {"DO MATH INTEGRAL 9 MEMORY 99", DONE, mem(99), "42"},
             {"DO MATH INTEGRAL 9 REGISTER 0", DONE, reg(0), "42"},
-            {"DO MATH INTEGRAL 1 OF1", FAILED, nullptr, ""},
+            {"DO MATH INTEGRAL 1 OF1", "DO MATH INTEGRAL: OF1 is not REGISTER or MEMORY", nullptr, ""},
             {"DO MATH GET_LF_AREAS", DONE,
              [] {
                  return real(calculator.integrals[0]) + " " + real(calculator.integrals[1]) + " " +
@@ -325,9 +326,9 @@ TEST_F(Statements, CalculatorOperations) {
             {"DO MATH clear", DONE, reg(5), "0"},
             {"DO MATH ZOOM_REGION 4 1 2", DONE,
              [] { return real(get_zoom_store_x0(4)) + " " + real(get_zoom_store_x1(4)); }, "2 3"},
-            {"DO MATH ZOOM_REGION 4 1 10", FAILED, nullptr, ""},
-            {"DO MATH", FAILED, nullptr, ""},
-            {"DO NOTHING", FAILED, nullptr, ""},
+            {"DO MATH ZOOM_REGION 4 1 10", "DO MATH ZOOM_REGION: 10 is outside 0 to 9", nullptr, ""},
+            {"DO MATH", "DO MATH: an operation is missing", nullptr, ""},
+            {"DO NOTHING", "DO NOTHING: no such action", nullptr, ""},
         },
         stack);
     reset_calculator();
@@ -383,8 +384,12 @@ TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
          "Enter desired slice Number"},
         {"ASK LB", "1.5", DONE, [] { return real(get_LB()); }, "1.5",
          "Enter desired value for line broadening (LB)"},
-        {"ASK LB", nullptr, FAILED, [] { return real(get_LB()); }, "0",
+        {"ASK LB", nullptr, "ASK LB: no value was given", [] { return real(get_LB()); }, "0",
          "Enter desired value for line broadening (LB)"},
+        {"ASK LB", "abc", "ASK LB: \"abc\" is not a number", [] { return real(get_LB()); }, "0",
+         "Enter desired value for line broadening (LB)"},
+        {"ASK SL", "2.5", "ASK SL: \"2.5\" is not a whole number", [] { return std::to_string(slice_index); },
+         "255", "Enter desired slice Number"},
         {"ASK IF", "0.3", DONE, [] { return real(get_GF()); }, "0.3",
          "Enter desired value for Lorentz/Gauss Resolution Enhancement (GF)"},
         {"ASK T1", "7", DONE, [] { return std::to_string(get_T1()); }, "7",
@@ -427,12 +432,12 @@ TEST_F(Statements, AskFileNamesThroughTheFileDialog) {
     EXPECT_EQ(std::string(fileB_name), file);  // File B's name stays changed
     EXPECT_EQ(std::string(export_filename), file);
     headless::cancel_chooser("open");
-    EXPECT_EQ(run("ASK EXPORTFILE"), FAILED);
+    EXPECT_EQ(run("ASK EXPORTFILE"), "ASK EXPORTFILE: no file was chosen");
     EXPECT_EQ(std::string(export_filename), file);
 
     headless::cancel_chooser("open");
-    EXPECT_EQ(run("ASK FILEB"), FAILED);
-    EXPECT_EQ(run("ASK NOTHING"), FAILED);
+    EXPECT_EQ(run("ASK FILEB"), "ASK FILEB: no file was chosen");
+    EXPECT_EQ(run("ASK NOTHING"), "ASK NOTHING: no such question");
 }
 
 // ---- The input boxes -------------------------------------------------------------------------------

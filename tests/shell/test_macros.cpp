@@ -55,23 +55,24 @@ TEST_F(Macros, EveryLineKindRunsOrEndsAsItShould) {
          DONE},
         {"a line of several commands runs whole", "KAVOMACRO\nFT,PS,\nEM\n", 1, "FT\rPS\rEM", DONE},
         {"a label line reached in order is passed over", "KAVOMACRO\n:top\nAB\n:end\n", 1, "AB", DONE},
-        {"IF without strcmp", "KAVOMACRO\nAB\nIF x\nCD\n", 1, "AB", "Macro error on line # 3"},
-        {"IF without a text", "KAVOMACRO\nIF strcmp\nCD\n", 1, "", "Macro error on line # 2"},
+        {"IF without strcmp", "KAVOMACRO\nAB\nIF x\nCD\n", 1, "AB", "IF: the line must read IF strcmp text"},
+        {"IF without a text", "KAVOMACRO\nIF strcmp\nCD\n", 1, "", "IF strcmp: a text is missing"},
         {"GOTO a missing label", "KAVOMACRO\nAB\nGOTO nowhere\nCD\n:there\n", 1, "AB",
-         "Macro error on line # 5"},
-        {"GOTO without a label", "KAVOMACRO\nGOTO\nCD\n", 1, "", "Macro error on line # 2"},
-        {"LOOP 0 times", "KAVOMACRO\nLOOP 0 1\nAB\n", 1, "", "Macro error on line # 2"},
-        {"LOOP of 0 lines", "KAVOMACRO\nLOOP 2 0\nAB\n", 1, "", "Macro error on line # 2"},
-        {"LOOP past the end of the file", "KAVOMACRO\nLOOP 2 3\nAB\nCD\n", 1, "", "Macro error on line # 4"},
+         "GOTO nowhere: no label nowhere in the macro"},
+        {"GOTO without a label", "KAVOMACRO\nGOTO\nCD\n", 1, "", "GOTO: a label is missing"},
+        {"LOOP 0 times", "KAVOMACRO\nLOOP 0 1\nAB\n", 1, "", "LOOP: 0 is outside 1 to 2147483647"},
+        {"LOOP of 0 lines", "KAVOMACRO\nLOOP 2 0\nAB\n", 1, "", "LOOP: 0 is outside 1 to 2147483647"},
+        {"LOOP past the end of the file", "KAVOMACRO\nLOOP 2 3\nAB\nCD\n", 1, "",
+         "LOOP: the macro ends before the 3 lines of its body"},
         {"a whole command line", "KAVOMACRO\n" + std::string(MACRO_LINE_MAX, 'X') + "\n", 1,
          std::string(MACRO_LINE_MAX, 'X'), DONE},
         {"a longer command line stops the macro",
          "KAVOMACRO\nAB\n" + std::string(MACRO_LINE_MAX + 1, 'X') + "\nCD\n", 1, "AB",
-         "Macro error on line # 3"},
+         "Line 3 is longer than 255 characters"},
         {"a longer statement stops the macro", "KAVOMACRO\nSET FILEA " + long_text + "\nCD\n", 1, "",
-         "Macro error on line # 2"},
+         "Line 2 is longer than 255 characters"},
         {"a long comment is passed over whole", "KAVOMACRO\n;" + long_text + "\nCD\nIF x\n", 1, "CD",
-         "Macro error on line # 4"},
+         "IF: the line must read IF strcmp text"},
         {"a long command line inside a comment block", "KAVOMACRO\n;" + long_text + "\r\n\r\nCD", 1, "CD",
          DONE},
     };
@@ -96,7 +97,8 @@ TEST_F(Macros, ACommandLongerThanTheCommandLineIsRefusedAtEnter) {
         std::string status;
     } cases[] = {
         {"the longest command", longest + ",", longest + "\r", DONE},
-        {"one character more, a whole macro line", longest + "Y", "", "Macro error on line # 3"},
+        {"one character more, a whole macro line", longest + "Y", "",
+         "Line 3 holds a command longer than 254 characters"},
         {"two commands of a whole line", std::string(127, 'A') + "," + std::string(126, 'B') + ",",
          std::string(127, 'A') + "\r" + std::string(126, 'B') + "\r", DONE},
     };
@@ -188,7 +190,8 @@ TEST_F(Macros, TheTwoLetterModeIsTheMacrosOwn) {
     } cases[] = {
         {"ended at its end", 1, "KAVOMACRO\n" + off + "A,\n", "0", DONE},
         {"ended at END", 0, "KAVOMACRO\n" + on + "A\nEND\n", "1", DONE},
-        {"stopped on an error", 1, "KAVOMACRO\n" + off + "A,\nIF x\n", "0", "Macro error on line # 4"},
+        {"stopped on an error", 1, "KAVOMACRO\n" + off + "A,\nIF x\n", "0",
+         "IF: the line must read IF strcmp text"},
         {"PREVIOUS takes back the replaced modes, last first, then the mode found", 1,
          "KAVOMACRO\n" + off + on + off + previous + "A\n" + previous + "B,\n" + previous + "C\n" + off +
              previous + previous + "D\n",
@@ -230,7 +233,7 @@ TEST_F(Macros, LoopRunsItsLinesTheGivenNumberOfTimes) {
 // A macro that ends inside a loop leaves nothing of it to the next macro.
 TEST_F(Macros, ALoopEndsWithItsMacro) {
     EXPECT_EQ(run("KAVOMACRO\nLOOP 5 2\nAB\nIF x\n"), 1);
-    EXPECT_EQ(status(), "Macro error on line # 4");
+    EXPECT_EQ(status(), "IF: the line must read IF strcmp text");
     EXPECT_EQ(run("KAVOMACRO\nCD\n"), 1);
     EXPECT_EQ(typed(), "CD");
 }
@@ -243,10 +246,14 @@ TEST_F(Macros, CallStartsItsProgramHidden) {
     ASSERT_EQ(system_requests().size(), 1u);
     EXPECT_EQ(system_requests()[0].kind, "start");
     EXPECT_EQ(system_requests()[0].detail, "true");
-    for (const char* line : {"CALL", "CALL =kavo-no-such-tool.sh"}) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"CALL", "CALL: a program name is missing"},
+        {"CALL =kavo-no-such-tool.sh", "CALL kavo-no-such-tool.sh: no such program"},
+    };
+    for (const auto& [line, reason] : refused) {
         SCOPED_TRACE(line);
         EXPECT_EQ(run(std::string("KAVOMACRO\n") + line + "\nAB\n"), 1);
-        EXPECT_EQ(status(), "Macro error on line # 2");
+        EXPECT_EQ(status(), reason);
     }
     EXPECT_EQ(system_requests().size(), 1u);
 }

@@ -343,7 +343,8 @@ TEST_F(OutsideCommands, DeleteFileTakesMatchingFilesButNoFolder) {
     for (const auto& e : fs::directory_iterator(at("x"))) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (Strings{"c.TMP", "keep.dat", "sub.tmp"}));
-    EXPECT_EQ(delete_matching_files(at("x/*.none").c_str()), 0);
+    EXPECT_EQ(delete_matching_files("DO DELETEFILE", at("x/*.none").c_str()).reason(),
+              "DO DELETEFILE " + at("x/*.none") + ": no file matches");
 
     headless::answer_open_file(at("x/keep.dat"));
     EXPECT_EQ(run("DE"), 1);

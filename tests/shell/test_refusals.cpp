@@ -6,12 +6,16 @@
 #include <complex>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "data/dataset.h"
 #include "data/file.h"
 #include "shell/key_dispatch.h"
+#include "shell/macro_statements.h"
+#include "shell/macros.h"
 #include "support/native_file_builder.h"
 #include "test_startup_fixture.h"
 
@@ -248,6 +252,110 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         SCOPED_TRACE(c.name);
         run_batch(c);
         if (c.roads == road::both) run_window(c);
+    }
+}
+
+// Every statement of the macro runner, and every item of SET, DO and ASK as their tables hold them,
+// with no value and with a text, NaN and a number no setting takes: each is done, or it ends a
+// batch run with exit 1 and one line, its reason (never the bare "Macro error on line # n"), and
+// changes no file; run from the window, the macro stops with the same reason in the status bar
+// and the data set as it was (a question, which nobody can answer in a batch run, is cancelled
+// there). A value that is no number is taken only by the items listed here.
+TEST_F(RefusalTest, EveryStatementWithNoValueOrAnAbsurdOneIsDoneOrRefusedWithItsReason) {
+    // Items that take these words, and why that is right.
+    const std::map<std::string, const char*> accepted = {
+        {"SET EXPORTFILE", "a file name"},
+        {"SET FULLFILEA", "a file name"},
+        {"SET FULLFILEB", "a file name"},
+        {"SET FULLFILEC", "a file name"},
+        {"SET FULLFILEIMPORT", "a file name"},
+        {"SET FILEA", "a file name"},
+        {"SET FILEB", "a file name"},
+        {"SET FILEC", "a file name"},
+        {"SET FILEIMPORT", "a file name"},
+        {"SET LF_GET_FILENAME", "a file name"},
+        {"SET LF_WRITE_FILENAME", "a file name"},
+        {"SET DP_INFO_STRING", "a label of picked peaks, any text"},
+        {"DO REQUIRE_2D", "names of 2D schemes; a set that records none passes whatever is named"},
+    };
+    const std::map<std::string, std::span<const statement_item>> tables = {
+        {"SET", set_statement_items()}, {"DO", do_statement_items()}, {"ASK", ask_statement_items()}};
+    std::vector<std::string> statements;
+    for (const std::string& word : macro_statement_words()) {
+        const auto table = tables.find(word);
+        if (table == tables.end()) {
+            statements.push_back(word);
+            continue;
+        }
+        for (const statement_item& item : table->second) statements.push_back(word + " " + item.word);
+    }
+    ASSERT_GT(statements.size(), tables.size());
+    const std::string macro = path("refused.mac");
+    const std::string generic = "Macro error on line # ";
+    for (const std::string& statement : statements) {
+        for (const char* value : {"", "abc", "nan", "1e308"}) {
+            const std::string line = value[0] ? statement + " " + value : statement;
+            SCOPED_TRACE(line);
+            // The batch road.
+            write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + path("rows.dat") +
+                                        ",\n" + line + "\nSET SLEEPTIME 7\n");
+            const auto before = files();
+            headless::reset();
+            headless::echo_unscripted_boxes(false);
+            sleep_time = 0;
+            const int code = WinMain(("-m " + macro).c_str(), 1);
+            const std::string at = "kavo: " + macro + ":";
+            std::vector<std::string> said;
+            for (const std::string& l : headless::reported_lines())
+                if (l.rfind(at, 0) == 0) said.push_back(l);
+            set_two_letter_mode(1);
+            if (code == 0) {
+                EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+                EXPECT_EQ(sleep_time, 7) << "the macro did not go on after a statement that was done";
+                if (value[0] && !accepted.count(statement)) ADD_FAILURE() << "the word was taken";
+                sleep_time = 0;
+                continue;
+            }
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(sleep_time, 7) << "the macro went on after the refused line";
+            EXPECT_EQ(files(), before);
+            ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(headless::reported_lines());
+            const std::string prefix = at + "4: ";
+            ASSERT_EQ(said[0].rfind(prefix, 0), 0u) << said[0];
+            const std::string reason = said[0].substr(prefix.size());
+            EXPECT_NE(reason.rfind(generic, 0), 0u) << reason;
+            EXPECT_FALSE(reason.empty());
+            sleep_time = 0;
+
+            // The window road: the data set read first, then a macro of the line alone.
+            ASSERT_TRUE(start(""));
+            set_two_letter_mode(0);
+            headless::type("GA " + path("rows.dat") + "\r");
+            ASSERT_TRUE(settle());
+            const std::vector<fcomplex> points(show.cvNMRdata, show.cvNMRdata + headerA.points[0]);
+            const int modified = data_modified;
+            write_file_bytes(macro, "KAVOMACRO\n" + line + "\nSET SLEEPTIME 7\n");
+            run_macro(hWndMain, macro.c_str());
+            ASSERT_TRUE(settle());
+            EXPECT_EQ(last_macro_outcome(), macro_outcome::stopped);
+            // A question the window asks is the user's to cancel: the reason names the statement.
+            if (reason.rfind("Nobody can answer ", 0) == 0)
+                EXPECT_EQ(headless::status_text(0).rfind(statement + ": no ", 0), 0u)
+                    << headless::status_text(0);
+            else
+                EXPECT_EQ(headless::status_text(0), reason);
+            EXPECT_NE(sleep_time, 7);
+            EXPECT_EQ(data_modified, modified);
+            if (show.cvNMRdata && points.size() == size_t(headerA.points[0])) {
+                EXPECT_TRUE(std::equal(points.begin(), points.end(), show.cvNMRdata)) << "the data changed";
+            }
+            set_two_letter_mode(1);
+            data_modified = 0;
+            sleep_time = 0;
+            destroy_window(hWndMain);
+            headless::reset();
+            headless::echo_unscripted_boxes(false);
+        }
     }
 }
 
