@@ -83,24 +83,23 @@ bool read_row(char* line) {
     return add_LF_line(hz_to_point(hz), hz, height, area) != 0;
 }
 
-// The name for W or G: the macro's, else one from the dialog stored as the macro's. Empty when
+// The name for W or G: the macro's, else one from the dialog stored as the macro's. Refused when
 // there is none (after its message).
-bool file_name(HWND window, char* stored, bool save) {
+outcome file_name(HWND window, char* stored, bool save) {
     if (is_macro_or_link_running()) {
-        if (stored[0]) return true;
-        warning_box(save ? "In a macro and no LF write filename set."
-                         : "In a macro and no LF get filename set.");
-        return false;
+        if (stored[0]) return outcome::done();
+        return refuse_with_box(save ? "In a macro and no LF write filename set."
+                                    : "In a macro and no LF get filename set.");
     }
     char path[PATH_SIZE], title[PATH_SIZE] = "";
     std::snprintf(path, sizeof path, "%s", stored);
     const int chosen = save ? save_file_dialog(window, path, title) : open_file_dialog(window, path, title);
     if (!chosen) {
         file_warning_box(window, "Common Dialog failed to open File: %s", title);
-        return false;
+        return outcome::cancelled("No file was chosen.", told_by::status);
     }
     set_name(stored, path);
-    return true;
+    return outcome::done();
 }
 
 }  // namespace
@@ -149,17 +148,20 @@ std::string LF_lines_file_text() {
     return text + "END\r\n";
 }
 
-int write_LF_lines_file(HWND window) {
-    if (!file_name(window, LF_write_filename, true)) return 0;
+outcome write_LF_lines_file(HWND window) {
+    if (const outcome named = file_name(window, LF_write_filename, true); !named) return named;
+    const std::string not_written =
+        std::string("The line list was not written to ") + LF_write_filename + ".";
     replacing_file out(LF_write_filename, user_file::line_fit_list);
     std::FILE* stream = out.open();
     if (!stream) {
         warn_not_written(window, out, "Could not open File: %s", LF_write_filename);
-        return 0;
+        return outcome::failed(not_written, told_by::status);
     }
     const std::string text = LF_lines_file_text();
-    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) return 0;
-    return out.commit();
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || !out.commit())
+        return outcome::failed(not_written, told_by::status);
+    return outcome::done();
 }
 
 int read_LF_lines(std::FILE* stream) {
@@ -180,18 +182,20 @@ int read_LF_lines(std::FILE* stream) {
     return 1;
 }
 
-int read_LF_lines_file(HWND window) {
-    if (!file_name(window, LF_get_filename, false)) return 0;
+outcome read_LF_lines_file(HWND window) {
+    if (const outcome named = file_name(window, LF_get_filename, false); !named) return named;
     std::FILE* stream = open_for_reading(LF_get_filename);
     if (!stream) {
         file_warning_box(window, "Unable to open file pointer for %s.", LF_get_filename);
-        return 0;
+        return outcome::failed(std::string("The line list ") + LF_get_filename + " could not be opened.",
+                               told_by::status);
     }
     const int read = read_LF_lines(stream);
     std::fclose(stream);
     if (read) fill_LF_calc_region();
     redraw_after_command(window);
-    return read;
+    if (!read) return outcome::failed(std::string(LF_get_filename) + " is not a line list.", told_by::status);
+    return outcome::done();
 }
 
 // ---- Tables -------------------------------------------------------------------------------------------

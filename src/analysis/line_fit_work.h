@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // ---- Autofit --------------------------------------------------------------------------------------
@@ -32,11 +33,13 @@ int LF_peak_pick(HWND window);
 // ---- The line-list file ----------------------------------------------------------------------------
 // The file's whole text for the current lines.
 std::string LF_lines_file_text();
-// W: in a macro under the LF write name, else under a name from the save dialog. 1 when written.
-int write_LF_lines_file(HWND window);
-// G: the lines replaced by those of a file (macro: the LF get name; else the open dialog). 1 when
-// its rows were read.
-int read_LF_lines_file(HWND window);
+// W: in a macro under the LF write name, else under a name from the save dialog. Done when written;
+// refused without a name, failed when the file could not be written.
+outcome write_LF_lines_file(HWND window);
+// G: the lines replaced by those of a file (macro: the LF get name; else the open dialog). Done
+// when its rows were read; refused without a name, failed for a file that cannot be opened or is
+// no line list.
+outcome read_LF_lines_file(HWND window);
 // Reads an open line list; `redraw` follows. 1 when its rows were read.
 int read_LF_lines(std::FILE* stream);
 // SET LF_GET_FILENAME / LF_WRITE_FILENAME (cut to 259 characters; 0 for an empty name) and DO

@@ -53,6 +53,12 @@ outcome outcome::cancelled(const std::string& text, told_by how) {
     return {ending::cancelled, text, how};
 }
 
+outcome outcome::with_reason(const std::string& reason) const {
+    outcome o = *this;
+    o.reason_ = one_line(reason);
+    return o;
+}
+
 void note_refusal(const outcome& o) {
     if (!o.ok()) refusal_note = o;
 }

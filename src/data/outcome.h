@@ -49,6 +49,9 @@ class outcome {
         shown_ = true;
         return *this;
     }
+    // The same ending, told the same way, with `reason` in place of the text's own reason (a key
+    // a sub-routine could not act on: its box says what, its reason names the sub-routine and the key).
+    outcome with_reason(const std::string& reason) const;
     // 1 done, 2 done with its reply visible, 0 otherwise: what callers that still speak in
     // results are given.
     int result() const { return ok() ? (replied_ ? 2 : 1) : 0; }

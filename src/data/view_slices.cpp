@@ -20,47 +20,56 @@ long slice_count() {
     return headerA.points[1];
 }
 
-void slice_read_error(long n) {
-    message_beep(0);
+outcome slice_read_error(long n) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading slice number %ld", n + 1);
-    warning_box(message_buffer);
+    return outcome::failed(message_buffer, told_by::box);
 }
 
 // Makes slice n current and shown. When it cannot be read, the slice shown before stays current
 // with its number (Set_sliceA moves slice_index only on success), so that nothing later works on
 // a slice number the data in memory do not belong to.
-void show_slice(HWND window, long n) {
+outcome show_slice(HWND window, long n) {
     if (Set_sliceA(n)) {
         view_slice_number = static_cast<int>(n);
         redraw_after_command(window);
-        return;
+        return outcome::done();
     }
-    slice_read_error(n);
+    return slice_read_error(n);
 }
 
 // Plane ([ ]) or cube ({ }) one back or on, kept within the `count` of that dimension; the
 // current slice is then read again in the new plane or cube.
-void step_index(HWND window, int& index, int step, long count) {
+outcome step_index(HWND window, int& index, int step, long count) {
     const int kept = index;
     const long last = std::max(count, 1L) - 1;
     index = static_cast<int>(std::clamp(static_cast<long>(index) + step, 0L, last));
     if (Set_sliceA(slice_index)) {
         redraw_after_command(window);
-        return;
+        return outcome::done();
     }
     index = kept;
-    slice_read_error(slice_index);
+    return slice_read_error(slice_index);
 }
 
-void zero_slice(HWND window) {
-    if (get_arrayed_level() != LEVEL_COMPLEX) {
-        warning_box("Zeroing a slice requires Complex Arrayed mode operation");
-        return;
-    }
-    if (!show.cvNMRdata) return;
+outcome zero_slice(HWND window) {
+    if (get_arrayed_level() != LEVEL_COMPLEX)
+        return outcome::refused("Zeroing a slice requires Complex Arrayed mode operation", told_by::box);
+    if (!show.cvNMRdata) return outcome::refused("There is no slice in memory to zero.", told_by::status);
     std::fill(show.cvNMRdata, show.cvNMRdata + std::max(headerA.points[0], 0), fcomplex(0.0f, 0.0f));
     data_modified = 1;
     redraw_after_command(window);
+    return outcome::done();
+}
+
+// One slice forward or back; refused at the last or the first slice.
+outcome next_slice(HWND window) {
+    if (view_slice_number + 1 < slice_count()) return show_slice(window, view_slice_number + 1);
+    return outcome::refused("The last slice is shown already.", told_by::status);
+}
+
+outcome previous_slice(HWND window) {
+    if (view_slice_number > 0) return show_slice(window, view_slice_number - 1);
+    return outcome::refused("The first slice is shown already.", told_by::status);
 }
 
 }  // namespace
@@ -106,20 +115,6 @@ void exit_view_slices(HWND window) {
     redraw_after_command(window);
 }
 
-void view_next_slice(HWND window) {
-    if (view_slice_number + 1 < slice_count())
-        show_slice(window, view_slice_number + 1);
-    else
-        message_beep(0);
-}
-
-void view_previous_slice(HWND window) {
-    if (view_slice_number > 0)
-        show_slice(window, view_slice_number - 1);
-    else
-        message_beep(0);
-}
-
 void set_view_slice_number(int n) {
     view_slice_number = n;
 }
@@ -128,39 +123,29 @@ int get_view_slice_number() {
     return view_slice_number;
 }
 
-int view_slices_key(HWND window, int key) {
+key_outcome view_slices_key(HWND window, int key) {
     switch (std::toupper(static_cast<unsigned char>(key))) {
         case 'B':
-            show_slice(window, 0);
-            break;
+            return show_slice(window, 0);
         case 'E':
-            show_slice(window, slice_count() - 1);
-            break;
+            return show_slice(window, slice_count() - 1);
         case 'I':
         case 'N':
-            view_next_slice(window);
-            break;
+            return next_slice(window);
         case 'D':
         case 'R':
-            view_previous_slice(window);
-            break;
+            return previous_slice(window);
         case 'Z':
-            zero_slice(window);
-            break;
+            return zero_slice(window);
         case '[':
-            step_index(window, plane_index, -1, headerA.points[2]);
-            break;
+            return step_index(window, plane_index, -1, headerA.points[2]);
         case ']':
-            step_index(window, plane_index, 1, headerA.points[2]);
-            break;
+            return step_index(window, plane_index, 1, headerA.points[2]);
         case '{':
-            step_index(window, cube_index, -1, headerA.points[3]);
-            break;
+            return step_index(window, cube_index, -1, headerA.points[3]);
         case '}':
-            step_index(window, cube_index, 1, headerA.points[3]);
-            break;
+            return step_index(window, cube_index, 1, headerA.points[3]);
         default:
-            return 0;
+            return key_outcome::not_its_key();
     }
-    return 1;
 }

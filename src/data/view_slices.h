@@ -4,6 +4,7 @@
 // leaves it and puts back the menu, the title and the scale setting found at entry.
 #pragma once
 
+#include "data/key_outcome.h"
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
@@ -15,12 +16,10 @@ void clear_view_slices();
 // Return: leaves with the menu, title and fixed-scale setting put back; redraws.
 void exit_view_slices(HWND window);
 
-// One slice forward or back; a beep at the last or the first slice.
-void view_next_slice(HWND window);
-void view_previous_slice(HWND window);
 void set_view_slice_number(int n);
 int get_view_slice_number();
 
-// A typed key while View Slices is on: 1 when it is one of the sub-routine's keys, 0 for another
-// (which the window swallows and a macro line stops at).
-int view_slices_key(HWND window, int key);
+// A typed key while View Slices is on: B, E, I/N, D/R, Z and the plane and cube steps [ ] { }
+// act (N at the last slice and D at the first are refused, as is Z outside Complex Arrayed mode;
+// a slice that cannot be read fails and the one shown stays); any other key is none of its own.
+key_outcome view_slices_key(HWND window, int key);

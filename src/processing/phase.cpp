@@ -603,30 +603,34 @@ void PH_mouse_move(HWND window, int x, int y, int fine) {
     }
 }
 
-int PH_key(HWND window, int key) {
-    if (!PH_active) return 0;
+key_outcome PH_key(HWND window, int key) {
+    if (!PH_active) return KEY_PASSES;
     switch (key) {
         case '0':
         case '1':
         case '2':
+            if (!phase_work) return outcome::refused("There are no data to phase.", told_by::status);
             select_term(key - '0');
             last_x = current_x = get_mouse_x();
             last_y = current_y = get_mouse_y();
-            return 1;
+            return KEY_TAKEN;
         case 'Q':
         case 'q':
             clear_terms();
-            return 1;
+            return KEY_TAKEN;
         case 'P':
         case 'p':
+            if (!phase_work) return outcome::refused("There are no data to phase.", told_by::status);
             move_pivot(window);
-            return 1;
+            if (!PH_active)
+                return outcome::failed("PH could not be entered again at the new pivot.", told_by::status);
+            return KEY_TAKEN;
         case '\r':
             exit_PH(window);
             redraw_after_command(window);
-            return 1;
+            return KEY_TAKEN;
         default:
-            return key >= ' ' && key != 0x7f;
+            return key_outcome::not_its_key();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/key_outcome.h"
 #include "data/memory.h"
 #include "data/outcome.h"
 #include "platform/window_handle.h"
@@ -104,8 +105,10 @@ int get_phase_work_points();
 void PH_button_down(int button, int x, int y);
 void PH_button_up();
 void PH_mouse_move(HWND window, int x, int y, int fine);
-// 1 when PH took the key (its own keys and every other printable key), 0 for the shell to handle.
-int PH_key(HWND window, int key);
+// While PH is active it takes every key: 0, 1 and 2 choose the term the mouse turns, Q lets go of
+// it, P moves the pivot to the mouse, Return leaves; any other key is none of its own. Outside PH
+// the key passes.
+key_outcome PH_key(HWND window, int key);
 
 // What one paint of PH draws, apart from the device work: applies the pending mouse change to the
 // preview, then gives the polyline of its real parts, the pivot line and the four text lines.

@@ -43,13 +43,11 @@ void report_line_outcome(HWND window, const outcome& o, const line_report& how) 
         macro_command_failed(window, o.reason().c_str(), how.command.c_str());
 }
 
-void report_key_outcome(HWND window, const outcome& o, int key) {
+void report_key_outcome(HWND window, const outcome& o) {
     if (o.ok()) return;
     message_beep(0);
     show_unshown(o);
     to_status_bar(0, o.reason().c_str());
-    if (!macro_running) return;
-    const bool printable = key > ' ' && key < 0x7f;
-    const std::string command = printable ? std::string(1, static_cast<char>(key)) : std::string();
-    macro_command_failed(window, o.reason().c_str(), command.empty() ? macro_line_text() : command.c_str());
+    // The reason names the key; the macro names the line it belongs to.
+    if (macro_running) macro_command_failed(window, o.reason().c_str(), macro_line_text());
 }

@@ -32,9 +32,11 @@ struct line_report {
 // there, and a batch run says "kavo: <macro>:<line>: <reason>" on stderr and ends with exit 1.
 void report_line_outcome(HWND window, const outcome& o, const line_report& how);
 
-// A key that an active sub-routine took: a key that did not do its work (its dialog nobody could
-// answer in a batch run) stops the running macro as a failed command does, with its reason.
-void report_key_outcome(HWND window, const outcome& o, int key);
+// A key that an active sub-routine took. Done: nothing more. Otherwise (a key that is none of the
+// sub-routine's, or one that could not do its work, or whose dialog nobody could answer in a batch
+// run): a beep, the reply or box unless shown already, the reason in status part 0, and a running
+// macro stops there as at a failed command ("kavo: <macro>:<line>: <reason>", exit status 1).
+void report_key_outcome(HWND window, const outcome& o);
 
 // ---- Notes of commands that answer 1, 2 or 0 ------------------------------------------------------
 // Thin forms of the notes of data/outcome.h that shell commands use.

@@ -187,15 +187,18 @@ key_route control_keys(HWND window, int key) {
 // a key), whose notes it must not take.
 int keys_in_hand = 0;
 
-// Offers the key to the active sub-routines; a key one took ends as its notes say.
+// Offers the key to the active sub-routines; a key one took is reported as it ended. A key that
+// did its work while a dialog it showed was cancelled (nobody answers one in a batch run) ends so.
 template <class offer>
-bool subroutine_taken(HWND window, offer&& to_subroutines, int key) {
+bool subroutine_taken(HWND window, offer&& to_subroutines) {
     if (keys_in_hand == 0) clear_outcome_notes();
     ++keys_in_hand;
-    const bool taken = to_subroutines(window) != 0;
+    const key_outcome k = to_subroutines(window);
     --keys_in_hand;
-    if (taken && keys_in_hand == 0) report_key_outcome(window, take_noted_ending(), key);
-    return taken;
+    if (!k.taken()) return false;
+    const outcome unanswered = keys_in_hand == 0 ? take_noted_ending() : outcome::done();
+    report_key_outcome(window, k.result().ok() ? unanswered : k.result());
+    return true;
 }
 
 // ---- The command line ---------------------------------------------------------------------------
@@ -281,8 +284,7 @@ msg_result WM_Char(HWND window, int key, msg_lparam) {
         case key_route::subroutines:
             break;
     }
-    if (!subroutine_taken(
-            window, [key](HWND w) { return subroutine_key(w, key); }, key))
+    if (!subroutine_taken(window, [key](HWND w) { return subroutine_key(w, key); }))
         command_line_key(window, key);
     return 0;
 }
@@ -292,7 +294,7 @@ void do_enter(HWND window, int key) {
     // active sub-routine sees that key, not this Enter.
     const char* line = get_command_line();
     const bool control_form = line[0] && line[1] == '^' && line[2] != '\0';
-    if (!control_form && subroutine_taken(window, subroutine_enter, key)) return;
+    if (!control_form && subroutine_taken(window, subroutine_enter)) return;
     if (get_two_letter_mode() == 1) {
         // A line of one letter (or none) cannot be a command here.
         if (first_key_latch != 0) message_beep(0);

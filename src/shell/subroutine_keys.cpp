@@ -107,21 +107,26 @@ key_outcome zoom_keys(HWND window, int key) {
         keep_zoom_region(key - '0');
         return KEY_TAKEN;
     }
-    // Ctrl+Z, B and I work on 1D data only; over the 2D display they do nothing.
+    // Ctrl+Z, B and I work on 1D data only; over the 2D display they are refused.
+    const bool one_D = outside_2D();
     if (key == CTRL_Z) {
-        if (outside_2D() && zero_zoom_region()) {
-            data_modified = 1;
-            redraw(window);
-        }
+        if (!one_D)
+            return outcome::refused("Zeroing the zoom region works on 1D data only.", told_by::status);
+        if (!zero_zoom_region())
+            return outcome::refused("The zoom region lies past the data.", told_by::status);
+        data_modified = 1;
+        redraw(window);
         return KEY_TAKEN;
     }
     switch (upper(key)) {
         case 'B':
-            if (outside_2D() &&
-                do_BF(window, show.cvNMRdata, headerA.points[0], show.zoom_x0, show.zoom_x1)) {
-                data_modified = 1;
-                redraw(window);
-            }
+            if (!one_D)
+                return outcome::refused("Flattening the zoom region works on 1D data only.", told_by::status);
+            if (!do_BF(window, show.cvNMRdata, headerA.points[0], show.zoom_x0, show.zoom_x1))
+                return outcome::refused("The zoom region is empty or reaches past the data.",
+                                        told_by::status);
+            data_modified = 1;
+            redraw(window);
             return KEY_TAKEN;
         case 'F':
             set_zoom_f_focus();
@@ -130,15 +135,12 @@ key_outcome zoom_keys(HWND window, int key) {
             redraw(window);
             return KEY_TAKEN;
         case 'I':
-            if (outside_2D()) {
-                enter_ID(window);
-                redraw(window);
-            }
+            if (!one_D) return outcome::refused("Integrals work on 1D data only.", told_by::status);
+            enter_ID(window);
+            redraw(window);
             return KEY_TAKEN;
         default:
-            message_beep(0);
-            key_not_taken(window, key);
-            return KEY_TAKEN;
+            return key_outcome::not_its_key();
     }
 }
 
@@ -148,8 +150,7 @@ key_outcome dc_offset_keys(HWND window, int key) {
         set_dc_scroll_pos(window, -10 * (key - '0'));
         redraw(window);
     } else {
-        message_beep(0);
-        key_not_taken(window, key);
+        return key_outcome::not_its_key();
     }
     return KEY_TAKEN;
 }
@@ -263,11 +264,10 @@ key_outcome window_view_keys(HWND window, int key) {
         window_view_recalc();
     } else if (key == ESCAPE) {
         exit_window_view(window, 0);
-    } else if (get_two_letter_mode() == 0 && macro_running && link_running) {
+    } else if (get_two_letter_mode() == 0 && keys_from_macro()) {
         // While commands wait for Enter, a key passed on would only wait on the command line for
         // the Enter that leaves WindowView, and the macro's next line would run into it.
-        key_not_taken(window, key);
-        return KEY_TAKEN;
+        return key_outcome::not_its_key();
     } else {
         return KEY_PASSES;
     }
@@ -275,18 +275,8 @@ key_outcome window_view_keys(HWND window, int key) {
     return KEY_TAKEN;
 }
 
-key_outcome PE_keys(HWND window, int key) {
-    key_not_taken(window, key);
-    return KEY_TAKEN;
-}
-
-key_outcome PH_keys(HWND window, int key) {
-    // The keys PH acts on; every other key is ignored.
-    const bool acts =
-        key == '0' || key == '1' || key == '2' || upper(key) == 'Q' || upper(key) == 'P' || key == '\r';
-    if (!acts) key_not_taken(window, key);
-    PH_key(window, key);
-    return KEY_TAKEN;
+key_outcome PE_keys(HWND, int) {
+    return key_outcome::not_its_key();
 }
 
 // ---- Read-out cursor ------------------------------------------------------------------------------
@@ -392,8 +382,7 @@ const key_step KEY_ORDER[] = {
     {"SP", is_SP_mode, &SP_KEYS, nullptr},
     {"2D display", is_2D_display, nullptr, display_2D_keys},
     {"PPM lines", [] { return int(is_2D_display() && is_PPM_line_mode()); }, &PPM_LINE_KEYS, nullptr},
-    {"View Slices", is_view_slices_active, nullptr,
-     [](HWND w, int k) { return view_slices_key(w, k) ? KEY_TAKEN : unknown_ignored(w, k); }},
+    {"View Slices", is_view_slices_active, nullptr, view_slices_key},
     {"DR", is_DR_active, &DR_KEYS, nullptr},
     {"FB", is_FB_active, &FB_KEYS, nullptr},
     {"RE", is_RE_active, &RE_KEYS, nullptr},
@@ -410,25 +399,48 @@ const key_step KEY_ORDER[] = {
     {"MO", is_MO_mode, &MO_KEYS, nullptr},
     {"WindowView", [] { return int(in_window_view()); }, nullptr, window_view_keys},
     {"PE", [] { return PE_active; }, nullptr, PE_keys},
-    {"PH", is_PH_active, nullptr, PH_keys},
+    {"PH", is_PH_active, nullptr, PH_key},
     {"read-out cursor", [] { return int(cursor_mode > 0); }, nullptr, readout_cursor_keys},
 };
 
-// The sub-routine whose keys are being tried.
-const char* trying = nullptr;
+// How a key is named in a reason.
+std::string key_name(int key) {
+    if (key > ' ' && key < 0x7f) return std::string(1, static_cast<char>(key));
+    switch (key) {
+        case ' ':
+            return "Space";
+        case '\r':
+        case '\n':
+            return "Enter";
+        case ESCAPE:
+            return "Esc";
+        case '\b':
+            return "Backspace";
+        default:
+            break;
+    }
+    if (key > 0 && key <= CTRL_Z) return std::string("Ctrl+") + static_cast<char>('A' + key - 1);
+    return "#" + std::to_string(key);
+}
+
+// The outcome of a key the mode took, its reason naming the mode and the key.
+key_outcome named(const char* mode, int key, const key_outcome& taken) {
+    const outcome& o = taken.result();
+    if (o.ok()) return taken;
+    const std::string prefix = std::string(mode) + ": the key " + key_name(key);
+    if (taken.is_not_its_key()) return o.with_reason(prefix + " is not one of " + mode + "'s keys");
+    return o.with_reason(prefix + ": " + o.reason());
+}
 
 }  // namespace
 
-int subroutine_key(HWND window, int key) {
+key_outcome subroutine_key(HWND window, int key) {
     for (const key_step& step : KEY_ORDER) {
         if (!step.active()) continue;
-        trying = step.name;
-        const key_outcome outcome =
-            step.table ? run_key_table(window, *step.table, key) : step.keys(window, key);
-        trying = nullptr;
-        if (outcome == KEY_TAKEN) return 1;
+        const key_outcome k = step.table ? run_key_table(window, *step.table, key) : step.keys(window, key);
+        if (k.taken()) return named(step.name, key, k);
     }
-    return 0;
+    return KEY_PASSES;
 }
 
 std::vector<subroutine_keys_entry> subroutine_key_order() {
@@ -441,15 +453,4 @@ bool any_subroutine_active() {
     for (const key_step& step : KEY_ORDER)
         if (step.active()) return true;
     return false;
-}
-
-void key_not_taken(HWND window, int key) {
-    if (!macro_running || !link_running || !trying) return;
-    const bool shown = key > ' ' && key < 0x7f;
-    const std::string what = shown        ? std::string("the key \"") + char(key) + "\""
-                             : key == ' ' ? std::string("a blank")
-                                          : std::string("a key");
-    const std::string text =
-        std::string("The ") + trying + " sub-routine is active and does not take " + what + " of this line";
-    macro_command_failed(window, text.c_str(), macro_line_text());
 }

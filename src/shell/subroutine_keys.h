@@ -5,25 +5,32 @@
 #include <cstddef>
 #include <vector>
 
+#include "data/key_outcome.h"
 #include "platform/window_handle.h"
 
 // display_layout of the zoom region.
 constexpr int DISPLAY_LAYOUT_ZOOM = 3;
-
-// What a mode's key handling says: the key is the mode's (the key handler ends), or it goes on to
-// the next mode in the order and finally to the command line.
-enum key_outcome { KEY_PASSES = 0, KEY_TAKEN = 1 };
 
 enum : unsigned {
     KEY_REDRAW = 1,      // redraw after the action
     KEY_EXACT_CASE = 2,  // a letter matches only in the case given (otherwise either case does)
 };
 
+// One key of a mode and its action, which says how it ended: done, or refused or failed with the
+// reason it could not act (the key road names the sub-routine and the key).
 struct key_action {
     int key;
-    void (*run)(HWND window);
+    outcome (*run)(HWND window);
     unsigned flags;
 };
+
+// An action that always does its work, as a key action: acts<function>, or acts<+[](HWND) {...}>
+// for one written in the table (the + makes the lambda a plain function).
+template <void (*act)(HWND)>
+outcome acts(HWND window) {
+    act(window);
+    return outcome::done();
+}
 
 // A mode's table and what it does with a key the table does not hold.
 struct key_table {
@@ -48,23 +55,21 @@ std::vector<subroutine_keys_entry> subroutine_key_order();
 // Runs the table's action for the key, or its rule for unknown keys.
 key_outcome run_key_table(HWND window, const key_table& table, int key);
 
-// A key the active sub-routine does not act on. Typed by a running macro it would be dropped
-// without a word, and the line it belongs to with it: the macro stops there, naming the line and
-// the sub-routine. Nothing happens outside a macro.
-void key_not_taken(HWND window, int key);
-
-// The rules for unknown keys (those that keep the key stop a macro through key_not_taken).
+// The rules for keys a table does not hold. Those that keep the key refuse it as none of the mode's.
 key_outcome unknown_sub_command(HWND window, int key);  // "Sub-Command not known.", redraw
 key_outcome unknown_command(HWND window, int key);      // "Command not known.", redraw
 key_outcome unknown_in_SP(HWND window, int key);        // "Not a legal command in the SP ...", redraw
 key_outcome unknown_redraws(HWND window, int key);
 key_outcome unknown_ignored(HWND window, int key);
-key_outcome unknown_beeps(HWND window, int key);
-// The modes a user types commands over: outside a macro the key goes on to the command line.
+// The modes a user types commands over: outside a macro the key goes on to the command line (after
+// a beep for the first); a macro line's keys were meant for the mode, which refuses them.
 key_outcome unknown_beeps_and_passes(HWND window, int key);
 key_outcome unknown_passes(HWND window, int key);
 // Keys that go on wherever they come from (the 2D display's keys while a button is held).
 key_outcome unknown_always_passes(HWND window, int key);
+
+// True while the keys come from a running macro's line (not from a user typing over a mode).
+bool keys_from_macro();
 
 // Lays the display out again for the client size (a size message to the window).
 void resize_display(HWND window);

@@ -82,9 +82,24 @@ void edit_NS_dialogs(HWND window, bool couplings_first) {
     while ((couplings ? edit_NS_couplings(window) : edit_NS_shifts(window)) == 2) couplings = !couplings;
 }
 
+// The outcome of an operation that answers 1, or 0 when it did not act (after its message, if any).
+outcome failed_unless(int result, const char* why) {
+    return result ? outcome::done() : outcome::failed(why, told_by::status);
+}
+outcome refused_unless(int result, const char* why) {
+    return result ? outcome::done() : outcome::refused(why, told_by::status);
+}
+
+constexpr const char* NOT_FITTED = "The lines were not fitted.";
+constexpr const char* NO_CURRENT_LINE = "There is no current line to delete.";
+constexpr const char* NOT_ON_CLIPBOARD = "The peak list did not go to the clipboard.";
+
 // The data changed only when the buffer was added or subtracted.
-void add_or_subtract_buffer(int add) {
-    if (add_subtract_AS_buffer(add)) data_modified = 1;
+outcome add_or_subtract_buffer(int add) {
+    if (!add_subtract_AS_buffer(add))
+        return outcome::failed("The buffer was not added or subtracted.", told_by::status);
+    data_modified = 1;
+    return outcome::done();
 }
 
 void open_AS_dialog(HWND window, void (*focus)()) {
@@ -94,44 +109,38 @@ void open_AS_dialog(HWND window, void (*focus)()) {
 
 // ---- LOOK viewer ----------------------------------------------------------------------------------
 const key_action LOOK_ACTIONS[] = {
-    {'F',
-     [](HWND w) {
+    {'F', acts<+[](HWND w) {
          close_LOOK_file();
          clear_LOOK_file_name();
          set_LOOK_offset(0);
          do_LOOK(w);
-     },
+     }>,
      0},
-    {'N',
-     [](HWND w) {
+    {'N', acts<+[](HWND w) {
          set_LOOK_focus(1);
          LOOK_parms_dialog(w);
-     },
+     }>,
      0},
-    {'P',
-     [](HWND w) {
+    {'P', acts<+[](HWND w) {
          set_LOOK_focus(0);
          LOOK_parms_dialog(w);
-     },
+     }>,
      0},
-    {'T', LOOK_parms_dialog, 0},
+    {'T', acts<LOOK_parms_dialog>, 0},
 };
 
 // Any other key a user presses moves on; a macro line's letters were meant as commands.
 key_outcome LOOK_moves(HWND window, int key) {
-    if (macro_running && link_running) {
-        key_not_taken(window, key);
-        return KEY_TAKEN;
-    }
+    if (keys_from_macro()) return key_outcome::not_its_key();
     LOOK_move(1);
     redraw(window);
     return KEY_TAKEN;
 }
 
 // ---- Shim simulator -------------------------------------------------------------------------------
-#define SHIM_KEY(c)                                        \
-    {                                                      \
-        c, [](HWND) { adjust_shim_by_key(c); }, KEY_REDRAW \
+#define SHIM_KEY(c)                                               \
+    {                                                             \
+        c, acts<+[](HWND) { adjust_shim_by_key(c); }>, KEY_REDRAW \
     }
 const key_action SHIM_SIM_ACTIONS[] = {
     SHIM_KEY('0'),
@@ -152,86 +161,82 @@ const key_action SHIM_SIM_ACTIONS[] = {
     SHIM_KEY('*'),
     SHIM_KEY('@'),
     SHIM_KEY('^'),
-    {':', [](HWND) { set_shim_sim_answer_display(!get_shim_sim_answer_display()); }, KEY_REDRAW},
-    {'<', [](HWND) { decrease_shim_sensitivity(); }, KEY_REDRAW},
-    {'>', [](HWND) { increase_shim_sensitivity(); }, KEY_REDRAW},
-    {'=',
-     [](HWND) {
+    {':', acts<+[](HWND) { set_shim_sim_answer_display(!get_shim_sim_answer_display()); }>, KEY_REDRAW},
+    {'<', acts<+[](HWND) { decrease_shim_sensitivity(); }>, KEY_REDRAW},
+    {'>', acts<+[](HWND) { increase_shim_sensitivity(); }>, KEY_REDRAW},
+    {'=', acts<+[](HWND) {
          if (!is_Z1_profile_active()) return;
          end_Z1_profile();
          remove_Z1_profile();
-     },
+     }>,
      KEY_REDRAW},
-    {'[',
-     [](HWND) {
+    {'[', acts<+[](HWND) {
          if (!is_Z1_profile_active()) begin_Z1_profile();
          negative_Z1_profile();
-     },
+     }>,
      KEY_REDRAW},
-    {']',
-     [](HWND) {
+    {']', acts<+[](HWND) {
          if (!is_Z1_profile_active()) begin_Z1_profile();
          positive_Z1_profile();
-     },
+     }>,
      KEY_REDRAW},
-    {'?', [](HWND) { randomize_shim(); }, KEY_REDRAW},
-    {'A', [](HWND window) { do_people_type_shimming(window); }, KEY_REDRAW},
-    {'B', [](HWND window) { do_CompUshim(window); }, KEY_REDRAW},
-    {'E', shim_sim_edit_parameters, KEY_REDRAW},
-    {'F', [](HWND) { set_shim_sim_display_type(2); }, KEY_REDRAW},
-    {'G', shim_sim_set_gradients, KEY_REDRAW},
-    {'I', shim_sim_set_increments, KEY_REDRAW},
-    {'P', do_print, KEY_REDRAW},
-    {'S', [](HWND) { set_shim_sim_display_type(1); }, KEY_REDRAW},
-    {'Z', [](HWND) { zero_magnet_gradients(); }, KEY_REDRAW},
+    {'?', acts<+[](HWND) { randomize_shim(); }>, KEY_REDRAW},
+    {'A', acts<+[](HWND window) { do_people_type_shimming(window); }>, KEY_REDRAW},
+    {'B', acts<+[](HWND window) { do_CompUshim(window); }>, KEY_REDRAW},
+    {'E', acts<shim_sim_edit_parameters>, KEY_REDRAW},
+    {'F', acts<+[](HWND) { set_shim_sim_display_type(2); }>, KEY_REDRAW},
+    {'G', acts<shim_sim_set_gradients>, KEY_REDRAW},
+    {'I', acts<shim_sim_set_increments>, KEY_REDRAW},
+    {'P', acts<do_print>, KEY_REDRAW},
+    {'S', acts<+[](HWND) { set_shim_sim_display_type(1); }>, KEY_REDRAW},
+    {'Z', acts<+[](HWND) { zero_magnet_gradients(); }>, KEY_REDRAW},
 };
 #undef SHIM_KEY
 
 // ---- BU buffer list -------------------------------------------------------------------------------
 const key_action BU_ACTIONS[] = {
-    {'+', [](HWND w) { buffer_math(w, 0); }, KEY_REDRAW},
-    {'-', [](HWND w) { buffer_math(w, 1); }, KEY_REDRAW},
-    {'*', [](HWND w) { buffer_math(w, 2); }, KEY_REDRAW},
-    {'/', [](HWND w) { buffer_math(w, 3); }, KEY_REDRAW},
-    {'A', add_spectrum_as_buffer, KEY_REDRAW},
-    {'C', [](HWND) { clear_buffers(); }, KEY_REDRAW},
-    {'D', delete_current_buffer, KEY_REDRAW},
-    {'E', edit_current_buffer, KEY_REDRAW},
-    {'P', do_print, KEY_REDRAW},
-    {'S',
-     [](HWND w) {
+    {'+', acts<+[](HWND w) { buffer_math(w, 0); }>, KEY_REDRAW},
+    {'-', acts<+[](HWND w) { buffer_math(w, 1); }>, KEY_REDRAW},
+    {'*', acts<+[](HWND w) { buffer_math(w, 2); }>, KEY_REDRAW},
+    {'/', acts<+[](HWND w) { buffer_math(w, 3); }>, KEY_REDRAW},
+    {'A', acts<add_spectrum_as_buffer>, KEY_REDRAW},
+    {'C', acts<+[](HWND) { clear_buffers(); }>, KEY_REDRAW},
+    {'D', acts<delete_current_buffer>, KEY_REDRAW},
+    {'E', acts<edit_current_buffer>, KEY_REDRAW},
+    {'P', acts<do_print>, KEY_REDRAW},
+    {'S', acts<+[](HWND w) {
          set_save_with_buffers(1);
          save_file(w, fileB_name, fileB_title, 1, 0);
          set_save_with_buffers(0);
-     },
+     }>,
      KEY_REDRAW},
 };
 
 // ---- MT regions ---------------------------------------------------------------------------------------
 const key_action MT_ACTIONS[] = {
-    {'A', [](HWND) { add_MT_region(); }, KEY_REDRAW},
-    {'C', [](HWND) { free_MT_regions(); }, KEY_REDRAW},
+    {'A', [](HWND) { return failed_unless(add_MT_region(), "There was no memory for another region."); },
+     KEY_REDRAW},
+    {'C', acts<+[](HWND) { free_MT_regions(); }>, KEY_REDRAW},
 };
 
 // ---- SP stacked plot ------------------------------------------------------------------------------
 const key_action SP_ACTIONS[] = {
-    {'{', [](HWND) { step_within(cube_index, -1, headerA.points[3]); }, KEY_REDRAW},
-    {'}', [](HWND) { step_within(cube_index, 1, headerA.points[3]); }, KEY_REDRAW},
-    {'[', [](HWND) { step_within(plane_index, -1, headerA.points[2]); }, KEY_REDRAW},
-    {']', [](HWND) { step_within(plane_index, 1, headerA.points[2]); }, KEY_REDRAW},
-    {'A',
-     [](HWND w) {
+    {'{', acts<+[](HWND) { step_within(cube_index, -1, headerA.points[3]); }>, KEY_REDRAW},
+    {'}', acts<+[](HWND) { step_within(cube_index, 1, headerA.points[3]); }>, KEY_REDRAW},
+    {'[', acts<+[](HWND) { step_within(plane_index, -1, headerA.points[2]); }>, KEY_REDRAW},
+    {']', acts<+[](HWND) { step_within(plane_index, 1, headerA.points[2]); }>, KEY_REDRAW},
+    {'A', acts<+[](HWND w) {
          open_AC_Box(w);
          set_scale_scrollbar();
          resize_display(w);
          redraw_all(w);
-     },
+     }>,
      0},
-    {'N', enter_notes, KEY_REDRAW},
-    {'O', [](HWND w) { SP_box_dialog(w); }, KEY_REDRAW},
-    {'P', do_print, KEY_REDRAW},
-    {'W', [](HWND) { set_SP_whitewash(!get_SP_whitewash()); }, KEY_REDRAW},
-    {'Q', [](HWND) {}, 0},
+    {'N', acts<enter_notes>, KEY_REDRAW},
+    {'O', acts<+[](HWND w) { SP_box_dialog(w); }>, KEY_REDRAW},
+    {'P', acts<do_print>, KEY_REDRAW},
+    {'W', acts<+[](HWND) { set_SP_whitewash(!get_SP_whitewash()); }>, KEY_REDRAW},
+    {'Q', acts<+[](HWND) {}>, 0},
 };
 
 // ---- 2D display: PPM lines -------------------------------------------------------------------------
@@ -246,251 +251,243 @@ void add_line(HWND w, int vertical) {
 }
 
 const key_action PPM_BUTTON_ACTIONS[] = {
-    {'C', delete_all_lines, 0},
-    {'H', [](HWND w) { add_line(w, 0); }, 0},
-    {'L',
-     [](HWND w) {
+    {'C', acts<delete_all_lines>, 0},
+    {'H', acts<+[](HWND w) { add_line(w, 0); }>, 0},
+    {'L', acts<+[](HWND w) {
          delete_last_PPM_line();
          erase_crosshair(w);
          redraw(w);
-     },
+     }>,
      0},
-    {'V', [](HWND w) { add_line(w, 1); }, 0},
+    {'V', acts<+[](HWND w) { add_line(w, 1); }>, 0},
 };
 
 const key_action PPM_LINE_ACTIONS[] = {
-    {'C', delete_all_lines, 0},
-    {'D', [](HWND) { delete_current_PPM_line(); }, KEY_REDRAW},
-    {'E', edit_PPM_line, KEY_REDRAW},
-    {'H', [](HWND w) { add_line(w, 0); }, 0},
-    {'V', [](HWND w) { add_line(w, 1); }, 0},
+    {'C', acts<delete_all_lines>, 0},
+    {'D', acts<+[](HWND) { delete_current_PPM_line(); }>, KEY_REDRAW},
+    {'E', acts<edit_PPM_line>, KEY_REDRAW},
+    {'H', acts<+[](HWND w) { add_line(w, 0); }>, 0},
+    {'V', acts<+[](HWND w) { add_line(w, 1); }>, 0},
 };
 
 // ---- DR relaxation --------------------------------------------------------------------------------
 const key_action DR_ACTIONS[] = {
-    {'C', move_clipboard_text, 0},
-    {'D', [](HWND w) { open_TimeArray_box(w); }, KEY_REDRAW},
-    {'F', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
-    {'K', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
-    {'X', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
-    {'O', optimize_DR_fit, KEY_REDRAW},
-    {'P', do_print, KEY_REDRAW},
-    {'S',
-     [](HWND w) {
+    {'C', acts<move_clipboard_text>, 0},
+    {'D', acts<+[](HWND w) { open_TimeArray_box(w); }>, KEY_REDRAW},
+    {'F', acts<+[](HWND w) { show_DR_box(w); }>, KEY_REDRAW},
+    {'K', acts<+[](HWND w) { show_DR_box(w); }>, KEY_REDRAW},
+    {'X', acts<+[](HWND w) { show_DR_box(w); }>, KEY_REDRAW},
+    {'O', acts<optimize_DR_fit>, KEY_REDRAW},
+    {'P', acts<do_print>, KEY_REDRAW},
+    {'S', acts<+[](HWND w) {
          if (is_clipboard_text_on())
              clipboard_text_off(w);
          else
              clipboard_text_on(w);
-     },
+     }>,
      KEY_REDRAW},
-    {'T', DR_to_clipboard, KEY_REDRAW},
+    {'T', acts<DR_to_clipboard>, KEY_REDRAW},
 };
 
 // ---- FB baseline fit ------------------------------------------------------------------------------
 const key_action FB_ACTIONS[] = {
-    {'3',
-     [](HWND w) {
+    {'3', acts<+[](HWND w) {
          FB_linear_spline(w);
          exit_FB(w);
-     },
+     }>,
      KEY_REDRAW},
-    {'A',
-     [](HWND w) {
+    {'A', acts<+[](HWND w) {
          apply_FB_polynomial(w);
          exit_FB(w);
-     },
+     }>,
      KEY_REDRAW},
-    {'C', [](HWND w) { FB_simplex(w, simplex_optimize); }, KEY_REDRAW},
-    {'F',
-     [](HWND w) {
+    {'C', acts<+[](HWND w) { FB_simplex(w, simplex_optimize); }>, KEY_REDRAW},
+    {'F', acts<+[](HWND w) {
          fudge_FB_baseline(w);
          exit_FB(w);
-     },
+     }>,
      KEY_REDRAW},
-    {'L', FB_least_squares, KEY_REDRAW},
-    {'M', [](HWND w) { write_FB_mask(w); }, KEY_REDRAW},
-    {'P', draw_FB_polynomial, 0},
-    {'R', [](HWND w) { read_FB_mask(w, nullptr); }, KEY_REDRAW},
-    {'S', [](HWND) { select_all_FB_segments(); }, KEY_REDRAW},
-    {'U', [](HWND) { unselect_all_FB_segments(); }, KEY_REDRAW},
-    {'X', exit_FB, KEY_REDRAW},
+    {'L', acts<FB_least_squares>, KEY_REDRAW},
+    {'M', acts<+[](HWND w) { write_FB_mask(w); }>, KEY_REDRAW},
+    {'P', acts<draw_FB_polynomial>, 0},
+    {'R', acts<+[](HWND w) { read_FB_mask(w, nullptr); }>, KEY_REDRAW},
+    {'S', acts<+[](HWND) { select_all_FB_segments(); }>, KEY_REDRAW},
+    {'U', acts<+[](HWND) { unselect_all_FB_segments(); }>, KEY_REDRAW},
+    {'X', acts<exit_FB>, KEY_REDRAW},
 };
 
 // ---- RE resonance extraction ------------------------------------------------------------------------
 const key_action RE_ACTIONS[] = {
-    {'D', subtract_RE_resonance, KEY_REDRAW},
-    {'E', [](HWND w) { show_RE_parm_box(w); }, KEY_REDRAW},
-    {'F', [](HWND w) { fit_RE(w); }, KEY_REDRAW},
-    {'R', [](HWND) { reset_RE_guesses(); }, KEY_REDRAW},
+    {'D', acts<subtract_RE_resonance>, KEY_REDRAW},
+    {'E', acts<+[](HWND w) { show_RE_parm_box(w); }>, KEY_REDRAW},
+    {'F', acts<+[](HWND w) { fit_RE(w); }>, KEY_REDRAW},
+    {'R', acts<+[](HWND) { reset_RE_guesses(); }>, KEY_REDRAW},
 };
 
 // ---- LF line fitting ----------------------------------------------------------------------------------
 const key_action LF_ACTIONS[] = {
-    {'%', [](HWND w) { show_fraction_lorentzian_box(w); }, KEY_REDRAW},
-    {'+', [](HWND) { set_LF_show_type(2); }, KEY_REDRAW},
-    {'-', [](HWND) { set_LF_show_type(4); }, KEY_REDRAW},
-    {'C', [](HWND) { set_LF_show_type(3); }, KEY_REDRAW},
-    {'L', [](HWND) { set_LF_show_type(0); }, KEY_REDRAW},
-    {'S', [](HWND) { set_LF_show_type(1); }, KEY_REDRAW},
-    {'.', [](HWND) { set_LF_pen_toggle(!get_LF_pen_toggle()); }, KEY_REDRAW},
-    {'A', [](HWND w) { optimize_LF_lines(w, 1); }, KEY_REDRAW},
-    {'O', [](HWND w) { optimize_LF_lines(w, 0); }, KEY_REDRAW},
-    {'E', [](HWND) { optimize_LF_lines_double(); }, KEY_REDRAW},
-    {'B', [](HWND) { previous_LF_line(); }, KEY_REDRAW},
-    {'F', [](HWND) { next_LF_line(); }, KEY_REDRAW},
-    {'D', [](HWND) { delete_LF_line(); }, KEY_REDRAW},
-    {'K', [](HWND) { delete_LF_line(); }, KEY_REDRAW},
-    {'G', [](HWND w) { read_LF_lines_file(w); }, KEY_REDRAW},
-    {'I', [](HWND w) { open_LFBox(w); }, KEY_REDRAW},
-    {'M',
-     [](HWND w) {
+    {'%', acts<+[](HWND w) { show_fraction_lorentzian_box(w); }>, KEY_REDRAW},
+    {'+', acts<+[](HWND) { set_LF_show_type(2); }>, KEY_REDRAW},
+    {'-', acts<+[](HWND) { set_LF_show_type(4); }>, KEY_REDRAW},
+    {'C', acts<+[](HWND) { set_LF_show_type(3); }>, KEY_REDRAW},
+    {'L', acts<+[](HWND) { set_LF_show_type(0); }>, KEY_REDRAW},
+    {'S', acts<+[](HWND) { set_LF_show_type(1); }>, KEY_REDRAW},
+    {'.', acts<+[](HWND) { set_LF_pen_toggle(!get_LF_pen_toggle()); }>, KEY_REDRAW},
+    {'A', [](HWND w) { return failed_unless(optimize_LF_lines(w, 1), NOT_FITTED); }, KEY_REDRAW},
+    {'O', [](HWND w) { return failed_unless(optimize_LF_lines(w, 0), NOT_FITTED); }, KEY_REDRAW},
+    {'E', [](HWND) { return failed_unless(optimize_LF_lines_double(), NOT_FITTED); }, KEY_REDRAW},
+    {'B', acts<+[](HWND) { previous_LF_line(); }>, KEY_REDRAW},
+    {'F', acts<+[](HWND) { next_LF_line(); }>, KEY_REDRAW},
+    {'D', [](HWND) { return refused_unless(delete_LF_line(), NO_CURRENT_LINE); }, KEY_REDRAW},
+    {'K', [](HWND) { return refused_unless(delete_LF_line(), NO_CURRENT_LINE); }, KEY_REDRAW},
+    {'G', read_LF_lines_file, KEY_REDRAW},
+    {'I', acts<+[](HWND w) { open_LFBox(w); }>, KEY_REDRAW},
+    {'M', acts<+[](HWND w) {
          select_proc_MH();
          open_ProcessBox(w);
-     },
+     }>,
      KEY_REDRAW},
-    {'P', [](HWND w) { LF_peak_pick(w); }, 0},
-    {'R', [](HWND) { reorder_LF_lines(); }, KEY_REDRAW},
+    {'P', acts<+[](HWND w) { LF_peak_pick(w); }>, 0},
+    {'R', acts<+[](HWND) { reorder_LF_lines(); }>, KEY_REDRAW},
     {'T',
      [](HWND w) {
-         // One beep when the table went to the clipboard, two when it did not.
+         // One beep when the table went to the clipboard; the failure adds its own.
          const int copied = LF_lines_to_clipboard(w);
          message_beep(0);
-         if (copied == 0) message_beep(0);
+         return failed_unless(copied, "There are no lines to put on the clipboard, or no clipboard.");
      },
      0},
-    {'W', [](HWND w) { write_LF_lines_file(w); }, KEY_REDRAW},
-    {'Z', [](HWND) { clear_LF_lines(); }, KEY_REDRAW},
-    {'Q', [](HWND) {}, 0},
+    {'W', write_LF_lines_file, KEY_REDRAW},
+    {'Z', acts<+[](HWND) { clear_LF_lines(); }>, KEY_REDRAW},
+    {'Q', acts<+[](HWND) {}>, 0},
 };
 
 // ---- NS spin simulation -----------------------------------------------------------------------------
 const key_action NS_ACTIONS[] = {
-    {'-', [](HWND) { set_NS_show_type(4); }, KEY_REDRAW},
-    {'B', [](HWND) { set_NS_show_type(3); }, KEY_REDRAW},
-    {'C', [](HWND) { set_NS_show_type(0); }, KEY_REDRAW},
-    {'D', [](HWND) { set_NS_show_type(1); }, KEY_REDRAW},
-    {'E', [](HWND) { set_NS_show_type(2); }, KEY_REDRAW},
-    {'1', [](HWND w) { NS_optimize(w, 1); }, KEY_REDRAW},
-    {'O', [](HWND w) { NS_optimize(w, -1); }, KEY_REDRAW},
-    {'A', [](HWND w) { edit_NS_dialogs(w, false); }, 0},
-    {'J', [](HWND w) { edit_NS_dialogs(w, true); }, 0},
-    {'F', NS_calculate_and_save_FID, KEY_REDRAW},
-    {'G', [](HWND w) { ReadSimulation(w); }, KEY_REDRAW},
-    {'L', change_NS_LB_amplitude, 0},
-    {'R',
-     [](HWND w) {
+    {'-', acts<+[](HWND) { set_NS_show_type(4); }>, KEY_REDRAW},
+    {'B', acts<+[](HWND) { set_NS_show_type(3); }>, KEY_REDRAW},
+    {'C', acts<+[](HWND) { set_NS_show_type(0); }>, KEY_REDRAW},
+    {'D', acts<+[](HWND) { set_NS_show_type(1); }>, KEY_REDRAW},
+    {'E', acts<+[](HWND) { set_NS_show_type(2); }>, KEY_REDRAW},
+    {'1', [](HWND w) { return failed_unless(NS_optimize(w, 1), "The spin system was not fitted."); },
+     KEY_REDRAW},
+    {'O', [](HWND w) { return failed_unless(NS_optimize(w, -1), "The spin system was not fitted."); },
+     KEY_REDRAW},
+    {'A', acts<+[](HWND w) { edit_NS_dialogs(w, false); }>, 0},
+    {'J', acts<+[](HWND w) { edit_NS_dialogs(w, true); }>, 0},
+    {'F', acts<NS_calculate_and_save_FID>, KEY_REDRAW},
+    {'G', acts<+[](HWND w) { ReadSimulation(w); }>, KEY_REDRAW},
+    {'L', acts<change_NS_LB_amplitude>, 0},
+    {'R', acts<+[](HWND w) {
          clear_Q_key();
          NS_calculate(w);
-     },
+     }>,
      KEY_REDRAW},
-    {'S', [](HWND w) { save_simulation(w); }, 0},
-    {'V', create_virtual_sample, 0},
-    {'Z', enter_zoom, 0},
-    {'Q', [](HWND) {}, 0},
+    {'S', acts<+[](HWND w) { save_simulation(w); }>, 0},
+    {'V', acts<create_virtual_sample>, 0},
+    {'Z', acts<enter_zoom>, 0},
+    {'Q', acts<+[](HWND) {}>, 0},
 };
 
 // ---- DP peaks ---------------------------------------------------------------------------------------
 const key_action DP_ACTIONS[] = {
-    {'#', [](HWND) { order_peak_list(); }, KEY_REDRAW},
-    {'A',
-     [](HWND w) {
+    {'#', acts<+[](HWND) { order_peak_list(); }>, KEY_REDRAW},
+    {'A', acts<+[](HWND w) {
          if (is_2D_display())
              pick_peaks_2D(w, 0);
          else
              pick_peaks_1D(w, nullptr);
-     },
+     }>,
      KEY_REDRAW},
-    {'X', [](HWND w) { pick_peaks_1D(w, get_DP_info_string()); }, KEY_REDRAW},
-    {'C', [](HWND) { clear_peak_list(); }, KEY_REDRAW},
-    {'G', [](HWND w) { ask_peak_list_file(w); }, KEY_REDRAW},
-    {'H', [](HWND) { set_peak_labels_hz(!get_peak_labels_hz()); }, KEY_REDRAW},
-    {'I', [](HWND) { set_peak_info_label(!get_peak_info_label()); }, KEY_REDRAW},
-    {'K', [](HWND w) { kill_nearest_peak(w); }, KEY_REDRAW},
-    {'L', [](HWND) { move_peak_label_left(); }, KEY_REDRAW},
-    {'R', [](HWND) { move_peak_label_right(); }, KEY_REDRAW},
-    {'U', [](HWND) { move_peak_label_up(); }, KEY_REDRAW},
-    {'D', [](HWND) { move_peak_label_down(); }, KEY_REDRAW},
-    {'P', [](HWND w) { peak_list_to_clipboard(w, 0); }, KEY_REDRAW},
-    {'T', [](HWND w) { peak_list_to_clipboard(w, 1); }, KEY_REDRAW},
-    {'Z', [](HWND) { reset_peak_label_x_offsets(); }, KEY_REDRAW},
-    {'S', [](HWND w) { save_peak_list_file(w); }, KEY_EXACT_CASE},
-    {'s', export_peak_list_spreadsheet, KEY_EXACT_CASE},
+    {'X', acts<+[](HWND w) { pick_peaks_1D(w, get_DP_info_string()); }>, KEY_REDRAW},
+    {'C', acts<+[](HWND) { clear_peak_list(); }>, KEY_REDRAW},
+    {'G', acts<+[](HWND w) { ask_peak_list_file(w); }>, KEY_REDRAW},
+    {'H', acts<+[](HWND) { set_peak_labels_hz(!get_peak_labels_hz()); }>, KEY_REDRAW},
+    {'I', acts<+[](HWND) { set_peak_info_label(!get_peak_info_label()); }>, KEY_REDRAW},
+    {'K', [](HWND w) { return refused_unless(kill_nearest_peak(w), "There is no peak to remove."); },
+     KEY_REDRAW},
+    {'L', acts<+[](HWND) { move_peak_label_left(); }>, KEY_REDRAW},
+    {'R', acts<+[](HWND) { move_peak_label_right(); }>, KEY_REDRAW},
+    {'U', acts<+[](HWND) { move_peak_label_up(); }>, KEY_REDRAW},
+    {'D', acts<+[](HWND) { move_peak_label_down(); }>, KEY_REDRAW},
+    {'P', [](HWND w) { return failed_unless(peak_list_to_clipboard(w, 0), NOT_ON_CLIPBOARD); }, KEY_REDRAW},
+    {'T', [](HWND w) { return failed_unless(peak_list_to_clipboard(w, 1), NOT_ON_CLIPBOARD); }, KEY_REDRAW},
+    {'Z', acts<+[](HWND) { reset_peak_label_x_offsets(); }>, KEY_REDRAW},
+    {'S', acts<+[](HWND w) { save_peak_list_file(w); }>, KEY_EXACT_CASE},
+    {'s', acts<export_peak_list_spreadsheet>, KEY_EXACT_CASE},
 };
 
 // ---- Notes and inserts ------------------------------------------------------------------------------
 const key_action NOTE_ACTIONS[] = {
-    {'A', add_middle_note, KEY_REDRAW},
-    {'C', [](HWND) { free_notes(); }, KEY_REDRAW},
-    {'P', parameters_to_note, KEY_REDRAW},
-    {'S', [](HWND) { set_note_show(!get_note_show()); }, KEY_REDRAW},
+    {'A', acts<add_middle_note>, KEY_REDRAW},
+    {'C', acts<+[](HWND) { free_notes(); }>, KEY_REDRAW},
+    {'P', acts<parameters_to_note>, KEY_REDRAW},
+    {'S', acts<+[](HWND) { set_note_show(!get_note_show()); }>, KEY_REDRAW},
 };
 
 const key_action INSERT_ACTIONS[] = {
-    {'A', add_zoom_insert, KEY_REDRAW},
-    {'C', [](HWND) { free_inserts(); }, KEY_REDRAW},
-    {'D', [](HWND) { delete_insert(); }, KEY_REDRAW},
-    {'S', [](HWND) { set_show_inserts(!is_show_inserts()); }, KEY_REDRAW},
-    {'[', [](HWND) { step_insert_dc_offset(0); }, KEY_REDRAW},
-    {']', [](HWND) { step_insert_dc_offset(1); }, KEY_REDRAW},
+    {'A', acts<add_zoom_insert>, KEY_REDRAW},
+    {'C', acts<+[](HWND) { free_inserts(); }>, KEY_REDRAW},
+    {'D', [](HWND) { return refused_unless(delete_insert(), "No insert is chosen to delete."); }, KEY_REDRAW},
+    {'S', acts<+[](HWND) { set_show_inserts(!is_show_inserts()); }>, KEY_REDRAW},
+    {'[', acts<+[](HWND) { step_insert_dc_offset(0); }>, KEY_REDRAW},
+    {']', acts<+[](HWND) { step_insert_dc_offset(1); }>, KEY_REDRAW},
 };
 
 // ---- Molecule -------------------------------------------------------------------------------------
 const key_action MOLECULE_ACTIONS[] = {
-    {'#', [](HWND) { toggle_atom_numbers(); }, KEY_REDRAW},
-    {'+', [](HWND) { increment_molecule_line_width(); }, KEY_REDRAW},
-    {'-', [](HWND) { decrement_molecule_line_width(); }, KEY_REDRAW},
-    {'?', show_pattern_at_cursor, 0},
-    {'A', edit_atoms, 0},
-    {'B', edit_bonds, 0},
-    {'C',
-     [](HWND) {
+    {'#', acts<+[](HWND) { toggle_atom_numbers(); }>, KEY_REDRAW},
+    {'+', acts<+[](HWND) { increment_molecule_line_width(); }>, KEY_REDRAW},
+    {'-', acts<+[](HWND) { decrement_molecule_line_width(); }>, KEY_REDRAW},
+    {'?', acts<show_pattern_at_cursor>, 0},
+    {'A', acts<edit_atoms>, 0},
+    {'B', acts<edit_bonds>, 0},
+    {'C', acts<+[](HWND) {
          free_molecule_list();
          clear_drag_rect();
-     },
+     }>,
      KEY_REDRAW},
-    {'D', [](HWND) { delete_current_molecule(); }, KEY_REDRAW},
-    {'F', [](HWND w) { choose_molecule_font(w, "F"); }, KEY_REDRAW},
-    {'G', [](HWND w) { read_mol_file(w); }, KEY_REDRAW},
-    {'I', [](HWND) { next_molecule(); }, KEY_REDRAW},
-    {'L', choose_molecule_line_color, KEY_REDRAW},
-    {'S', [](HWND) { set_molecule_shown(!get_molecule_shown()); }, KEY_REDRAW},
+    {'D', acts<+[](HWND) { delete_current_molecule(); }>, KEY_REDRAW},
+    {'F', acts<+[](HWND w) { choose_molecule_font(w, "F"); }>, KEY_REDRAW},
+    {'G', acts<+[](HWND w) { read_mol_file(w); }>, KEY_REDRAW},
+    {'I', acts<+[](HWND) { next_molecule(); }>, KEY_REDRAW},
+    {'L', acts<choose_molecule_line_color>, KEY_REDRAW},
+    {'S', acts<+[](HWND) { set_molecule_shown(!get_molecule_shown()); }>, KEY_REDRAW},
 };
 
 // ---- AS add/subtract --------------------------------------------------------------------------------
 const key_action AS_ACTIONS[] = {
-    {'+', [](HWND) { add_or_subtract_buffer(1); }, KEY_REDRAW},
-    {'=', [](HWND) { add_or_subtract_buffer(1); }, KEY_REDRAW},
-    {'-', [](HWND) { add_or_subtract_buffer(0); }, KEY_REDRAW},
-    {'B',
-     [](HWND) {
+    {'+', [](HWND) { return add_or_subtract_buffer(1); }, KEY_REDRAW},
+    {'=', [](HWND) { return add_or_subtract_buffer(1); }, KEY_REDRAW},
+    {'-', [](HWND) { return add_or_subtract_buffer(0); }, KEY_REDRAW},
+    {'B', acts<+[](HWND) {
          set_AS_difference_mode(0);
          set_dual_display(1);
-     },
+     }>,
      KEY_REDRAW},
-    {'D', [](HWND) { set_AS_difference_mode(1); }, KEY_REDRAW},
-    {'S',
-     [](HWND) {
+    {'D', acts<+[](HWND) { set_AS_difference_mode(1); }>, KEY_REDRAW},
+    {'S', acts<+[](HWND) {
          set_AS_difference_mode(0);
          set_dual_display(0);
-     },
+     }>,
      KEY_REDRAW},
-    {'L', load_AS_buffer, KEY_REDRAW},
-    {'M', [](HWND w) { open_AS_dialog(w, focus_AS_multiplier); }, KEY_REDRAW},
-    {'O', [](HWND w) { open_AS_dialog(w, focus_AS_offset); }, KEY_REDRAW},
-    {'V', [](HWND w) { open_AS_dialog(w, focus_AS_vertical); }, KEY_REDRAW},
+    {'L', acts<load_AS_buffer>, KEY_REDRAW},
+    {'M', acts<+[](HWND w) { open_AS_dialog(w, focus_AS_multiplier); }>, KEY_REDRAW},
+    {'O', acts<+[](HWND w) { open_AS_dialog(w, focus_AS_offset); }>, KEY_REDRAW},
+    {'V', acts<+[](HWND w) { open_AS_dialog(w, focus_AS_vertical); }>, KEY_REDRAW},
 };
 
 // ---- MO Meta Objects --------------------------------------------------------------------------------
 const key_action MO_ACTIONS[] = {
-    {'A', [](HWND w) { add_MO_view(w); }, KEY_REDRAW},
-    {'C', [](HWND w) { paste_Meta_object(w); }, KEY_REDRAW},
-    {'D', [](HWND) { delete_Meta_object(); }, KEY_REDRAW},
-    {'I', [](HWND w) { load_Meta_object(w, nullptr); }, KEY_REDRAW},
-    {'L', [](HWND) { previous_Meta_object(); }, KEY_REDRAW},
-    {'P', [](HWND) { previous_Meta_object(); }, KEY_REDRAW},
-    {'R', [](HWND) { previous_Meta_object(); }, KEY_REDRAW},
-    {'N', [](HWND) { next_Meta_object(); }, KEY_REDRAW},
-    {'S', show_Meta_object_frame, 0},
+    {'A', acts<+[](HWND w) { add_MO_view(w); }>, KEY_REDRAW},
+    {'C', acts<+[](HWND w) { paste_Meta_object(w); }>, KEY_REDRAW},
+    {'D', acts<+[](HWND) { delete_Meta_object(); }>, KEY_REDRAW},
+    {'I', acts<+[](HWND w) { load_Meta_object(w, nullptr); }>, KEY_REDRAW},
+    {'L', acts<+[](HWND) { previous_Meta_object(); }>, KEY_REDRAW},
+    {'P', acts<+[](HWND) { previous_Meta_object(); }>, KEY_REDRAW},
+    {'R', acts<+[](HWND) { previous_Meta_object(); }>, KEY_REDRAW},
+    {'N', acts<+[](HWND) { next_Meta_object(); }>, KEY_REDRAW},
+    {'S', acts<show_Meta_object_frame>, 0},
 };
 
 }  // namespace
@@ -499,54 +496,52 @@ key_outcome run_key_table(HWND window, const key_table& table, int key) {
     for (std::size_t i = 0; i < table.count; ++i) {
         const key_action& action = table.actions[i];
         if (!matches(action, key)) continue;
-        action.run(window);
+        const outcome o = action.run(window);
         if (action.flags & KEY_REDRAW) redraw(window);
-        return KEY_TAKEN;
+        return o;
     }
     return table.unknown(window, key);
 }
 
-key_outcome unknown_sub_command(HWND window, int key) {
-    warning_box("Sub-Command not known.");
+bool keys_from_macro() {
+    return macro_running && link_running;
+}
+
+namespace {
+
+// The box of an unknown key, with the redraw after it.
+key_outcome not_known(HWND window, const char* box) {
+    warning_box(box);
     redraw(window);
-    key_not_taken(window, key);
-    return KEY_TAKEN;
+    return key_outcome::not_its_key(outcome::refused(box, told_by::box).as_shown());
 }
-key_outcome unknown_command(HWND window, int key) {
-    warning_box("Command not known.");
+
+}  // namespace
+
+key_outcome unknown_sub_command(HWND window, int) {
+    return not_known(window, "Sub-Command not known.");
+}
+key_outcome unknown_command(HWND window, int) {
+    return not_known(window, "Command not known.");
+}
+key_outcome unknown_in_SP(HWND window, int) {
+    return not_known(window, "Not a legal command in the SP sub-routine.");
+}
+key_outcome unknown_redraws(HWND window, int) {
     redraw(window);
-    key_not_taken(window, key);
-    return KEY_TAKEN;
+    return key_outcome::not_its_key();
 }
-key_outcome unknown_in_SP(HWND window, int key) {
-    warning_box("Not a legal command in the SP sub-routine.");
-    redraw(window);
-    key_not_taken(window, key);
-    return KEY_TAKEN;
-}
-key_outcome unknown_redraws(HWND window, int key) {
-    redraw(window);
-    key_not_taken(window, key);
-    return KEY_TAKEN;
-}
-key_outcome unknown_ignored(HWND window, int key) {
-    key_not_taken(window, key);
-    return KEY_TAKEN;
-}
-key_outcome unknown_beeps(HWND window, int key) {
-    message_beep(0);
-    key_not_taken(window, key);
-    return KEY_TAKEN;
+key_outcome unknown_ignored(HWND, int) {
+    return key_outcome::not_its_key();
 }
 key_outcome unknown_beeps_and_passes(HWND window, int key) {
+    if (keys_from_macro()) return key_outcome::not_its_key();
     message_beep(0);
     return unknown_passes(window, key);
 }
-key_outcome unknown_passes(HWND window, int key) {
+key_outcome unknown_passes(HWND, int) {
     // A user types commands over the mode; a macro line's keys were meant for the mode.
-    if (!macro_running || !link_running) return KEY_PASSES;
-    key_not_taken(window, key);
-    return KEY_TAKEN;
+    return keys_from_macro() ? key_outcome::not_its_key() : KEY_PASSES;
 }
 key_outcome unknown_always_passes(HWND, int) {
     return KEY_PASSES;

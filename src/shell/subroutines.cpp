@@ -259,14 +259,14 @@ void abort_all(HWND window) {
     exit_all_subroutines(window);
 }
 
-int subroutine_enter(HWND window) {
+key_outcome subroutine_enter(HWND window) {
     for (const mode_step& step : RETURN_ORDER) {
         if (step.applies()) {
             step.action(window);
-            return 1;
+            return KEY_TAKEN;
         }
     }
-    return 0;
+    return KEY_PASSES;
 }
 
 int is_subroutine_active() {

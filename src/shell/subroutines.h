@@ -6,19 +6,22 @@
 // data/subroutine_state.h.
 #pragma once
 
+#include "data/key_outcome.h"
 #include "data/subroutine_state.h"
 #include "platform/window_handle.h"
 
 // Offers a typed key to the active sub-routines in their fixed order (the key handler's step
-// after its control keys). 1 when a mode took the key, so the key handler ends; 0 when no mode
-// took it and the key goes on to the command line.
-int subroutine_key(HWND window, int key);
+// after its control keys). Taken when a mode took the key, so the key handler ends, with how it
+// ended (a refusal or failure names the sub-routine and the key: "PH: the key x is not one of PH's
+// keys"); passed when no mode took it and the key goes on to the command line.
+key_outcome subroutine_key(HWND window, int key);
 // True while any sub-routine that subroutine_key asks is active.
 bool any_subroutine_active();
 
 // Gives Return to the Enter handler of the active sub-routine, the first that applies in the
-// fixed order. 1 when one did (that is all Enter does), 0 when Enter goes on to the command line.
-int subroutine_enter(HWND window);
+// fixed order. Taken when one did (that is all Enter does), passed when Enter goes on to the
+// command line.
+key_outcome subroutine_enter(HWND window);
 
 // The shell's actions behind set_mode_menu, restore_main_menu and exit_all_subroutines
 // (data/subroutine_state.h), which the start-up installs (data/shell_hooks.h).

@@ -370,18 +370,18 @@ class LineListFiles : public LineFitTest {
 };
 
 TEST_F(LineListFiles, MacroWritesUnderItsNameStepsItAndReadsItBack) {
-    EXPECT_EQ(write_LF_lines_file(nullptr), 0);
+    EXPECT_EQ(write_LF_lines_file(nullptr).result(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"In a macro and no LF write filename set."});
-    EXPECT_EQ(read_LF_lines_file(nullptr), 0);
+    EXPECT_EQ(read_LF_lines_file(nullptr).result(), 0);
     EXPECT_EQ(set_LF_write_filename(""), 0);
 
     const std::string first = dir.path("lines.001");
     ASSERT_EQ(set_LF_write_filename(first.c_str()), 1);
     add(100.0f, 500.0f, 2.5f);
-    ASSERT_EQ(write_LF_lines_file(nullptr), 1);
+    ASSERT_EQ(write_LF_lines_file(nullptr).result(), 1);
     ASSERT_EQ(increment_LF_write_filename(), 1);
     EXPECT_EQ(std::string(get_LF_write_filename()), dir.path("lines.002"));
-    ASSERT_EQ(write_LF_lines_file(nullptr), 1);
+    ASSERT_EQ(write_LF_lines_file(nullptr).result(), 1);
     std::ifstream in(first, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -389,7 +389,7 @@ TEST_F(LineListFiles, MacroWritesUnderItsNameStepsItAndReadsItBack) {
 
     clear_LF_lines();
     set_LF_get_filename(first.c_str());
-    ASSERT_EQ(read_LF_lines_file(nullptr), 1);
+    ASSERT_EQ(read_LF_lines_file(nullptr).result(), 1);
     EXPECT_EQ(positions(), std::vector<float>{100.0f});
 }
 
@@ -398,7 +398,7 @@ TEST_F(LineListFiles, MacroKeepsAnExistingFileWhenOverwritingIsForbidden) {
     std::ofstream(name) << "old";
     set_no_overwrite(1);
     set_LF_write_filename(name.c_str());
-    EXPECT_EQ(write_LF_lines_file(nullptr), 0);
+    EXPECT_EQ(write_LF_lines_file(nullptr).result(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
     std::ifstream in(name);
     std::string kept;

@@ -42,10 +42,17 @@ class ViewSlices : public SliceTest {
     }
     // The numbered slice that is current (the builder numbers slices in file order).
     static bool shows(int file_slice) { return row(show.cvNMRdata, 8) == numbered_row(file_slice, 8); }
-    static void keys(const std::string& typed) {
-        // Its own keys are taken; another is left to the key road (which swallows it).
-        for (char c : typed)
-            EXPECT_EQ(view_slices_key(nullptr, c), std::strchr("BEINDRZ[]{}", std::toupper(c)) ? 1 : 0) << c;
+    // Types the keys; the texts of those that were refused or failed (View Slices beeps and shows
+    // nothing itself: the key road reports them).
+    static Texts keys(const std::string& typed) {
+        Texts said;
+        for (char c : typed) {
+            const key_outcome k = view_slices_key(nullptr, c);
+            // Its own keys act; another is none of its own.
+            EXPECT_EQ(k.is_not_its_key(), !std::strchr("BEINDRZ[]{}", std::toupper(c))) << c;
+            if (!k.result().ok() && !k.is_not_its_key()) said.push_back(k.result().text());
+        }
+        return said;
     }
 };
 
@@ -102,22 +109,33 @@ TEST_F(ViewSlices, PagingKeys) {
     struct Case {
         const char* keys;
         int start;
-        int slice;  // current afterwards
-        int beeps;
+        int slice;            // current afterwards
+        const char* refusal;  // of the last key, or null
     } cases[] = {
-        {"N", 1, 2, 0},  {"n", 1, 2, 0},   {"I", 1, 2, 0},   {"i", 1, 2, 0}, {"D", 1, 0, 0},
-        {"r", 1, 0, 0},  {"NNN", 2, 4, 1},  // at the last slice only a beep
-        {"R", 0, 0, 1},  {"E", 1, 4, 0},   {"e", 1, 4, 0},   {"B", 3, 0, 0}, {"b", 3, 0, 0},
-        {"Bn", 3, 1, 0}, {"EN", 0, 4, 1},  {"xY?", 2, 2, 0},  // keys it does not know do nothing
+        {"N", 1, 2, nullptr},
+        {"n", 1, 2, nullptr},
+        {"I", 1, 2, nullptr},
+        {"i", 1, 2, nullptr},
+        {"D", 1, 0, nullptr},
+        {"r", 1, 0, nullptr},
+        {"NNN", 2, 4, "The last slice is shown already."},
+        {"R", 0, 0, "The first slice is shown already."},
+        {"E", 1, 4, nullptr},
+        {"e", 1, 4, nullptr},
+        {"B", 3, 0, nullptr},
+        {"b", 3, 0, nullptr},
+        {"Bn", 3, 1, nullptr},
+        {"EN", 0, 4, "The last slice is shown already."},
+        {"xY?", 2, 2, nullptr},  // keys it does not know do nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         enter(LEVEL_COMPLEX, 5, c.start);
-        keys(c.keys);
+        EXPECT_EQ(keys(c.keys), c.refusal ? Texts{c.refusal} : Texts{});
         EXPECT_EQ(get_view_slice_number(), c.slice);
         EXPECT_EQ(slice_index, c.slice);
         EXPECT_TRUE(shows(c.slice));
-        EXPECT_EQ(services().beeps, c.beeps);
+        EXPECT_EQ(services().beeps, 0);
         EXPECT_TRUE(services().boxes.empty());
         clear_view_slices();
     }
@@ -155,8 +173,7 @@ TEST_F(ViewSlices, ZeroingNeedsTheComplexArrayedLevel) {
     clear_view_slices();
     enter(LEVEL_PAIRWISE, 3, 1);
     data_modified = 0;
-    keys("Z");
-    EXPECT_EQ(services().box_texts(), Texts{"Zeroing a slice requires Complex Arrayed mode operation"});
+    EXPECT_EQ(keys("Z"), Texts{"Zeroing a slice requires Complex Arrayed mode operation"});
     EXPECT_NE(row(show.cvNMRdata, 8), std::vector<std::complex<float>>(8));
     EXPECT_EQ(data_modified, 0);
 }
@@ -169,8 +186,7 @@ TEST_F(ViewSlices, AtLevelZeroSlicesComeFromFileAAndZeroingIsRefused) {
     keys("E");
     EXPECT_EQ(slice_index, 3);
     EXPECT_EQ(row(show.cvNMRdata, 16), numbered_row(3, 16));
-    keys("Z");
-    EXPECT_EQ(services().box_texts(), Texts{"Zeroing a slice requires Complex Arrayed mode operation"});
+    EXPECT_EQ(keys("Z"), Texts{"Zeroing a slice requires Complex Arrayed mode operation"});
     EXPECT_EQ(row(show.cvNMRdata, 16), numbered_row(3, 16));
 }
 
@@ -190,9 +206,7 @@ TEST_F(ViewSlices, UnreadableSliceKeepsTheSliceShownBefore) {
         SCOPED_TRACE(c.keys);
         enter(LEVEL_COMPLEX, 4, 2);
         fileA_name[0] = '\0';  // File A gone: no slice can be made current
-        keys(c.keys);
-        EXPECT_EQ(services().beeps, 1);
-        EXPECT_EQ(services().box_texts(), Texts{c.message});
+        EXPECT_EQ(keys(c.keys), Texts{c.message});
         EXPECT_EQ(slice_index, 2);
         EXPECT_EQ(get_view_slice_number(), 2);
         EXPECT_TRUE(shows(2));
@@ -204,9 +218,8 @@ TEST_F(ViewSlices, UnreadableSliceKeepsTheSliceShownBefore) {
     // A plane that cannot be read is not entered either.
     enter(LEVEL_3D, 3, 1, 2);
     fileA_name[0] = '\0';
-    keys("]");
+    EXPECT_EQ(keys("]"), Texts{"Error reading slice number 2"});
     EXPECT_EQ(plane_index, 0);
-    EXPECT_EQ(services().box_texts(), Texts{"Error reading slice number 2"});
     EXPECT_TRUE(shows(1));
 }
 

@@ -221,35 +221,39 @@ TEST_F(MacroRunner, AWrapperAroundEachShipped2DMacroEndsInTheModeItStartedIn) {
     EXPECT_GT(macros, 0) << "no 2D macro in MAC/";
 }
 
-// Where a macro can enter a sub-routine, and the key line it must refuse; sub-routines entered
+// Where a macro can enter a sub-routine, the key line it must refuse, a line of its keys that act
+// and, where the data of the run give one, a line whose key cannot act there; sub-routines entered
 // otherwise say how.
 struct entry_road {
     std::vector<std::string> lines;  // the lines that enter it, after File A is read
     const char* data;                // "fid", "spectrum" (the fid transformed), "2d" or "series"
     char key;                        // a key it does not take; 0: the first letter its table lacks
+    const char* works;               // keys that act (the line's Enter leaves the sub-routine)
+    const char* cannot = nullptr;    // keys of which the last cannot act here
+    const char* why = nullptr;       // the reason, after "<sub-routine>: the key <key>: "
 };
 
 const std::map<std::string, entry_road>& entry_roads() {
     static const std::map<std::string, entry_road> roads = {
-        {"shim simulation", {{"SM,"}, "spectrum", 0}},
-        {"BU", {{"BU,"}, "spectrum", 0}},
-        {"MT", {{"MT,"}, "fid", 0}},
-        {"SP", {{"SP,"}, "2d", 0}},
-        {"PPM lines", {{"2D,", "LL,"}, "2d", 0}},
-        {"View Slices", {{"VW,"}, "2d", 'S'}},
-        {"DR", {{"GR,", "DR,"}, "series", 0}},
-        {"ZO", {{"ZO,"}, "spectrum", 'S'}},
-        {"DC offset", {{"DC,"}, "spectrum", 'S'}},
-        {"ID", {{"ID,"}, "spectrum", 'S'}},
-        {"LF", {{"LF,"}, "spectrum", 0}},
-        {"NS", {{"NS,"}, "spectrum", 0}},
-        {"DP", {{"DP,"}, "spectrum", 0}},
-        {"notes", {{"NO,"}, "spectrum", 0}},
-        {"inserts", {{"IS,"}, "spectrum", 0}},
-        {"MO", {{"MO,"}, "spectrum", 0}},
-        {"WindowView", {{"WV,"}, "fid", 'S'}},
-        {"PE", {{"PE,"}, "spectrum", 'S'}},
-        {"PH", {{"PH,"}, "spectrum", 'S'}},
+        {"shim simulation", {{"SM,"}, "spectrum", 0, "F,"}},
+        {"BU", {{"BU,"}, "spectrum", 0, "C,"}},
+        {"MT", {{"MT,"}, "fid", 0, "A,"}},
+        {"SP", {{"SP,"}, "2d", 0, "W,"}},
+        {"PPM lines", {{"2D,", "LL,"}, "2d", 0, "C,"}},
+        {"View Slices", {{"VW,"}, "2d", 'S', "N,", "R", "The first slice is shown already."}},
+        {"DR", {{"GR,", "DR,"}, "series", 0, "S,"}},
+        {"ZO", {{"ZO,"}, "spectrum", 'S', "1,"}},
+        {"DC offset", {{"DC,"}, "spectrum", 'S', "3,"}},
+        {"ID", {{"ID,"}, "spectrum", 'S', "F,"}},
+        {"LF", {{"LF,"}, "spectrum", 0, "L,", "G", "In a macro and no LF get filename set."}},
+        {"NS", {{"NS,"}, "spectrum", 0, "C,"}},
+        {"DP", {{"DP,"}, "spectrum", 0, "H,", "K", "There is no peak to remove."}},
+        {"notes", {{"NO,"}, "spectrum", 0, "S,"}},
+        {"inserts", {{"IS,"}, "spectrum", 0, "S,", "D", "No insert is chosen to delete."}},
+        {"MO", {{"MO,"}, "spectrum", 0, "N,"}},
+        {"WindowView", {{"WV,"}, "fid", 'S', "^Z,,"}},  // the second Enter leaves it
+        {"PE", {{"PE,"}, "spectrum", 'S', ","}},        // no keys of its own: Enter leaves it
+        {"PH", {{"PH,"}, "spectrum", 'S', "0,"}},
     };
     return roads;
 }
@@ -273,17 +277,53 @@ bool table_takes(const key_table& table, int key) {
     return false;
 }
 
-// For every sub-routine of the key order that a macro can enter, a line of keys it does not take
-// stops the run naming the sub-routine and the key, and the save on that line never runs.
-TEST_F(MacroRunner, EverySubroutineStopsAtAKeyItDoesNotTake) {
+// The lines of a run that reads the data a road asks for and enters its sub-routine.
+std::vector<std::string> entering(const entry_road& road, const std::string& fid, const std::string& rows,
+                                  const std::string& series) {
+    const std::string kind = road.data;
+    const std::string data = kind == "2d" ? rows : kind == "series" ? series : fid;
+    std::vector<std::string> lines = {"GA " + data + ","};
+    if (kind == "2d") lines.push_back("ARRAY 1,");
+    if (kind == "spectrum") lines.push_back("FT,");
+    lines.insert(lines.end(), road.lines.begin(), road.lines.end());
+    return lines;
+}
+
+// For every sub-routine of the key order that a macro can enter: a line of keys it does not take
+// stops the run naming the sub-routine and the key, and the save on that line never runs; a key of
+// its own that cannot act on the run's data does the same with its reason; and keys that act let
+// the run go on to its save.
+TEST_F(MacroRunner, EverySubroutineActsOnItsKeysAndStopsAtOneThatIsNotOrCannotAct) {
     const std::string series = path("series.dat");
     write_file_bytes(series, kavo_test::series_bytes({{0.1f, 1}, {0.2f, 2}, {0.4f, 3}, {0.8f, 4}}));
+    const std::string out = path("out.dat");
+    // Runs the entering lines, then `keys` (when not empty) and the save; the line of the keys.
+    const auto run_keys = [&](const entry_road& road, const std::string& keys) {
+        std::vector<std::string> lines = entering(road, fid_, rows_, series);
+        const int key_line = int(lines.size()) + 3;
+        if (!keys.empty()) lines.push_back(keys);
+        lines.push_back("SA " + out + ",");
+        fs::remove(out);
+        return std::make_pair(run_lines(lines), key_line);
+    };
+    const auto expect_stopped = [&](const std::pair<run_result, int>& r, const std::string& reason) {
+        EXPECT_EQ(r.first.code, 1);
+        const std::string want = said_at(macro(), r.second, reason);
+        EXPECT_NE(std::find(r.first.lines.begin(), r.first.lines.end(), want), r.first.lines.end())
+            << want << "\n"
+            << ::testing::PrintToString(r.first.lines);
+        EXPECT_FALSE(fs::exists(out));
+    };
     for (const subroutine_keys_entry& mode : subroutine_key_order()) {
         SCOPED_TRACE(mode.name);
         if (NOT_ENTERED.count(mode.name)) continue;
-        const auto road = entry_roads().find(mode.name);
-        ASSERT_NE(road, entry_roads().end()) << "how does a macro enter " << mode.name << "?";
-        char key = road->second.key;
+        const auto found = entry_roads().find(mode.name);
+        ASSERT_NE(found, entry_roads().end()) << "how does a macro enter " << mode.name << "?";
+        const entry_road& road = found->second;
+        const std::string name = mode.name;
+
+        // A key it does not take ("S" of the save line when the table lacks it).
+        char key = road.key;
         if (!key) {
             ASSERT_NE(mode.table, nullptr);
             key = table_takes(*mode.table, 'S') ? 0 : 'S';
@@ -291,27 +331,19 @@ TEST_F(MacroRunner, EverySubroutineStopsAtAKeyItDoesNotTake) {
                 if (!table_takes(*mode.table, c)) key = char(c);
             ASSERT_NE(key, 0) << "the table takes every letter";
         }
-        const std::string kind = road->second.data;
-        const std::string data = kind == "2d" ? rows_ : kind == "series" ? series : fid_;
-        std::vector<std::string> lines = {"GA " + data + ","};
-        if (kind == "2d") lines.push_back("ARRAY 1,");
-        if (kind == "spectrum") lines.push_back("FT,");
-        for (const std::string& line : road->second.lines) lines.push_back(line);
-        const std::string out = path("out.dat");
-        const int key_line = int(lines.size()) + 3;
-        if (key != 'S') lines.push_back(std::string(1, key) + ",");
-        lines.push_back("SA " + out + ",");
-        const run_result r = run_lines(lines);
-        EXPECT_EQ(r.code, 1);
-        const std::string want =
-            said_at(macro(), key_line,
-                    std::string("The ") + mode.name + " sub-routine is active and does not take the key \"" +
-                        key + "\" of this line");
-        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), want), r.lines.end())
-            << want << "\n"
-            << ::testing::PrintToString(r.lines);
-        EXPECT_FALSE(fs::exists(out));
-        fs::remove(out);
+        expect_stopped(run_keys(road, key == 'S' ? "" : std::string(1, key) + ","),
+                       name + ": the key " + key + " is not one of " + name + "'s keys");
+
+        // Keys that act.
+        const auto worked = run_keys(road, road.works);
+        EXPECT_EQ(worked.first.code, 0) << ::testing::PrintToString(worked.first.lines);
+        EXPECT_TRUE(fs::exists(out)) << "after " << road.works;
+
+        // A key of its own that cannot act here.
+        if (road.cannot) {
+            const std::string keys = road.cannot;
+            expect_stopped(run_keys(road, keys + ","), name + ": the key " + keys.back() + ": " + road.why);
+        }
     }
 }
 

@@ -458,7 +458,7 @@ TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
          [](const std::string& t) {
              return make_default_data_table() && write_data_table_file(t.c_str(), 1) == 1;
          }},
-        {user_file::line_fit_list, chosen([] { return write_LF_lines_file(hWndMain); })},
+        {user_file::line_fit_list, chosen([] { return write_LF_lines_file(hWndMain).result(); })},
         {user_file::simulation_file,
          [](const std::string& t) { return write_simulation_file(t.c_str()) == 1; }},
         {user_file::uu_encoded, macro([fileA](const std::string& t) {

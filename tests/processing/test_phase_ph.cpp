@@ -112,11 +112,11 @@ TEST_F(PhaseMouseTest, WithoutAButtonOrAfterQTheMouseTurnsNothing) {
 TEST_F(PhaseMouseTest, DigitKeysChooseTheTermFromThePresentMousePosition) {
     enter(1024);
     set_mouse_position(200, 80);
-    EXPECT_EQ(PH_key(nullptr, '2'), 1);
+    EXPECT_EQ(PH_key(nullptr, '2'), KEY_TAKEN);
     PH_mouse_move(nullptr, 206, 80, 0);
     update_PH_preview();
     EXPECT_NEAR(get_PH_increment().C, 3.0, 1e-6);
-    EXPECT_EQ(PH_key(nullptr, '1'), 1);
+    EXPECT_EQ(PH_key(nullptr, '1'), KEY_TAKEN);
     PH_mouse_move(nullptr, 204, 80, 0);  // measured from the mouse position when the key came
     update_PH_preview();
     EXPECT_NEAR(get_PH_increment().B, 2.0, 1e-6);
@@ -140,7 +140,7 @@ TEST_F(PhaseMouseTest, ReturnAppliesTheFoundPhaseToTheWholeSetAndLogsTheTotalsAf
     set_command_line(">");
     drag(0, 100, 100, 10, 0);
     PH_button_up();
-    EXPECT_EQ(PH_key(nullptr, '\r'), 1);
+    EXPECT_EQ(PH_key(nullptr, '\r'), KEY_TAKEN);
     EXPECT_FALSE(is_PH_active());
     EXPECT_EQ(get_phase_work(), nullptr);
     const auto now = snapshot();
@@ -156,7 +156,7 @@ TEST_F(PhaseMouseTest, PMovesThePivotToTheMouseAndKeepsTheTerm) {
     enter(16384);
     drag(1, 0, 0, 20, 0);        // B by 10 degrees about the old pivot 0
     set_mouse_position(400, 0);  // the middle of an 800-pixel window
-    EXPECT_EQ(PH_key(nullptr, 'P'), 1);
+    EXPECT_EQ(PH_key(nullptr, 'P'), KEY_TAKEN);
     EXPECT_TRUE(is_PH_active());
     EXPECT_EQ(get_pivot_point(), 8192);
     EXPECT_NEAR(get_pivot_ppm(), 0.0f, 1e-3) << "the middle of a spectrum without offset";
@@ -166,13 +166,14 @@ TEST_F(PhaseMouseTest, PMovesThePivotToTheMouseAndKeepsTheTerm) {
     EXPECT_NEAR(get_PH_increment().B, 1.0, 1e-6);
 }
 
-TEST_F(PhaseMouseTest, PrintableKeysStayInsidePhAndControlKeysGoOn) {
+// Inside PH every other key is taken as none of its own, so that it reaches no mode or command
+// line underneath; outside PH the key goes on.
+TEST_F(PhaseMouseTest, OtherKeysAreTakenAsNoneOfItsOwnInsidePhOnly) {
     enter(64);
-    EXPECT_EQ(PH_key(nullptr, 'x'), 1);
-    EXPECT_EQ(PH_key(nullptr, ' '), 1);
-    EXPECT_EQ(PH_key(nullptr, 5), 0);
+    for (const int key : {int('x'), int(' '), 5, 26})
+        EXPECT_EQ(PH_key(nullptr, key), key_outcome::not_its_key()) << key;
     exit_PH(nullptr);
-    EXPECT_EQ(PH_key(nullptr, 'x'), 0) << "outside PH the key is not taken";
+    EXPECT_FALSE(PH_key(nullptr, 'x').taken()) << "outside PH the key is not taken";
 }
 
 TEST_F(PhaseMouseTest, LeavingAllSubroutinesAppliesThePhaseOnce) {

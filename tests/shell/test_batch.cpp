@@ -8,6 +8,7 @@
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/subroutines.h"
+#include "simulation/ns_mode.h"
 #include "support/native_file_builder.h"
 #include "test_startup_fixture.h"
 
@@ -204,8 +205,8 @@ TEST_F(ProgramTest, ABatchRunStopsAtASimulationFileThatHoldsNoFiniteNumber) {
         write_file_bytes(file, std::string("KAVOsimulation\r\nSpins = 2\r\n") + line + "\r\nEnd\r\n");
         headless::answer_open_file(file);
         EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
-        // The run's report: the refusal with its word and file, then the stop at key G.
-        const std::string at_line = "kavo: " + macro + ":";
+        // The run's report: the refusal with its word and file, then the stop at the line of key G.
+        const std::string at_line = "kavo: " + macro + ":5: ";
         const std::string finite = "Not a finite number: \"" + std::string(word) + "\" in file";
         bool refused = false, stopped = false;
         std::string errors;
@@ -213,7 +214,7 @@ TEST_F(ProgramTest, ABatchRunStopsAtASimulationFileThatHoldsNoFiniteNumber) {
             errors += l + "\n";
             if (l.rfind(at_line, 0) != 0) continue;
             refused |= l.find(finite) != std::string::npos && l.find(file) != std::string::npos;
-            stopped |= l.find("Macro stopped at the failed command \"G\"") != std::string::npos;
+            stopped |= l.find("Macro stopped at the failed command \"G,\"") != std::string::npos;
         }
         EXPECT_TRUE(refused) << errors;
         EXPECT_TRUE(stopped) << errors;
@@ -221,6 +222,7 @@ TEST_F(ProgramTest, ABatchRunStopsAtASimulationFileThatHoldsNoFiniteNumber) {
         EXPECT_FALSE(is_window(hWndMain));
         set_two_letter_mode(1);
         sleep_time = 0;
+        reset_NS_mode_state();  // a run of its own process starts outside NS
         headless::reset();
         headless::echo_unscripted_boxes(false);
     }

@@ -289,16 +289,19 @@ TEST_F(KeysTest, CtrlZRestoresTheUndoFileAndRedrawsWhenItWorked) {
 }
 
 TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
-    PE_active = 1;  // two-region phasing: takes every key and Return
+    PE_active = 1;  // two-region phasing: takes every key (refusing it: it has none) and Return
     set_show_points(0);
-    type("F\x04\r");
+    type("F");
+    EXPECT_EQ(beep_count(), 1u);
+    EXPECT_EQ(status(), "PE: the key F is not one of PE's keys");
+    type("\x04\r");
     EXPECT_EQ(unavailable_feature(), nullptr);
     EXPECT_EQ(get_show_points(), 1);
     set_show_points(0);
     EXPECT_EQ(PE_active, 0);
     EXPECT_EQ(line(), ">");
     EXPECT_EQ(previous(), "");
-    EXPECT_EQ(beep_count(), 0u);
+    EXPECT_EQ(beep_count(), 1u);
 }
 
 TEST_F(KeysTest, EnterAsksForARedraw) {

@@ -26,6 +26,7 @@
 #include "platform/headless.h"
 #include "processing/pending.h"
 #include "processing/phase_expanded.h"
+#include "shell/command_outcome.h"
 #include "shell/help.h"
 #include "shell/pending.h"
 #include "simulation/ns_mode.h"
@@ -39,24 +40,27 @@ using Strings = std::vector<std::string>;
 
 class SubroutineKeysTest : public SubroutineTest {};
 
-// An unknown key: a box, a beep, silence, and whether the key goes on to the command line.
+// An unknown key: refused with a beep and a reason naming the mode and the key (after the mode's
+// own box, if it has one), or passed on to the command line.
 TEST_F(SubroutineKeysTest, UnknownKeys) {
     struct Case {
         const char* mode;
         char key;
         const char* box;  // or null
         size_t beeps;
-        const char* line;  // afterwards
+        const char* line;    // afterwards
+        const char* status;  // the reason, or the line for a key passed on
     } cases[] = {
-        {"2D", 'Q', nullptr, 0, ">Q"},
-        {"WV", 'Q', nullptr, 0, ">Q"},
-        {"shim", 'Y', "Sub-Command not known.", 0, ">"},
-        {"BU", 'Y', "Sub-Command not known.", 0, ">"},
-        {"AS", 'Y', "Command not known.", 0, ">"},
-        {"ZO", 'Y', nullptr, 1, ">"},
-        {"DC", 'Y', nullptr, 1, ">"},
-        {"ID", 'Y', nullptr, 0, ">"},
-        {"PE", 'Y', nullptr, 0, ">"},
+        {"2D", 'Q', nullptr, 0, ">Q", ">Q"},
+        {"WV", 'Q', nullptr, 0, ">Q", ">Q"},
+        {"shim", 'Y', "Sub-Command not known.", 1, ">",
+         "shim simulation: the key Y is not one of shim simulation's keys"},
+        {"BU", 'Y', "Sub-Command not known.", 1, ">", "BU: the key Y is not one of BU's keys"},
+        {"AS", 'Y', "Command not known.", 1, ">", "AS: the key Y is not one of AS's keys"},
+        {"ZO", 'Y', nullptr, 1, ">", "ZO: the key Y is not one of ZO's keys"},
+        {"DC", 'Y', nullptr, 1, ">", "DC offset: the key Y is not one of DC offset's keys"},
+        {"ID", 'Y', nullptr, 1, ">", "ID: the key Y is not one of ID's keys"},
+        {"PE", ' ', nullptr, 1, ">", "PE: the key Space is not one of PE's keys"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -65,18 +69,24 @@ TEST_F(SubroutineKeysTest, UnknownKeys) {
         first_key_latch = 0;
         clear_box_log();
         clear_beep_log();
+        to_status_bar(0, "");
         on({c.mode});
         type(std::string(1, c.key));
         EXPECT_EQ(box_texts(), c.box ? Strings{c.box} : Strings{});
         EXPECT_EQ(beep_count(), c.beeps);
         EXPECT_EQ(line(), c.line);
+        EXPECT_EQ(status(), c.status);
         EXPECT_EQ(unavailable(), "");
     }
 }
 
 // The tables of the modes that cannot be entered yet, driven directly: what each does with a key
-// it does not hold, and whether the key goes on to the next mode.
+// it does not hold (outside a macro), and whether the key goes on to the next mode.
 TEST_F(SubroutineKeysTest, UnknownKeysOfTheTablesWhoseModesAreMissing) {
+    const key_outcome refused = key_outcome::not_its_key();
+    const auto box = [](const char* text) {
+        return key_outcome::not_its_key(outcome::refused(text, told_by::box).as_shown());
+    };
     struct Case {
         const char* mode;
         const key_table& table;
@@ -91,19 +101,20 @@ TEST_F(SubroutineKeysTest, UnknownKeysOfTheTablesWhoseModesAreMissing) {
         {"molecule", MOLECULE_KEYS, 'Q', nullptr, 1, KEY_PASSES},
         {"MO", MO_KEYS, 'Q', nullptr, 0, KEY_PASSES},
         {"PPM lines", PPM_LINE_KEYS, 'Q', nullptr, 0, KEY_PASSES},
-        {"MT", MT_KEYS, 'Y', "Sub-Command not known.", 0, KEY_TAKEN},
-        {"SP", SP_KEYS, 'K', "Not a legal command in the SP sub-routine.", 0, KEY_TAKEN},
-        {"LF", LF_KEYS, 'Y', "Command not known.", 0, KEY_TAKEN},
-        {"NS", NS_KEYS, 'Y', "Command not known.", 0, KEY_TAKEN},
-        {"DR", DR_KEYS, 'Y', nullptr, 0, KEY_TAKEN},
-        {"FB", FB_KEYS, 'Y', nullptr, 0, KEY_TAKEN},
-        {"RE", RE_KEYS, 'Y', nullptr, 0, KEY_TAKEN},
+        {"MT", MT_KEYS, 'Y', "Sub-Command not known.", 0, box("Sub-Command not known.")},
+        {"SP", SP_KEYS, 'K', "Not a legal command in the SP sub-routine.", 0,
+         box("Not a legal command in the SP sub-routine.")},
+        {"LF", LF_KEYS, 'Y', "Command not known.", 0, box("Command not known.")},
+        {"NS", NS_KEYS, 'Y', "Command not known.", 0, box("Command not known.")},
+        {"DR", DR_KEYS, 'Y', nullptr, 0, refused},
+        {"FB", FB_KEYS, 'Y', nullptr, 0, refused},
+        {"RE", RE_KEYS, 'Y', nullptr, 0, refused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         clear_box_log();
         clear_beep_log();
-        EXPECT_EQ(run_key_table(hWndMain, c.table, c.key), c.outcome);
+        EXPECT_TRUE(run_key_table(hWndMain, c.table, c.key) == c.outcome);
         EXPECT_EQ(box_texts(), c.box ? Strings{c.box} : Strings{});
         EXPECT_EQ(beep_count(), c.beeps);
         EXPECT_EQ(unavailable(), "");
@@ -196,22 +207,28 @@ TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions
 }
 
 // Ctrl+Z in the zoom zeroes the region instead of restoring the undo file; over the 2D display
-// Ctrl+Z, B and I do nothing. The data count as changed only when the change was made.
+// Ctrl+Z, B and I are refused, as are Ctrl+Z and B on a region outside the data. The data count as
+// changed only when the change was made.
 TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
     struct Case {
         std::string key;
         int display_2D;
-        const char* unavailable;
+        int x0, x1;  // the zoom region
         int modified;
-        float point_12;     // the real part of point 12 afterwards (64 - 12 before)
-        int integrals = 0;  // ID_active afterwards
+        float point_12;      // the real part of point 12 afterwards (64 - 12 before)
+        int integrals;       // ID_active afterwards
+        const char* status;  // the reason of a refusal
     } cases[] = {
-        {"\x1a", 0, "", 1, 0.0f},                     // the region zeroed
-        {"b", 0, "", 1, 52.0f - (54.0f - 2 * 0.9f)},  // the line between points 10 and 19 subtracted
-        {"I", 0, "", 0, 52.0f, 1},
-        {"\x1a", 1, "", 0, 52.0f},
-        {"B", 1, "", 0, 52.0f},
-        {"i", 1, "", 0, 52.0f},
+        {"\x1a", 0, 10, 20, 1, 0.0f, 0, ""},  // the region zeroed
+        {"b", 0, 10, 20, 1, 52.0f - (54.0f - 2 * 0.9f), 0,
+         ""},  // the line between points 10 and 19 subtracted
+        {"I", 0, 10, 20, 0, 52.0f, 1, ""},
+        {"\x1a", 1, 10, 20, 0, 52.0f, 0,
+         "ZO: the key Ctrl+Z: Zeroing the zoom region works on 1D data only."},
+        {"B", 1, 10, 20, 0, 52.0f, 0, "ZO: the key B: Flattening the zoom region works on 1D data only."},
+        {"i", 1, 10, 20, 0, 52.0f, 0, "ZO: the key i: Integrals work on 1D data only."},
+        {"\x1a", 0, 70, 80, 0, 52.0f, 0, "ZO: the key Ctrl+Z: The zoom region lies past the data."},
+        {"B", 0, 10, 80, 0, 52.0f, 0, "ZO: the key B: The zoom region is empty or reaches past the data."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key + std::to_string(c.display_2D));
@@ -219,16 +236,18 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         all_off();
         clear_beep_log();
         clear_unavailable_mark();
+        to_status_bar(0, "");
         on({"ZO"});
         display_2D_on = c.display_2D;
-        show.zoom_x0 = 10, show.zoom_x1 = 20;
+        show.zoom_x0 = c.x0, show.zoom_x1 = c.x1;
         data_modified = 0;
         type(c.key);
-        EXPECT_EQ(unavailable(), c.unavailable);
+        EXPECT_EQ(unavailable(), "");
         EXPECT_NEAR(show.cvNMRdata[12].real(), c.point_12, 1e-4);
         EXPECT_EQ(data_modified, c.modified);
         EXPECT_EQ(ID_active, c.integrals);
-        EXPECT_EQ(beep_count(), 0u);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(beep_count(), *c.status ? 1u : 0u);
         EXPECT_EQ(unavailable_feature(), nullptr) << "no undo file is restored";
     }
 }
@@ -474,10 +493,14 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
     EXPECT_EQ(unavailable(), "") << "asking is not acting";
 }
 
-// T copies the table of lines: one beep when it went to the clipboard, two when it did not.
+// T copies the table of lines: one beep when it went to the clipboard; when it did not, the key
+// fails, and its report beeps a second time.
 TEST_F(SubroutineKeysTest, LineFitTableToClipboardBeepsTwiceWhenNotCopied) {
     clear_beep_log();
-    run_key_table(hWndMain, LF_KEYS, 'T');
+    const key_outcome k = run_key_table(hWndMain, LF_KEYS, 'T');
+    EXPECT_EQ(k.result().end(), ending::failed);
+    EXPECT_EQ(beep_count(), 1u);
+    report_key_outcome(hWndMain, k.result());
     EXPECT_EQ(beep_count(), 2u);
 }
 

@@ -77,7 +77,7 @@ TEST_F(SubroutineTest, ReturnLeavesOneLayer) {
         SCOPED_TRACE(c.name);
         all_off();
         on(c.modes);
-        EXPECT_EQ(subroutine_enter(hWndMain), c.taken);
+        EXPECT_EQ(subroutine_enter(hWndMain).taken(), c.taken != 0);
         for (const auto& [name, flag] : flags) {
             const bool kept = std::count(c.on_after.begin(), c.on_after.end(), name) > 0;
             EXPECT_EQ(*flag, kept ? 1 : 0) << name;
@@ -90,7 +90,7 @@ TEST_F(SubroutineTest, ReturnInTheZoomRegionLayoutLeavesTheBoxAlone) {
     on({"ZO"});
     show.display_layout = DISPLAY_LAYOUT_ZOOM;
     cursor_mode = 1;
-    ASSERT_EQ(subroutine_enter(hWndMain), 1);
+    ASSERT_TRUE(subroutine_enter(hWndMain).taken());
     EXPECT_EQ(ZO_active, 0);
     EXPECT_EQ(cursor_mode, 0);
     EXPECT_EQ(unavailable(), "");
@@ -111,7 +111,7 @@ TEST_F(SubroutineTest, LeavingTheZoomShowsTheMenuOfTheModeUnderneath) {
         set_menu(hWndMain, hMainMenu);
         on(c.modes);
         ZO_active = 1;
-        ASSERT_EQ(subroutine_enter(hWndMain), 1);
+        ASSERT_TRUE(subroutine_enter(hWndMain).taken());
         EXPECT_EQ(ZO_active, 0);
         EXPECT_EQ(menu(), c.menu);
     }
