@@ -22,6 +22,9 @@ mkdir "$TMPDIR"
 python3 "$source/tests/batch/bruker_sets.py" data "$sets"
 program_data=$(dirname "$(readlink -f "$program")")/DATA
 rm -f "$program_data/\$exp_1"
+# The imports ("$" and the set's name) in the program folder before the runs: none may be added.
+imports() { (cd "$program_data" && find . -maxdepth 1 -name '$*' | sort); }
+imports_before=$(imports)
 
 # Each set alone, one after another: what every later run must give.
 mkdir alone
@@ -58,8 +61,9 @@ if [ -n "$left" ]; then
   echo "runs left their scratch folders behind: $left"
   failed=1
 fi
-if [ -e "$program_data/\$exp_1" ]; then
-  echo "an import was left in the program folder: $program_data/\$exp_1"
+added=$(comm -13 <(echo "$imports_before") <(imports))
+if [ -n "$added" ]; then
+  echo "runs left imports in the program folder $program_data: $added"
   failed=1
 fi
 [ "$failed" = 0 ] && echo "$((sets * rounds)) runs, four at a time: every spectrum as the set gives it alone"
