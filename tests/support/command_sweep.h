@@ -119,7 +119,8 @@ struct sweep_run {
     std::string changed_files() const {
         std::string names;
         for (const auto& [name, bytes] : after)
-            if (auto was = before.find(name); was == before.end() || was->second != bytes) names += " " + name;
+            if (auto was = before.find(name); was == before.end() || was->second != bytes)
+                names += " " + name;
         for (const auto& [name, bytes] : before)
             if (!after.count(name)) names += " " + name + " (removed)";
         return names;

@@ -63,7 +63,8 @@ TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
             EXPECT_EQ(run.exit_code, 1) << "SWEEP exit " << run.exit_code << ": " << line;
             EXPECT_FALSE(run.reason.empty()) << "SWEEP no reason: " << line;
             EXPECT_NE(run.reason, c.word + " failed") << "SWEEP bare reason: " << line;
-            EXPECT_TRUE(run.files_unchanged()) << "SWEEP files changed: " << line << " | " << run.reason << " |" << run.changed_files();
+            EXPECT_TRUE(run.files_unchanged())
+                << "SWEEP files changed: " << line << " | " << run.reason << " |" << run.changed_files();
         }
     }
 }
