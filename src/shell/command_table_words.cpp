@@ -340,7 +340,7 @@ constexpr command_entry WORDS[] = {
     {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>, no_words},  // 82
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>, no_words},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, window_action<toggle_dual_display>, no_words},  // 84
-    {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
+    {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>, no_words},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, handler_action<directory_listing_command>},  // 88
@@ -499,7 +499,7 @@ constexpr command_entry WORDS[] = {
     {{"PhaseC"}, pass, "set_default_PC", 0, handler_action<phase_C_command>},  // 241
     {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>},  // 242
     {{"Projection", "proj"}, pass, "do_projection", 0, handler_action<projection_command>},  // 243
-    {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>},  // 244
+    {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>, no_words},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action, no_words},  // 245
     {{"QT"}, redraw, "do_QT", 0, qt_action, no_words},  // 246
     {{"R0"}, redraw, "do_register", 48, register_action},  // 247
