@@ -161,14 +161,12 @@ outcome fit_baseline_action(HWND window, const char* word, int) {
 
 // The line fit of ED runs the analysis layer's minimiser.
 outcome eliminate_dispersion_action(HWND window, const char* word, int) {
-    return helper_outcome(do_eliminate_dispersion(window, word, simplex_optimize),
-                          "ED: the dispersion was not eliminated.");
+    return do_eliminate_dispersion(window, word, simplex_optimize);
 }
 
 // R0-R9: the entry's argument is the region's digit.
 outcome register_action(HWND window, const char*, int digit) {
-    const std::string why = std::string("R") + static_cast<char>(digit) + ": the data were not registered.";
-    return helper_outcome(do_register(window, static_cast<char>(digit)), why.c_str());
+    return do_register(window, static_cast<char>(digit));
 }
 
 // SEE asks its settings with the dialog SEE.
@@ -195,9 +193,9 @@ outcome delete_file_action(HWND window, const char*, int) {
 
 // FX redraws whatever it answers.
 outcome fix_baseline_action(HWND window, const char* word, int) {
-    const int result = do_FX(window, word);
+    const outcome result = do_FX(window, word);
     redraw_after_command(window);
-    return helper_outcome(result, "FX: the baseline was not fixed.");
+    return result;
 }
 
 // HL and VL: the entry's argument says vertical.
@@ -229,17 +227,16 @@ void leave_2D_for_one_slice(HWND window) {
 }
 
 outcome sum_action(HWND window, const char* word, int) {
-    return helper_outcome(sum_command(window, word, leave_2D_for_one_slice),
-                          "SUM: the slices were not summed.");
+    return sum_command(window, word, leave_2D_for_one_slice);
 }
 
 outcome PJ_action(HWND window, const char*, int) {
-    return helper_outcome(do_PJ(window, leave_2D_for_one_slice), "PJ: there is no 2D set to project.");
+    return do_PJ(window, leave_2D_for_one_slice);
 }
 
 // Y0-Y9: the entry's argument is the region's digit.
 outcome block_average_action(HWND window, const char*, int digit) {
-    return helper_outcome(block_average(window, digit), "The block average was not made.");
+    return block_average(window, digit);
 }
 
 outcome store_Buffer1_action(HWND, const char*, int) {
@@ -251,7 +248,7 @@ outcome store_Buffer2_action(HWND, const char*, int) {
 
 // JJ and JJC search the carbon-13 tables, JJH (argument 1) the proton tables.
 outcome JJ_action(HWND window, const char*, int proton) {
-    return helper_outcome(JJ_command(window, proton ? "1H" : "13C"), "JJ: the tables were not searched.");
+    return JJ_command(window, proton ? "1H" : "13C");
 }
 
 // clang-format off

@@ -99,8 +99,7 @@ int save_tags_to_fileC(HWND window) {
 
 outcome save_tags_by_level(HWND window) {
     const int level = get_arrayed_level();
-    if (level == LEVEL_COMPLEX || level == LEVEL_3D)
-        return helper_outcome(save_tags(), "ST: there are no tagged slices to save.");
+    if (level == LEVEL_COMPLEX || level == LEVEL_3D) return save_tags();
     if (level == LEVEL_NONE)
         return helper_outcome(save_tags_to_fileC(window), "ST: the tagged slice was not written to File C.");
     return refuse_level("ST not supported in Arrayed mode %d", level);
@@ -148,9 +147,9 @@ outcome water_line_shape_command(HWND window, const char*) {
     for (const char*& v : values) v = next_word();
     int redraw_wanted = 0;
     if (const outcome more = no_word_left("water", SEPARATORS); !more) return more;
-    const int result = water_command(word, values[0], values[1], values[2], &redraw_wanted);
+    const outcome result = water_command(word, values[0], values[1], values[2], &redraw_wanted);
     if (redraw_wanted) redraw_after_command(window);
-    return helper_outcome(result, "water: the line shape was not drawn.");
+    return result;
 }
 
 outcome interleave_command(HWND window, const char*) {
@@ -161,8 +160,7 @@ outcome interleave_command(HWND window, const char*) {
     char path1[PATH_SIZE], path2[PATH_SIZE];
     if (!name_in_folder(path1, data_dir, first) || !name_in_folder(path2, data_dir, second))
         return helper_outcome(0, "Interleave: a file name is too long.");
-    return helper_outcome(interleave_2D_files(window, path1, path2),
-                          "Interleave: the files were not interleaved.");
+    return interleave_2D_files(window, path1, path2);
 }
 
 outcome read_ini_command(HWND window, const char*) {

@@ -80,7 +80,7 @@ outcome slice_command(HWND window, const char*) {
         int n = 0;
         if (const outcome read = integer_word("SL", number, INT_MIN, INT_MAX, &n); !read) return read;
         if (const outcome more = no_word_left("SL", SEPARATORS); !more) return more;
-        return helper_outcome(zero_slice(n), "SL -z: the slice was not zeroed.");
+        return zero_slice(n);
     }
     int n = 0;
     if (const outcome read = integer_word("SL", word, INT_MIN, INT_MAX, &n); !read) return read;
@@ -159,6 +159,6 @@ outcome zero_diagonal_command(HWND window, const char*) {
         if (const outcome read = integer_word("ZeroDiagonal", second, 0, points, &below); !read) return read;
     }
     if (const outcome read = no_word_left("ZeroDiagonal", SEPARATORS); !read) return read;
-    if (!zero_diagonal(above, below)) return helper_outcome(0, "ZeroDiagonal: the diagonal was not zeroed.");
+    if (const outcome zeroed = zero_diagonal(above, below); !zeroed) return zeroed;
     return redraw(window);
 }

@@ -376,12 +376,13 @@ const key_action NS_ACTIONS[] = {
     {'A', acts<+[](HWND w) { edit_NS_dialogs(w, false); }>, 0},
     {'J', acts<+[](HWND w) { edit_NS_dialogs(w, true); }>, 0},
     {'F', acts<NS_calculate_and_save_FID>, KEY_REDRAW},
-    {'G', acts<+[](HWND w) { ReadSimulation(w); }>, KEY_REDRAW},
+    {'G', [](HWND w) { return ReadSimulation(w); }, KEY_REDRAW},
     {'L', acts<change_NS_LB_amplitude>, 0},
-    {'R', acts<+[](HWND w) {
+    {'R',
+     [](HWND w) {
          clear_Q_key();
-         NS_calculate(w);
-     }>,
+         return NS_calculate(w);
+     },
      KEY_REDRAW},
     {'S', acts<+[](HWND w) { save_simulation(w); }>, 0},
     {'V', acts<create_virtual_sample>, 0},

@@ -61,7 +61,7 @@ void set_NS_new_data_dialog(int (*dialog)(HWND)) {
     new_data_dialog = dialog;
 }
 
-int enter_NS_mode(HWND window, cdff_header& header, show_record& shown) {
+outcome enter_NS_mode(HWND window, cdff_header& header, show_record& shown) {
     if (!get_spin_system()) init_spin_system(header, shown);
     if (!shown.cvNMRdata) {
         make_new_data_set(window, header);
@@ -72,17 +72,14 @@ int enter_NS_mode(HWND window, cdff_header& header, show_record& shown) {
     s.sweep_width = header.sweep_width[0];
     s.low_edge = header.offset[0] - header.sweep_width[0] / 2.0f;
     s.points = header.points[0];
-    if (!allocate_NS_digitized(s.points)) {
-        warning_box("Could not allocate memory for NS file!");
-        return 0;
-    }
+    if (!allocate_NS_digitized(s.points)) return fail_with_box("Could not allocate memory for NS file!");
     digitize_NS_spectrum();
     NS_active = 1;
     hide_toolbar_for_subroutine();
     show_subroutine_title("Simulation");
     set_mode_menu(window, MODE_MENU_NS);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 int exit_NS_mode(HWND window) {
@@ -106,9 +103,9 @@ outcome NS_command(HWND window, const char*) {
         }
         if (const outcome read = no_word_left("NS"); !read) return read;
     }
-    const int entered = enter_NS_mode(window, headerA, show);
+    const outcome entered = enter_NS_mode(window, headerA, show);
     redraw_after_command(window);
-    return helper_outcome(entered, "NS: the spin simulation could not start.");
+    return entered;
 }
 
 // ---- The simplex fit -----------------------------------------------------------------------------

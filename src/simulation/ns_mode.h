@@ -23,9 +23,9 @@ void set_NS_shift_units_hz(int hz);
 // it could not be, 2 after the usage reply for another word.
 outcome NS_command(HWND window, const char* word);
 // Enters the mode over the data set of `header` and `shown`, making a 1024-point data set first
-// when there is none. 1, or 0 when the digitised spectrum cannot be had ("Could not allocate
-// memory for NS file!").
-int enter_NS_mode(HWND window, cdff_header& header, show_record& shown);
+// when there is none. Done, or failed when the digitised spectrum cannot be had ("Could not
+// allocate memory for NS file!").
+outcome enter_NS_mode(HWND window, cdff_header& header, show_record& shown);
 // Leaves it: the digitised spectrum freed, tool bar, title and main menu back. 1.
 int exit_NS_mode(HWND window);
 

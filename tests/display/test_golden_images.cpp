@@ -241,14 +241,14 @@ TEST_F(GoldenImageTest, SpinSimulationViews) {
     headerA.offset[0] = 500.0f;
     headerA.frequency[0] = 100.0f;
     headerA.axis_type[0] = AXIS_PPM;
-    ASSERT_EQ(enter_NS_mode(window, headerA, show), 1);
+    ASSERT_EQ(enter_NS_mode(window, headerA, show).result(), 1);
     spin_system& s = *get_spin_system();
     s.shift_ppm[0] = 3.0f;
     s.shift_ppm[1] = 3.2f;
     s.coupling_hz[0][1] = s.coupling_hz[1][0] = 12.0f;
     s.line_width = 3.0f;
     s.scale = 400.0f;
-    ASSERT_EQ(NS_calculate(nullptr), 1);
+    ASSERT_EQ(NS_calculate(nullptr).result(), 1);
     const char* names[] = {"ns_calculated", "ns_digitized", "ns_spectrum_digitized", "ns_both",
                            "ns_difference"};
     for (int type = 0; type <= 4; ++type) {

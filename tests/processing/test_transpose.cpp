@@ -251,7 +251,7 @@ TEST_F(Transpose, Level0WritesTheTransposedFileAndMakesItFileA) {
             // The transpose by itself, the whole matrix refused: half the rows per reading pass.
             ASSERT_EQ(open_fileC(nullptr, out.c_str()), 1);
             set_alloc_failure_countdown(2);
-            ASSERT_EQ(TD_2D_file(nullptr, fileA_name), 1);
+            ASSERT_EQ(TD_2D_file(nullptr, fileA_name).result(), 1);
             set_alloc_failure_countdown(0);
             swap_header_dims_1_2(headerC);
             ASSERT_EQ(close_fileC(nullptr, -1), 1);
@@ -352,7 +352,7 @@ TEST_F(Transpose, Level0RefusesA3DFileAndStopsAtAnUnreadableSlice) {
     const std::string bytes = kavo_test::read_file_bytes(a);
     kavo_test::write_file_bytes(a, bytes.substr(0, size_t(get_slice_offset(2, record) + 8)));
     services().reset();
-    EXPECT_EQ(TD_2D_file(nullptr, a.c_str()), 0);
+    EXPECT_EQ(TD_2D_file(nullptr, a.c_str()).result(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not get slice number 3"});
     EXPECT_EQ(fileC_slice, 0) << "nothing appended";
 }
