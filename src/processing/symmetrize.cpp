@@ -152,7 +152,7 @@ int symmetrize_through_files(HWND window, const std::string& fileA, const std::s
                     const float lower = j_higher ? from_i : from_j;
                     column[j].real(std::fabs(lower) < std::fabs(higher) ? lower : higher);
                 }
-                ok = write_vector_to_fileC(column, n) != 0;
+                ok = write_vector_to_fileC(column, n).ok();
             }
         }
     }

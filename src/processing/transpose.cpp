@@ -209,7 +209,7 @@ bool choose_fileC_output(HWND window, const char* fileA) {
         title_of(fileC_name, fileC_title);
     }
     // File C is created empty before File A is read: File A itself as the output would be lost.
-    return !refuse_data_file_target(fileC_name, fileA, fileB_name);
+    return refuse_data_file_target(fileC_name, fileA, fileB_name).ok();
 }
 
 bool may_drop_changes(HWND window, const char* command) {
