@@ -370,13 +370,18 @@ void print_setup(HWND window) {
     do_print(window);
 }
 
-void do_print(HWND window) {
+outcome do_print(HWND window) {
     job().printed = printer().cancelled = false;
     // Nothing is printed when no printer is chosen; the dialog is not shown a second time.
-    if (printer().held == 0) get_printer_dc(window);
-    if (printer().held == 0) return;
+    if (printer().held == 0) {
+        const outcome chosen = get_printer_dc(window);
+        // A dialog the user cancelled is no failure.
+        if (chosen.end() == ending::cancelled) return outcome::done();
+        if (!chosen) return chosen;
+    }
+    if (printer().held == 0) return outcome::failed("PRINT: no printer was chosen.", told_by::status);
     DC* dc = printer_dc(window);
-    if (!dc) return;
+    if (!dc) return outcome::failed("PRINT: no printer was chosen.", told_by::status);
 
     text_layout layout;
     text_layout_init(layout, *dc);
@@ -396,9 +401,10 @@ void do_print(HWND window) {
     quick_display = 0;
 
     job().printed = print_the_page(window, *dc, width, height) == 0;
+    outcome printed;
     if (!job().printed) {
         message_beep(0);
-        warn("Unable to print the page.");
+        printed = fail_with_box("Unable to print the page.");
     }
 
     debug_note("Preparing to reset colors to screen colors");
@@ -418,6 +424,7 @@ void do_print(HWND window) {
     create_pens(is_display_mono() == 0 ? 1 : 0);
     text_layout_clear(layout);
     debug_note("Exiting do_print routine");
+    return printed;
 }
 
 int print_the_page(HWND window, DC& dc, int width, int height) {
@@ -475,9 +482,7 @@ void render_page(DC& dc, HWND window, int width, int height) {
 
 outcome print_command(HWND window, const char*) {
     warn_nonfinite_points("the plot drawn from them may be wrong.");
-    do_print(window);
-    // A dialog the user cancelled is no failure.
-    return helper_outcome(job().printed || printer().cancelled ? 1 : 0, "PRINT: the plot was not printed.");
+    return do_print(window);
 }
 
 outcome start_doc_command(HWND, const char*) {

@@ -150,8 +150,7 @@ outcome symmetrize_through_files(HWND window, const std::string& fileA, const st
                     const float lower = j_higher ? from_i : from_j;
                     column[j].real(std::fabs(lower) < std::fabs(higher) ? lower : higher);
                 }
-                if (!write_vector_to_fileC(column, n))
-                    result = outcome::failed("SY: a slice could not be written to File C.", told_by::status);
+                if (const outcome written = write_vector_to_fileC(column, n); !written) result = written;
             }
         }
     }

@@ -196,9 +196,7 @@ outcome choose_fileC_output(HWND window, const char* fileA) {
         title_of(fileC_name, fileC_title);
     }
     // File C is created empty before File A is read: File A itself as the output would be lost.
-    if (const int reason = data_file_refusal(fileC_name, fileA, fileB_name))
-        return refuse_with_box(refusal_text(reason).c_str());
-    return outcome::done();
+    return refuse_data_file_target(fileC_name, fileA, fileB_name);
 }
 
 outcome may_drop_changes(HWND window, const char* command) {

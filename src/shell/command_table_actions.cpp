@@ -48,7 +48,7 @@ outcome plot_2D_action(HWND window, const char*, int contour) {
 }
 
 outcome IP_display_action(HWND window, const char*, int) {
-    return helper_outcome(IP_display_command(window), "EP: there is no 2D display to set.");
+    return IP_display_command(window);
 }
 
 outcome projection_toggle_action(HWND window, const char*, int edge) {

@@ -210,14 +210,14 @@ outcome load_AS_action(HWND window, const char*, int) {
 
 // AS answers 1 whatever it did.
 outcome enter_AS_action(HWND window, const char*, int) {
-    return helper_outcome(enter_AS(window), "AS: the Add Spectra mode could not start.");
+    return enter_AS(window);
 }
 
 // B+ and B-: the display is redrawn whether or not the slots could be combined.
 outcome combine_buffers_action(HWND window, const char*, int add) {
-    const int result = combine_Buffer1_Buffer2(add);
+    const outcome combined = combine_Buffer1_Buffer2(add);
     redraw_after_command(window);
-    return helper_outcome(result, "The buffers B1 and B2 could not be combined.");
+    return combined;
 }
 
 // SUM and PJ leave one slice of a 2D set: the 2D display goes first, back to the intensity map.
@@ -240,10 +240,10 @@ outcome block_average_action(HWND window, const char*, int digit) {
 }
 
 outcome store_Buffer1_action(HWND, const char*, int) {
-    return helper_outcome(store_Buffer1(), "B1: there is no data set to store.");
+    return store_Buffer1();
 }
 outcome store_Buffer2_action(HWND, const char*, int) {
-    return helper_outcome(store_Buffer2(), "B2: there is no data set to store.");
+    return store_Buffer2();
 }
 
 // JJ and JJC search the carbon-13 tables, JJH (argument 1) the proton tables.

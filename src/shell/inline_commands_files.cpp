@@ -133,8 +133,7 @@ outcome mail_file_command(HWND window, const char*) {
 }
 
 outcome directory_listing_command(HWND window, const char*) {
-    return helper_outcome(show_directory_listing(window, next_word()),
-                          "DIR2: the folder could not be listed.");
+    return show_directory_listing(window, next_word());
 }
 
 constexpr const char* WATER_USAGE = "  -- Useage: water <freq> <lifetime> <linewidth>";

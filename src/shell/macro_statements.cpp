@@ -207,10 +207,9 @@ outcome set_axis(HWND, int type) {
 
 outcome set_arrayed(HWND window, int which) {
     if (outcome end = statement_end(); !end) return end;
-    const std::string why = statement_name() + ": the arrayed mode did not change";
-    if (which == 1) return helper_outcome(enter_complex_arrayed(window), why.c_str());
-    if (which == 2) return helper_outcome(enter_pairwise_arrayed(window), why.c_str());
-    return helper_outcome(exit_arrayed_mode(window), why.c_str());
+    if (which == 1) return enter_complex_arrayed(window);
+    if (which == 2) return enter_pairwise_arrayed(window);
+    return exit_arrayed_mode(window);
 }
 
 outcome set_layout(HWND, int layout) {

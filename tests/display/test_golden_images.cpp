@@ -361,7 +361,7 @@ TEST_F(GoldenImageTest, RelaxationPlot) {
             1000.0f * (1.0f - 1.9f * std::exp(-std::fabs(times[i]) / 1.2f)) + (i % 2 ? 30.0f : -30.0f);
     }
     set_DR_active(1);
-    ASSERT_EQ(init_DR_fit(), 1);
+    ASSERT_TRUE(init_DR_fit().ok());
     d.T = 1.2f;
     d.W = 0.9f;
     check("dr_plot", paint());

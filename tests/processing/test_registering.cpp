@@ -148,7 +148,7 @@ class RegisteringFileA : public Registering {
         release();
     }
     void TearDown() override {
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) close_fileC(nullptr, -1).result();
         fileC_name[0] = fileC_title[0] = '\0';
         Registering::TearDown();
     }
@@ -225,7 +225,7 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
         {"File A gone", 2, [this] { std::remove(path("a.dat").c_str()); },
          "Could not open file A - " + path("a.dat") + "\nfor registering operation.", 1},
         {"one slice", 1, nullptr, "This file has only one slice.", 1},
-        {"File C open", 2, [this] { open_fileC(nullptr, path("other.dat").c_str()); },
+        {"File C open", 2, [this] { open_fileC(nullptr, path("other.dat").c_str()).result(); },
          "File C is already opened!\nClose it before doing registering operation.", 0},
         {"dialog cancelled", 2,
          [] {
@@ -254,7 +254,7 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
         if (std::string(c.name) != "File A gone") {
             EXPECT_EQ(read_file_bytes(path("a.dat")), before);
         }
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) close_fileC(nullptr, -1).result();
         fileC_name[0] = fileC_title[0] = '\0';
     }
 }

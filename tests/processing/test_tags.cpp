@@ -88,13 +88,13 @@ TEST_F(Tags, VectorTagsGoToFileCAsTheCurrentVector) {
     const row_values want = original()[0];  // the real parts, then the imaginary parts
     show.cvNMRdata[0] = fcomplex(99, 99);
     EXPECT_EQ(save_tags().result(), 0) << "File C is not open: the tags stay";
-    ASSERT_EQ(open_fileC(nullptr, path("tags.dat").c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, path("tags.dat").c_str()).result(), 1);
     fileC_open = 1;
     EXPECT_EQ(save_tags().result(), 1);
     EXPECT_EQ(current(), want);
     EXPECT_EQ(fileC_slice, 1);
     EXPECT_EQ(save_tags().result(), 0) << "the tag vector was written and freed";
-    EXPECT_EQ(close_fileC(nullptr, -1), 1);
+    EXPECT_EQ(close_fileC(nullptr, -1).result(), 1);
 }
 
 TEST_F(Tags, RefusalsLeaveDataAndTagsAlone) {
