@@ -137,16 +137,17 @@ outcome do_invert(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     for (const invert_form& form : INVERT_FORMS) {
         if (!is_word(word, form.word)) continue;
+        if (const outcome more = no_word_left("invert"); !more) return more;
         if (const outcome inverted = invert(form.kind); !inverted) {
-            to_command_line(form.failure);
-            // A level the inversion does not serve was refused in its box.
-            return inverted.end() == ending::refused ? inverted : outcome::replied();
+            const outcome failed = refuse_reply("%s", form.failure);
+            // A level the inversion does not serve was refused in its box first.
+            return inverted.end() == ending::refused ? inverted : failed;
         }
         redraw_after_command(window);
         return outcome::done();
     }
-    to_command_line(" - Usage: invert [odd]/[even]/[real]/[imag]");
-    return outcome::replied();
+    if (!word) return refuse_reply("%s", " - Usage: invert [odd]/[even]/[real]/[imag]");
+    return refuse_reply(" - invert: \"%s\" is not odd, even, real or imag.", word);
 }
 
 outcome inadequate_diagonal() {
