@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -336,14 +337,13 @@ int FB_segment_line_fit(int segment) {
     return 1;
 }
 
-int write_FB_mask(HWND window) {
+outcome write_FB_mask(HWND window) {
     char path[PATH_SIZE] = "";
     char name[PATH_SIZE] = "";
-    if (!save_file_dialog(window, path, name)) {
-        file_warning_box(window, "Common Dialog failed to open File: %s", name);
-        return 0;
-    }
-    return write_FB_mask_file(path);
+    if (!save_file_dialog(window, path, name))
+        return fail_with_file_box(window, "Common Dialog failed to open File: %s", name);
+    if (write_FB_mask_file(path)) return outcome::done();
+    return outcome::failed(std::string("FB: the template ") + path + " was not written.", told_by::status);
 }
 
 int write_FB_mask_file(const char* path) {
@@ -352,20 +352,22 @@ int write_FB_mask_file(const char* path) {
                                    FB_segments, FB_segment_count);
 }
 
-int read_FB_mask(HWND window, const char* path) {
+outcome read_FB_mask(HWND window, const char* path) {
     char chosen[PATH_SIZE] = "";
     char name[PATH_SIZE] = "";
     if (!path || !*path) {
-        if (!open_file_dialog(window, chosen, name)) return 0;
+        // Cancel is the user's choice; a dialog nobody could answer ends the key by itself.
+        if (!open_file_dialog(window, chosen, name)) return outcome::done();
         path = chosen;
     }
     template_reading reading;
     reading.path = path;
     reading.points = headerA.points[0];
     reading.region_points = FB_work_count;
-    if (!read_baseline_template(reading, &FB_segments, &FB_segment_count)) return 0;
+    if (const outcome read = read_baseline_template(reading, &FB_segments, &FB_segment_count); !read)
+        return read;
     find_baseline(FB_work, FB_work_count, 0, 0, 0.0f, 1);
-    return 1;
+    return outcome::done();
 }
 
 void reset_FB_state() {

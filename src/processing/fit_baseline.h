@@ -65,13 +65,13 @@ void unselect_all_FB_segments();
 int FB_segment_line_fit(int segment);
 
 // ---- FB_Mask templates ----------------------------------------------------------------------------
-// Saves the selection through the save dialog; 1 written, 0 failed (reported).
-int write_FB_mask(HWND window);
+// Saves the selection through the save dialog; done when written, else the failure.
+outcome write_FB_mask(HWND window);
 // Writes the template of the current selection to `path`; 1 written, 0 failed (reported).
 int write_FB_mask_file(const char* path);
-// Reads a template into the selection (the open dialog asks when path is null or empty); 1 read,
-// 0 failed (reported).
-int read_FB_mask(HWND window, const char* path);
+// Reads a template into the selection (the open dialog asks when path is null or empty); done
+// (also when the dialog is cancelled), or the failure (reported).
+outcome read_FB_mask(HWND window, const char* path);
 
 // Leaves FB's state as the program starts (no work, no segments, settings at their start values).
 void reset_FB_state();

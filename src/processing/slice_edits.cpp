@@ -138,9 +138,11 @@ outcome do_invert(HWND window, const char*) {
     for (const invert_form& form : INVERT_FORMS) {
         if (!is_word(word, form.word)) continue;
         if (const outcome more = no_word_left("invert"); !more) return more;
-        if (const outcome inverted = invert(form.kind); !inverted)
-            // A level the inversion does not serve was refused in its box.
-            return inverted.end() == ending::refused ? inverted : refuse_reply("%s", form.failure);
+        if (const outcome inverted = invert(form.kind); !inverted) {
+            const outcome failed = refuse_reply("%s", form.failure);
+            // A level the inversion does not serve was refused in its box first.
+            return inverted.end() == ending::refused ? inverted : failed;
+        }
         redraw_after_command(window);
         return outcome::done();
     }

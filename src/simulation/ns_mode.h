@@ -35,14 +35,15 @@ int exit_NS_mode(HWND window);
 void set_NS_new_data_dialog(int (*dialog)(HWND window));
 
 // The simplex fit of scale, line width, shifts and couplings to the measured spectrum: one pass
-// with 512 evaluations for loops 1, up to 20 passes after the user's Yes for loops -1. 1, or 0
-// when refused or short of memory.
-int NS_optimize(HWND window, int loops);
+// with 512 evaluations for loops 1, up to 20 passes after the user's Yes for loops -1. Done;
+// failed with too few spins or short of memory, cancelled by the user's No.
+outcome NS_optimize(HWND window, int loops);
 // The fit's cost: the parameters into the record, a calculation, its normalised variance.
 float NS_fit_cost(float* parameters);
 
 // F: the simulated FID saved as a one-slice native file chosen with the save dialog; the data
-// set's mode, domain and file names are kept.
-void NS_calculate_and_save_FID(HWND window);
+// set's mode, domain and file names are kept. Done (also when the dialog is cancelled); failed when
+// the FID cannot be made or written.
+outcome NS_calculate_and_save_FID(HWND window);
 
 void reset_NS_mode_state();

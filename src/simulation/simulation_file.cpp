@@ -311,8 +311,8 @@ outcome ReadSimulation(HWND window) {
     char path[PATH_SIZE];
     char name[PATH_SIZE] = "";
     std::strcpy(path, simulation_path);
-    if (!open_file_dialog(window, path, name))
-        return outcome::cancelled("NS: no simulation file was chosen.");
+    // Cancel is the user's choice; a dialog nobody could answer ends the key by itself.
+    if (!open_file_dialog(window, path, name)) return outcome::done();
     std::strcpy(simulation_path, path);
     if (const outcome read = read_simulation_file(path); !read) return read;
     if (simulation_review) simulation_review(window);

@@ -35,8 +35,8 @@ int save_simulation(HWND window);
 int write_simulation_file(const char* path);
 
 // Reads a file chosen with the open dialog into the spin system, lets the user check it in the
-// shift dialog (when the display has installed it) and redigitises. Done, the failure after a
-// message, or cancelled with the dialog.
+// shift dialog (when the display has installed it) and redigitises. Done (also when the dialog is
+// cancelled), or the failure after a message.
 outcome ReadSimulation(HWND window);
 // Reads `path` into the spin system, without dialogs. Done, or why not after the messages (the spin
 // system is then as it was), also for a number that is NaN, infinite or beyond the float range.

@@ -193,7 +193,7 @@ TEST_F(FixBaseline, FudgeAndSplineMatchFB) {
             make_1D(original[k]);
             show.display_layout = 1;
             ASSERT_EQ(enter_FB(nullptr, 0, 0.0f, nullptr).result(), 1);
-            ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()), 1);
+            ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()).result(), 1);
             if (option[1] == 'f' || option[1] == '2')
                 fudge_FB_baseline(nullptr);
             else

@@ -112,7 +112,6 @@ TEST_F(SliceEdits, InvertRefusesWithItsUsageOrAFailureReply) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " at level " << c.level);
         make(c.level, 4, c.slices, 2, 1);
-        // A level the inversion does not serve is refused in its box; otherwise the reply says why.
         EXPECT_EQ(typed(do_invert, c.line), 0);
         EXPECT_EQ(reply(), c.reply);
         EXPECT_EQ(services().box_texts(), c.boxes);

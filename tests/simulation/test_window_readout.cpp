@@ -182,7 +182,7 @@ TEST_F(WindowReadout, FitPassReadout) {
     for (int i = 0; i < 256; ++i) show.cvNMRdata[i] = get_NS_digitized()[i];
     s.shift_ppm[1] = 1.12f;
     seen = {};
-    ASSERT_EQ(NS_optimize(WINDOW, 1), 1);
+    ASSERT_EQ(NS_optimize(WINDOW, 1).result(), 1);
     auto has = [](const std::string& prefix) {
         return std::any_of(seen.calls.begin(), seen.calls.end(),
                            [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
