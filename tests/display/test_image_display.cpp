@@ -138,7 +138,7 @@ TEST_F(ImageTest, TheCommandSetsItsOptionsAndAnswersItsUsage) {
 
 TEST_F(ImageTest, OnlyASetOfSlicesEntersAndEnteringLeavesThe2DDisplay) {
     load_plane(8, 1, [](int, int) { return 0.0f; });
-    EXPECT_EQ(run("image"), 1) << "the command answers 1 whatever the entry did";
+    EXPECT_EQ(run("image"), 0) << "a set of one slice is refused in its box";
     EXPECT_EQ(is_image_display(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Not a Image file"});
     EXPECT_EQ(services().beeps, 1);
