@@ -159,8 +159,8 @@ outcome interleave_command(HWND window, const char*) {
     if (!second) return refuse_reply("Usage: Interleave File1 File2");
     if (const outcome more = no_word_left("Interleave", SEPARATORS); !more) return more;
     char path1[PATH_SIZE], path2[PATH_SIZE];
-    if (const outcome composed = name_in_folder(path1, data_dir, first); !composed) return composed;
-    if (const outcome composed = name_in_folder(path2, data_dir, second); !composed) return composed;
+    if (!name_in_folder(path1, data_dir, first) || !name_in_folder(path2, data_dir, second))
+        return helper_outcome(0, "Interleave: a file name is too long.");
     return helper_outcome(interleave_2D_files(window, path1, path2),
                           "Interleave: the files were not interleaved.");
 }
