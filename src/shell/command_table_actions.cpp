@@ -36,13 +36,14 @@ outcome redraw_only_action(HWND, const char*, int) {
 }
 
 outcome process_type_action(HWND window, const char*, int) {
-    return helper_outcome(process_type_command(window, headerA), "PT: the process type was not set.");
+    return process_type_command(window, headerA);
 }
 
 outcome plot_2D_action(HWND window, const char*, int contour) {
     set_2D_contour_mode(contour);
-    if (!is_2D_display() && !enter_2D_display(window))
-        return helper_outcome(0, "The 2D display could not be entered.");
+    if (!is_2D_display()) {
+        if (const outcome entered = enter_2D_display(window); !entered) return entered;
+    }
     redraw_after_command(window);
     return outcome::done();
 }

@@ -144,9 +144,9 @@ outcome autophase_action(HWND window, const char* word, int) {
     return autophase_command(window, word, run_simplex_double);
 }
 
-// RU runs the macro module's runner, which still answers 1 or 0.
+// RU runs the macro module's runner.
 outcome run_macro_entry(HWND window, const char* word, int argument) {
-    return helper_outcome(run_macro_action(window, word, argument), "RU: the macro was not started.");
+    return run_macro_action(window, word, argument);
 }
 
 // QT's phase search runs the analysis layer's minimiser.
@@ -188,7 +188,7 @@ outcome MO_action(HWND window, const char*, int) {
 
 // DE lets the user choose the file to delete.
 outcome delete_file_action(HWND window, const char*, int) {
-    return helper_outcome(delete_file_dialog(window, ""), "DE: no file was deleted.");
+    return delete_file_dialog(window, "");
 }
 
 // FX redraws whatever it answers.

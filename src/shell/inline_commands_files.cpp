@@ -47,7 +47,7 @@ outcome read_into(HWND window, char* path, char* title) {
     }
     if (const outcome more = no_word_left("GA", SEPARATORS); !more) return more;
     char named[PATH_SIZE];
-    if (!name_in_folder(named, data_dir, word)) return helper_outcome(0, "The file name is too long.");
+    if (const outcome composed = name_in_folder(named, data_dir, word); !composed) return composed;
     char kept_path[PATH_SIZE], kept_title[PATH_SIZE];
     copy_name(kept_path, path);
     copy_name(kept_title, title);
@@ -169,7 +169,7 @@ outcome read_ini_command(HWND window, const char*) {
         copy_name(ini_path, word);
     }
     // No file to read is a failed command; its warning box says why.
-    if (!read_ini_file(window)) return helper_outcome(0, "The settings file could not be read.");
+    if (const outcome read = read_ini_file(window); !read) return read;
     // Keys of subsystems not built yet have said so in the status bar; the file was read all the
     // same, so the command has not failed.
     clear_unavailable_mark();

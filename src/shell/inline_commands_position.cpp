@@ -9,6 +9,7 @@
 #include "data/slice.h"
 #include "processing/su.h"
 #include "processing/zeroing.h"
+#include "shell/acquisition_commands.h"
 #include "shell/acquisition_dialog.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
@@ -72,7 +73,7 @@ outcome slice_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
         select_acq_SL();
-        return helper_outcome(AcquisitionBox_open(window), "SL: the acquisition dialog was closed.");
+        return acquisition_box_outcome(window, "SL: the acquisition dialog was closed.");
     }
     if (std::strcmp(word, "-z") == 0) {
         const char* number = next_word();
@@ -98,7 +99,7 @@ outcome plane_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
         select_acq_Plane();
-        return helper_outcome(AcquisitionBox_open(window), "Plane: the acquisition dialog was closed.");
+        return acquisition_box_outcome(window, "Plane: the acquisition dialog was closed.");
     }
     int n;  // the plane, 1-based
     if (std::strcmp(word, "+") == 0 || is_word(word, "next"))

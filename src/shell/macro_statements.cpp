@@ -179,8 +179,8 @@ outcome name_file_from_word(char* name, char* title, size_t title_size, const ch
     std::string word;
     if (outcome read = one_word("a file name", &word); !read) return read;
     char composed[PATH_SIZE];
-    if (!compose_path(composed, {folder ? folder : "", word.c_str()}))
-        return helper_outcome(0, (statement_name() + ": the path is too long").c_str());
+    if (const outcome path = compose_command_path(composed, {folder ? folder : "", word.c_str()}); !path)
+        return path;
     std::snprintf(name, PATH_SIZE, "%s", composed);
     set_file_title(title, title_size, name);
     return outcome::done();
