@@ -349,12 +349,13 @@ void set_LN_dialog(LN_dialog_fn dialog) {
 
 namespace {
 
+constexpr const char* CANNOT_LOAD = "Cannot load %s from the LAPACK library %s";
+
 template <class Function>
 Function lapack_function(const char* name) {
     const auto found = reinterpret_cast<Function>(find_symbol(load_library(KAVO_LAPACK_LIBRARY), name));
     if (!found) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Cannot load %s from the LAPACK library %s", name,
-                      KAVO_LAPACK_LIBRARY);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, CANNOT_LOAD, name, KAVO_LAPACK_LIBRARY);
         warning_box(message_buffer);
     }
     return found;
@@ -748,8 +749,15 @@ outcome do_linear_prediction(HWND window) {
     if (!macro_running) end_wait_cursor();
     // A prediction that was not made (refused for its parameters, diverging, or LAPACK missing)
     // has been told and fails the command, so that a macro or link stops there.
-    if (!done && (!lapack_zheev() || (LNdirection == 1 && !lapack_zgeev())))
-        return outcome::failed("LN: the eigen-solver library is missing; no prediction was made.",
-                               told_by::status);
+    // The box that said which function LAPACK lacks is the reason.
+    if (!done) {
+        const char* missing = !lapack_zheev()                       ? "zheev_"
+                              : LNdirection == 1 && !lapack_zgeev() ? "zgeev_"
+                                                                    : nullptr;
+        if (missing) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, CANNOT_LOAD, missing, KAVO_LAPACK_LIBRARY);
+            return outcome::failed(message_buffer).as_shown();
+        }
+    }
     return done;
 }

@@ -256,8 +256,9 @@ TEST_F(SimulationFile, DialogsChooseTheFiles) {
         reviewed_spins = get_spin_system()->spins;
         return 0;
     });
+    // Cancel reads nothing, and is the user's choice rather than a failure.
     services().file_dialog_answers.push_back({"", 0});
-    EXPECT_EQ(ReadSimulation(nullptr).result(), 0);
+    EXPECT_EQ(ReadSimulation(nullptr).result(), 1);
     EXPECT_EQ(reviewed_spins, 0);
     services().file_dialog_answers.push_back({path("chosen.sim"), 0});
     EXPECT_EQ(ReadSimulation(nullptr).result(), 1);
