@@ -38,6 +38,7 @@ struct print_job_state {
     HWND abort_dialog = nullptr;
     std::string document_name;
     bool printed = false;  // the last print reached its page
+    std::string report;    // where the last print's pages went, for its command to leave standing
 };
 
 print_job_state& job() {  // made when first used: a start-up writes nothing here
@@ -122,7 +123,7 @@ void report_print_file() {
     if (file.empty()) return;
     const std::string report = "Printed to " + file;
     to_status_bar(0, report.c_str());
-    note_done_status(report);  // the command's own success report leaves it standing
+    job().report = report;
     if (headless::is_headless()) headless::report_line("printed to " + file);
 }
 
@@ -501,8 +502,9 @@ outcome end_doc_command(HWND, const char*) {
     if (!printer().dc) return refuse_reply("   No print job is open.");
     clear_last_print_file();
     if (printer().dc->end_doc() <= 0) return outcome::failed("EndDoc: the print job could not be ended.");
+    job().report.clear();
     report_print_file();
-    return outcome::done();
+    return outcome::done_reporting(job().report);
 }
 
 bool end_open_print_job() {

@@ -200,9 +200,11 @@ bool subroutine_taken(HWND window, offer&& to_subroutines) {
     const key_outcome k = to_subroutines(window);
     --keys_in_hand;
     if (!k.taken()) return false;
-    outcome unanswered = keys_in_hand == 0 ? take_unanswered_dialog() : outcome::done();
-    if (keys_in_hand == 0 && unanswered.ok()) unanswered = take_noted_ending();
-    report_key_outcome(window, k.result().ok() ? unanswered : k.result());
+    // A dialog nobody could answer says more than the key's own ending, as for a command.
+    outcome ended = keys_in_hand == 0 ? take_unanswered_dialog() : outcome::done();
+    if (ended.ok()) ended = k.result();
+    if (keys_in_hand == 0 && ended.ok()) ended = take_noted_ending();
+    report_key_outcome(window, ended);
     return true;
 }
 

@@ -375,7 +375,11 @@ TEST_F(RefusalTest, EveryStatementWithNoValueOrAnAbsurdOneIsDoneOrRefusedWithIts
 // A sub-routine's key that refuses ends the run as a command does (a run of its own: the sub-routine
 // stays active after it).
 TEST_F(RefusalTest, ARefusedKeyOfASubRoutineEndsTheBatchRun) {
-    run_batch({"BU + without a buffer", {"BU"}, "+", "No Current buffer for operation", road::batch_only});
+    run_batch({"BU + without a buffer",
+               {"BU"},
+               "+",
+               "BU: the key +: No Current buffer for operation",
+               road::batch_only});
 }
 
 // A dialog or chooser that a command or a sub-routine's key opens has nobody to answer it in a
