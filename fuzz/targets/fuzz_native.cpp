@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo_fuzz::fresh_native_state();
-    FileRead(nullptr, kavo_fuzz::input_file(data, size, "s.dat").c_str());
+    static_cast<void>(FileRead(nullptr, kavo_fuzz::input_file(data, size, "s.dat").c_str()));
     kavo_fuzz::fresh_native_state();
     return 0;
 }

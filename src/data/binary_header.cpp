@@ -225,14 +225,6 @@ int read_binary_header(std::FILE* stream, cdff_header& h, int type) {
     return 1;
 }
 
-void show_not_found(const char* format, const char* path, int reason) {
-    message_beep(0);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    const std::string text = std::string(message_buffer) + "\n" + refusal_text(reason);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
-    warning_box(message_buffer);
-}
-
 }  // namespace
 
 int test_key_word(int32_t word) {
@@ -247,15 +239,22 @@ int test_key_word(int32_t word) {
     return 0;
 }
 
+std::string missing_file_text(const char* path, int reason) {
+    return "File [ " + std::string(path) +
+           " ] not found.\nIn module FILE function IsFileCDFF\nSpelled correctly?\nPath correct?\nDoes the "
+           "file "
+           "exist?\n" +
+           refusal_text(reason);
+}
+
 int IsFileCDFF(HWND, const char* path) {
     int reason = 0;
     std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {
-        if (!link_running && get_name_step_count() == 0)
-            show_not_found(
-                "File [ %s ] not found.\nIn module FILE function IsFileCDFF"
-                "\nSpelled correctly?\nPath correct?\nDoes the file exist?",
-                path, reason);
+        if (!link_running && get_name_step_count() == 0) {
+            message_beep(0);
+            warning_box(missing_file_text(path, reason).c_str());
+        }
         return -1;
     }
     int result = 0;
@@ -276,6 +275,11 @@ int IsFileCDFF(HWND, const char* path) {
     return result;
 }
 
+const char* const WRONG_KEY_WORD =
+    "Wrong key word found for file!\nIt is not a PC based CDFF file.\nTry a File / Import / Auto Detect\non "
+    "this "
+    "file.";
+
 int get_file_header_type(std::FILE* stream) {
     if (JCAMPDXB_test(stream)) {
         const int order = get_output_byte_order();
@@ -289,9 +293,7 @@ int get_file_header_type(std::FILE* stream) {
     std::rewind(stream);
     if (!read || test_key_word(words[0]) == 0) {
         message_beep(0);
-        warning_box(
-            "Wrong key word found for file!\nIt is not a PC based CDFF file.\n"
-            "Try a File / Import / Auto Detect\non this file.");
+        warning_box(WRONG_KEY_WORD);
         return 0;
     }
     return (words[4] >= 1 && words[4] <= 3) ? words[4] : 1;

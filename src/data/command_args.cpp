@@ -120,6 +120,6 @@ outcome no_word_left(const char* command, const char* separators) {
     return refuse_extra_word(command, word);
 }
 
-refusal refuse_extra_word(const char* command, const char* word) {
+outcome refuse_extra_word(const char* command, const char* word) {
     return refuse_reply("   %s: one word too many, \"%.*s\"", command, SHOWN_WORD, word);
 }

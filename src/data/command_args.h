@@ -36,4 +36,4 @@ outcome integer_word(const char* command, const char* word, long low, long high,
 // left.
 outcome no_word_left(const char* command, const char* separators = ARG_SEPARATORS);
 // Refuses `command` for the further `word` it takes no more of: the refusal, the command's outcome.
-refusal refuse_extra_word(const char* command, const char* word);
+[[nodiscard]] outcome refuse_extra_word(const char* command, const char* word);

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 constexpr int32_t CDFF_KEY_WORD = 0x04030201;     // bytes 01 02 03 04 in machine order
@@ -20,6 +22,9 @@ constexpr int32_t CDFF_SWAPPED_KEY = 0x01020304;  // written on a machine of the
 constexpr int TYPE1_HEADER_BYTES = 1032;          // words 0..257
 constexpr int TYPE2_HEADER_BYTES = 4104;          // words 0..1025
 
+// The message for a data file that cannot be opened (`reason` as open_for_reading gives it): the
+// box IsFileCDFF shows, and the reason of every command that could not open the file.
+std::string missing_file_text(const char* path, int reason);
 // -1 missing (with a message unless a link runs or names are being stepped), 0 not a native
 // file, 1 a native file (binary or type 3), 2 the variant with word 3 set, 3 the other byte order.
 int IsFileCDFF(HWND window, const char* path);
@@ -27,6 +32,8 @@ int IsFileCDFF(HWND window, const char* path);
 int test_key_word(int32_t word);
 // Header type of an open file: 1, 2 or 3, or 0 (with a message) for a refused key word. The
 // stream is rewound and stays open: the caller owns it.
+// The box get_file_header_type shows for a file without the key word.
+extern const char* const WRONG_KEY_WORD;
 int get_file_header_type(std::FILE* stream);
 
 // 1, or 0 when the whole header cannot be read (the record is then unchanged).
@@ -72,11 +79,15 @@ int write_slices(std::FILE* stream, const fcomplex* const* vectors, long count, 
 int write_cvector_handle(int handle, const fcomplex* vector, long n);
 
 // Reads the native file at `path` into the current data set, at the arrayed level its process
-// type implies. The data set is replaced only when everything was read. 1 or 0.
-int FileRead(HWND window, const char* path);
+// type implies. The data set is replaced only when everything was read; a failure says why (in
+// its box, when it showed one).
+[[nodiscard]] outcome FileRead(HWND window, const char* path);
+// FileRead, and on failure also the box `format` (with %s for the path) of the caller; the
+// reader's own box, when it showed one, is the reason, else the caller's.
+[[nodiscard]] outcome read_file_or_tell(HWND window, const char* path, const char* format);
 // Reads every slice of the current level (counts of headerA) from the data offset of `header`.
-// The tables are replaced only on success. 1 or 0.
-int read_data_from_file(std::FILE* stream, const cdff_header& header);
+// The tables are replaced only on success.
+[[nodiscard]] outcome read_data_from_file(std::FILE* stream, const cdff_header& header);
 // Writes the whole data set of arrayed levels 1 to 4. 1 or 0.
 int write_MD_file(HWND window, const char* path);
 // Writes one vector of points[0] points as a one-slice data set. 1 or 0.

@@ -60,16 +60,14 @@ void level_counts(const cdff_header& h, int level, int32_t counts[4]) {
 
 // Counts checked before anything is allocated or sought: every count at least 1, and the tables
 // of the level within the memory a data set may take.
-bool counts_are_sound(const cdff_header& h, int level) {
+outcome counts_are_sound(const cdff_header& h, int level) {
     bool sound = true;
     for (int d = 0; d < MAX_DIMENSIONS; ++d) sound = sound && h.points[d] >= 1;
-    if (!sound) {
-        warn(
+    if (!sound)
+        return fail_warn(
             "The header of this file gives impossible point counts\n(%d x %d x %d x %d).\n"
             "File not read.",
             h.points[0], h.points[1], h.points[2], h.points[3]);
-        return false;
-    }
     int32_t counts[4];
     level_counts(h, level, counts);
     return data_set_fits(counts, level == LEVEL_PAIRWISE ? 2 : 1, "File not read.");
@@ -77,14 +75,13 @@ bool counts_are_sound(const cdff_header& h, int level) {
 
 // The data must begin inside the file. A file shorter than its header announces is read as far
 // as it goes (the rest stays zero): a file still being acquired is read that way.
-bool data_offset_is_sound(const cdff_header& layout, int64_t file_size) {
+outcome data_offset_is_sound(const cdff_header& layout, int64_t file_size) {
     const int64_t offset = get_data_offset(layout);
-    if (offset >= 0 && offset <= file_size) return true;
-    warn(
+    if (offset >= 0 && offset <= file_size) return outcome::done();
+    return fail_warn(
         "The header of this file places its data at byte %lld,\nbut the file has only %lld bytes.\n"
         "File not read.",
         static_cast<long long>(offset), static_cast<long long>(file_size));
-    return false;
 }
 
 bool allocate_tables(const cdff_header& h, int level, slice_tables& t) {
@@ -229,33 +226,32 @@ void install_tables(const slice_tables& t) {
 // Reads the slices of `level` (counts of headerA) from the data offset of `layout` into new
 // tables; they replace the current ones only when complete. `points_read` (when given) receives
 // the points the file held.
-int read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t* points_read = nullptr) {
-    if (level < LEVEL_NONE || level > LEVEL_4D) {
-        warn("Try to read a file in Arrayed Mode level = %d  ???", level);
-        return 0;
-    }
+outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t* points_read = nullptr) {
+    if (level < LEVEL_NONE || level > LEVEL_4D)
+        return fail_warn("Try to read a file in Arrayed Mode level = %d  ???", level);
     const int64_t size = stream_size(stream);
-    if (size < 0 || !counts_are_sound(headerA, level) || !data_offset_is_sound(layout, size)) return 0;
+    if (size < 0) return outcome::failed("The size of the file could not be read.", told_by::status);
+    if (const outcome sound = counts_are_sound(headerA, level); !sound) return sound;
+    if (const outcome sound = data_offset_is_sound(layout, size); !sound) return sound;
     slice_tables t;
     if (take_written_rows(stream, layout, level, t, points_read)) {
         install_tables(t);
-        return 1;
+        return outcome::done();
     }
-    if (!allocate_tables(headerA, level, t)) {
-        warn("Memory allocation failure for read_data_from_file in File");
-        return 0;
-    }
+    if (!allocate_tables(headerA, level, t))
+        return fail_warn("Memory allocation failure for read_data_from_file in File");
     // Rows hold points[0] of headerA, so that many are read into each whatever `layout` says.
     row_reader in(stream, layout);
     if (seek_to(stream, get_data_offset(layout)) != 0 || !fill_tables(in, headerA, level, t)) {
         // Rows of the other levels are completed with zeros; a pair cut short cannot be.
-        if (level == LEVEL_PAIRWISE) warn("The file ends before its last pair of slices.\nFile not read.");
         t.release();
-        return 0;
+        if (level == LEVEL_PAIRWISE)
+            return fail_warn("The file ends before its last pair of slices.\nFile not read.");
+        return outcome::failed("The file's data could not be read.", told_by::status);
     }
     install_tables(t);
     if (points_read) *points_read = in.points();
-    return 1;
+    return outcome::done();
 }
 
 // The stream at the end of every slice of the file (clamped to its end), where buffers follow.
@@ -310,24 +306,23 @@ int last_header_word(const cdff_header& h) {
 // A binary header's length word decides where its data begin. A length that puts them inside
 // the header, or (in a type-1 file whose length is not the usual 256 words) where the first count
 // word is not twice the points of a slice, would read the header as data.
-bool header_length_is_sound(std::FILE* stream, const cdff_header& h, const char* path) {
-    if (h.hdr_type != 1 && h.hdr_type != 2) return true;
+outcome header_length_is_sound(std::FILE* stream, const cdff_header& h, const char* path) {
+    if (h.hdr_type != 1 && h.hdr_type != 2) return outcome::done();
     const int64_t offset = get_data_offset(h);
     const int64_t words = h.header_length >= 0 ? (offset - 8) / 4 : -1;
-    if (words + 1 < last_header_word(h)) {
-        warn("The header length word (%d) of file\n%s\nputs its data inside the header.\nFile not read.",
-             h.header_length, path);
-        return false;
-    }
-    if (h.hdr_type != 1 || h.header_length == 256) return true;
+    if (words + 1 < last_header_word(h))
+        return fail_warn(
+            "The header length word (%d) of file\n%s\nputs its data inside the header.\nFile not read.",
+            h.header_length, path);
+    if (h.hdr_type != 1 || h.header_length == 256) return outcome::done();
     int32_t count;
-    if (seek_to(stream, offset) != 0 || std::fread(&count, sizeof count, 1, stream) != 1) return true;
+    if (seek_to(stream, offset) != 0 || std::fread(&count, sizeof count, 1, stream) != 1)
+        return outcome::done();
     if (get_native_order() == 0)
         count = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(count)));
-    if (static_cast<int64_t>(count) == 2 * static_cast<int64_t>(h.points[0])) return true;
-    warn("The header length word (%d) of file\n%s\ndoes not lead to its data.\nFile not read.",
-         h.header_length, path);
-    return false;
+    if (static_cast<int64_t>(count) == 2 * static_cast<int64_t>(h.points[0])) return outcome::done();
+    return fail_warn("The header length word (%d) of file\n%s\ndoes not lead to its data.\nFile not read.",
+                     h.header_length, path);
 }
 
 // Points of every slice that the header gives (pairs count twice); -1 when that cannot be counted.
@@ -365,22 +360,20 @@ void warn_points_mismatch(std::FILE* stream, const char* path, int level, int64_
 // holds before anything is allocated: a single slice to its points, more slices to the complete
 // ones. A few missing points still read as zero (warn_points_mismatch). False (after a message)
 // when the counts are refused or the file holds no point at all.
-bool cut_to_points_held(std::FILE* stream, const char* path, int level) {
-    if (!counts_are_sound(headerA, level)) return false;
+outcome cut_to_points_held(std::FILE* stream, const char* path, int level) {
+    if (const outcome sound = counts_are_sound(headerA, level); !sound) return sound;
     const int64_t size = stream_size(stream), offset = get_data_offset(headerA);
     const int64_t slice_bytes = get_slice_size(headerA), n = headerA.points[0];
     const int64_t slices = int64_t{headerA.points[1]} * headerA.points[2] * headerA.points[3];
-    if (size < offset || slice_bytes <= 0 || slices > INT64_MAX / n) return true;
+    if (size < offset || slice_bytes <= 0 || slices > INT64_MAX / n) return outcome::done();
     const int64_t full = (size - offset) / slice_bytes;
     const int64_t partial = std::max<int64_t>(
         0, ((size - offset) % slice_bytes - (headerA.hdr_type == 1 ? 4 : 0)) / int64_t{sizeof(fcomplex)});
     const int64_t held = full * n + partial, declared = n * slices;
-    if (!far_fewer(held, declared)) return true;
-    if (held == 0) {
-        warn("The file\n%s\nholds none of the %lld points its header gives.\nFile not read.", path,
-             static_cast<long long>(declared));
-        return false;
-    }
+    if (!far_fewer(held, declared)) return outcome::done();
+    if (held == 0)
+        return fail_warn("The file\n%s\nholds none of the %lld points its header gives.\nFile not read.",
+                         path, static_cast<long long>(declared));
     if (full >= 1 && slices > 1) {
         headerA.points[1] = static_cast<int32_t>(full);
         headerA.points[2] = headerA.points[3] = 1;
@@ -400,7 +393,7 @@ bool cut_to_points_held(std::FILE* stream, const char* path, int level) {
             path, static_cast<long long>(held), static_cast<long long>(declared),
             static_cast<long long>(kept));
     }
-    return true;
+    return outcome::done();
 }
 
 // Shows the new level in the status bar when the level is or was above 0.
@@ -438,53 +431,59 @@ int read_slice(std::FILE* stream, fcomplex* vector, const cdff_header& header) {
     return ok && data;
 }
 
-int read_data_from_file(std::FILE* stream, const cdff_header& header) {
+outcome read_data_from_file(std::FILE* stream, const cdff_header& header) {
     return read_level(stream, header, get_arrayed_level());
 }
 
-int FileRead(HWND window, const char* path) {
+outcome FileRead(HWND window, const char* path) {
     wait_cursor_guard cursor(!macro_running);
     int reason = 0;
     std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {
-        if (get_name_step_count() == 0) {
-            message_beep(0);
-            warn(
-                "File [ %s ] not found.\nIn Module FILE function FileRead\n"
-                "Spelled correctly?\nPath correct?\nDoes the file exist?\n%s",
-                path, refusal_text(reason).c_str());
-        }
-        return 0;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "File [ %s ] not found.\nIn Module FILE function FileRead\n"
+                      "Spelled correctly?\nPath correct?\nDoes the file exist?\n%s",
+                      path, refusal_text(reason).c_str());
+        // A file-name stepping ends quietly at the first name that is missing.
+        if (get_name_step_count() != 0) return outcome::failed(message_buffer, told_by::status);
+        message_beep(0);
+        return fail_with_box(message_buffer);
     }
     // The data set in memory stays as it is until the whole file has been read.
     const cdff_header kept = headerA;
     headerA.validate_process_type();
     headerA.process_type[0] = '\0';
     log_file_opened(path);
-
-    const int type = get_file_header_type(stream);
-    if (type == 0 || !read_header_of_type(stream, type)) {
-        if (type == 1 || type == 2) warn("Could not read the header of file\n%s", path);
+    const auto refused = [&](const outcome& why) {
         headerA = kept;
         std::fclose(stream);
-        return 0;
+        return why;
+    };
+
+    const int type = get_file_header_type(stream);
+    if (type == 0) return refused(outcome::failed(WRONG_KEY_WORD, told_by::box).as_shown());
+    if (!read_header_of_type(stream, type)) {
+        if (type == 1 || type == 2) return refused(fail_warn("Could not read the header of file\n%s", path));
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not read the header of file %s", path);
+        return refused(outcome::failed(message_buffer, told_by::status));
     }
     const int level = process_type_level(headerA.validate_process_type());
     const int old_level = get_arrayed_level();
     int64_t points_read = 0;
-    if (!header_length_is_sound(stream, headerA, path) || !cut_to_points_held(stream, path, level) ||
-        !read_level(stream, headerA, level, &points_read)) {
-        headerA = kept;
-        std::fclose(stream);
-        return 0;
-    }
+    if (const outcome sound = header_length_is_sound(stream, headerA, path); !sound) return refused(sound);
+    if (const outcome held = cut_to_points_held(stream, path, level); !held) return refused(held);
+    if (const outcome read = read_level(stream, headerA, level, &points_read); !read) return refused(read);
     announce_level(old_level, level);
     warn_points_mismatch(stream, path, level, points_read);
     const long nonfinite = nonfinite_points_in_file(stream, headerA);
     seek_past_slices(stream, headerA);
     const int buffers = read_saved_buffer_data(stream);
     std::fclose(stream);
-    if (!buffers) return 0;
+    if (!buffers) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The buffers saved with file %s could not be read.", path);
+        return outcome::failed(message_buffer, told_by::status);
+    }
     if (headerA.hdr_type == 3 && JCAMPDXB_buffers_announced() && !has_buffer_list_owner())
         to_status_bar(0, "Buffers not read: BU is not available yet");
     // The tailer of the file just read: File A's name is set by the caller only afterwards.
@@ -497,5 +496,12 @@ int FileRead(HWND window, const char* path) {
     warn_nonfinite_count(nonfinite, (std::string(path) + "\nCommands that would spread them or store results "
                                                          "made from them refuse to run.")
                                         .c_str());
-    return 1;
+    return outcome::done();
+}
+
+outcome read_file_or_tell(HWND window, const char* path, const char* format) {
+    const outcome read = FileRead(window, path);
+    if (read) return read;
+    const outcome told = fail_with_file_box(window, format, path);
+    return read.shown() ? read : told;
 }

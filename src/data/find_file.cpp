@@ -161,17 +161,17 @@ bool start_walk(HWND window, const char* folder, const char* pattern) {
 int find_load_file(HWND window, const char* path) {
     switch (IsFileCDFF(window, path)) {
         case 1:
-            if (!FileRead(window, path)) return 0;
+            if (!FileRead(window, path)) return 0;  // the reader has said why
             remember_file_A_name(path);
             return 1;
         case 0:
             // A foreign file that does not translate is passed over: the walk goes on.
-            import_and_read(window, path, nullptr, data_dir, nullptr);
+            static_cast<void>(import_and_read(window, path, nullptr, data_dir, nullptr));
             return 1;
         case 2:
-            return import_and_read(window, path, nullptr, data_dir, "CDFFINT");
+            return import_and_read(window, path, nullptr, data_dir, "CDFFINT").result();
         case 3:
-            return import_and_read(window, path, nullptr, data_dir, "CDFFUNIX");
+            return import_and_read(window, path, nullptr, data_dir, "CDFFUNIX").result();
         default:
             return 0;
     }

@@ -121,9 +121,8 @@ void folder_of(const char* path, char* folder) {
 
 // ---- the import road ----
 
-int unregistered_import(HWND, const char*, const char*, const char*, const char*, char*) {
-    warning_box("Failed to import\nNo import driver is available.");
-    return 0;
+outcome unregistered_import(HWND, const char*, const char*, const char*, const char*, char*) {
+    return fail_with_box("Failed to import\nNo import driver is available.");
 }
 
 import_reader import_road = unregistered_import;
@@ -131,61 +130,73 @@ char last_import_path[PATH_SIZE] = "";
 
 // The import of a file that IsFileCDFF classified: 0 foreign, 2 and 3 the native variants, which
 // the driver translates in their own folder.
-int import_classified(HWND window, const char* path, int kind) {
+outcome import_classified(HWND window, const char* path, int kind) {
     if (kind == 0) return import_and_read(window, path, nullptr, data_dir, nullptr);
     char folder[PATH_SIZE];
     folder_of(path, folder);
     return import_and_read(window, path, nullptr, folder, kind == 2 ? "CDFFINT" : "CDFFUNIX");
 }
 
-// IsFileCDFF keeps its not-found box back while a link runs; the command's refusal still names
-// the file and why it cannot be read, on the command line and in a batch run on stderr. Within a
-// file-name stepping a missing file only ends the stepping.
-void refuse_unopened(const char* path) {
-    if (!link_running || get_name_step_count() != 0) return;
+// A file IsFileCDFF could not open: its message is the reason, in the box IsFileCDFF showed or,
+// while a link runs or names are stepped (no box then), in the status bar and on a batch run's
+// stderr.
+outcome unopened(const char* path) {
     int reason = 0;
     if (std::FILE* stream = open_for_reading(path, &reason)) {
         std::fclose(stream);
-        return;
+        reason = 0;
     }
-    refuse_reply("   File [ %s ] not found. %s", path, refusal_text(reason).c_str());
+    const std::string text = missing_file_text(path, reason);
+    if (link_running || get_name_step_count() != 0) return outcome::failed(text, told_by::status);
+    return outcome::failed(text, told_by::box).as_shown();
 }
 
 // ---- opening ----
 
-enum read_result { READ_FAILED_LINK_ENDS = -1, READ_FAILED = 0, READ_NATIVE = 1, READ_IMPORTED = 2 };
+// How a read ended: the link ends when a read fails before a native file was taken in.
+struct read_result {
+    outcome read;
+    bool native = false;     // the file was read as it is (else imported)
+    bool link_ends = false;  // a failure that ends the running link
+};
 
 // Reads `path` as a macro does. A native file is read whole, or only its slice slice_index when
 // a slice other than the first of a multi-slice non-arrayed set is current.
 read_result read_without_questions(HWND window, const char* path) {
     const int kind = IsFileCDFF(window, path);
     if (kind == 1) {
-        if (slice_index > 0 && headerA.points[1] > 1 && get_arrayed_level() == LEVEL_NONE)
-            return get_slice(window, path, slice_index) ? READ_NATIVE : READ_FAILED_LINK_ENDS;
-        if (FileRead(window, path)) return READ_NATIVE;
-        file_warning_box(window, "Could not read file %s! -1", path);
-        return READ_FAILED;
+        if (slice_index > 0 && headerA.points[1] > 1 && get_arrayed_level() == LEVEL_NONE) {
+            if (get_slice(window, path, slice_index)) return {outcome::done(), true};
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Slice %d of %s could not be read.",
+                          slice_index + 1, path);
+            return {outcome::failed(message_buffer, told_by::status), true, true};
+        }
+        if (const outcome read = read_file_or_tell(window, path, "Could not read file %s! -1"); !read)
+            return {read, true};
+        return {outcome::done(), true};
     }
-    if (kind < 0) refuse_unopened(path);
-    return kind >= 0 && import_classified(window, path, kind) ? READ_IMPORTED : READ_FAILED_LINK_ENDS;
+    if (kind < 0) return {unopened(path), false, true};
+    return {import_classified(window, path, kind), false, true};
 }
 
-int open_without_questions(HWND window, char* path, char* name, int ask) {
+outcome open_without_questions(HWND window, char* path, char* name, int ask) {
     if (link_running && !macro_running && ask && get_link_pass() == 0) open_file_dialog(window, path, name);
     const read_result result = read_without_questions(window, path);
-    if (result == READ_FAILED_LINK_ENDS) {
-        end_link(window);
-        close_fileC(window, -1);
+    if (!result.read) {
+        if (result.link_ends) {
+            end_link(window);
+            close_fileC(window, -1);
+        }
+        return result.read;
     }
-    if (result <= READ_FAILED) return 0;
-    if (result == READ_NATIVE)
+    if (result.native)
         take_name_from_path(path, name);
     else
         copy_path(name, fileA_title);
     remember_data_dir(path);
     set_window_title(window, name);
     data_modified = 0;
-    return 1;
+    return outcome::done();
 }
 
 bool may_replace_data_set(HWND window) {
@@ -209,50 +220,49 @@ bool may_import(HWND window, const char* path) {
 // Reads `path` as read_named_file does, saying how.
 read_result read_named(HWND window, char* path, char* name) {
     const int kind = IsFileCDFF(window, path);
-    if (kind == 0 && !may_import(window, path)) return READ_FAILED;
+    if (kind == 0 && !may_import(window, path)) return {outcome::cancelled("The file was not imported.")};
     if (kind == 0 || kind == 2 || kind == 3) {
-        if (!import_classified(window, path, kind)) return READ_FAILED;
+        if (const outcome imported = import_classified(window, path, kind); !imported) return {imported};
         copy_path(name, fileA_title);
-        return READ_IMPORTED;
+        return {outcome::done()};
     }
-    if (kind < 0) refuse_unopened(path);
-    if (kind != 1) return READ_FAILED;
-    if (!FileRead(window, path)) {
-        file_warning_box(window, "Could not read file %s -2!", path);
-        return READ_FAILED;
-    }
+    if (kind < 0) return {unopened(path)};
+    if (const outcome read = read_file_or_tell(window, path, "Could not read file %s -2!"); !read)
+        return {read, true};
     remember_data_dir(path);
     take_name_from_path(path, name);
     set_window_title(window, name);
     data_modified = 0;
     exit_all_subroutines(window);
     redraw_after_command(window);
-    return READ_NATIVE;
+    return {outcome::done(), true};
 }
 
-int open_with_questions(HWND window, char* path, char* name, int ask) {
+outcome open_with_questions(HWND window, char* path, char* name, int ask) {
     const std::string kept_path = path, kept_name = name, kept_dir = data_dir;
-    if (!may_replace_data_set(window)) return 0;
-    int chosen = 1;
-    if (ask)
-        chosen = open_file_dialog(window, path, name);
-    else
+    if (!may_replace_data_set(window))
+        return outcome::cancelled("The modified data set was kept; no file was read.");
+    read_result result{outcome::cancelled("No file was chosen.")};
+    if (!ask) {
         take_name_from_path(path, name);
-    const read_result result = chosen ? read_named(window, path, name) : READ_FAILED;
-    if (result > READ_FAILED) {
+        result = read_named(window, path, name);
+    } else if (open_file_dialog(window, path, name)) {
+        result = read_named(window, path, name);
+    }
+    if (result.read) {
         // An imported file's File A is the native file the import wrote.
-        if (result == READ_NATIVE) {
+        if (result.native) {
             copy_path(fileA_name, path);
             copy_path(fileA_title, name);
         }
         if (headerA.points[1] > 1) find_tallest_slice(window);
-        return 1;
+        return outcome::done();
     }
     copy_path(path, kept_path.c_str());
     copy_path(name, kept_name.c_str());
     copy_path(data_dir, kept_dir.c_str());
     redraw_after_command(window);
-    return 0;
+    return result.read;
 }
 
 }  // namespace
@@ -314,13 +324,13 @@ void remember_file_A_name(const char* path) {
 
 // ---- opening ----
 
-int open_data_file(HWND window, char* path, char* name, int ask) {
+outcome open_data_file(HWND window, char* path, char* name, int ask) {
     if (is_macro_or_link_running() && path[0]) return open_without_questions(window, path, name, ask);
     return open_with_questions(window, path, name, ask);
 }
 
-int read_named_file(HWND window, char* path, char* name) {
-    return read_named(window, path, name) > READ_FAILED ? 1 : 0;
+outcome read_named_file(HWND window, char* path, char* name) {
+    return read_named(window, path, name).read;
 }
 
 // ---- the import road ----
@@ -329,12 +339,12 @@ void set_import_reader(import_reader reader) {
     import_road = reader ? reader : unregistered_import;
 }
 
-int import_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
-                    const char* format) {
+outcome import_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
+                        const char* format) {
     char written[PATH_SIZE] = "";
-    if (!import_road(window, path, out_name, out_dir, format, written)) return 0;
-    remember_import(written);
-    return 1;
+    const outcome imported = import_road(window, path, out_name, out_dir, format, written);
+    if (imported) remember_import(written);
+    return imported;
 }
 
 void remember_import(const char* written) {

@@ -47,12 +47,13 @@ int ask_before_replacing_data_set(HWND window);
 // files are imported. Its failures end the running link and close File C. Otherwise: a modified
 // data set is not replaced without the user's Yes (unless expert mode is on), `ask` shows the
 // open dialog, and the file chosen is read by read_named_file; on failure path, name and data_dir
-// are put back. On success `name` holds the file's name (with ask, File A is `path`). 1 or 0.
-int open_data_file(HWND window, char* path, char* name, int ask);
+// are put back. On success `name` holds the file's name (with ask, File A is `path`); a failure
+// says why (in the box it showed, when it showed one).
+[[nodiscard]] outcome open_data_file(HWND window, char* path, char* name, int ask);
 // Reads the file at `path` without a dialog: native files directly (`name` then holds its name
 // and the window shows it), foreign files after the "Import ?" question (not asked in macros,
-// links or expert mode), native variants through the import driver. 1 or 0.
-int read_named_file(HWND window, char* path, char* name);
+// links or expert mode), native variants through the import driver.
+[[nodiscard]] outcome read_named_file(HWND window, char* path, char* name);
 
 // ---- The import road --------------------------------------------------------------------------
 // Translates the foreign file `path` through the import driver into a native file in `out_dir`
@@ -61,11 +62,11 @@ int read_named_file(HWND window, char* path, char* name);
 // reader the program registers at start (the import subsystem's) does the work and puts the
 // native file's path into `written` (PATH_SIZE); until one is registered, opening a foreign
 // file reports the failure. 1 or 0, the failure reported.
-using import_reader = int (*)(HWND window, const char* path, const char* out_name, const char* out_dir,
-                              const char* format, char* written);
+using import_reader = outcome (*)(HWND window, const char* path, const char* out_name, const char* out_dir,
+                                  const char* format, char* written);
 void set_import_reader(import_reader reader);
-int import_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
-                    const char* format);
+[[nodiscard]] outcome import_and_read(HWND window, const char* path, const char* out_name,
+                                      const char* out_dir, const char* format);
 // After an import that wrote the native file `written`: it becomes File A and the file that
 // set_fileA_from_import takes. The import command, which translates itself, calls it.
 void remember_import(const char* written);

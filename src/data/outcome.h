@@ -6,9 +6,9 @@
 // ending but done; in a batch run as "kavo: <macro>:<line>: <reason>" on stderr, which stops the
 // macro and makes the run's exit status 1. The reply, the box and the reason are one text.
 //
-// A command written as `outcome f(HWND, const char*)` returns its outcome. A command that still
-// answers 1, 2 or 0 notes why it refused on its way (refuse_reply, refuse_with_box in
-// data/services.h, or the notes below), and its outcome is made from its result and those notes.
+// Every command, statement and key action returns its outcome, and so does every helper that can
+// refuse or fail on a command's behalf: its caller passes it on. Nothing is noted on the side for
+// someone else to read; a box a helper shows is the reason of the outcome it returns.
 #pragma once
 
 #include <string>
@@ -71,46 +71,3 @@ class outcome {
     std::string text_;
     std::string reason_;
 };
-
-// A refusal the command has shown (refuse_reply, refuse_with_box of data/services.h). A command
-// that still answers 1, 2 or 0 takes it as its 0, and the refusal is noted for its outcome.
-class refusal : public outcome {
-   public:
-    explicit refusal(const outcome& o) : outcome(o) {}
-    operator int() const { return 0; }
-};
-
-// ---- Commands that answer with a result ------------------------------------------------------------
-// What the running command noted since the last clear_outcome_notes, which the interpreter calls
-// before each command.
-
-// A refusal the command has shown (its reply, its box): it explains a result 0. A later note of
-// this kind replaces an earlier one.
-void note_refusal(const outcome& refusal);
-// A warning box the running command showed: when the command gives 0 and noted nothing else, the
-// first such box's text (on one line) is the reason it failed.
-void note_warning_box(const char* text);
-// The command ends so whatever it gives: a dialog nobody could answer, a refusal box. The first
-// such note stands.
-void note_ending(const outcome& ending);
-// The outcome of a command that gave `result` (1, 2, 0), by its notes: an ending noted stands; a 0
-// is the refusal noted, else the first warning box, else fails with `why_not` (the shell passes
-// "<word> failed"). The notes stay; outcome_of_result takes them.
-outcome noted_outcome(int result, const std::string& why_not);
-outcome outcome_of_result(int result, const std::string& why_not);
-// The outcome of a helper that still answers 1, 2 or 0, for the command that calls it: a 0 is what
-// the helper noted (its refusal, the first warning box it showed), else fails with `why`.
-outcome helper_outcome(int result, const char* why);
-// True when the running command noted a refusal or an ending: a 0 it gave is a refusal whatever
-// its caller would make of it.
-bool refusal_noted();
-// A note of note_ending since the last clear, which is taken; done when there is none.
-outcome take_noted_ending();
-void clear_outcome_notes();
-// A report the running command wants to stay in status part 0 once it is done (where the page it
-// printed went): the outcome made from its notes carries it as its text, which the shell shows in
-// place of emptying the part. A later note replaces an earlier one.
-void note_done_status(const std::string& text);
-
-// The data layer's reset calls this.
-void reset_outcome_state();

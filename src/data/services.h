@@ -60,13 +60,13 @@ void to_command_line(const char* text);
 // A refusal of the typed command: the text (printf-style) is its reply on the command line and the
 // reason it failed, which the status bar shows and which stops a running macro with that line.
 // Returns the refusal, the command's outcome.
-refusal refuse_reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[nodiscard]] outcome refuse_reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A refusal of the running command in a warning box (`text`): the box, and the command fails with
 // that reason, which stops a running macro. Returns the refusal, the command's outcome.
-refusal refuse_with_box(const char* text);
+[[nodiscard]] outcome refuse_with_box(const char* text);
 // A failure of the running command told in a warning box (`text`): shows the box and returns the
 // failure with that reason, the command's outcome.
-outcome fail_with_box(const char* text);
+[[nodiscard]] outcome fail_with_box(const char* text);
 void to_status_bar(int part, const char* text);
 void redraw_after_command(HWND window);
 void begin_wait_cursor();

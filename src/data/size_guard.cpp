@@ -42,10 +42,10 @@ int64_t data_set_bytes(const int32_t points[4], int copies) {
     return bytes;
 }
 
-bool data_set_fits(const int32_t points[4], int copies, const char* closing) {
+outcome data_set_fits(const int32_t points[4], int copies, const char* closing) {
     const int64_t bytes = data_set_bytes(points, copies);
     const int64_t limit = data_set_limit();
-    if (bytes >= 0 && bytes <= limit) return true;
+    if (bytes >= 0 && bytes <= limit) return outcome::done();
     char need[32], half[32];
     format_size(half, sizeof half, limit);
     if (bytes < 0) {
@@ -59,6 +59,5 @@ bool data_set_fits(const int32_t points[4], int copies, const char* closing) {
                       "at most %s (half of the memory of this machine) may be used.\n%s",
                       points[0], points[1], points[2], points[3], need, half, closing);
     }
-    warning_box(message_buffer);
-    return false;
+    return fail_with_box(message_buffer);
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "data/outcome.h"
+
 // The most bytes one data set may take: half of the physical memory unless a test set another.
 int64_t data_set_limit();
 // Test seam: the limit in bytes (0: half of the physical memory again).
@@ -18,7 +20,7 @@ int64_t data_set_bytes(const int32_t points[4], int copies);
 // True when such a data set fits the limit. Otherwise a warning "Data set too large: ..." that
 // names the counts and the need, followed by `closing` ("File not read.", "Import refused."), and
 // false.
-bool data_set_fits(const int32_t points[4], int copies, const char* closing);
+outcome data_set_fits(const int32_t points[4], int copies, const char* closing);
 
 // Points a file lacks read as zero only while they are few: a header that claims far more points
 // than its file holds (more missing than held, and over a million) is cut to what the file holds,

@@ -17,7 +17,6 @@
 #include "data/list_sections.h"
 #include "data/memory.h"
 #include "data/open_file.h"
-#include "data/outcome.h"
 #include "data/path_util.h"
 #include "data/pending.h"
 #include "data/save.h"
@@ -122,7 +121,6 @@ void reset_modes() {
     clear_text(message_buffer);
     clear_text(result_text_buffer);
     clear_unavailable_mark();
-    reset_outcome_state();
     set_command_tokens(nullptr);
 }
 

@@ -176,7 +176,7 @@ int restore_undo(HWND window) {
     // The rows are read with the counts of headerA; the old header comes back if they cannot be.
     const cdff_header kept = headerA;
     headerA = slot.header;
-    const int read = read_data_from_file(stream, layout);
+    const outcome read = read_data_from_file(stream, layout);
     std::fclose(stream);
     if (!read) {
         headerA = kept;

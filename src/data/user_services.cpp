@@ -99,23 +99,19 @@ void to_command_line(const char* text) {
     current().to_command_line(text);
 }
 
-refusal refuse_reply(const char* format, ...) {
+outcome refuse_reply(const char* format, ...) {
     char text[MESSAGE_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     current().to_command_line(text);
-    const outcome o = outcome::refused(text, told_by::reply).as_shown();
-    note_ending(o);
-    return refusal(o);
+    return outcome::refused(text, told_by::reply).as_shown();
 }
 
-refusal refuse_with_box(const char* text) {
+outcome refuse_with_box(const char* text) {
     warning_box(text ? text : "");
-    const outcome o = outcome::refused(text ? text : "", told_by::box).as_shown();
-    note_ending(o);
-    return refusal(o);
+    return outcome::refused(text ? text : "", told_by::box).as_shown();
 }
 
 outcome fail_with_box(const char* text) {

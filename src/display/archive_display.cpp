@@ -284,7 +284,7 @@ outcome view_search_results(HWND window) {
         tailer_forced tailer;
         set_peak_info_label(1);
         set_peak_labels_on(1);
-        read = FileRead(window, path.c_str());
+        read = FileRead(window, path.c_str()).ok();
         if (read) {
             remember_file_A_name(path.c_str());
             data_modified = 0;

@@ -199,7 +199,7 @@ outcome choose_file(HWND window) {
 }
 
 outcome read_native(HWND window, const char* path) {
-    if (!FileRead(window, path)) return fail_with_file_box(window, NOT_READ, path);
+    if (const outcome read = read_file_or_tell(window, path, NOT_READ); !read) return read;
     remember_file_A_name(path);
     remember_import_dir(path);
     data_modified = 0;
@@ -297,7 +297,7 @@ outcome translate_and_read_file(HWND window, const char* path, const char* out_n
         remove_folder(own);
         return translated;
     }
-    const int read = FileRead(window, import_out_path);
+    const outcome read = FileRead(window, import_out_path);
     drop_handed_rows();  // those the read did not take
     if (!read) {
         if (!target.empty()) remove_folder(own);
@@ -319,9 +319,9 @@ outcome translate_and_read_file(HWND window, const char* path, const char* out_n
 
 }  // namespace
 
-int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
-                       const char* format, char* written) {
-    return translate_and_read_file(window, path, out_name, out_dir, format, written).result();
+outcome translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
+                           const char* format, char* written) {
+    return translate_and_read_file(window, path, out_name, out_dir, format, written);
 }
 
 namespace {
@@ -470,5 +470,6 @@ void bruker_ri_fix(HWND window, const char* path, int16_t code) {
     if (ec) return;
     fs::remove(corrected, ec);  // the last correction's copy, which File C may not overwrite
     if (!write_corrected(window, corrected, fix)) return;
-    if (replace_with_copy(corrected, path)) FileRead(window, path);
+    // A read that fails has shown its box; the data set then stays as the import read it.
+    if (replace_with_copy(corrected, path)) static_cast<void>(FileRead(window, path));
 }

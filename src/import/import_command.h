@@ -28,8 +28,8 @@ outcome do_import(HWND window, const char* keyword);
 // File A is named there. Shows the name in the window title; `written` (PATH_SIZE) receives the
 // native file's path. `format` names the format (null or empty: detect it). 1 or 0, the failure
 // reported.
-int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
-                       const char* format, char* written);
+outcome translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
+                           const char* format, char* written);
 // Makes translate_and_read the data model's import road.
 void register_import_road();
 

@@ -47,10 +47,9 @@ sample_kind kind_of(int word_type) {
     return kinds[std::clamp(word_type, 0, 4)];
 }
 
-int warn(const char* format, const char* path) {
+outcome warn(const char* format, const char* path) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    warning_box(message_buffer);
-    return 0;
+    return fail_with_box(message_buffer);
 }
 
 // Reads `values` numbers from the stream's position into the row: all real parts, or real and
@@ -79,8 +78,8 @@ bool read_values(std::FILE* file, sample_kind kind, bool big_endian, bool pairs,
 
 }  // namespace
 
-int read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pairs, int big_endian,
-                  const char* path) {
+outcome read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pairs, int big_endian,
+                      const char* path) {
     int reason = 0;
     std::FILE* file = open_for_reading(path, &reason);
     if (!file) return warn("Could not open file:\n%s", path);
@@ -90,8 +89,7 @@ int read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pairs,
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Bytes to skip (%d) lie outside the file of %lld bytes:\n%s\nFile not read.",
                       bytes_to_skip, static_cast<long long>(size), path);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     const sample_kind kind = kind_of(word_type);
     const int64_t point_bytes = sample_bytes(kind) * (complex_pairs ? 2 : 1);
@@ -101,15 +99,18 @@ int read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pairs,
         return warn("No whole value follows the bytes skipped in\n%s\nFile not read.", path);
     }
     const int32_t points[4] = {static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX)), 1, 1, 1};
-    if (n > INT32_MAX || !data_set_fits(points, 1, "File not read.")) {
+    if (const outcome fits = n > INT32_MAX ? outcome::failed("") : data_set_fits(points, 1, "File not read.");
+        !fits) {
         std::fclose(file);
-        return 0;
+        if (fits.shown()) return fits;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s holds more values than a data set may have.",
+                      path);
+        return fail_with_box(message_buffer);
     }
     fcomplex** table = alloc_cvmx(1, n);
     if (!table) {
         std::fclose(file);
-        warning_box("Memory allocation failure for read_raw_file in see");
-        return 0;
+        return fail_with_box("Memory allocation failure for read_raw_file in see");
     }
     int64_t nan_values = 0;  // the raw reader reads them as 0 without a word, as it always has
     const bool read = std::fseek(file, bytes_to_skip, SEEK_SET) == 0 &&
@@ -122,7 +123,7 @@ int read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pairs,
     }
     install_single_row(table, points[0]);
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 // ---- The command --------------------------------------------------------------------------------
@@ -131,10 +132,10 @@ namespace {
 
 constexpr const char* SEPARATORS = " \r\n";
 
-int reply(HWND window, const char* text) {
+outcome reply(HWND window, const char* text) {
     to_command_line(text);
     redraw_after_command(window);
-    return 2;
+    return outcome::replied();
 }
 
 int word_type_of(const char* word) {
@@ -177,36 +178,30 @@ outcome take_words(const char* first) {
     return outcome::done();
 }
 
-// The file and then the settings, asked for; 1 when both were given, else the reply's result.
-int ask(HWND window, see_dialog_fn dialog) {
+// The file and then the settings, asked for; replied when either was not given (in a batch run
+// nobody answers them, which stops the run).
+outcome ask(HWND window, see_dialog_fn dialog) {
     char title[PATH_SIZE] = {};
     if (!open_file_dialog(window, SEE_path, title)) {
         const std::string text = std::string(" Common Dialog failed to open File: ") + SEE_path;
         return reply(window, text.c_str());
     }
     if (!dialog || !dialog(window)) return reply(window, "  Failed Dialog Routine in SEE");
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int do_SEE(HWND window, const char*, see_dialog_fn dialog) {
+outcome do_SEE(HWND window, const char*, see_dialog_fn dialog) {
     const char* first = next_command_token(SEPARATORS);
-    int asked;
-    if (first) {
-        // A refusal is noted with its reason, which the command's outcome takes up.
-        if (const outcome taken = take_words(first); !taken) return 0;
-        asked = 1;
-    } else {
-        asked = ask(window, dialog);
-    }
-    if (asked != 1) return asked;
+    if (const outcome given = first ? take_words(first) : ask(window, dialog);
+        !given || given.replied_in_line())
+        return given;
     begin_wait_cursor();
-    const int read =
+    const outcome read =
         read_raw_file(window, SEE_bytes_to_skip, SEE_word_type, SEE_complex, SEE_big_endian, SEE_path);
     end_wait_cursor();
     redraw_after_command(window);
-    if (!read) return 0;
-    headerA.axis_type[0] = 1;
-    return 1;
+    if (read) headerA.axis_type[0] = 1;
+    return read;
 }

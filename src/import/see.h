@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "import/state.h"
 #include "platform/window_handle.h"
 
@@ -19,8 +20,8 @@ void reset_see_settings();
 // words (pairs) after the bytes skipped. The file is only read. A skip outside the file, a file
 // holding no whole word (pair), a data set too large or memory too short is refused with a
 // warning, and the data set stays as it was. 1 on success, else 0.
-int read_raw_file(HWND window, int32_t bytes_to_skip, int word_type, int complex_pairs, int big_endian,
-                  const char* path);
+outcome read_raw_file(HWND window, int32_t bytes_to_skip, int word_type, int complex_pairs, int big_endian,
+                      const char* path);
 
 // The dialog "SEE" over the settings: 1 for OK, 0 for Cancel (which puts the settings back).
 using see_dialog_fn = int (*)(HWND window);
@@ -29,4 +30,4 @@ using see_dialog_fn = int (*)(HWND window);
 // at once; with none, asks for the file (open-file dialog on SEE_path) and the settings (`dialog`)
 // first. Each word is stored as it is accepted; a missing or wrong word is answered on the command
 // line (result 2). 1 after a read, 0 after a refused one.
-int do_SEE(HWND window, const char* word, see_dialog_fn dialog);
+outcome do_SEE(HWND window, const char* word, see_dialog_fn dialog);

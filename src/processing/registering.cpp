@@ -70,9 +70,10 @@ outcome name_fileC(HWND window) {
 // File A read again, holding more than one slice, with File C free to take the result.
 outcome fileA_ready(HWND window) {
     if (!fileA_name[0]) return fail_with_box("No current file loaded.  Load a file.");
-    if (!FileRead(window, fileA_name))
-        return fail_with_file_box(window, "Could not open file A - %s\nfor registering operation.",
-                                  fileA_name);
+    if (const outcome read =
+            read_file_or_tell(window, fileA_name, "Could not open file A - %s\nfor registering operation.");
+        !read)
+        return read;
     if (headerA.points[1] < 2) {
         message_beep(0);
         return refuse_with_box("This file has only one slice.");

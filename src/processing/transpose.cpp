@@ -131,8 +131,10 @@ outcome transpose_file(HWND window, const char* path) {
     if (fileC_open) return fail_with_box("File C is already opened!\nClose it before doing TD.");
     if (const outcome go_on = may_drop_changes(window, "TD"); !go_on) return go_on;
     const std::string file = fileA_name;
-    if (!FileRead(window, file.c_str()))
-        return fail_with_file_box(window, "Could not open file A - %s\nfor TD operation.", file.c_str());
+    if (const outcome read =
+            read_file_or_tell(window, file.c_str(), "Could not open file A - %s\nfor TD operation.");
+        !read)
+        return read;
     if (headerA.points[1] <= 1) {
         message_beep(0);
         return refuse_with_box("Not a 2D file");

@@ -177,7 +177,7 @@ outcome do_dimensions(HWND window, const char*) {
     const bool wait = !macro_running;
     if (wait) begin_wait_cursor();
     std::FILE* stream = std::fopen(fileA_name, "rb");
-    const int result = stream ? read_data_from_file(stream, headerA) : 0;
+    const outcome result = stream ? read_data_from_file(stream, headerA) : outcome::failed("");
     if (stream) std::fclose(stream);
     // The slices in memory keep their old layout when the re-read failed: so must the counts.
     if (!result) std::memcpy(headerA.points, old_counts, sizeof old_counts);
@@ -187,7 +187,9 @@ outcome do_dimensions(HWND window, const char*) {
                       fileA_name);
         return fail_with_box(message_buffer);
     }
-    return helper_outcome(result, "DIMS: File A could not be read again with the new point counts.");
+    if (result || result.shown()) return result;
+    return outcome::failed("DIMS: File A could not be read again with the new point counts.",
+                           told_by::status);
 }
 
 outcome do_time_array(HWND window, const char*) {

@@ -85,11 +85,7 @@ outcome run_command_entry(HWND window, const command_entry& entry, const char* w
     const outcome given = action ? action(window, word, entry.argument)
                                  : unbuilt_operation(window, entry.operation, entry.argument);
     if (unavailable_feature()) return not_available();
-    // A refusal shown on the way stands, whatever the command gave after it.
-    if (const outcome noted = take_noted_ending(); !noted.ok()) return noted;
     if (!given.ok()) return given;
-    // The report a command noted to stay in the status bar (where its print went).
-    if (given.text().empty()) return by_rule(window, entry.rule, noted_outcome(given.result(), ""));
     return by_rule(window, entry.rule, given);
 }
 

@@ -171,7 +171,7 @@ outcome register_action(HWND window, const char*, int digit) {
 
 // SEE asks its settings with the dialog SEE.
 outcome see_action(HWND window, const char* word, int) {
-    return helper_outcome(do_SEE(window, word, SEE_dialog), "SEE: the folder was not searched.");
+    return do_SEE(window, word, SEE_dialog);
 }
 
 // AN and AF: the entry's argument is the show-integrals flag.

@@ -37,7 +37,7 @@ outcome load_current_file(HWND window, const char*) {
         const std::string text = std::string("   Could not find - ") + path;
         return refuse_reply("%s", text.c_str());
     }
-    return helper_outcome(open_data_file(window, path, name, 0), "LC: the file was not read.");
+    return open_data_file(window, path, name, 0);
 }
 
 outcome new_file_dialog(HWND window, const char*) {

@@ -41,9 +41,9 @@ void copy_name(char* out, const char* text) {
 outcome read_into(HWND window, char* path, char* title) {
     const char* word = next_word();
     if (!word) {
-        const int result = open_data_file(window, path, title, 1);
+        const outcome opened = open_data_file(window, path, title, 1);
         log_command(path);
-        return helper_outcome(result, "No file was read.");
+        return opened;
     }
     if (const outcome more = no_word_left("GA", SEPARATORS); !more) return more;
     char named[PATH_SIZE];
@@ -52,56 +52,60 @@ outcome read_into(HWND window, char* path, char* title) {
     copy_name(kept_path, path);
     copy_name(kept_title, title);
     copy_name(path, named);
-    if (read_named_file(window, path, title)) return outcome::done();
+    const outcome read = read_named_file(window, path, title);
+    if (read) return read;
     copy_name(path, kept_path);
     copy_name(title, kept_title);
-    return helper_outcome(0, "The file was not read.");
+    return read;
 }
 
-// GC inside a link: File C's current slice, or the whole file at the first slice. -1 when the
-// first slice was read (the result is then final), 1 to go on with the closing steps, 0 failed.
-int read_fileC_in_link(HWND window) {
-    if (slice_index == 0) return read_named_file(window, fileC_name, fileC_title) ? -1 : 0;
-    if (get_slice(window, fileC_name, slice_index)) return 1;
-    warning_box("Slice not found");
-    return 0;
+// GC inside a link: File C's current slice, or the whole file at the first slice (`whole` is then
+// set: the result is final). Done to go on with the closing steps.
+outcome read_fileC_in_link(HWND window, bool* whole) {
+    *whole = slice_index == 0;
+    if (*whole) return read_named_file(window, fileC_name, fileC_title);
+    if (get_slice(window, fileC_name, slice_index)) return outcome::done();
+    return fail_with_box("Slice not found");
 }
 
 // GC outside a link: the file chosen in the open dialog. A cancelled dialog changes nothing.
-int read_fileC_chosen(HWND window) {
-    if (!open_file_dialog(window, fileC_name, fileC_title)) return 0;
-    if (FileRead(window, fileC_name)) return 1;
-    file_warning_box(window, "Could not read file %s!", fileC_title);
+outcome read_fileC_chosen(HWND window) {
+    if (!open_file_dialog(window, fileC_name, fileC_title)) return outcome::cancelled("No file was chosen.");
+    const outcome read = FileRead(window, fileC_name);
+    if (read) return read;
+    const outcome told = fail_with_file_box(window, "Could not read file %s!", fileC_title);
     fileC_name[0] = fileC_title[0] = '\0';
-    return 0;
+    return read.shown() ? read : told;
 }
 
-// A writer that is not built has said so already.
-int trouble_writing_tags() {
-    if (!unavailable_feature()) warning_box("Trouble writing tagged data to File C.");
-    return 0;
+// The tags written to File C; a writer that is not built has said so already.
+outcome write_tags() {
+    const outcome saved = save_tags();
+    if (saved || unavailable_feature()) return saved;
+    return fail_with_box("Trouble writing tagged data to File C.");
 }
 
 // ST at level 0: the tags go to File C, which is opened first (asking for its name when it has
 // none) when it is not open yet.
-int save_tags_to_fileC(HWND window) {
-    if (fileC_open) return save_tags() ? 1 : trouble_writing_tags();
-    if (!fileC_name[0] && !save_file_dialog(window, fileC_name, fileC_title)) {
-        file_warning_box(window, "Could not open File: %s", fileC_title);
-        return 0;
+outcome save_tags_to_fileC(HWND window) {
+    if (fileC_open) return write_tags();
+    if (!fileC_name[0]) {
+        if (const outcome chosen = save_file_dialog(window, fileC_name, fileC_title); !chosen) {
+            const outcome told = fail_with_file_box(window, "Could not open File: %s", fileC_title);
+            return chosen.shown() ? chosen : told;
+        }
     }
-    if (!open_fileC(window, fileC_name)) return 0;
+    if (const outcome opened = open_fileC(window, fileC_name); !opened) return opened;
     fileC_open = 1;
-    if (!save_tags()) return trouble_writing_tags();
+    if (const outcome written = write_tags(); !written) return written;
     if (!is_macro_or_link_running()) warning_box("File opened for writing.\n Slice 1 written to file.");
-    return 1;
+    return outcome::done();
 }
 
 outcome save_tags_by_level(HWND window) {
     const int level = get_arrayed_level();
     if (level == LEVEL_COMPLEX || level == LEVEL_3D) return save_tags();
-    if (level == LEVEL_NONE)
-        return helper_outcome(save_tags_to_fileC(window), "ST: the tagged slice was not written to File C.");
+    if (level == LEVEL_NONE) return save_tags_to_fileC(window);
     return refuse_level("ST not supported in Arrayed mode %d", level);
 }
 
@@ -116,9 +120,10 @@ outcome get_file_B_command(HWND window, const char*) {
 }
 
 outcome get_file_C_command(HWND window, const char*) {
-    const int read = link_running && fileC_name[0] ? read_fileC_in_link(window) : read_fileC_chosen(window);
-    if (read < 0) return outcome::done();
-    if (read == 0) return helper_outcome(0, "GC: File C was not read.");
+    bool whole = false;
+    const outcome read =
+        link_running && fileC_name[0] ? read_fileC_in_link(window, &whole) : read_fileC_chosen(window);
+    if (!read || whole) return read;
     remember_file_A_name(fileC_name);
     set_window_title(window, fileC_title);
     data_modified = 1;

@@ -49,7 +49,6 @@ outcome interpret_command(HWND window) {
     if (get_undo()) save_undo(window);
     command_logged = 0;
     clear_unavailable_command();
-    clear_outcome_notes();
 
     const char* line = get_command_line();
     if (strnlen(line, 2) < 2) return not_a_command();

@@ -192,10 +192,7 @@ int keys_in_hand = 0;
 // did its work while a dialog it showed was cancelled (nobody answers one in a batch run) ends so.
 template <class offer>
 bool subroutine_taken(HWND window, offer&& to_subroutines) {
-    if (keys_in_hand == 0) {
-        forget_unanswered_dialog();
-        clear_outcome_notes();
-    }
+    if (keys_in_hand == 0) forget_unanswered_dialog();
     ++keys_in_hand;
     const key_outcome k = to_subroutines(window);
     --keys_in_hand;
@@ -203,7 +200,6 @@ bool subroutine_taken(HWND window, offer&& to_subroutines) {
     // A dialog nobody could answer says more than the key's own ending, as for a command.
     outcome ended = keys_in_hand == 0 ? take_unanswered_dialog() : outcome::done();
     if (ended.ok()) ended = k.result();
-    if (keys_in_hand == 0 && ended.ok()) ended = take_noted_ending();
     report_key_outcome(window, ended);
     return true;
 }

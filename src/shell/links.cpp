@@ -325,6 +325,19 @@ outcome link_increment_action(HWND window, const char*, int) {
     return outcome::failed("IN: there is no next slice or file; the link ends.", told_by::status);
 }
 
+namespace {
+
+// IE and IB: the number in the name of File `file` (`name`) stepped up by n.
+outcome step_name_up(const char* word, const char* file, char* name, int n) {
+    if (!name[0]) return refuse_with_box("Blank file name for incrementing ??");
+    if (increment_file_name(name, n)) return outcome::done();
+    return outcome::failed(
+        std::string(word) + ": the name of File " + file + " holds no number to step: \"" + name + "\".",
+        told_by::status);
+}
+
+}  // namespace
+
 outcome increment_ext_action(HWND window, const char*, int) {
     const char* which = next_command_token(INLINE_SEPARATORS);
     if (!which) {
@@ -337,15 +350,11 @@ outcome increment_ext_action(HWND window, const char*, int) {
     if (!name) return refuse_reply("   IE %s: the file to step is A or B.", which);
     const char* count = next_command_token(INLINE_SEPARATORS);
     const int n = count ? static_cast<int>(std::strtol(count, nullptr, 10)) : 1;
-    const std::string why = std::string("IE: the name of File ") + (name == fileA_name ? "A" : "B") +
-                            " holds no number to step: \"" + name + "\".";
-    return helper_outcome(increment_file_name(name, n), why.c_str());
+    return step_name_up("IE", name == fileA_name ? "A" : "B", name, n);
 }
 
 outcome increment_B_action(HWND, const char*, int) {
-    const std::string why =
-        std::string("IB: the name of File B holds no number to step: \"") + fileB_name + "\".";
-    return helper_outcome(increment_file_name(fileB_name, 1), why.c_str());
+    return step_name_up("IB", "B", fileB_name, 1);
 }
 
 outcome redraw_all_action(HWND window, const char*, int) {

@@ -534,9 +534,7 @@ bool run_line(HWND window, const char* keyword) {
         clear_unavailable_mark();
         body_line_too_long = false;
         forget_unanswered_dialog();
-        clear_outcome_notes();
         const outcome o = s.run(window);
-        clear_outcome_notes();
         // A dialog nobody could answer says so, whatever the statement made of it.
         if (const outcome unanswered = take_unanswered_dialog(); !unanswered.ok())
             stop_on_error(window, unanswered.reason().c_str());

@@ -78,12 +78,8 @@ struct shell_user_services final : user_services {
     HWND main_window() override { return hWndMain; }
 
     int message_box(HWND owner, const char* text, const char* box_caption, unsigned style) override {
-        const int answer = message_box_show(owner ? owner : active_window(), text ? text : "",
-                                            box_caption ? box_caption : caption, style);
-        const unsigned icon = style & BOX_ICON_MASK;
-        if ((style & BOX_BUTTONS_MASK) == BOX_OK && (icon == BOX_ICON_WARNING || icon == BOX_ICON_STOP))
-            note_warning_box(text);
-        return answer;
+        return message_box_show(owner ? owner : active_window(), text ? text : "",
+                                box_caption ? box_caption : caption, style);
     }
 
     void message_beep(unsigned kind) override { beep(kind); }

@@ -224,7 +224,7 @@ bool open_startup_file(HWND window, const startup_request& request) {
     split_full_path(fileA_name, folder, nullptr, nullptr);
     std::snprintf(fileA_title, PATH_SIZE, "%s", fileA_name + std::strlen(folder));
     macro_running = 1;
-    const int opened = open_data_file(window, fileA_name, fileA_title, 1);
+    const outcome opened = open_data_file(window, fileA_name, fileA_title, 1);
     macro_running = 0;
     if (opened) return true;
     fileA_name[0] = fileA_title[0] = '\0';

@@ -152,7 +152,6 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     EXPECT_EQ(is_RE_active(), 0);
 
     show.cvNMRdata = nullptr;
-    clear_outcome_notes();
     EXPECT_EQ(enter_RE(WINDOW).reason(), "RE: there is no data set to fit.");
     EXPECT_EQ(is_RE_active(), 0) << "no data, no mode";
 }
@@ -311,7 +310,6 @@ TEST_F(Resonance, LinesAnywhereAndOfAnyWidthMatchLeastSquares) {
         }
         show.cvNMRdata = fid.data();
         const double before = energy(0);
-        clear_outcome_notes();
         const outcome entered = enter_RE(WINDOW);
         ASSERT_TRUE(entered.ok()) << entered.reason();
         const RE_parameter_set& p = RE_parameters;
@@ -361,7 +359,6 @@ TEST_F(Resonance, NothingNonFiniteIsWrittenAndAFitThatFindsNothingFails) {
             fid.assign(fid.size(), fcomplex(c.value, 0.0f));
         const std::vector<fcomplex> kept = fid;
         data_modified = 0;
-        clear_outcome_notes();
         EXPECT_EQ(enter_RE(WINDOW).reason(), c.reason);
         EXPECT_EQ(is_RE_active(), 0);
         EXPECT_EQ(data_modified, 0);

@@ -61,7 +61,7 @@ TEST_F(CoreRoad, ARealBrukerFidImportsAndTransformsToItsLargestPeak) {
     // Aspirin in 1H at 300 MHz, XWinNMR 3.5: its methyl singlet is the largest peak.
     const fs::path fid = kavo_test::testdata_dir() / "bruker/aspirin-1h/1/fid";
     char written[PATH_SIZE] = "";
-    ASSERT_EQ(translate_and_read(nullptr, fid.c_str(), nullptr, dir().c_str(), nullptr, written), 1)
+    ASSERT_TRUE(translate_and_read(nullptr, fid.c_str(), nullptr, dir().c_str(), nullptr, written))
         << kavo_test::services().box_texts().size() << " boxes";
     EXPECT_TRUE(fs::exists(written));
     ASSERT_EQ(headerA.points[0], 8192);
@@ -96,7 +96,7 @@ TEST_F(CoreRoad, ASmallNativeFidReadsAndTransformsToItsOneLine) {
     char name[PATH_SIZE] = "";
     char full[PATH_SIZE];
     std::snprintf(full, sizeof full, "%s", file.c_str());
-    ASSERT_EQ(read_named_file(nullptr, full, name), 1);
+    ASSERT_TRUE(read_named_file(nullptr, full, name));
     ASSERT_EQ(headerA.points[0], N);
     ASSERT_EQ(transform(), 1);
     EXPECT_EQ(headerA.domain[0], 1);

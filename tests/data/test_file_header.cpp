@@ -284,7 +284,7 @@ TEST_F(BinaryHeader, MissingTailerFlagResetsTheInformationFields) {
     native_file_builder b(1, 8);
     b.word(8, 0).numbered_slices(1);
     b.write(path("flag0.dat"));
-    ASSERT_EQ(FileRead(nullptr, path("flag0.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("flag0.dat").c_str()));
     EXPECT_EQ(headerA.tailer_flag, 1);
     EXPECT_STREQ(headerA.name1, "");
     EXPECT_STREQ(headerA.formula, "");

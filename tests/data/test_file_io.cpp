@@ -36,7 +36,7 @@ class FileIO : public FileTest {
     int read_at_level(const std::string& p, int level, const cdff_header& layout) {
         set_arrayed_level(level);
         std::FILE* f = std::fopen(p.c_str(), "rb");
-        const int result = read_data_from_file(f, layout);
+        const int result = read_data_from_file(f, layout).result();
         std::fclose(f);
         return result;
     }
@@ -52,7 +52,7 @@ TEST_F(FileIO, Type1FileOfFourSlicesHasTheDocumentedLayout) {
     for (int s = 0; s < 4; ++s) EXPECT_EQ(word_at(bytes, 1032 + 2052u * s), 512) << "count word " << s;
     EXPECT_TRUE(tailer_starts_at(bytes, 9240)) << "slices end where the tailer begins";
 
-    ASSERT_EQ(FileRead(nullptr, path("four.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("four.dat").c_str()));
     EXPECT_EQ(get_data_offset(headerA), 1032);
     EXPECT_EQ(get_slice_size(headerA), 2052);
     EXPECT_EQ(get_slice_offset(3, headerA), 7188);
@@ -89,7 +89,7 @@ TEST_F(FileIO, Type1FileComesInAtLevelZeroWithItsFirstSlice) {
     b.group(2, 0, 5).numbered_slices(5).write(path("five.dat"));
     make_complex_arrayed(16, 3);
     headerA.set_process_type("2D_MAGNITUDE");
-    ASSERT_EQ(FileRead(nullptr, path("five.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("five.dat").c_str()));
     EXPECT_EQ(get_arrayed_level(), LEVEL_NONE);
     EXPECT_STREQ(headerA.process_type, "1D");
     EXPECT_EQ(headerA.points[1], 5);
@@ -169,7 +169,7 @@ TEST_F(FileIO, ImpossibleCountsAreRefusedAndTheDataSetKept) {
         {"byte size beyond 64 bits", 96, 0x7fffffff},
     };
     native_file_builder(1, 16).numbered_slices(1).write(path("good.dat"));
-    ASSERT_EQ(FileRead(nullptr, path("good.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("good.dat").c_str()));
     const fcomplex* current = show.cvNMRdata;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +177,7 @@ TEST_F(FileIO, ImpossibleCountsAreRefusedAndTheDataSetKept) {
         native_file_builder b(1, 16);
         b.numbered_slices(1).group(2, 0, 0x7fffffff).word(c.word, c.value);
         b.write(path("bad.dat"));
-        EXPECT_EQ(FileRead(nullptr, path("bad.dat").c_str()), 0);
+        EXPECT_FALSE(FileRead(nullptr, path("bad.dat").c_str()));
         EXPECT_EQ(services().boxes.size(), 1u);
         EXPECT_EQ(show.cvNMRdata, current);
         EXPECT_EQ(headerA.points[0], 16);
@@ -207,7 +207,7 @@ TEST_F(FileIO, FailedReadsLeaveTheDataSetAsItWas) {
     native_file_builder(1, 16).numbered_slices(1).write(path("good.dat"));
     write_file_bytes(path("junk.dat"), std::string(2000, 'J'));
     write_file_bytes(path("cut.dat"), native_file_builder(1, 16).bytes().substr(0, 500));
-    ASSERT_EQ(FileRead(nullptr, path("good.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("good.dat").c_str()));
     headerA.set_process_type("1D");
     const fcomplex* current = show.cvNMRdata;
     struct Case {
@@ -224,7 +224,7 @@ TEST_F(FileIO, FailedReadsLeaveTheDataSetAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         services().reset();
-        EXPECT_EQ(FileRead(nullptr, path(c.file).c_str()), 0);
+        EXPECT_FALSE(FileRead(nullptr, path(c.file).c_str()));
         ASSERT_EQ(services().boxes.size(), 1u);
         if (c.message) {
             EXPECT_EQ(services().boxes[0].text, c.message);
@@ -238,7 +238,7 @@ TEST_F(FileIO, FailedReadsLeaveTheDataSetAsItWas) {
 
 TEST_F(FileIO, MissingFileMessageIsSilentWhileNamesAreStepped) {
     const std::string missing = path("gone.dat");
-    EXPECT_EQ(FileRead(nullptr, missing.c_str()), 0);
+    EXPECT_FALSE(FileRead(nullptr, missing.c_str()));
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"File [ " + missing +
                                        " ] not found.\nIn Module FILE function FileRead\nSpelled correctly?\n"
@@ -246,7 +246,7 @@ TEST_F(FileIO, MissingFileMessageIsSilentWhileNamesAreStepped) {
     EXPECT_EQ(services().beeps, 1);
     services().reset();
     set_name_step_count(2);
-    EXPECT_EQ(FileRead(nullptr, missing.c_str()), 0);
+    EXPECT_FALSE(FileRead(nullptr, missing.c_str()));
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(services().beeps, 0);
 }
@@ -254,7 +254,7 @@ TEST_F(FileIO, MissingFileMessageIsSilentWhileNamesAreStepped) {
 TEST_F(FileIO, NoWaitCursorWhileAMacroRuns) {
     native_file_builder(1, 16).numbered_slices(1).write(path("m.dat"));
     macro_running = 1;
-    ASSERT_EQ(FileRead(nullptr, path("m.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("m.dat").c_str()));
     make_complex_arrayed(16, 2);
     ASSERT_EQ(write_MD_file(nullptr, path("w.dat").c_str()), 1);
     EXPECT_EQ(services().wait_cursor_begins, 0);
@@ -269,7 +269,7 @@ TEST_F(FileIO, BothBinaryTypesRoundTripTheirSlices) {
         EXPECT_TRUE(tailer_starts_at(read_file_bytes(path("rt.dat")),
                                      type == 1 ? 1032u + 6 * 1028 : 4104u + 6 * 1024));
         headerA.points[1] = 6;
-        ASSERT_EQ(FileRead(nullptr, path("rt.dat").c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, path("rt.dat").c_str()));
         cdff_header layout = headerA;
         ASSERT_EQ(read_at_level(path("rt.dat"), LEVEL_COMPLEX, layout), 1);
         for (int s = 0; s < 6; ++s) EXPECT_EQ(row(cvmxSlices[s], 128), numbered_row(s, 128)) << s;
@@ -298,7 +298,7 @@ TEST_F(FileIO, Type3FilesComeBackAtTheLevelOfTheirProcessType) {
         if (!write_MD_file(nullptr, path("t3.dat").c_str()))
             GTEST_SKIP() << "the type-3 header is not built yet";
         set_arrayed_level(LEVEL_COMPLEX);  // so that leaving a level shows too
-        ASSERT_EQ(FileRead(nullptr, path("t3.dat").c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, path("t3.dat").c_str()));
         EXPECT_EQ(get_arrayed_level(), c.read_level);
         EXPECT_EQ(services().status[2], c.status);
         for (int s = 0; s < c.slices_in_memory; ++s) {
@@ -374,7 +374,7 @@ TEST_F(FileIO, FileWriteSavesOneVectorAsA1DSet) {
     EXPECT_EQ(word_at(bytes, 8), 1);
     EXPECT_EQ(word_at(bytes, 4 * 136), 1) << "dimension 2 of the file has one point";
     EXPECT_TRUE(tailer_starts_at(bytes, 1032u + 4 + 32 * 8));
-    ASSERT_EQ(FileRead(nullptr, path("one.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("one.dat").c_str()));
     EXPECT_EQ(row(show.cvNMRdata, 32), numbered_row(2, 32));
 }
 

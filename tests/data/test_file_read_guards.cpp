@@ -46,7 +46,7 @@ class ReadGuards : public FileTest {
         set_data_set_limit(0);
         FileTest::TearDown();
     }
-    int read(const std::string& name) { return FileRead(nullptr, path(name).c_str()); }
+    int read(const std::string& name) { return FileRead(nullptr, path(name).c_str()).result(); }
     std::string only_box() const {
         return services().boxes.size() == 1 ? services().boxes[0].text
                                             : "(" + std::to_string(services().boxes.size()) + " boxes)";

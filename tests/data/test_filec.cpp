@@ -35,7 +35,7 @@ class FileC : public TailerTest {
         if (!FileRead(nullptr, path(name).c_str())) return rows;
         set_arrayed_level(LEVEL_COMPLEX);
         std::FILE* f = std::fopen(path(name).c_str(), "rb");
-        read_data_from_file(f, headerA);
+        EXPECT_TRUE(read_data_from_file(f, headerA));
         std::fclose(f);
         for (int r = 0; r < headerA.points[1]; ++r) rows.push_back(row(cvmxSlices[r], headerA.points[0]));
         return rows;
@@ -325,9 +325,9 @@ TEST_F(FileC, UpdateHeaderRespectsNoOverwriteAndSaysSo) {
     const std::string before = read_file_bytes(path("a.dat"));
     set_no_overwrite(1);
     std::strcpy(headerA.name1, "changed");
-    EXPECT_FALSE(UpdateHeaderA(nullptr).ok());
+    const outcome updated = UpdateHeaderA(nullptr);
+    EXPECT_EQ(updated.end(), ending::refused) << "refused, not failed";
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
-    EXPECT_TRUE(refusal_noted()) << "refused, not failed";
     set_no_overwrite(0);
     EXPECT_EQ(read_file_bytes(path("a.dat")), before);
 }

@@ -51,7 +51,7 @@ class Type3File : public kavo_test::FileTest {
 
 TEST_F(Type3File, ProcessTypeDecidesTheLevel) {
     write_type3("tppi.dx", "2D_TPPI", 16, 2, 4);
-    ASSERT_EQ(FileRead(nullptr, path("tppi.dx").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("tppi.dx").c_str()));
     EXPECT_EQ(get_arrayed_level(), LEVEL_PAIRWISE);
     ASSERT_NE(cvmxPairs, nullptr);
     for (int s = 0; s < 4; ++s) {
@@ -62,7 +62,7 @@ TEST_F(Type3File, ProcessTypeDecidesTheLevel) {
     EXPECT_EQ(headerA.hdr_type, 3);
 
     write_type3("flat.dx", "1D", 16, 2, 4);
-    ASSERT_EQ(FileRead(nullptr, path("flat.dx").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("flat.dx").c_str()));
     EXPECT_EQ(get_arrayed_level(), LEVEL_NONE);
     ASSERT_NE(cvmxSlices, nullptr);
     EXPECT_EQ(cvmxSlices[1], nullptr) << "slice 0 only";
@@ -85,7 +85,7 @@ TEST_F(Type3File, CommandLogTravelsWithTheFile) {
     set_command_line(">EM");
     log_command_line();
 
-    ASSERT_EQ(FileRead(nullptr, path("logged.dx").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("logged.dx").c_str()));
     EXPECT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
     EXPECT_EQ(row(cvmxSlices[1], 8), numbered_row(1, 8));
     std::fflush(get_command_log_file());
@@ -202,7 +202,7 @@ TEST_F(Type3File, EverySavedLevelComesBackWholeBitForBit) {
             std::fwrite(&v, sizeof v, 1, f);
         }
         std::fclose(f);
-        ASSERT_EQ(FileRead(nullptr, path("in.dx").c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, path("in.dx").c_str()));
         const int level = get_arrayed_level();
         // Every float gets its own bit pattern (small and large, signed, sub-normal).
         for (fcomplex* v : vectors_of_level())
@@ -218,7 +218,7 @@ TEST_F(Type3File, EverySavedLevelComesBackWholeBitForBit) {
                                       : write_MD_file(nullptr, out.c_str()),
                   1);
         EXPECT_STREQ(headerA.process_type, c.type_in_memory) << "the set keeps its own type";
-        ASSERT_EQ(FileRead(nullptr, out.c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, out.c_str()));
         EXPECT_EQ(get_arrayed_level(), c.read_level);
         EXPECT_STREQ(headerA.process_type, c.type_written);
         std::snprintf(fileA_name, PATH_SIZE, "%s", out.c_str());

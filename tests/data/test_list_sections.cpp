@@ -40,7 +40,7 @@ class ListSections : public kavo_test::TailerTest {
             bytes.insert(at, sections);
         }
         write_file_bytes(path("a.dat"), bytes);
-        ASSERT_EQ(FileRead(nullptr, path("a.dat").c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, path("a.dat").c_str()));
     }
 
     // The data set saved as b.dat in `type`; its bytes.
@@ -86,7 +86,7 @@ TEST_F(ListSections, HeaderSectionsWithoutOwnersComeBackUnchanged) {
     EXPECT_NE(saved.find(HEADER_LISTS + KAVO_END), std::string::npos);
     // The sections read back from the saved file, and its data with them.
     reset_list_sections();
-    ASSERT_EQ(FileRead(nullptr, path("b.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("b.dat").c_str()));
     EXPECT_EQ(data, (std::vector<float>{show.cvNMRdata[1].real(), show.cvNMRdata[7].imag()}));
     std::snprintf(fileA_name, PATH_SIZE, "%s", path("b.dat").c_str());
     ASSERT_TRUE(read_tailer(nullptr).ok());
@@ -152,7 +152,7 @@ TEST_F(ListSections, AnnouncedBuffersWithoutTheirOwnerArePassedOver) {
     std::string bytes = read_file_bytes(path("a.dat")) + std::string(4 * 8, '\x11');
     write_file_bytes(path("a.dat"), bytes);
     services().reset();
-    ASSERT_EQ(FileRead(nullptr, path("a.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("a.dat").c_str()));
     EXPECT_EQ(JCAMPDXB_buffers_announced(), 1);
     EXPECT_EQ(services().status[0], "Buffers not read: BU is not available yet");
     EXPECT_TRUE(services().box_texts().empty());

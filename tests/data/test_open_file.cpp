@@ -43,7 +43,7 @@ TEST_F(OpenFile, NamedNativeFileInAMacroIsReadWithoutQuestions) {
         macro_running = 1;
         services().fail_on_unscripted = true;
         std::snprintf(fileA_name, sizeof fileA_name, "%s", file.c_str());
-        EXPECT_EQ(read_named_file(nullptr, fileA_name, fileA_title), 1);
+        EXPECT_TRUE(read_named_file(nullptr, fileA_name, fileA_title));
         EXPECT_TRUE(services().boxes.empty());
         EXPECT_EQ(services().window_title, "set2d.dat");
         EXPECT_STREQ(fileA_title, "set2d.dat");
@@ -77,7 +77,7 @@ TEST_F(OpenFile, ForeignFilesAreImportedAfterTheQuestion) {
         if (c.asked) services().answers.push_back(c.answer);
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", foreign.c_str());
-        EXPECT_EQ(read_named_file(nullptr, path, name), 0);
+        EXPECT_FALSE(read_named_file(nullptr, path, name));
         std::vector<std::string> boxes;
         if (c.asked) {
             boxes.push_back("Selected file: " + foreign +
@@ -127,7 +127,7 @@ TEST_F(OpenFile, VariantsAndForeignFilesTakeTheImportRoad) {
         macro_running = 1;
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", file.c_str());
-        EXPECT_EQ(read_named_file(nullptr, path, name), 1);
+        EXPECT_TRUE(read_named_file(nullptr, path, name));
         ASSERT_EQ(imports().size(), 1u);
         EXPECT_EQ(imports()[0].path, file);
         EXPECT_FALSE(imports()[0].out_name_given);
@@ -144,7 +144,7 @@ TEST_F(OpenFile, VariantsAndForeignFilesTakeTheImportRoad) {
         fileA_name[0] = '\0';
         services().answers.push_back(ID_YES);
         services().file_dialog_answers.push_back({file});
-        EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), 1);
+        EXPECT_TRUE(open_data_file(nullptr, fileA_name, fileA_title, 1));
         EXPECT_EQ(imports().size(), 1u);
         EXPECT_EQ(std::string(fileA_name), import_result().native);
         EXPECT_STREQ(fileA_title, "$translated.dat");
@@ -153,7 +153,7 @@ TEST_F(OpenFile, VariantsAndForeignFilesTakeTheImportRoad) {
         // The macro road makes a translated multi-slice file File A.
         fileA_name[0] = '\0';
         imports().clear();
-        EXPECT_EQ(open_data_file(nullptr, path, name, 1), 1);
+        EXPECT_TRUE(open_data_file(nullptr, path, name, 1));
         EXPECT_EQ(imports().size(), 1u);
         EXPECT_EQ(std::string(fileA_name), import_result().native);
         EXPECT_STREQ(fileA_title, "$translated.dat");
@@ -183,7 +183,7 @@ TEST_F(OpenFile, ModifiedDataSetIsReplacedOnlyAfterYes) {
         expert_mode = static_cast<int16_t>(c.expert);
         if (c.asked) services().answers.push_back(c.answer);
         services().file_dialog_answers.push_back({b});
-        EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), c.result);
+        EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1).result(), c.result);
         if (c.asked) {
             ASSERT_FALSE(services().boxes.empty());
             EXPECT_EQ(services().boxes[0].caption, "Overwrite Dataset A");
@@ -212,7 +212,7 @@ TEST_F(OpenFile, TheDialogChoosesFileA) {
     open_fileA();
     services().file_dialog_answers.push_back({b});
     const std::string start = fileA_name;
-    EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), 1);
+    EXPECT_TRUE(open_data_file(nullptr, fileA_name, fileA_title, 1));
     ASSERT_EQ(services().file_dialogs.size(), 1u);
     const auto& shown = services().file_dialogs[0];
     EXPECT_FALSE(shown.save);
@@ -246,7 +246,7 @@ TEST_F(OpenFile, FailedOpeningsPutTheNamesBack) {
         const std::string bad = path(in_sub("bad.dat"));
         native_file_builder(1, 0).write(bad);
         services().file_dialog_answers.push_back({c.cancel ? "" : bad});
-        EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), 0);
+        EXPECT_FALSE(open_data_file(nullptr, fileA_name, fileA_title, 1));
         EXPECT_EQ(std::string(fileA_name), a);
         EXPECT_STREQ(fileA_title, "a.dat");
         EXPECT_EQ(std::string(data_dir), dir().string() + "/");
@@ -266,7 +266,7 @@ TEST_F(OpenFile, WithoutAskTheNameComesFromThePath) {
     const std::string b = write_native(in_sub("named.dat"), 1, 16, 2);
     char path[PATH_SIZE], name[PATH_SIZE] = "stale";
     std::snprintf(path, sizeof path, "%s", b.c_str());
-    EXPECT_EQ(open_data_file(nullptr, path, name, 0), 1);
+    EXPECT_TRUE(open_data_file(nullptr, path, name, 0));
     EXPECT_TRUE(services().file_dialogs.empty());
     EXPECT_STREQ(name, "named.dat");
     EXPECT_STREQ(fileA_title, "named.dat");
@@ -296,7 +296,7 @@ TEST_F(OpenFile, MacroReadsTheCurrentSliceOfTheNextFile) {
         macro_running = 1;
         services().fail_on_unscripted = true;
         std::snprintf(fileA_name, sizeof fileA_name, "%s", b.c_str());
-        EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), 1);
+        EXPECT_TRUE(open_data_file(nullptr, fileA_name, fileA_title, 1));
         EXPECT_EQ(headerA.hdr_type, 2);
         EXPECT_EQ(get_arrayed_level(), LEVEL_NONE);
         const int expected = c.whole_file ? 0 : c.slice;
@@ -340,7 +340,7 @@ TEST_F(OpenFile, MacroFailuresEndTheLink) {
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", b.c_str());
         link_pass = 1;
-        EXPECT_EQ(open_data_file(nullptr, path, name, 1), 0);
+        EXPECT_FALSE(open_data_file(nullptr, path, name, 1));
         EXPECT_EQ(link_running, c.link_ends ? 0 : 1);
         EXPECT_EQ(fileC_open, c.link_ends ? 0 : 1);
         if (fileC_open) close_fileC(nullptr, -1).result();
@@ -366,7 +366,7 @@ TEST_F(OpenFile, ALinkShowsTheDialogOnItsFirstPassOnly) {
         services().file_dialog_answers.push_back({b});
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", pass == 0 ? "unused" : b.c_str());
-        EXPECT_EQ(open_data_file(nullptr, path, name, 1), 1);
+        EXPECT_TRUE(open_data_file(nullptr, path, name, 1));
         EXPECT_EQ(services().file_dialogs.size(), pass == 0 ? 1u : 0u);
         EXPECT_STREQ(name, "b.dat");
         link_running = 0;

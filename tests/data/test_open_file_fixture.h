@@ -57,13 +57,14 @@ class OpenFileTest : public SliceTest {
         static import_outcome outcome;
         return outcome;
     }
-    static int recording_import(HWND, const char* path, const char* out_name, const char* out_dir,
-                                const char* format, char* written) {
+    static outcome recording_import(HWND, const char* path, const char* out_name, const char* out_dir,
+                                    const char* format, char* written) {
         imports().push_back({path, out_dir ? out_dir : "", format ? format : "", out_name != nullptr});
         const std::string& native = import_result().native;
-        if (native.empty() || !FileRead(nullptr, native.c_str())) return 0;
+        if (native.empty()) return outcome::failed("The import wrote no file.");
+        if (const outcome read = FileRead(nullptr, native.c_str()); !read) return read;
         std::snprintf(written, PATH_SIZE, "%s", native.c_str());
-        return 1;
+        return outcome::done();
     }
 
     // A file that is no native file.

@@ -50,7 +50,7 @@ class SliceTest : public FileTest {
 
     // Reads `file` as File A, as the open routines do.
     void open_as_fileA(const std::string& file) {
-        ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, file.c_str()));
         std::snprintf(fileA_name, sizeof fileA_name, "%s", file.c_str());
         services().reset();
     }

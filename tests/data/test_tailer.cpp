@@ -118,7 +118,7 @@ TEST_F(TailerTest, InformationSurvivesSaveAndReadIncludingLongValues) {
     ASSERT_EQ(write_MD_file(nullptr, path("long.dat").c_str()), 1);
     headerA = cdff_header{};
     auto_tailer_read = 1;
-    ASSERT_EQ(FileRead(nullptr, path("long.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("long.dat").c_str()));
     EXPECT_STREQ(headerA.user, "jd");
     EXPECT_STREQ(headerA.name1, "ethanol");
     EXPECT_STREQ(headerA.formula, "C2H6O");
@@ -136,7 +136,7 @@ TEST_F(TailerTest, FileReadReadsTheTailerOfTheFileBeingRead) {
     ASSERT_EQ(write_MD_file(nullptr, path("new.dat").c_str()), 1);
     headerA.name1[0] = '\0';
     auto_tailer_read = 1;
-    ASSERT_EQ(FileRead(nullptr, path("new.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("new.dat").c_str()));
     EXPECT_STREQ(headerA.name1, "propanol");
 }
 

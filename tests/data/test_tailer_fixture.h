@@ -54,7 +54,7 @@ class TailerTest : public FileTest {
         ASSERT_EQ(write_MD_file(nullptr, path(name).c_str()), 1);
         free_all_tables();
         set_arrayed_level(LEVEL_NONE);
-        ASSERT_EQ(FileRead(nullptr, path(name).c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, path(name).c_str()));
         std::snprintf(fileA_name, PATH_SIZE, "%s", path(name).c_str());
     }
 

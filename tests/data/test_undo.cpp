@@ -206,7 +206,7 @@ TEST_F(Undo, SlotFileIsANativeFileWhoseHeaderMatchesItsSlices) {
         EXPECT_EQ(file_type, type);
         ASSERT_EQ(read_header_record(f, file_type, layout), 1);
         EXPECT_EQ(layout.points[1], 3);
-        ASSERT_EQ(read_data_from_file(f, layout), 1);
+        ASSERT_TRUE(read_data_from_file(f, layout));
         std::fclose(f);
         EXPECT_EQ(rows(), saved);
         const std::string bytes = read_file_bytes(slot_file(1));

@@ -78,7 +78,7 @@ class Display2DTest : public DisplayTest {
         ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
         free_arrayed_data();
         set_arrayed_level(LEVEL_NONE);
-        ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, file.c_str()));
         ASSERT_EQ(chmod(file.c_str(), 0444), 0);
         std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
     }

@@ -249,7 +249,7 @@ TEST_F(ReadoutTest, TargetBoxRewritesTheHeaderOfA2DSetOnDisk) {
     ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
     free_arrayed_data();
     set_arrayed_level(LEVEL_NONE);
-    ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, file.c_str()));
     std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
     data_modified = 0;
     set_target_point_value(5.0f);
@@ -258,7 +258,7 @@ TEST_F(ReadoutTest, TargetBoxRewritesTheHeaderOfA2DSetOnDisk) {
     ASSERT_EQ(open_TargetBox(nullptr), 1);
     EXPECT_EQ(data_modified, 0);
     headerA = cdff_header{};
-    ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, file.c_str()));
     EXPECT_FLOAT_EQ(hz_of(5.0f), 10.0f);
     EXPECT_FLOAT_EQ(point_to_hz(2.0f, headerA.sweep_width[1], headerA.points[1], headerA.offset[1]), -20.0f);
 }

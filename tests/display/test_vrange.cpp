@@ -185,7 +185,7 @@ TEST_F(RangeTest, TallestSliceReadsUnchangedSlicesFromFileA) {
         .group(4, 0, 1)
         .numbered_slices(4)
         .write(file);
-    ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, file.c_str()));
     std::snprintf(fileA_name, sizeof fileA_name, "%s", file.c_str());
     ASSERT_EQ(get_arrayed_level(), LEVEL_NONE);
     const auto max_of = [](int s) { return kavo_test::native_file_builder::numbered(s, n - 1).real(); };

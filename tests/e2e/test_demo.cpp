@@ -58,7 +58,7 @@ TEST_F(RoadTest, DemoTurnsTheExampleFidIntoAPhasedSpectrumAndSavesIt) {
 
     const std::string spectrum = path("DATA/spectrum.dat");
     ASSERT_TRUE(fs::exists(spectrum)) << "the demo saves the spectrum in the data folder";
-    ASSERT_EQ(FileRead(nullptr, spectrum.c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, spectrum.c_str()));
     EXPECT_EQ(headerA.domain[0], 1) << "frequency domain";
     EXPECT_FLOAT_EQ(headerA.total_lb[0], 1.0f) << "EM 1 was applied";
     const std::vector<fcomplex> v = kavo_test::current_slice();

@@ -304,7 +304,7 @@ TEST_F(Walkthrough, FirstSpectrumMacroAsPrinted) {
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     EXPECT_EQ(boxes(), std::vector<std::string>{});
     ASSERT_TRUE(fs::exists(path("DATA/spectrum.dat")));
-    ASSERT_EQ(FileRead(nullptr, path("DATA/spectrum.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("DATA/spectrum.dat").c_str()));
     EXPECT_EQ(headerA.domain[0], 1);
     EXPECT_FLOAT_EQ(headerA.total_lb[0], 1.0f);
     EXPECT_GE(count_peaks(), int(example_fid::lines().size())) << "PP's peaks are saved with the spectrum";
@@ -352,7 +352,7 @@ TEST_F(Walkthrough, FirstTwoDimensionalSpectrumAsThePageSaysIt) {
     command("SA cosy.dat");
     const long rows = headerA.points[1], points = headerA.points[0];
     ASSERT_TRUE(fs::exists(path("DATA/cosy.dat")));
-    ASSERT_EQ(FileRead(nullptr, path("DATA/cosy.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("DATA/cosy.dat").c_str()));
     EXPECT_EQ(headerA.points[1], rows) << "SA saves the whole set";
     EXPECT_EQ(headerA.points[0], points);
 }

@@ -163,7 +163,7 @@ TEST_F(ImportCommand, ModifiedFileAIsReplacedOnlyAfterYes) {
     for (int answer : {ID_NO, ID_YES}) {
         SCOPED_TRACE(answer);
         services().reset();
-        ASSERT_EQ(FileRead(nullptr, path("a.cdf").c_str()), 1);
+        ASSERT_TRUE(FileRead(nullptr, path("a.cdf").c_str()));
         remember_file_A_name(path("a.cdf").c_str());
         data_modified = 1;
         services().answers.push_back(answer);

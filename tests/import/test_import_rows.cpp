@@ -205,7 +205,7 @@ TEST_F(ImportedRows, AreThoseOfTheOutput) {
             const std::vector<points> imported = held();
             const int level = get_arrayed_level();
             ASSERT_EQ(imported.size(), std::string(type) == "1D" ? 1u : 4u);
-            ASSERT_EQ(FileRead(nullptr, import_out_path), 1);
+            ASSERT_TRUE(FileRead(nullptr, import_out_path));
             EXPECT_EQ(get_arrayed_level(), level);
             EXPECT_EQ(held(), imported);
             EXPECT_EQ(imported[0][1], fcomplex(2, -20));
@@ -230,10 +230,10 @@ TEST_F(ImportedRows, AReadInstallsTheRowsHandedOverForItsFile) {
         for (int r = 0; r < 4; ++r) other.push_back({{float(r), 0.5f}, {float(r), 1.5f}, {float(r), 2.5f}});
         const int64_t offset = static_cast<int64_t>(fs::file_size(import_out_path)) - 4 * 3 * 8;
         hand_over_rows(table_of(other), 4, 3, import_out_path, offset);
-        ASSERT_EQ(FileRead(nullptr, import_out_path), 1);
+        ASSERT_TRUE(FileRead(nullptr, import_out_path));
         other.resize(from_file.size());
         EXPECT_EQ(held(), other);
-        ASSERT_EQ(FileRead(nullptr, import_out_path), 1);
+        ASSERT_TRUE(FileRead(nullptr, import_out_path));
         EXPECT_EQ(held(), from_file);
     }
 }

@@ -73,12 +73,12 @@ class RawReader : public kavo_test::TempDirTest {
     }
     int read(const std::string& bytes, int skip, int type, int pairs, int big) {
         write_file_bytes(path("f.bin"), bytes);
-        return read_raw_file(nullptr, skip, type, pairs, big, path("f.bin").c_str());
+        return read_raw_file(nullptr, skip, type, pairs, big, path("f.bin").c_str()).result();
     }
     int command(const std::string& words, see_dialog_fn dialog = nullptr) {
         line_ = words;
         set_command_tokens(line_.data());
-        return do_SEE(nullptr, "SEE", dialog);
+        return do_SEE(nullptr, "SEE", dialog).result();
     }
     // The data set as the fixture made it.
     void expect_untouched() {
@@ -207,7 +207,7 @@ TEST_F(RawReader, RefusalsKeepTheDataSet) {
         expect_untouched();
     }
     make_set();
-    EXPECT_EQ(read_raw_file(nullptr, 0, SEE_FLOAT, 1, 0, path("missing.bin").c_str()), 0);
+    EXPECT_FALSE(read_raw_file(nullptr, 0, SEE_FLOAT, 1, 0, path("missing.bin").c_str()));
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_EQ(services().boxes[0].text, "Could not open file:\n" + path("missing.bin"));
     expect_untouched();

@@ -425,7 +425,7 @@ TEST_F(ImportDriver, TranslatedFileReadsBackAsTheDataSet) {
                          return 1;
                      }});
     ASSERT_EQ(import(path("foreign.dat"), path("out.cdf"), "JCAMP"), TEST_CODE) << message;
-    ASSERT_EQ(FileRead(nullptr, path("out.cdf").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("out.cdf").c_str()));
     EXPECT_EQ(headerA.points[0], 2);
     EXPECT_EQ(headerA.points[1], 2);
     EXPECT_EQ(headerA.td[0], 2);

@@ -124,7 +124,7 @@ TEST_F(LoadedLibrary, ConvertsAJcampFileNamedByItsKeyword) {
     const points expected = type3_points(read_file_bytes(program.out_path));
     ASSERT_EQ(expected.size(), 8u);
     EXPECT_EQ(type3_points(file), expected);
-    ASSERT_EQ(FileRead(nullptr, path("out/spectrum.cdf").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("out/spectrum.cdf").c_str()));
     ASSERT_EQ(headerA.points[0], 8);
     EXPECT_EQ(points(show.cvNMRdata, show.cvNMRdata + 8), expected);
     EXPECT_FLOAT_EQ(headerA.frequency[0], 400.25f);
@@ -140,7 +140,7 @@ TEST_F(LoadedLibrary, RealJcampFidKeepsItsPointsAndKind) {
     const points converted = type3_points(read_file_bytes(path("out/aspirin.cdf")));
     EXPECT_EQ(converted.size(), 8192u);
     EXPECT_EQ(converted, type3_points(read_file_bytes(program.out_path)));
-    ASSERT_EQ(FileRead(nullptr, path("out/aspirin.cdf").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("out/aspirin.cdf").c_str()));
     EXPECT_EQ(headerA.points[0], 8192);
     EXPECT_EQ(headerA.domain[0], 0);
 }

@@ -160,7 +160,7 @@ class RegisteringFileA : public Registering {
         b.write(path("a.dat"));
         std::snprintf(fileA_name, PATH_SIZE, "%s", path("a.dat").c_str());
         std::snprintf(fileA_title, PATH_SIZE, "a.dat");
-        ASSERT_EQ(FileRead(nullptr, fileA_name), 1);
+        ASSERT_TRUE(FileRead(nullptr, fileA_name));
         headerA.frequency[0] = SF;
         store_zoom_x0(3, 4);
         store_zoom_x1(3, 24);

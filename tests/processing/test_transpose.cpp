@@ -329,7 +329,7 @@ TEST_F(Transpose, Level0RefusesA3DFileAndStopsAtAnUnreadableSlice) {
     const std::string cube = path("cube.dat");
     ASSERT_EQ(write_MD_file(nullptr, cube.c_str()), 1);
     release();
-    ASSERT_EQ(FileRead(nullptr, cube.c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, cube.c_str()));
     remember_file_A_name(cube.c_str());
     if (get_arrayed_level() != LEVEL_NONE) {
         ASSERT_TRUE(exit_arrayed_mode(nullptr).ok());

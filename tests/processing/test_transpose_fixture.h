@@ -34,7 +34,7 @@ class TransposeTest : public EditTest {
         EXPECT_EQ(write_MD_file(nullptr, file.c_str()), 1);
         release();
         headerA = cdff_header{};
-        EXPECT_EQ(FileRead(nullptr, file.c_str()), 1);
+        EXPECT_TRUE(FileRead(nullptr, file.c_str()));
         remember_file_A_name(file.c_str());
         if (get_arrayed_level() != LEVEL_NONE) {
             EXPECT_TRUE(exit_arrayed_mode(nullptr).ok());

@@ -38,7 +38,7 @@ class AcquisitionTest : public InlineTest {
         make_fid(n);
         std::snprintf(fileA_name, sizeof fileA_name, "%s", path("a.dat").c_str());
         ASSERT_EQ(FileWrite(hWndMain, fileA_name, cvmxSlices[0]), 1);
-        ASSERT_EQ(FileRead(hWndMain, fileA_name), 1);
+        ASSERT_TRUE(FileRead(hWndMain, fileA_name));
         for (int d = 1; d <= 4; ++d) headerA.acq_order[d] = d;
     }
 };
@@ -412,7 +412,7 @@ TEST_F(AcquisitionTest, ChangedPointsAreWarnedAboutOnOkAndWrittenByUpdateHeader)
     script("AcquisitionBox", "set 285 \"written\"; set 620 \"2000\"; click 32783");
     EXPECT_EQ(interpret(">CO"), 1);
     make_fid(4);
-    ASSERT_EQ(FileRead(hWndMain, fileA_name), 1);
+    ASSERT_TRUE(FileRead(hWndMain, fileA_name));
     EXPECT_STREQ(headerA.comment, "written");
     EXPECT_EQ(headerA.sweep_width[0], 2000.0f);
 

@@ -72,7 +72,7 @@ TEST_F(ProgramTest, YesToTheSaveQuestionSavesAndOnlyABatchRunClosesByItself) {
         const std::string saved = std::string(data_dir) + "saved" + std::to_string(++n) + ".dat";
         const std::string file = std::string(data_dir) + "a.dat";
         native_file_builder(1, 8).write(file);
-        ASSERT_EQ(FileRead(hWndMain, file.c_str()), 1);
+        ASSERT_TRUE(FileRead(hWndMain, file.c_str()));
         data_modified = 1;
         if (c.by != UNANSWERED && c.by != MACRO)
             headless::answer_box_containing("Save current changes", ID_YES);

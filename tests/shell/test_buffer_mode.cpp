@@ -212,13 +212,13 @@ TEST_F(BufferModeTest, SavedWithATypeThreeFileAndReadBack) {
     set_two_letter_mode(0);
     type("SA " + plain + "\r");
     set_two_letter_mode(1);
-    ASSERT_EQ(FileRead(hWndMain, path.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, path.c_str()));
     auto read = list();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_STREQ(read[0]->comment, "c=1z");
     EXPECT_FLOAT_EQ(read[1]->dc, 0.3f);
     EXPECT_EQ(read[1]->points[5], show.cvNMRdata[5]);
-    ASSERT_EQ(FileRead(hWndMain, plain.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, plain.c_str()));
     EXPECT_EQ(list().size(), 2u);
 }
 

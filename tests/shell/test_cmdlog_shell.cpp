@@ -98,7 +98,7 @@ TEST_F(CommandLogTyped, ASavedLogComesBackWhenTheFileIsOpenedAgain) {
     ASSERT_EQ(FileWrite(hWndMain, file.c_str(), show.cvNMRdata), 1);
     const Strings saved = log_lines();
     type("2N\r");
-    ASSERT_EQ(FileRead(hWndMain, file.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, file.c_str()));
     Strings expected = saved;
     expected.push_back(std::string("File log opened at ") + kavo_test::PINNED_DATE);
     EXPECT_EQ(log_lines(), expected);

@@ -158,7 +158,7 @@ TEST_F(InsertsTyped, DraggingAnInsertMovesIt) {
 TEST_F(InsertsTyped, InsertsTravelWithTheType3File) {
     const std::string a = std::string(data_dir) + "a.dat";
     native_file_builder(1, 512).write(a);
-    ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, a.c_str()));
     std::snprintf(fileA_name, PATH_SIZE, "%s", a.c_str());
     std::strcpy(fileA_title, "a.dat");
     set_header_type(3);
@@ -192,7 +192,7 @@ TEST_F(InsertsTyped, InsertsTravelWithTheType3File) {
     free_inserts();
     show.display_layout = 1;
     show.layout_points = 512;  // as the last paint of the real part left it
-    ASSERT_EQ(FileRead(hWndMain, b.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, b.c_str()));
     auto_tailer_read = kept_auto;
     EXPECT_EQ(show.display_layout, 3);
     EXPECT_EQ(show.zoom_x0, 17);

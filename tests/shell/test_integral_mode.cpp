@@ -334,7 +334,7 @@ TEST_F(IntegralModeTest, RedrawAfterFewerPointsDropsWhatNoLongerFits) {
 TEST_F(IntegralModeTest, IntegralsTravelWithTheDataFile) {
     const std::string a = std::string(data_dir) + "a.dat";
     kavo_test::native_file_builder(1, 64).numbered_slices(1).write(a);
-    ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, a.c_str()));
     std::snprintf(fileA_name, PATH_SIZE, "%s", a.c_str());
     struct Case {
         int header_type;

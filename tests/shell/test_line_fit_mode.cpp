@@ -237,7 +237,7 @@ TEST_F(LineFitModeTest, SavesTheDigitizedSimulation) {
     ASSERT_TRUE(fs::exists(path));
     type("\r");
     data_modified = 0;
-    ASSERT_EQ(FileRead(hWndMain, path.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, path.c_str()));
     ASSERT_EQ(headerA.points[0], N);
     EXPECT_EQ(std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + N), expected);
 }

@@ -214,7 +214,7 @@ TEST_F(MetaObjectsTyped, FileBasedObjectsTravelWithTheData) {
     helper_windows = 0;
     const std::string a = std::string(data_dir) + "a.dat";
     native_file_builder(1, 8).numbered_slices(1).write(a);
-    ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, a.c_str()));
     std::snprintf(fileA_name, PATH_SIZE, "%s", a.c_str());
     std::strcpy(fileA_title, "a.dat");
     for (int type_number : {3, 1}) {

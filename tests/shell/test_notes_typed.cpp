@@ -92,7 +92,7 @@ TEST_F(NotesTyped, LPFillsClipboardAndParameterNote) {
 TEST_F(NotesTyped, NotesTravelWithTheType3File) {
     const std::string a = std::string(data_dir) + "a.dat";
     native_file_builder(1, 8).write(a);
-    ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, a.c_str()));
     std::snprintf(fileA_name, PATH_SIZE, "%s", a.c_str());
     std::strcpy(fileA_title, "a.dat");
     set_header_type(3);

@@ -235,7 +235,7 @@ TEST_F(NSModeTest, SavesTheSimulatedFid) {
     type("\r");
     char file[PATH_SIZE], name[PATH_SIZE] = "";
     std::snprintf(file, sizeof file, "%s", path("fid.dat").c_str());
-    ASSERT_EQ(read_named_file(hWndMain, file, name), 1);
+    ASSERT_TRUE(read_named_file(hWndMain, file, name));
     EXPECT_EQ(headerA.acquisition_mode[0], 1);
     EXPECT_EQ(headerA.domain[0], 0);
     EXPECT_EQ(headerA.points[0], 1024);

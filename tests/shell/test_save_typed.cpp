@@ -30,7 +30,7 @@ class SaveTyped : public KeyRoadTest {
     // File A of `slices` numbered slices of 8 points in the data folder, read at level 0.
     void open_fileA(int slices) {
         native_file_builder(1, 8).group(2, 0, slices).numbered_slices(slices).write(data("a.dat"));
-        ASSERT_EQ(FileRead(hWndMain, data("a.dat").c_str()), 1);
+        ASSERT_TRUE(FileRead(hWndMain, data("a.dat").c_str()));
         std::snprintf(fileA_name, PATH_SIZE, "%s", data("a.dat").c_str());
         std::strcpy(fileA_title, "a.dat");
     }

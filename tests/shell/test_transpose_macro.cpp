@@ -21,7 +21,7 @@ TEST_F(TransposeMacro, SetFullFileCThenTDMakesTheTransposeFileA) {
     // 4 points in 3 slices; point k of slice s is numbered(s, k).
     const std::string a = path("a.dat");
     native_file_builder(2, 4).word(2, 2).group(2, 0, 3).numbered_slices(3).write(a);
-    ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, a.c_str()));
     remember_file_A_name(a.c_str());
     ASSERT_EQ(get_arrayed_level(), LEVEL_NONE);
 

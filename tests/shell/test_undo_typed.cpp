@@ -78,7 +78,7 @@ TEST_F(UndoTyped, TheFirstSaveIsUndo1AndTheTenthUndo0) {
 
 TEST_F(UndoTyped, A2DSetAtLevel0IsNotSaved) {
     kavo_test::native_file_builder(1, 16).group(2, 0, 4).numbered_slices(4).write(path("a.dat"));
-    ASSERT_EQ(FileRead(hWndMain, path("a.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(hWndMain, path("a.dat").c_str()));
     ASSERT_EQ(get_arrayed_level(), LEVEL_NONE);
     ASSERT_EQ(headerA.points[1], 4);
     type("UN");

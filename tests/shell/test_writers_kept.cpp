@@ -39,7 +39,7 @@ class WritersKept : public kavo_test::InlineTest {
     // File A: a native file of one slice of 8 points with a tailer, read from the data folder.
     static void open_fileA() {
         native_file_builder(1, 8).group(2, 0, 1).numbered_slices(1).write(at("a.dat"));
-        ASSERT_EQ(FileRead(hWndMain, at("a.dat").c_str()), 1);
+        ASSERT_TRUE(FileRead(hWndMain, at("a.dat").c_str()));
         std::snprintf(fileA_name, PATH_SIZE, "%s", at("a.dat").c_str());
     }
     bool said_kept() const {
