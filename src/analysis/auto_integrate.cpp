@@ -14,6 +14,7 @@
 #include "data/dataset.h"
 #include "data/noise.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 
@@ -215,6 +216,22 @@ int auto_integrate(const fcomplex* data, int n) {
     return 1;
 }
 
+namespace {
+
+enum AI_sub_word_code { AI_USAGE, AI_SEGMENTS, AI_SHOW };
+
+constexpr sub_word AI_SUB_WORDS[] = {
+    {{"?", "/?", "-?"}, AI_USAGE, sub_word_takes::nothing, ""},
+    {{"segments"}, AI_SEGMENTS, sub_word_takes::numbers, "8"},
+    {{"show"}, AI_SHOW, sub_word_takes::words, "on"},
+};
+
+}  // namespace
+
+std::span<const sub_word> AI_sub_words() {
+    return AI_SUB_WORDS;
+}
+
 outcome AI_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
@@ -223,35 +240,41 @@ outcome AI_command(HWND window, const char*) {
         redraw_after_command(window);
         return outcome::done();
     }
-    if (is_word(word, "/?") || is_word(word, "-?") || is_word(word, "?"))
-        return reply("  Usage: AI <segments> <# segments>");
-    if (is_word(word, "segments")) {
-        const char* n = next_command_token(ARG_SEPARATORS);
-        if (!n) return refuse_reply("  No argument for AI segments");
-        long value = 0;
-        if (const outcome read = integer_word("AI segments", n, LONG_MIN, LONG_MAX, &value); !read)
-            return read;
-        if (const outcome more = no_word_left("AI"); !more) return more;
-        if (value > 3 && value <= INT_MAX) {
-            set_AI_segments(static_cast<int>(value));
+    const sub_word* s = find_sub_word(AI_SUB_WORDS, word);
+    if (!s) return refuse_reply("  Illegal argument for AI: %s.  Usage: AI <segments> <# segments>", word);
+    const std::string label = sub_word_label("AI", *s);
+    switch (s->code) {
+        case AI_USAGE:
+            if (const outcome more = no_word_after("AI", *s); !more) return more;
+            return reply("  Usage: AI <segments> <# segments>");
+        case AI_SEGMENTS: {
+            const char* n = next_command_token(ARG_SEPARATORS);
+            if (!n) return refuse_reply("  No argument for AI segments");
+            long value = 0;
+            if (const outcome read = integer_word(label.c_str(), n, LONG_MIN, LONG_MAX, &value); !read)
+                return read;
+            if (const outcome more = no_word_left(label.c_str()); !more) return more;
+            if (value > 3 && value <= INT_MAX) {
+                set_AI_segments(static_cast<int>(value));
+                return outcome::done();
+            }
+            return refuse_reply("  Illegal argument for AI segments, must be 4 or more.");
+        }
+        case AI_SHOW: {
+            const char* w = next_command_token(ARG_SEPARATORS);
+            if (w) {
+                if (const outcome more = no_word_left(label.c_str()); !more) return more;
+            }
+            if (!w)
+                set_AI_show(!show_flag);
+            else if (is_word(w, "on"))
+                set_AI_show(1);
+            else if (is_word(w, "off"))
+                set_AI_show(0);
+            else
+                return refuse_reply("  Illegal argument for AI show command.");
             return outcome::done();
         }
-        return refuse_reply("  Illegal argument for AI segments, must be 4 or more.");
-    }
-    if (is_word(word, "show")) {
-        const char* w = next_command_token(ARG_SEPARATORS);
-        if (w) {
-            if (const outcome more = no_word_left("AI"); !more) return more;
-        }
-        if (!w)
-            set_AI_show(!show_flag);
-        else if (is_word(w, "on"))
-            set_AI_show(1);
-        else if (is_word(w, "off"))
-            set_AI_show(0);
-        else
-            return refuse_reply("  Illegal argument for AI show command.");
-        return outcome::done();
     }
     return refuse_reply("  Illegal argument for AI: %s.  Usage: AI <segments> <# segments>", word);
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 struct AI_segment {
@@ -23,6 +25,8 @@ struct AI_segment {
 
 // The typed command AI / AutoIntegrate: 1 done, 2 a reply was appended, 0 not a word of ours.
 outcome AI_command(HWND window, const char* word);
+// AI's sub-words, which AI dispatches from.
+std::span<const sub_word> AI_sub_words();
 // Runs over `n` points of `data` (the zoom region in the zoom layout). 1 when at least one
 // integral was found before the 0-ppm pass, else 0 (also for a null vector, too few points or
 // short memory).

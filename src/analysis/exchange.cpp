@@ -3,11 +3,13 @@
 #include <cfloat>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/units.h"
 #include "processing/ft.h"
 #include "processing/window.h"
@@ -72,40 +74,66 @@ float exchange_line_shape(const exchange_parameters& p, float v) {
     return p.amp * p.lifetime * d * d / denominator;
 }
 
+namespace {
+
+// The named parameters follow each other in the order of the pointers exchange_command sets.
+enum exchange_sub_word_code {
+    EXCHANGE_USAGE,
+    EXCHANGE_OFF,
+    EXCHANGE_CLEAR,
+    EXCHANGE_ON,
+    EXCHANGE_LIFETIME,
+    EXCHANGE_LINEWIDTH,
+    EXCHANGE_FREQ1,
+    EXCHANGE_FREQ2,
+    EXCHANGE_AMP,
+};
+
+using enum sub_word_takes;
+constexpr sub_word EXCHANGE_SUB_WORDS[] = {
+    {{"?", "/?"}, EXCHANGE_USAGE, nothing, ""},         {{"off"}, EXCHANGE_OFF, nothing, ""},
+    {{"clear"}, EXCHANGE_CLEAR, nothing, ""},           {{"on"}, EXCHANGE_ON, nothing, ""},
+    {{"lifetime"}, EXCHANGE_LIFETIME, numbers, "0.01"}, {{"linewidth"}, EXCHANGE_LINEWIDTH, numbers, "10"},
+    {{"freq1"}, EXCHANGE_FREQ1, numbers, "100"},        {{"freq2"}, EXCHANGE_FREQ2, numbers, "200"},
+    {{"amp"}, EXCHANGE_AMP, numbers, "1000"},
+};
+
+}  // namespace
+
+std::span<const sub_word> exchange_sub_words() {
+    return EXCHANGE_SUB_WORDS;
+}
+
 outcome exchange_command(HWND window, const char*) {
     const char* word = next_command_token(exchange_separators);
-    if (is_word(word, "/?") || is_word(word, "?")) return usage_reply();
     if (!word) return refuse_usage();
-    if (is_word(word, "off")) {
-        show_flag = 0;
-        redraw_after_command(window);
-        return outcome::done();
-    }
-    if (is_word(word, "clear")) {
-        parameters.freq1 = parameters.freq2 = parameters.lifetime = parameters.linewidth = 0.0f;
-        redraw_after_command(window);
-        return outcome::done();
-    }
-    if (is_word(word, "on")) {
-        show_flag = 1;
-        return calculate(window);
-    }
-    struct named {
-        const char* name;
-        float* value;
-    } const names[] = {{"lifetime", &parameters.lifetime},
-                       {"linewidth", &parameters.linewidth},
-                       {"freq1", &parameters.freq1},
-                       {"freq2", &parameters.freq2},
-                       {"amp", &parameters.amp}};
-    for (const auto& n : names) {
-        if (!is_word(word, n.name)) continue;
+    if (const sub_word* s = find_sub_word(EXCHANGE_SUB_WORDS, word)) {
+        const std::string label = sub_word_label("Exchange", *s);
+        if (s->takes == sub_word_takes::nothing)
+            if (const outcome more = no_word_after("Exchange", *s, exchange_separators); !more) return more;
+        switch (s->code) {
+            case EXCHANGE_USAGE:
+                return usage_reply();
+            case EXCHANGE_OFF:
+                show_flag = 0;
+                redraw_after_command(window);
+                return outcome::done();
+            case EXCHANGE_CLEAR:
+                parameters.freq1 = parameters.freq2 = parameters.lifetime = parameters.linewidth = 0.0f;
+                redraw_after_command(window);
+                return outcome::done();
+            case EXCHANGE_ON:
+                show_flag = 1;
+                return calculate(window);
+        }
+        float* const named[] = {&parameters.lifetime, &parameters.linewidth, &parameters.freq1,
+                                &parameters.freq2, &parameters.amp};
         const char* value = next_command_token(exchange_separators);
         if (!value) return refuse_reply("  -- exchange %s: no value follows", word);
         float v = 0.0f;
-        if (const outcome read = value_word(value, v); !read) return read;
-        if (const outcome more = no_word_left("Exchange", exchange_separators); !more) return more;
-        *n.value = v;
+        if (const outcome read = number_word(label.c_str(), value, -FLT_MAX, FLT_MAX, &v); !read) return read;
+        if (const outcome more = no_word_left(label.c_str(), exchange_separators); !more) return more;
+        *named[s->code - EXCHANGE_LIFETIME] = v;
         return calculate(window);
     }
     // The four numbers are taken whenever they are given, whatever the stored lifetime; a missing or

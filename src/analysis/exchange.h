@@ -2,8 +2,11 @@
 // frequency axis of the current data set, kept for the 1D display's overlay.
 #pragma once
 
+#include <span>
+
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 
 struct exchange_parameters {
     float freq1 = 1500.0f;    // Hz
@@ -16,6 +19,8 @@ struct exchange_parameters {
 // "exchange <freq1> <freq2> <lifetime> <linewidth>", or on, off, clear, or a parameter name and
 // its value. 1 done, 2 usage reply, 0 a name without its value or no memory.
 outcome exchange_command(HWND window, const char* word);
+// Exchange's sub-words, which Exchange dispatches from.
+std::span<const sub_word> exchange_sub_words();
 
 // The line shape at frequency v (Hz) before the linewidth window.
 float exchange_line_shape(const exchange_parameters& p, float v);

@@ -1,6 +1,7 @@
 #include "display/data_table_display.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/text_util.h"
 #include "data/window_state.h"
 #include "display/dialog_fields.h"
@@ -39,11 +41,6 @@ constexpr int CELL_TEXT = 79;  // characters the editor takes
 outcome reply(const char* text) {
     to_command_line(text);
     return outcome::replied();
-}
-
-// A whole number word of DT's sub-words, refused when it is anything else.
-outcome int_word(const char* word, int* value) {
-    return integer_word("DT", word, INT_MIN, INT_MAX, value);
 }
 
 std::unique_ptr<DC> window_dc(HWND window) {
@@ -220,61 +217,79 @@ outcome DT_plain(HWND window) {
     return outcome::done();
 }
 
-outcome DT_columnwidth() {
+// A whole number after a sub-word of DT, refused with "DT <sub-word>" when it is anything else.
+outcome sub_int_word(const std::string& label, const char* word, int* value) {
+    return integer_word(label.c_str(), word, INT_MIN, INT_MAX, value);
+}
+
+outcome DT_columnwidth(const std::string& label) {
     TableGrid* t = get_data_table();
     const char* index_word = next_command_token(ARG_SEPARATORS);
     if (!index_word) return refuse_reply("   ERROR Need a index to modify");
     int index = 0;
-    if (const outcome read = int_word(index_word, &index); !read) return read;
+    if (const outcome read = sub_int_word(label, index_word, &index); !read) return read;
     if (index < 0 || index >= t->columns()) return refuse_reply("   ERROR Illegal Column Index");
     const char* size_word = next_command_token(ARG_SEPARATORS);
     if (!size_word) return refuse_reply("  --  ERROR Need a size for Column %d", index);
     int size = 0;
-    if (const outcome read = int_word(size_word, &size); !read) return read;
-    if (const outcome more = no_word_left("DT"); !more) return more;
+    if (const outcome read = sub_int_word(label, size_word, &size); !read) return read;
+    if (const outcome more = no_word_left(label.c_str()); !more) return more;
     if (size <= 0) return refuse_reply("   ERROR Column Size of zero or negative is not allowed");
     t->set_width(index, size);
     return outcome::done();
 }
 
-outcome DT_insert(bool row) {
+outcome DT_insert(const std::string& label, bool row) {
     TableGrid* t = get_data_table();
     const char* word = next_command_token(ARG_SEPARATORS);
     int n = 1;
     if (word) {
-        if (const outcome read = int_word(word, &n); !read) return read;
-        if (const outcome more = no_word_left("DT"); !more) return more;
+        if (const outcome read = sub_int_word(label, word, &n); !read) return read;
+        if (const outcome more = no_word_left(label.c_str()); !more) return more;
     }
     if (n < 0 || n > (row ? t->rows() : t->columns())) return refuse_reply(" Illegal number for BEFORE");
     return grown(row ? t->insert_row(n) : t->insert_column(n));
 }
 
-outcome DT_delete(bool row) {
+outcome DT_delete(const std::string& label, bool row) {
     TableGrid* t = get_data_table();
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word)
         return refuse_reply(row ? "   ERROR Need a row number to delete" : " Need a column number to delete");
     int n = 0;
-    if (const outcome read = int_word(word, &n); !read) return read;
-    if (const outcome more = no_word_left("DT"); !more) return more;
+    if (const outcome read = sub_int_word(label, word, &n); !read) return read;
+    if (const outcome more = no_word_left(label.c_str()); !more) return more;
     if (!(row ? t->delete_row(n) : t->delete_column(n)))
         return refuse_reply(
             row ? "   DT deleterow: there is no row %d." : "   DT deletecolumn: there is no column %d.", n);
     return outcome::done();
 }
 
-outcome DT_edit(HWND window) {
+outcome DT_edit(HWND window, const std::string& label) {
     TableGrid* t = get_data_table();
     const char* row_word = next_command_token(" \t\r\n");
     const char* column_word = row_word ? next_command_token(" \t\r\n") : nullptr;
     if (!column_word) return refuse_reply("   Usage: DT edit row# column#");
     int row = 0, column = 0;
-    if (const outcome read = int_word(row_word, &row); !read) return read;
-    if (const outcome read = int_word(column_word, &column); !read) return read;
-    if (const outcome more = no_word_left("DT", " \t\r\n"); !more) return more;
+    if (const outcome read = sub_int_word(label, row_word, &row); !read) return read;
+    if (const outcome read = sub_int_word(label, column_word, &column); !read) return read;
+    if (const outcome more = no_word_left(label.c_str(), " \t\r\n"); !more) return more;
     if (row < 0 || row >= t->rows() || column < 0 || column >= t->columns())
         return refuse_reply("   DT edit: the cell %d %d lies outside the table.", row, column);
     edit_cell(window, row, column);
+    return outcome::done();
+}
+
+// DT cell row# column# contents: the contents are the rest of the line.
+outcome DT_cell_words(const std::string& label) {
+    const char* row = next_command_token(" =\r\n");
+    const char* column = row ? next_command_token(" =,\r\n") : nullptr;
+    const char* contents = column ? next_command_token("\r\n") : nullptr;
+    if (!column) return refuse_reply(" ??? - Usage: DT cell row# column# contents");
+    int r = 0, c = 0;
+    if (const outcome read = sub_int_word(label, row, &r); !read) return read;
+    if (const outcome read = sub_int_word(label, column, &c); !read) return read;
+    if (!DT_cell(r, c, contents)) return refuse_reply(" ??? - Usage: DT cell row# column# contents");
     return outcome::done();
 }
 
@@ -285,77 +300,148 @@ outcome journal_text(int (*make)(std::string*)) {
     return reply("  ACS-formatted output copied to clipboard");
 }
 
-// The sub-words that need a table.
-outcome DT_table_word(HWND window, const char* word) {
+enum DT_sub_word_code {
+    DT_IMPORT,
+    DT_GETPEAKS,
+    DT_PPM_DECIMALS,
+    DT_PPM_ORDER,
+    // The sub-words from here on work on the current table.
+    DT_SHOW,
+    DT_NOSHOW,
+    DT_CLEAR,
+    DT_CELL,
+    DT_CLIPBOARD,
+    DT_HACS,
+    DT_CACS,
+    DT_EDIT,
+    DT_EXPORT,
+    DT_APPEND_COLUMN,
+    DT_APPEND_ROW,
+    DT_COLUMN_WIDTH,
+    DT_DELETE_ROW,
+    DT_DELETE_COLUMN,
+    DT_INSERT_COLUMN,
+    DT_INSERT_ROW,
+};
+
+using enum sub_word_takes;
+constexpr sub_word DT_SUB_WORDS[] = {
+    {{"import"}, DT_IMPORT, nothing, ""},
+    {{"getpeaks"}, DT_GETPEAKS, nothing, ""},
+    {{"ppmdecimals", "ppmdecimal"}, DT_PPM_DECIMALS, numbers, "3"},
+    {{"ppmorder"}, DT_PPM_ORDER, words, "up"},
+    {{"show"}, DT_SHOW, nothing, ""},
+    {{"noshow"}, DT_NOSHOW, nothing, ""},
+    {{"clear"}, DT_CLEAR, nothing, ""},
+    {{"cell"}, DT_CELL, words, "0 0 text"},
+    {{"clipboard", "clip"}, DT_CLIPBOARD, nothing, ""},
+    {{"HACS"}, DT_HACS, nothing, ""},
+    {{"CACS"}, DT_CACS, nothing, ""},
+    {{"edit"}, DT_EDIT, numbers, "0 0"},
+    {{"export"}, DT_EXPORT, words, "csv"},
+    {{"appendcolumn", "addcolumn"}, DT_APPEND_COLUMN, nothing, ""},
+    {{"appendrow", "addrow"}, DT_APPEND_ROW, nothing, ""},
+    {{"columnwidth"}, DT_COLUMN_WIDTH, numbers, "0 12"},
+    {{"deleterow"}, DT_DELETE_ROW, numbers, "0"},
+    {{"deletecolumn"}, DT_DELETE_COLUMN, numbers, "0"},
+    {{"insertcolumn"}, DT_INSERT_COLUMN, numbers, "1"},
+    {{"insertrow"}, DT_INSERT_ROW, numbers, "1"},
+};
+
+// The sub-words that work on the current table.
+outcome DT_table_word(HWND window, const sub_word& s) {
     TableGrid* t = get_data_table();
     if (!t) return refuse_reply("    ERROR No current Data Table for this operation.");
-    if (is_word(word, "show") || is_word(word, "noshow")) {
-        t->show = is_word(word, "show") ? 1 : 0;
-        return outcome::done();
+    const std::string label = sub_word_label("DT", s);
+    switch (s.code) {
+        case DT_SHOW:
+        case DT_NOSHOW:
+            t->show = s.code == DT_SHOW ? 1 : 0;
+            return outcome::done();
+        case DT_CLEAR:
+            clear_data_table();
+            return outcome::done();
+        case DT_CELL:
+            return DT_cell_words(label);
+        case DT_CLIPBOARD:
+            clipboard_set_text(data_table_text());
+            return outcome::done();
+        case DT_HACS:
+            return journal_text(HACS_text);
+        case DT_CACS:
+            return journal_text(CACS_text);
+        case DT_EDIT:
+            return DT_edit(window, label);
+        case DT_EXPORT: {
+            const char* form = next_command_token(ARG_SEPARATORS);
+            if (const outcome more = no_word_left(label.c_str()); !more) return more;
+            return export_data_table(window, form);
+        }
+        case DT_APPEND_COLUMN:
+            return grown(t->append_column());
+        case DT_APPEND_ROW:
+            return grown(t->append_row());
+        case DT_COLUMN_WIDTH:
+            return DT_columnwidth(label);
+        case DT_DELETE_ROW:
+        case DT_DELETE_COLUMN:
+            return DT_delete(label, s.code == DT_DELETE_ROW);
+        case DT_INSERT_COLUMN:
+        case DT_INSERT_ROW:
+            return DT_insert(label, s.code == DT_INSERT_ROW);
     }
-    if (is_word(word, "clear")) {
-        clear_data_table();
-        return outcome::done();
-    }
-    if (is_word(word, "cell")) {
-        const char* row = next_command_token(" =\r\n");
-        const char* column = row ? next_command_token(" =,\r\n") : nullptr;
-        const char* contents = column ? next_command_token("\r\n") : nullptr;
-        int r = 0, c = 0;
-        if (!column || !int_word(row, &r) || !int_word(column, &c) || !DT_cell(r, c, contents))
-            return refuse_reply(" ??? - Usage: DT cell row# column# contents");
-        return outcome::done();
-    }
-    if (is_word(word, "clipboard") || is_word(word, "clip")) {
-        clipboard_set_text(data_table_text());
-        return outcome::done();
-    }
-    if (is_word(word, "HACS")) return journal_text(HACS_text);
-    if (is_word(word, "CACS")) return journal_text(CACS_text);
-    if (is_word(word, "edit")) return DT_edit(window);
-    if (is_word(word, "export")) return export_data_table(window, next_command_token(ARG_SEPARATORS));
-    if (is_word(word, "appendcolumn") || is_word(word, "addcolumn")) return grown(t->append_column());
-    if (is_word(word, "appendrow") || is_word(word, "addrow")) return grown(t->append_row());
-    if (is_word(word, "columnwidth")) return DT_columnwidth();
-    if (is_word(word, "deleterow")) return DT_delete(true);
-    if (is_word(word, "deletecolumn")) return DT_delete(false);
-    if (is_word(word, "insertcolumn")) return DT_insert(false);
-    if (is_word(word, "insertrow")) return DT_insert(true);
     return refuse_reply("  Unrecognized argument");
 }
 
 outcome DT_word(HWND window, const char* word) {
     if (!word) return DT_plain(window);
-    if (is_word(word, "import")) return import_data_table(window);
-    if (is_word(word, "getpeaks")) {
-        const int result = data_table_from_peaks(get_ppm_order_up());
-        if (result == 0) return refuse_reply("  Error -- Peak List not found.");
-        if (result < 0) return refuse_reply("  Error -- Peak List is empty: the Data Table is kept.");
-        return outcome::done();
+    const sub_word* s = find_sub_word(DT_SUB_WORDS, word);
+    if (!s) {
+        // The table's absence is told before the word's.
+        if (!get_data_table()) return refuse_reply("    ERROR No current Data Table for this operation.");
+        return refuse_reply("  Unrecognized argument");
     }
-    if (is_word(word, "ppmdecimals") || is_word(word, "ppmdecimal")) {
-        const char* n = next_command_token(ARG_SEPARATORS);
-        int decimals = -1;
-        if (!n) return refuse_reply("    ERROR -- Illegal PPM format.");
-        if (const outcome read = int_word(n, &decimals); !read) return read;
-        if (const outcome more = no_word_left("DT"); !more) return more;
-        if (decimals < 0) return refuse_reply("    ERROR -- Illegal PPM format.");
-        set_ppm_decimals(decimals);
-        return outcome::done();
-    }
-    if (is_word(word, "ppmorder")) {
-        const char* order = next_command_token(ARG_SEPARATORS);
-        if (order && (is_word(order, "down") || is_word(order, "up"))) {
-            if (const outcome more = no_word_left("DT"); !more) return more;
-            set_ppm_order_up(is_word(order, "up") ? 1 : 0);
+    if (s->takes == nothing)
+        if (const outcome more = no_word_after("DT", *s); !more) return more;
+    const std::string label = sub_word_label("DT", *s);
+    switch (s->code) {
+        case DT_IMPORT:
+            return import_data_table(window);
+        case DT_GETPEAKS: {
+            const int result = data_table_from_peaks(get_ppm_order_up());
+            if (result == 0) return refuse_reply("  Error -- Peak List not found.");
+            if (result < 0) return refuse_reply("  Error -- Peak List is empty: the Data Table is kept.");
             return outcome::done();
         }
-        return refuse_reply("   Usage: DT ppmorder <up / down>");
+        case DT_PPM_DECIMALS: {
+            const char* n = next_command_token(ARG_SEPARATORS);
+            int decimals = -1;
+            if (!n) return refuse_reply("    ERROR -- Illegal PPM format.");
+            if (const outcome read = sub_int_word(label, n, &decimals); !read) return read;
+            if (const outcome more = no_word_left(label.c_str()); !more) return more;
+            if (decimals < 0) return refuse_reply("    ERROR -- Illegal PPM format.");
+            set_ppm_decimals(decimals);
+            return outcome::done();
+        }
+        case DT_PPM_ORDER: {
+            const char* order = next_command_token(ARG_SEPARATORS);
+            if (order && (is_word(order, "down") || is_word(order, "up"))) {
+                if (const outcome more = no_word_left(label.c_str()); !more) return more;
+                set_ppm_order_up(is_word(order, "up") ? 1 : 0);
+                return outcome::done();
+            }
+            return refuse_reply("   Usage: DT ppmorder <up / down>");
+        }
+        default:
+            return DT_table_word(window, *s);
     }
-    return DT_table_word(window, word);
 }
 
 }  // namespace
+
+std::span<const sub_word> DT_sub_words() {
+    return DT_SUB_WORDS;
+}
 
 outcome DT_command(HWND window, const char*) {
     const outcome result = DT_word(window, next_command_token(" \t\r\n"));

@@ -3,8 +3,11 @@
 // on it, the read-out keys that put the cursors' shifts and couplings into it, and HL and VL.
 #pragma once
 
+#include <span>
+
 #include "analysis/data_table.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -12,6 +15,8 @@ struct view_context;
 
 // DT, DataTable, SUMMARY with their sub-words. 1 done, 2 a reply on the command line, 0 failed.
 outcome DT_command(HWND window, const char* word);
+// DT's sub-words, which DT dispatches from.
+std::span<const sub_word> DT_sub_words();
 // HL (vertical 0) and VL (1): a ppm line at the shift the current cell holds; refused without a
 // Data Table.
 outcome HL_command(HWND window, int vertical);

@@ -1,16 +1,16 @@
 #include "display/pens.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "display/printing.h"
 #include "display/view_context.h"
 #include "platform/choosers.h"
@@ -319,11 +319,39 @@ void remake_set() {
     create_pens(monochrome ? 0 : 1);
 }
 
-// The next word as a whole number: false when there is none, a refusal when it is no number.
-bool next_number(int* value, outcome* refused) {
+enum colors_sub_word_code { COLORS_REAL, COLORS_IMAG, COLORS_AXIS, COLORS_INTEGRAL, COLORS_BACKGROUND };
+
+constexpr sub_word COLORS_SUB_WORDS[] = {
+    {{"real"}, COLORS_REAL, sub_word_takes::nothing, ""},
+    {{"imag"}, COLORS_IMAG, sub_word_takes::nothing, ""},
+    {{"axis"}, COLORS_AXIS, sub_word_takes::nothing, ""},
+    {{"integral"}, COLORS_INTEGRAL, sub_word_takes::nothing, ""},
+    {{"background"}, COLORS_BACKGROUND, sub_word_takes::nothing, ""},
+};
+
+enum axis_pen_sub_word_code {
+    AXIS_PEN_USAGE,
+    AXIS_PEN_SCREEN,
+    AXIS_PEN_PRINT,
+    AXIS_PEN_BOTH,
+    AXIS_PEN_COLOR
+};
+
+using enum sub_word_takes;
+constexpr sub_word AXIS_PEN_SUB_WORDS[] = {
+    {{"?"}, AXIS_PEN_USAGE, nothing, ""},
+    {{"display", "screen"}, AXIS_PEN_SCREEN, numbers, "2"},
+    {{"print"}, AXIS_PEN_PRINT, numbers, "2"},
+    {{"both"}, AXIS_PEN_BOTH, numbers, "2"},
+    {{"color"}, AXIS_PEN_COLOR, numbers, "255 0 0"},
+};
+
+// The next word as a whole number from `low` to `high`: false when there is none, a refusal when it
+// is no number or out of range.
+bool next_number(const std::string& label, int low, int high, int* value, outcome* refused) {
     const char* token = next_command_token(ARG_SEPARATORS);
     if (!token) return false;
-    *refused = integer_word("AxisPen", token, INT_MIN, INT_MAX, value);
+    *refused = integer_word(label.c_str(), token, low, high, value);
     return refused->ok();
 }
 
@@ -334,42 +362,50 @@ outcome reply_axis_widths() {
     return outcome::replied();
 }
 
-// The AxisPen forms that change something; refused when the number they need is missing or no
-// number, or a word follows it.
-outcome change_axis_pen(const char* word) {
+// The AxisPen forms that change something; refused when the number they need is missing, no number
+// or out of range (a width below 0, a colour part outside 0 to 255), or a word follows it.
+outcome change_axis_pen(const sub_word& s, const char* word) {
     constexpr const char* missing = "   AxisPen %s: the number is missing.";
+    const std::string label = sub_word_label("AxisPen", s);
     int n = 0;
     outcome refused;
-    const bool one = strcasecmp(word, "display") == 0 || strcasecmp(word, "screen") == 0 ||
-                     strcasecmp(word, "print") == 0 || strcasecmp(word, "both") == 0;
-    if (one) {
-        if (!next_number(&n, &refused)) return refused.ok() ? refuse_reply(missing, word) : refused;
-        if (const outcome more = no_word_left("AxisPen"); !more) return more;
-        if (strcasecmp(word, "print") != 0) axis_width_screen = n;
-        if (strcasecmp(word, "display") != 0 && strcasecmp(word, "screen") != 0) axis_width_print = n;
-    } else if (strcasecmp(word, "color") == 0) {
-        // Fewer than three numbers leave the colour as it was; none at all is a missing value.
-        int rgb[3];
-        int given = 0;
-        while (given < 3 && next_number(&rgb[given], &refused)) ++given;
-        if (!refused) return refused;
-        if (given == 0) return refuse_reply(missing, word);
-        if (given == 3) {
-            if (const outcome more = no_word_left("AxisPen"); !more) return more;
-            AxisColor = RGB(rgb[0], rgb[1], rgb[2]);
-        }
-    } else {
-        return refuse_reply("   AxisPen %.40s: use display, print, both or color.", word);
+    if (s.code != AXIS_PEN_COLOR) {
+        if (!next_number(label, 0, INT_MAX, &n, &refused))
+            return refused.ok() ? refuse_reply(missing, word) : refused;
+        if (const outcome more = no_word_left(label.c_str()); !more) return more;
+        if (s.code != AXIS_PEN_PRINT) axis_width_screen = n;
+        if (s.code != AXIS_PEN_SCREEN) axis_width_print = n;
+        return outcome::done();
+    }
+    // Fewer than three numbers leave the colour as it was; none at all is a missing value.
+    int rgb[3];
+    int given = 0;
+    while (given < 3 && next_number(label, 0, 255, &rgb[given], &refused)) ++given;
+    if (!refused) return refused;
+    if (given == 0) return refuse_reply(missing, word);
+    if (given == 3) {
+        if (const outcome more = no_word_left(label.c_str()); !more) return more;
+        AxisColor = RGB(rgb[0], rgb[1], rgb[2]);
     }
     return outcome::done();
 }
 
 }  // namespace
 
+std::span<const sub_word> axis_pen_sub_words() {
+    return AXIS_PEN_SUB_WORDS;
+}
+
 outcome axispen_command(HWND, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!word || std::strcmp(word, "?") == 0) return reply_axis_widths();
-    if (const outcome changed = change_axis_pen(word); !changed) return changed;
+    if (!word) return reply_axis_widths();
+    const sub_word* s = find_sub_word(AXIS_PEN_SUB_WORDS, word);
+    if (!s) return refuse_reply("   AxisPen %.40s: use display, print, both or color.", word);
+    if (s->code == AXIS_PEN_USAGE) {
+        if (const outcome more = no_word_after("AxisPen", *s); !more) return more;
+        return reply_axis_widths();
+    }
+    if (const outcome changed = change_axis_pen(*s, word); !changed) return changed;
     remake_set();
     return reply_axis_widths();
 }
@@ -395,20 +431,31 @@ outcome mp_command(HWND, const char*) {
 
 outcome colors_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    const auto is = [&](const char* name) { return word && strcasecmp(word, name) == 0; };
-    if (!word || is("real")) {
-        set_real_color(choose_color(window, RealColor));
-    } else if (is("imag")) {
-        set_imag_color(choose_color(window, ImagColor));
-    } else if (is("axis")) {
-        set_axis_color(choose_color(window, AxisColor));
-    } else if (is("integral")) {
-        set_integral_color(choose_color(window, IntColor));
-    } else if (is("background")) {
-        set_background_color(window, choose_color(window, BackgroundColor));
-    } else {
-        return refuse_reply("%s", "Usage: colors [ real / axis ]");
+    const sub_word* s = find_sub_word(COLORS_SUB_WORDS, word);
+    if (word && !s) return refuse_reply("%s", "Usage: colors [ real / axis ]");
+    if (s)
+        if (const outcome more = no_word_after("colors", *s); !more) return more;
+    switch (s ? s->code : COLORS_REAL) {
+        case COLORS_REAL:
+            set_real_color(choose_color(window, RealColor));
+            break;
+        case COLORS_IMAG:
+            set_imag_color(choose_color(window, ImagColor));
+            break;
+        case COLORS_AXIS:
+            set_axis_color(choose_color(window, AxisColor));
+            break;
+        case COLORS_INTEGRAL:
+            set_integral_color(choose_color(window, IntColor));
+            break;
+        case COLORS_BACKGROUND:
+            set_background_color(window, choose_color(window, BackgroundColor));
+            break;
     }
     redraw_after_command(window);
     return outcome::done();
+}
+
+std::span<const sub_word> colors_sub_words() {
+    return COLORS_SUB_WORDS;
 }

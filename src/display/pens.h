@@ -4,7 +4,10 @@
 // switch or the target (screen or printer) changes.
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
@@ -70,7 +73,11 @@ COLORREF choose_color(HWND window, COLORREF initial);
 
 // Commands: AxisPen, BW, CD, MP, colors / WC. BW and CD leave the redraw to the command table.
 outcome axispen_command(HWND window, const char* word);
+// AxisPen's sub-words, which AxisPen dispatches from.
+std::span<const sub_word> axis_pen_sub_words();
 outcome bw_command(HWND window, const char* word);
 outcome cd_command(HWND window, const char* word);
 outcome mp_command(HWND window, const char* word);
 outcome colors_command(HWND window, const char* word);
+// The sub-words of colors, which it dispatches from.
+std::span<const sub_word> colors_sub_words();

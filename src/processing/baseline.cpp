@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "processing/data_walk.h"
 #include "processing/zero_fill.h"
 
@@ -196,29 +198,45 @@ void do_fr() {
     for (long i = first; i < end; ++i) v[i] -= a + float(i - first) * slope;
 }
 
+namespace {
+
+enum vendor_sub_word_code { VENDOR_ZERO_PTS, VENDOR_PTS };
+
+constexpr sub_word VENDOR_SUB_WORDS[] = {
+    {{"ZeroPts"}, VENDOR_ZERO_PTS, sub_word_takes::numbers, "1"},
+    {{"Pts"}, VENDOR_PTS, sub_word_takes::numbers, "10"},
+};
+
+}  // namespace
+
 outcome do_bc_vendor(HWND window, const char*, const char* maker) {
     const char* word = next_command_token(ARG_SEPARATORS);
     long skip = 0;
+    const sub_word* s = find_sub_word(VENDOR_SUB_WORDS, word);
     if (!word) {
         const double share = strcasecmp(maker, "JEOL") == 0 ? 0.05 : 0.02;
         skip = long(double(headerA.points[0]) * share);
-    } else if (strcasecmp(word, "ZeroPts") == 0) {
+    } else if (!s) {
+        return refuse_reply("   Arguments:  ZeroPts / Pts ");
+    } else if (s->code == VENDOR_ZERO_PTS) {
+        const std::string label = sub_word_label(maker, *s);
         long value = 0;
-        if (const outcome read = keyword_value(maker, "   ZeroPts argument without following value", &value);
+        if (const outcome read =
+                keyword_value(label.c_str(), "   ZeroPts argument without following value", &value);
             !read)
             return read;
-        if (const outcome more = no_word_left(maker); !more) return more;
+        if (const outcome more = no_word_left(label.c_str()); !more) return more;
         set_zero_pts(value > 0 ? 1 : 0);
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   ZeroPts set to %d", zero_pts);
         return reply(message_buffer);
-    } else if (strcasecmp(word, "Pts") == 0) {
-        if (const outcome read = keyword_value(maker, "   Pts argument without following value", &skip);
+    } else {
+        const std::string label = sub_word_label(maker, *s);
+        if (const outcome read =
+                keyword_value(label.c_str(), "   Pts argument without following value", &skip);
             !read)
             return read;
-        if (const outcome more = no_word_left(maker); !more) return more;
+        if (const outcome more = no_word_left(label.c_str()); !more) return more;
         skip = std::clamp(skip, long(INT32_MIN), long(INT32_MAX));
-    } else {
-        return refuse_reply("   Arguments:  ZeroPts / Pts ");
     }
     if (zero_pts) {
         if (const outcome cut = freq_domain_reduction(int(skip), maker); !cut) return cut;
@@ -278,6 +296,10 @@ outcome bruker_command(HWND window, const char* word) {
 
 outcome jeol_command(HWND window, const char* word) {
     return do_bc_vendor(window, word, "JEOL");
+}
+
+std::span<const sub_word> vendor_baseline_sub_words() {
+    return VENDOR_SUB_WORDS;
 }
 
 outcome bz_command(HWND window, const char* word) {

@@ -3,8 +3,11 @@
 // BRUKER/BR, JEOL/JE and BZ commands built on them.
 #pragma once
 
+#include <span>
+
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // Points averaged at each end of a region by bc_line_ends and FR; 0 selects them from the
@@ -59,4 +62,6 @@ outcome bf_command(HWND window, const char* word);
 outcome fr_command(HWND window, const char* word);
 outcome bruker_command(HWND window, const char* word);
 outcome jeol_command(HWND window, const char* word);
+// The sub-words of BRUKER and JEOL, which both dispatch from.
+std::span<const sub_word> vendor_baseline_sub_words();
 outcome bz_command(HWND window, const char* word);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "data/path_util.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "platform/system.h"
 #include "processing/data_walk.h"
 #include "processing/fft_core.h"
@@ -327,6 +329,19 @@ int burg_vector(fcomplex* x, long n, int p, int mode) {
 
 namespace {
 
+// The sub-words are the modes; "?" asks for the usage.
+constexpr int BURG_USAGE_WORD = -1;
+
+using enum sub_word_takes;
+constexpr sub_word BURG_SUB_WORDS[] = {
+    {{"?", "/?"}, BURG_USAGE_WORD, nothing, ""},
+    {{"power", "p"}, BURG_POWER, numbers, "8"},
+    {{"autocorrelation", "autocorr", "a"}, BURG_AUTOCORRELATION, words, "power"},
+    {{"Complex", "c"}, BURG_COMPLEX, numbers, "8"},
+    {{"test", "t"}, BURG_TEST, numbers, "8"},
+    {{"coefficents"}, BURG_COEFFICIENTS, numbers, "8"},
+};
+
 // The word as a whole number; any whole number is taken and held within the points below.
 outcome count_word(const char* command, const char* word, long* count) {
     return integer_word(command, word, LONG_MIN, LONG_MAX, count);
@@ -352,39 +367,33 @@ outcome BurgSpectrum::do_burg_mem(HWND main_window) {
     if (!word) {
         mode = BURG_COMPLEX;
         coefficients = standard;
-    } else if (is_word(word, "?") || is_word(word, "/?")) {
+    } else if (const sub_word* s = find_sub_word(BURG_SUB_WORDS, word); s && s->code == BURG_USAGE_WORD) {
+        if (const outcome more = no_word_after(command, *s, SEPARATORS); !more) return more;
         to_command_line(USAGE);
         return outcome::replied();
     } else {
         long count = standard;
         outcome read;
-        if (is_word(word, "power") || is_word(word, "p")) {
-            mode = BURG_POWER;
-            read = next_count(command, standard, &count);
-        } else if (is_word(word, "autocorrelation") || is_word(word, "autocorr") || is_word(word, "a")) {
+        // A refusal names the command and its sub-word, if any.
+        const std::string label = s ? sub_word_label(command, *s) : std::string(command);
+        const int code = s ? s->code : BURG_COMPLEX;
+        if (code == BURG_AUTOCORRELATION) {
+            // "power" after it asks for the power spectrum of the autocorrelation; nothing else may follow.
             const char* next = next_command_token(SEPARATORS);
-            mode = (is_word(next, "power") || is_word(next, "p")) ? BURG_AUTOCORRELATION_POWER
-                                                                  : BURG_AUTOCORRELATION;
+            if (next && !is_word(next, "power") && !is_word(next, "p"))
+                return refuse_reply("   %s: \"%.40s\" is not power", label.c_str(), next);
+            mode = next ? BURG_AUTOCORRELATION_POWER : BURG_AUTOCORRELATION;
             count = points;
-        } else if (is_word(word, "Complex") || is_word(word, "c")) {
-            mode = BURG_COMPLEX;
-            read = next_count(command, standard, &count);
-        } else if (is_word(word, "test") || is_word(word, "t")) {
-            mode = BURG_TEST;
-            read = next_count(command, standard, &count);
-        } else if (is_word(word, "coefficents")) {
-            mode = BURG_COEFFICIENTS;
-            read = next_count(command, standard, &count);
         } else {
-            mode = BURG_COMPLEX;
-            read = count_word(command, word, &count);
+            mode = burg_mode(code);
+            read = s ? next_count(label.c_str(), standard, &count) : count_word(label.c_str(), word, &count);
         }
         if (!read) return read;
-        if (const outcome more = no_word_left(command, SEPARATORS); !more) return more;
+        if (const outcome more = no_word_left(label.c_str(), SEPARATORS); !more) return more;
         coefficients = int(std::clamp<long>(count, 0, std::max<long>(points, 0)));
         // No coefficient leaves no model: nothing to compute a spectrum from.
         if (coefficients < 1 && mode != BURG_AUTOCORRELATION && mode != BURG_AUTOCORRELATION_POWER)
-            return refuse_reply("   %s: %s leaves no prediction coefficient", command, word);
+            return refuse_reply("   %s: %s leaves no prediction coefficient", label.c_str(), word);
     }
     if (!show.cvNMRdata || points < 1)
         return outcome::failed(std::string(command) + ": there is no data set to transform.",
@@ -394,6 +403,10 @@ outcome BurgSpectrum::do_burg_mem(HWND main_window) {
     if (const outcome done = burg_all_vectors(); !done) return done;
     headerA.domain[0] = mode == BURG_AUTOCORRELATION ? 0 : 1;
     return outcome::done();
+}
+
+std::span<const sub_word> burg_sub_words() {
+    return BURG_SUB_WORDS;
 }
 
 outcome burg_command(HWND window, const char* word) {

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 enum burg_mode : int {
@@ -44,6 +46,8 @@ class BurgSpectrum {
 
 // The ME command as the interpreter runs it: wait cursor, do_burg_mem, a redraw; its result.
 outcome burg_command(HWND window, const char* word);
+// ME's sub-words (its modes), which ME dispatches from.
+std::span<const sub_word> burg_sub_words();
 
 // Replaces the n points of x by the result of `mode` with p coefficients. 1 done, 0 failed (no
 // work memory, or the coefficients file could not be written), x then untouched.

@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "data/open_file.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "processing/baseline.h"
 #include "processing/baseline_template.h"
@@ -45,11 +46,17 @@ outcome reply(const char* text) {
     return outcome::replied();
 }
 
+enum FB_sub_word_code { FB_CONTINUOUS };
+
+constexpr sub_word FB_SUB_WORDS[] = {
+    {{"-c"}, FB_CONTINUOUS, sub_word_takes::words, "on"},
+};
+
 // FB -c on|off.
-outcome continuous_command() {
+outcome continuous_command(const sub_word& s) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) return refuse_reply("  - No argument after -c flag. Use \"on\" or \"off\".");
-    if (const outcome more = no_word_left("FB"); !more) return more;
+    if (const outcome more = no_word_left(sub_word_label("FB", s).c_str()); !more) return more;
     if (is_word(word, "on")) {
         continuous_baseline = 1;
         return reply("  - Continuous Baseline set to TRUE");
@@ -157,9 +164,13 @@ void set_FB_fit_method(int method) {
     FB_fit_method = method;
 }
 
+std::span<const sub_word> FB_sub_words() {
+    return FB_SUB_WORDS;
+}
+
 outcome do_FB(HWND window, const char*, FB_minimiser minimiser) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (is_word(word, "-c")) return continuous_command();
+    if (const sub_word* s = find_sub_word(FB_SUB_WORDS, word)) return continuous_command(*s);
     int n = 0;
     float f = 0.0f;
     if (word) {

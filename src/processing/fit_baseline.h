@@ -5,8 +5,11 @@
 // the display's (display/fb_view.h).
 #pragma once
 
+#include <span>
+
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 #include "processing/baseline_segments.h"
 
@@ -32,6 +35,8 @@ void set_FB_fit_method(int method);
 // ---- The sub-routine -------------------------------------------------------------------------------
 // FB [n [f]] and FB -c on|off: 1 entered or done, 2 a reply was appended, 0 failed.
 outcome do_FB(HWND window, const char* word, FB_minimiser minimiser);
+// FB's sub-words, which FB dispatches from.
+std::span<const sub_word> FB_sub_words();
 // Enters with segment width choice n and noise factor f (RM when f <= 0); inside a link it fits
 // by FB_fit_method, applies and leaves. Done when entered (or done), else the failure (FB left
 // again).

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "data/cmdlog.h"
 #include "data/command_args.h"
@@ -16,6 +17,7 @@
 #include "data/services.h"
 #include "data/shell_hooks.h"
 #include "data/sine_table.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/units.h"
 #include "data/window_state.h"
@@ -399,12 +401,28 @@ outcome zp_command(HWND window, const char*) {
     return outcome::done();
 }
 
+namespace {
+
+enum PI_sub_word_code { PI_COSY };
+
+constexpr sub_word PI_SUB_WORDS[] = {
+    {{"-cosy"}, PI_COSY, sub_word_takes::numbers, "10 0 0"},
+};
+
+}  // namespace
+
+std::span<const sub_word> pi_sub_words() {
+    return PI_SUB_WORDS;
+}
+
 outcome pi_command(HWND window, const char*) {
     if (const outcome finite = refuse_nonfinite_in_set("PI"); !finite) return finite;
     const char* first = next_command_token(PHASE_SEPARATORS);
-    int cosy = 0;
-    if (first && strcasecmp(first, "-cosy") == 0) {
-        cosy = 1;
+    const sub_word* s = find_sub_word(PI_SUB_WORDS, first);
+    // A refusal names the command and its sub-word, if any.
+    const std::string label = s ? sub_word_label("PI", *s) : "PI";
+    const int cosy = s ? 1 : 0;
+    if (s) {
         first = next_command_token(PHASE_SEPARATORS);
         if (!first) return refuse_argument("PI", "-cosy", "The phase is missing.", PI_USAGE);
     }
@@ -413,9 +431,9 @@ outcome pi_command(HWND window, const char*) {
     for (const char* word : words) {
         double value;
         if (word && !finite_argument(word, &value))
-            return refuse_argument("PI", word, "The value is not a finite number.", PI_USAGE);
+            return refuse_argument(label.c_str(), word, "The value is not a finite number.", PI_USAGE);
     }
-    if (const outcome more = no_word_left("PI", PHASE_SEPARATORS); !more) return more;
+    if (const outcome more = no_word_left(label.c_str(), PHASE_SEPARATORS); !more) return more;
     if (const outcome incremented = do_phase_increment(cosy, phase); !incremented) return incremented;
     redraw_after_command(window);
     return outcome::done();

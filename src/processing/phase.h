@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "data/key_outcome.h"
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // Zero-, first- and second-order phase in degrees.
@@ -64,6 +66,8 @@ outcome pc_command(HWND window, const char* word);
 outcome ps_command(HWND window, const char* word);
 outcome zp_command(HWND window, const char* word);
 outcome pi_command(HWND window, const char* word);
+// PI's sub-words, which PI dispatches from.
+std::span<const sub_word> pi_sub_words();
 outcome tp_command(HWND window, const char* word);
 outcome ii_command(HWND window, const char* word);
 outcome ph_command(HWND window, const char* word);

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/wait_cursor.h"
 #include "processing/data_walk.h"
 
@@ -211,33 +213,55 @@ outcome do_em_4D(int centre, float lb, int gaussian) {
     return do_em_along(4, centre, lb, gaussian);
 }
 
+namespace {
+
+// The dimension words are their dimensions.
+enum EM_sub_word_code { EM_USAGE = 0, EM_2D = 2, EM_3D = 3, EM_4D = 4 };
+
+constexpr sub_word EM_SUB_WORDS[] = {
+    {{"?", "/?"}, EM_USAGE, sub_word_takes::nothing, ""},
+    {{"2D"}, EM_2D, sub_word_takes::numbers, "1"},
+    {{"3D"}, EM_3D, sub_word_takes::numbers, "1"},
+    {{"4D"}, EM_4D, sub_word_takes::numbers, "1"},
+};
+
+}  // namespace
+
+std::span<const sub_word> em_sub_words() {
+    return EM_SUB_WORDS;
+}
+
 outcome do_em(HWND window, const char* word, int gaussian) {
     const char* usage = gaussian ? "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]"
                                  : "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]";
     const char* first = next_command_token(WINDOW_SEPARATORS);
-    if (first && (is_word(first, "?") || is_word(first, "/?"))) {
+    const sub_word* s = find_sub_word(EM_SUB_WORDS, first);
+    // A refusal names the command and its dimension word, if any.
+    const std::string label = s ? sub_word_label(em_name(gaussian), *s) : em_name(gaussian);
+    if (s && s->code == EM_USAGE) {
+        if (const outcome more = no_word_after(em_name(gaussian), *s, WINDOW_SEPARATORS); !more) return more;
         to_command_line(usage);
         return outcome::replied();
     }
     int dimension = 1;
     float lb = line_broadening;
     const char* value = first;
-    if (first && (is_word(first, "2D") || is_word(first, "3D") || is_word(first, "4D"))) {
-        dimension = first[0] - '0';
+    if (s) {
+        dimension = s->code;
         value = next_command_token(WINDOW_SEPARATORS);
     }
     if (value) {
         double typed;
         if (!finite_argument(value, &typed))
-            return refuse_argument(em_name(gaussian), value, "The value is not a finite number.", usage);
+            return refuse_argument(label.c_str(), value, "The value is not a finite number.", usage);
         lb = float(typed);
     }
-    if (const outcome more = no_word_left(em_name(gaussian), WINDOW_SEPARATORS); !more) return more;
+    if (const outcome more = no_word_left(label.c_str(), WINDOW_SEPARATORS); !more) return more;
     if (!weights_stay_finite(dimension, lb, gaussian)) {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", lb);
-        return refuse_argument(em_name(gaussian), value ? value : shown,
-                               "Its weights would overflow the data.", usage);
+        return refuse_argument(label.c_str(), value ? value : shown, "Its weights would overflow the data.",
+                               usage);
     }
     begin_wait_cursor();
     const outcome weighted =

@@ -4,8 +4,11 @@
 // vector of the data set.
 #pragma once
 
+#include <span>
+
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // Processing settings read by the window commands; the configuration reader, the processing
@@ -50,6 +53,8 @@ void do_JT(fcomplex* v);
 // 1 done, 2 reply appended, 0 failed.
 outcome em_command(HWND window, const char* word);
 outcome gm_command(HWND window, const char* word);
+// The sub-words of EM and GM (a dimension word before the line broadening), which both dispatch from.
+std::span<const sub_word> em_sub_words();
 outcome ig_command(HWND window, const char* word);
 outcome sg_command(HWND window, const char* word);
 outcome lg_command(HWND window, const char* word);

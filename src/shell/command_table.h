@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // What an entry adds to its action's success (a refusal or failure stands as the action gave it).
@@ -63,6 +64,8 @@ struct command_entry {
     int argument;           // the fixed argument (a digit, a link number, ...), else 0
     entry_action action;    // null while the operation is not built
     entry_words further = entry_words::read_by_action;
+    // The sub-words its action dispatches from (data/sub_words.h), when it reads one after the word.
+    std::span<const sub_word> (*sub_words)() = nullptr;
 };
 
 // The word table in its order, and the words the menus type that the table lacks ("DE").

@@ -277,7 +277,7 @@ constexpr command_entry WORDS[] = {
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>, no_words},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action, no_words},  // 24
-    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>},  // 25
+    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>, read_by_action, AI_sub_words},  // 25
     {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action, no_words},  // 26
     {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>, no_words},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action, no_words},  // 28
@@ -286,7 +286,7 @@ constexpr command_entry WORDS[] = {
     {{"AS"}, checked, "enter_AS", 0, enter_AS_action, no_words},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
-    {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
+    {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>, read_by_action, axis_pen_sub_words},  // 34
     {{"B+"}, pass, "combine_Buffer1_Buffer2", 1, combine_buffers_action},  // 35
     {{"B-"}, pass, "combine_Buffer1_Buffer2", 0, combine_buffers_action},  // 36
     {{"B1"}, flag, "store_Buffer1", 0, store_Buffer1_action, no_words},  // 37
@@ -298,7 +298,7 @@ constexpr command_entry WORDS[] = {
     {{"BD"}, checked_modified, "filter_buffer_to_data", 0, handler_action<bd_command>},  // 43
     {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>, no_words},  // 44
     {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>},  // 45
-    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>},  // 46
+    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>, read_by_action, vendor_baseline_sub_words},  // 46
     {{"BS"}, modified, "byte_swap_command", 0, handler_action<bs_command>, no_words},  // 47
     {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>, no_words},  // 48
     {{"BU"}, redraw, "enter_BU", 0, window_action<enter_BU>, no_words},  // 49
@@ -313,7 +313,7 @@ constexpr command_entry WORDS[] = {
     {{"C3"}, checked, "combine_pairs_mp", 0, window_action<combine_pairs_mp>, no_words},  // 58
     {{"C4"}, checked, "combine_pairs_mm", 0, window_action<combine_pairs_mm>, no_words},  // 59
     {{"CA"}, redraw, "apply_convolution_filter", 0, handler_action<ca_command>},  // 60
-    {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>},  // 61
+    {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>, read_by_action, clipboard_sub_words},  // 61
     {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>, no_words},  // 62
     {{"CD"}, redraw, "set_display_mono", 0, handler_action<cd_command>, no_words},  // 63
     {{"CF"}, redraw, "calc_convolution_filter", 0, handler_action<cf_command>, no_words},  // 64
@@ -323,7 +323,7 @@ constexpr command_entry WORDS[] = {
     {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action, no_words},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, color_array_action},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>, no_words},  // 70
-    {{"CSA"}, pass, "do_csa", 0, handler_action<do_csa>},  // 71
+    {{"CSA"}, pass, "do_csa", 0, handler_action<do_csa>, read_by_action, CSA_sub_words},  // 71
     {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>, no_words},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
     {{"CX"}, redraw, "do_CX", 0, CX_action, no_words},  // 74
@@ -347,7 +347,7 @@ constexpr command_entry WORDS[] = {
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>, no_words},  // 92
     {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>, no_words},  // 93
     {{"DS"}, plain, "search_database", 0, window_action<search_database>, no_words},  // 94
-    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
+    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>, read_by_action, DT_sub_words},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>, no_words},  // 97
     {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>, no_words},  // 98
@@ -364,15 +364,15 @@ constexpr command_entry WORDS[] = {
     {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
-    {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>},  // 112
-    {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>},  // 113
+    {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>, read_by_action, exchange_sub_words},  // 112
+    {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>, read_by_action, em_sub_words},  // 113
     {{"EX"}, acquisition, "select_acq_EX", 0, acquisition_field_action<select_acq_EX>},  // 114
     {{"EZ"}, redraw, "zoom_regions_dialog", 0, zoom_regions_action},  // 115
     {{"F1"}, redraw, "select_acq_F1", 0, acquisition_F1_action},  // 116
     {{"F2"}, acquisition, "select_acq_F2", 0, acquisition_field_action<select_acq_F2>},  // 117
     {{"F3"}, acquisition, "select_acq_F3", 0, acquisition_field_action<select_acq_F3>},  // 118
     {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
-    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action},  // 120
+    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action, read_by_action, FB_sub_words},  // 120
     {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
     {{"FindNext", "FF"}, pass, "FF_command", 0, handler_action<FF_command>},  // 122
     {{"FH"}, redraw, "choose_peak_font_hor", 0, handler_action<choose_peak_font_hor>},  // 123
@@ -391,7 +391,7 @@ constexpr command_entry WORDS[] = {
     {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
     {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
-    {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
+    {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>, read_by_action, em_sub_words},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>, no_words},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, get_vspec_sample_action},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
@@ -419,7 +419,7 @@ constexpr command_entry WORDS[] = {
     {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>},  // 164
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
     {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>},  // 166
-    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>},  // 167
+    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>, read_by_action, vendor_baseline_sub_words},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, JJ_action},  // 168
     {{"JJH"}, pass, "JJ_command", 1, JJ_action},  // 169
     {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>, no_words},  // 170
@@ -449,10 +449,10 @@ constexpr command_entry WORDS[] = {
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
-    {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>},  // 197
+    {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>, read_by_action, burg_sub_words},  // 197
     {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>, no_words},  // 199
-    {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>},  // 200
+    {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>, read_by_action, min_height_sub_words},  // 200
     {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, window_action<enter_molecule_mode>, no_words},  // 201
     {{"MO"}, plain, "enter_MO", 0, MO_action, no_words},  // 202
     {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>, no_words},  // 203
@@ -484,7 +484,7 @@ constexpr command_entry WORDS[] = {
     {{"PhaseExpanded", "PE"}, checked_modified, "enter_PE", 0, handler_action<pe_command>, no_words},  // 229
     {{"PF"}, redraw, "set_peak_labels_on", 0, peak_labels_action, no_words},  // 230
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>, no_words},  // 231
-    {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>},  // 232
+    {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>, read_by_action, pi_sub_words},  // 232
     {{"PJ"}, pass, "do_PJ", 0, PJ_action, no_words},  // 233
     {{"PL"}, checked, "do_print", 0, handler_action<print_command>, no_words},  // 234
     {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action, no_words},  // 235
@@ -535,7 +535,7 @@ constexpr command_entry WORDS[] = {
     {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>, no_words},  // 280
     {{"shuffle"}, checked_modified, "do_shuffle", 0, handler_action<do_shuffle>},  // 281
     {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
-    {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
+    {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>, read_by_action, slice_sub_words},  // 283
     {{"qel", "SM"}, plain, "enter_QEL_mode", 0, window_action<enter_QEL_mode>, no_words},  // 284
     {{"SEE", "SE"}, pass, "do_SEE", 0, see_action},  // 285
     {{"SENDKEY"}, pass, "do_sendkey", 0, handler_action<do_sendkey>},  // 286
@@ -581,7 +581,7 @@ constexpr command_entry WORDS[] = {
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
     {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>},  // 328
-    {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
+    {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>, read_by_action, colors_sub_words},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>, no_words},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>, no_words},  // 332

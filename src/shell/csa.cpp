@@ -1,17 +1,17 @@
 // The CSA powder pattern (see csa.h).
 #include "shell/csa.h"
 
-#include <strings.h>
-
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/units.h"
 #include "data/view_range.h"
 #include "display/geometry.h"
@@ -72,11 +72,40 @@ outcome set_named(float* parameter) {
     return number_word("CSA", value, -FLT_MAX, FLT_MAX, parameter);
 }
 
-// A named parameter: its value and no word after it.
-outcome set_one(float* parameter) {
-    if (const outcome read = set_named(parameter); !read) return read;
-    return no_word_left("CSA", SEPARATORS);
+// A named parameter: its value and no word after it, kept only when both are so.
+outcome set_one(const sub_word& s, float* parameter) {
+    const std::string label = sub_word_label("CSA", s);
+    const char* word = next_command_token(SEPARATORS);
+    if (!word) return refuse_usage();
+    float value = 0;
+    if (const outcome read = number_word(label.c_str(), word, -FLT_MAX, FLT_MAX, &value); !read) return read;
+    if (const outcome more = no_word_left(label.c_str(), SEPARATORS); !more) return more;
+    *parameter = value;
+    return outcome::done();
 }
+
+enum CSA_sub_word_code {
+    CSA_USAGE_WORD,
+    CSA_OFF,
+    CSA_ON,
+    CSA_CLEAR,
+    CSA_SIGMA_XX,
+    CSA_SIGMA_YY,
+    CSA_SIGMA_ZZ,
+    CSA_WIDTH
+};
+
+using enum sub_word_takes;
+constexpr sub_word CSA_SUB_WORDS[] = {
+    {{"?", "/?"}, CSA_USAGE_WORD, nothing, ""},
+    {{"off"}, CSA_OFF, nothing, ""},
+    {{"on"}, CSA_ON, nothing, ""},
+    {{"clear"}, CSA_CLEAR, nothing, ""},
+    {{"sigma_xx"}, CSA_SIGMA_XX, numbers, "10"},
+    {{"sigma_yy"}, CSA_SIGMA_YY, numbers, "10"},
+    {{"sigma_zz"}, CSA_SIGMA_ZZ, numbers, "-10"},
+    {{"width"}, CSA_WIDTH, numbers, "20"},
+};
 
 // Adds one orientation's line (centre c, weight w) to every point: the hot loop, written so that
 // the compiler can work on several points at once.
@@ -120,26 +149,40 @@ void calc_CSA(float sxx, float syy, float szz, float amplitude, float width, fco
 outcome do_csa(HWND window, const char*) {
     const char* word = next_command_token(SEPARATORS);
     if (!word) return refuse_usage();
-    if (!strcasecmp(word, "?") || !strcasecmp(word, "/?")) return usage();
-    if (!strcasecmp(word, "off")) {
-        CSA_on = 0;
-        return outcome::done();
+    if (const sub_word* s = find_sub_word(CSA_SUB_WORDS, word)) {
+        if (s->takes == nothing)
+            if (const outcome more = no_word_after("CSA", *s, SEPARATORS); !more) return more;
+        switch (s->code) {
+            case CSA_USAGE_WORD:
+                return usage();
+            case CSA_OFF:
+                CSA_on = 0;
+                return outcome::done();
+            case CSA_ON:
+                return compute_and_show(window);
+            case CSA_CLEAR:
+                sigma_xx = sigma_yy = sigma_zz = 0;
+                return outcome::done();
+            case CSA_SIGMA_XX:
+                return set_one(*s, &sigma_xx);
+            case CSA_SIGMA_YY:
+                return set_one(*s, &sigma_yy);
+            case CSA_SIGMA_ZZ:
+                return set_one(*s, &sigma_zz);
+            case CSA_WIDTH:
+                return set_one(*s, &CSA_width);
+        }
     }
-    if (!strcasecmp(word, "on")) return compute_and_show(window);
-    if (!strcasecmp(word, "clear")) {
-        sigma_xx = sigma_yy = sigma_zz = 0;
-        return outcome::done();
-    }
-    if (!strcasecmp(word, "sigma_xx")) return set_one(&sigma_xx);
-    if (!strcasecmp(word, "sigma_yy")) return set_one(&sigma_yy);
-    if (!strcasecmp(word, "sigma_zz")) return set_one(&sigma_zz);
-    if (!strcasecmp(word, "width")) return set_one(&CSA_width);
     // The positional form: each value is kept as soon as it is read.
     if (const outcome read = number_word("CSA", word, -FLT_MAX, FLT_MAX, &sigma_xx); !read) return read;
     for (float* parameter : {&sigma_yy, &sigma_zz, &CSA_width})
         if (const outcome read = set_named(parameter); !read) return read;
     if (const outcome more = no_word_left("CSA", SEPARATORS); !more) return more;
     return compute_and_show(window);
+}
+
+std::span<const sub_word> CSA_sub_words() {
+    return CSA_SUB_WORDS;
 }
 
 void paint_CSA(const view_context& view, DC& dc, int width, int height) {

@@ -4,8 +4,11 @@
 // its parameters. The pattern is a vector of its own; the data set is not changed.
 #pragma once
 
+#include <span>
+
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -15,6 +18,8 @@ struct view_context;
 //      <sigma_xx> <sigma_yy> <sigma_zz> <width>]: 1, 2 with the usage reply, 0 when a named value is
 // missing or memory is short.
 outcome do_csa(HWND window, const char* word);
+// CSA's sub-words, which CSA dispatches from.
+std::span<const sub_word> CSA_sub_words();
 // Adds the pattern of the tensor (line half-width `width` Hz, amplitude factor `amplitude`) to
 // the real parts of `pattern`, `n` points on the frequency axis of headerA (spectrometer frequency
 // F of dimension 1, each line centred at -F (1 - xx - yy - zz) Hz).

@@ -5,6 +5,9 @@
 // done, 2 a reply stands in the command line, 0 failed.
 #pragma once
 
+#include <span>
+
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // ---- Edits of the current slice --------------------------------------------------------------
@@ -20,6 +23,7 @@ outcome zero_negatives_command(HWND window, const char* word);    // ZN
 // ---- Slices, planes and cubes ------------------------------------------------------------------
 outcome next_slice_command(HWND window, const char* word);     // IA
 outcome slice_command(HWND window, const char* word);          // Slice, SL
+std::span<const sub_word> slice_sub_words();                   // SL -z: its sub-words
 outcome plane_command(HWND window, const char* word);          // Plane
 outcome set_x_command(HWND window, const char* word);          // SETX: slice_index
 outcome set_y_command(HWND window, const char* word);          // SETY: cube_index
@@ -47,6 +51,7 @@ outcome phase_A_command(HWND window, const char* word);          // PhaseA, PA
 outcome phase_B_command(HWND window, const char* word);          // PhaseB, PB
 outcome phase_C_command(HWND window, const char* word);          // PhaseC
 outcome min_height_command(HWND window, const char* word);       // MinHt, MH
+std::span<const sub_word> min_height_sub_words();                // MH -p: its sub-words
 
 // ---- Display ------------------------------------------------------------------------------------
 outcome leave_2D_command(HWND window, const char* word);          // 1D
@@ -56,6 +61,7 @@ outcome reset_scale_command(HWND window, const char* word);       // S0
 // ---- Settings and replies ----------------------------------------------------------------------
 outcome acq_order_command(HWND window, const char* word);        // ACQORDER
 outcome clipboard_command(HWND window, const char* word);        // clipboard, CB
+std::span<const sub_word> clipboard_sub_words();                 // clipboard on / off
 outcome expert_mode_command(HWND window, const char* word);      // ExpertMode
 outcome sleep_command(HWND window, const char* word);            // Sleep
 outcome stardate_command(HWND window, const char* word);         // Stardate

@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "processing/su.h"
 #include "processing/zeroing.h"
 #include "shell/acquisition_commands.h"
@@ -69,18 +70,35 @@ outcome next_slice_command(HWND, const char*) {
     return outcome::done();
 }
 
+namespace {
+
+enum SL_sub_word_code { SL_ZERO };
+
+constexpr sub_word SL_SUB_WORDS[] = {
+    {{"-z"}, SL_ZERO, sub_word_takes::numbers, "1"},
+};
+
+}  // namespace
+
+std::span<const sub_word> slice_sub_words() {
+    return SL_SUB_WORDS;
+}
+
 outcome slice_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
         select_acq_SL();
         return acquisition_box_outcome(window, "SL: the acquisition dialog was closed.");
     }
-    if (std::strcmp(word, "-z") == 0) {
+    // The sub-words of SL are compared with their case.
+    if (const sub_word* s = find_sub_word(SL_SUB_WORDS, word); s && std::strcmp(word, s->names[0]) == 0) {
+        const std::string label = sub_word_label("SL", *s);
         const char* number = next_word();
         if (!number) return refuse_reply("   Usage: SL -z <slice>");
         int n = 0;
-        if (const outcome read = integer_word("SL", number, INT_MIN, INT_MAX, &n); !read) return read;
-        if (const outcome more = no_word_left("SL", SEPARATORS); !more) return more;
+        if (const outcome read = integer_word(label.c_str(), number, INT_MIN, INT_MAX, &n); !read)
+            return read;
+        if (const outcome more = no_word_left(label.c_str(), SEPARATORS); !more) return more;
         return zero_slice(n);
     }
     int n = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
@@ -15,6 +16,7 @@
 #include "data/numbers.h"
 #include "data/pending.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "display/calculator_display.h"
 #include "display/geometry.h"
 #include "display/peak_labels.h"
@@ -81,17 +83,27 @@ void set_min_height(float percent) {
 }
 
 // "-p on" / "-p off": peak picking with the minimum height; the height itself stays as it is.
-outcome switch_peak_picking(HWND window) {
+outcome switch_peak_picking(HWND window, const sub_word& s) {
+    const std::string label = sub_word_label("MH", s);
     const char* state = next_word();
-    if (is_word(state, "on"))
-        set_DO_PP_WITH_M(1);
-    else if (is_word(state, "off"))
-        set_DO_PP_WITH_M(0);
-    else
-        return refuse_reply("   Usage: MH -p <on / off>");
-    if (const outcome more = no_word_left("MH", SEPARATORS); !more) return more;
+    if (!is_word(state, "on") && !is_word(state, "off")) return refuse_reply("   Usage: MH -p <on / off>");
+    if (const outcome more = no_word_left(label.c_str(), SEPARATORS); !more) return more;
+    set_DO_PP_WITH_M(is_word(state, "on") ? 1 : 0);
     return redraw(window);
 }
+
+enum MH_sub_word_code { MH_PEAK_PICKING };
+
+constexpr sub_word MH_SUB_WORDS[] = {
+    {{"-p"}, MH_PEAK_PICKING, sub_word_takes::words, "on"},
+};
+
+enum clipboard_sub_word_code { CLIPBOARD_OFF, CLIPBOARD_ON };
+
+constexpr sub_word CLIPBOARD_SUB_WORDS[] = {
+    {{"off"}, CLIPBOARD_OFF, sub_word_takes::nothing, ""},
+    {{"on"}, CLIPBOARD_ON, sub_word_takes::nothing, ""},
+};
 
 // A height given in multiples of the noise level, as percent of the data's height. With no range
 // (a flat slice, or extremes not worked out yet) the value is kept as given.
@@ -125,7 +137,7 @@ outcome phase_C_command(HWND window, const char*) {
 outcome min_height_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) return choose_in_dialog(window, {"MH", select_proc_MH, min_height, set_min_height});
-    if (is_word(word, "-p")) return switch_peak_picking(window);
+    if (const sub_word* s = find_sub_word(MH_SUB_WORDS, word)) return switch_peak_picking(window, *s);
     float typed = 0.0f;
     if (const outcome read = number_word("MH", word, -FLT_MAX, FLT_MAX, &typed); !read) return read;
     const char* unit = next_word();
@@ -155,6 +167,10 @@ outcome acq_order_command(HWND, const char*) {
     return order_reply(" - Dimensional Acquisition Order Reset to = %d, %d, %d, %d");
 }
 
+std::span<const sub_word> min_height_sub_words() {
+    return MH_SUB_WORDS;
+}
+
 outcome clipboard_command(HWND window, const char*) {
     const char* word = next_word();
     const bool on = is_clipboard_text_on() != 0;
@@ -163,17 +179,18 @@ outcome clipboard_command(HWND window, const char*) {
             clipboard_text_off(window);
         else
             clipboard_text_on(window);
-    } else if (is_word(word, "off")) {
-        if (on) clipboard_text_off(window);
-    } else if (is_word(word, "on")) {
-        if (!on) clipboard_text_on(window);
-    } else {
-        return refuse_reply("   Usage -- clipboard [CB] [on/off]");
+        return redraw(window);
     }
-    if (word) {
-        if (const outcome more = no_word_left("clipboard", SEPARATORS); !more) return more;
-    }
+    const sub_word* s = find_sub_word(CLIPBOARD_SUB_WORDS, word);
+    if (!s) return refuse_reply("   Usage -- clipboard [CB] [on/off]");
+    if (const outcome more = no_word_after("clipboard", *s, SEPARATORS); !more) return more;
+    if (s->code == CLIPBOARD_OFF && on) clipboard_text_off(window);
+    if (s->code == CLIPBOARD_ON && !on) clipboard_text_on(window);
     return redraw(window);
+}
+
+std::span<const sub_word> clipboard_sub_words() {
+    return CLIPBOARD_SUB_WORDS;
 }
 
 outcome expert_mode_command(HWND, const char*) {

@@ -53,8 +53,8 @@ TEST_F(Exchange, UsageAndMissingValues) {
         {"lifetime", 0, "  -- exchange lifetime: no value follows"},
         {"AMP", 0, "  -- exchange AMP: no value follows"},
         {"1500 1660 0.002", 0, usage},
-        {"amp abc", 0, "   Exchange: \"abc\" is not a number"},
-        {"freq1 1e308", 0, "   Exchange: 1e308 is outside -3.40282e+38 to 3.40282e+38"},
+        {"amp abc", 0, "   Exchange amp: \"abc\" is not a number"},
+        {"freq1 1e308", 0, "   Exchange freq1: 1e308 is outside -3.40282e+38 to 3.40282e+38"},
         {"1500 1660 nan 48", 0, "   Exchange: \"nan\" is not a number"},
         {"1500 1660 0.002 48 9", 0, "   Exchange: one word too many, \"9\""},
     };

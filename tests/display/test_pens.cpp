@@ -140,6 +140,9 @@ TEST_F(PenTest, AxisPenRepliesWithBothWidths) {
         {"AxisPen print", 0, "   AxisPen print: the number is missing.", 1, 1},
         {"AxisPen both", 0, "   AxisPen both: the number is missing.", 1, 1},
         {"AxisPen sideways 9", 0, "   AxisPen sideways: use display, print, both or color.", 1, 1},
+        // A pen has no width below 0.
+        {"AxisPen display -1", 0, "   AxisPen display: -1 is outside 0 to 2147483647", 1, 1},
+        {"AxisPen both 2 3", 0, "   AxisPen both: one word too many, \"3\"", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -161,6 +164,13 @@ TEST_F(PenTest, AxisPenColourNeedsThreeNumbers) {
     EXPECT_EQ(run(axispen_command, "AxisPen color 9 9"), 2);
     EXPECT_EQ(colour_of(AxisPen), RGB(0, 0, 255));
     EXPECT_EQ(run(axispen_command, "AxisPen color"), 0);
+    // A part outside 0 to 255 would spill into the next part's byte: refused, the colour kept.
+    for (const char* line : {"AxisPen color 256 0 0", "AxisPen color 0 -1 0", "AxisPen color 1 2 3 4"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run(axispen_command, line), 0);
+        EXPECT_EQ(colour_of(AxisPen), RGB(0, 0, 255));
+    }
+    EXPECT_EQ(services().command_line, "   AxisPen color: one word too many, \"4\"");
 }
 
 TEST_F(PenTest, ColoursCommandChoosesAndCancelKeepsTheColour) {

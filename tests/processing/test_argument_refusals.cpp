@@ -41,7 +41,7 @@ TEST_F(ArgumentRefusals, ValuesThatWouldSpoilTheDataAreRefusedWithTheUsage) {
         {em_command, "EM inf", "EM inf", NOT_FINITE, EM_USAGE},
         {em_command, "EM -inf", "EM -inf", NOT_FINITE, EM_USAGE},
         {em_command, "EM 1e308", "EM 1e308", NOT_FINITE, EM_USAGE},
-        {em_command, "EM 2D nan", "EM nan", NOT_FINITE, EM_USAGE},
+        {em_command, "EM 2D nan", "EM 2D nan", NOT_FINITE, EM_USAGE},
         {em_command, "EM abc", "EM abc", NOT_FINITE, EM_USAGE},  // a text is no line broadening of 0
         {gm_command, "GM 2x", "GM 2x", NOT_FINITE, GM_USAGE},
         {em_command, "EM -1e6", "EM -1e6", "Its weights would overflow the data.", EM_USAGE},

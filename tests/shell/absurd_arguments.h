@@ -85,7 +85,7 @@ inline std::vector<absurd_argument> absurd_arguments() {
         {arrayed, "tilt 1e308", "TILT: 1e308" + float_range},
         {{}, "burg 0", "burg: 0 leaves no prediction coefficient"},
         {{}, "burg -1", "burg: -1 leaves no prediction coefficient"},
-        {{}, "burg p abc", "burg: \"abc\" is not a whole number"},
+        {{}, "burg p abc", "burg power: \"abc\" is not a whole number"},
         {arrayed, "ZeroDiagonal nan", "ZeroDiagonal: \"nan\" is not a whole number"},
         {arrayed, "ZeroDiagonal abc", "ZeroDiagonal: \"abc\" is not a whole number"},
         {arrayed, "ZeroDiagonal 2147483647", "ZeroDiagonal: 2147483647 is outside 0 to 64"},

@@ -65,6 +65,10 @@ TEST_F(InlineSettingTest, PeakPickingWithTheMinimumHeight) {
     EXPECT_EQ(interpret(">MH -p OFF"), 1);
     EXPECT_EQ(do_pp_with_m, 0);
     EXPECT_FLOAT_EQ(MH, 20);  // the switch leaves the height alone
+    // A word too many is refused before the switch is touched.
+    EXPECT_EQ(interpret(">MH -p on 5"), 0);
+    EXPECT_EQ(do_pp_with_m, 0);
+    EXPECT_EQ(line(), ">MH -p on 5   MH -p: one word too many, \"5\"");
 }
 
 // Without a value the processing dialog chooses it, opened on that value's field, and the log gets
@@ -122,8 +126,18 @@ TEST_F(InlineSettingTest, ClipboardTextAndExpertMode) {
         int result;
         int clipboard;  // afterwards
     } cases[] = {
-        {">CB", 1, 1},     {">CB", 1, 0},     {">clipboard on", 1, 1}, {">CB ON", 1, 1},
-        {">CB off", 1, 0}, {">CB off", 1, 0}, {">CB maybe", 0, 0},
+        {">CB", 1, 1},
+        {">CB", 1, 0},
+        {">clipboard on", 1, 1},
+        {">CB ON", 1, 1},
+        {">CB off", 1, 0},
+        {">CB off", 1, 0},
+        {">CB maybe", 0, 0},
+        // A word too many is refused before the switch is touched.
+        {">CB on", 1, 1},
+        {">CB off 5", 0, 1},
+        {">CB off", 1, 0},
+        {">CB maybe", 0, 0},
     };
     clipboard_text_off(nullptr);
     for (const auto& c : cases) {

@@ -102,10 +102,16 @@ TEST_F(OutsideCommands, CSAWordsAndTheUsage) {
     EXPECT_EQ(get_CSA_pattern(nullptr), nullptr) << "a named value computes nothing";
     // After "CSA 10 20" sigma_xx and sigma_yy are 10 and 20: "on" uses them with the width of 10.
     EXPECT_EQ(run("CSA sigma_zz -55"), 1);
+    // A refused value keeps the one before it: a word too many, a text.
+    EXPECT_EQ(run("CSA sigma_zz 7 8"), 0);
+    EXPECT_EQ(reply(">CSA sigma_zz 7 8"), "   CSA sigma_zz: one word too many, \"8\"");
+    EXPECT_EQ(run("CSA sigma_zz abc"), 0);
     EXPECT_EQ(run("CSA on"), 1);
     EXPECT_EQ(is_CSA_on(), 1);
     const std::vector<float> expected = reference_pattern(10, 20, -55, 1000, 10, 64);
     ASSERT_EQ(csa_reals().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(csa_reals()[i], expected[i], 1e-4f * std::fabs(expected[i]) + 1e-6f) << i;
     EXPECT_EQ(run("CSA off"), 1);
     EXPECT_EQ(is_CSA_on(), 0);
     EXPECT_EQ(csa_reals().size(), 64u) << "off keeps the pattern";

@@ -242,7 +242,7 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         {"expand abc", {}, "expand abc", "expand: \"abc\" is not a whole number"},
         {"EM with a word too many", {}, "EM 1 2", "EM: one word too many, \"2\""},
         {"PC with a word too many", {}, "PC 1 2 3 4", "PC: one word too many, \"4\""},
-        {"DT insertrow abc", {"DT"}, "DT insertrow abc", "DT: \"abc\" is not a whole number"},
+        {"DT insertrow abc", {"DT"}, "DT insertrow abc", "DT insertrow: \"abc\" is not a whole number"},
         {"DF on a decay without a filter's delay",
          {},
          "DF",
