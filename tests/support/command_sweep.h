@@ -15,7 +15,9 @@
 
 #include "platform/headless.h"
 #include "shell/command_table.h"
+#include "shell/key_dispatch.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "shell/test_startup_fixture.h"
 #include "support/application_environment.h"
 #include "support/native_file_builder.h"
@@ -117,6 +119,21 @@ struct sweep_run {
     bool files_unchanged() const { return before == after; }
 };
 
+// One line typed at the command line of the window.
+struct window_run {
+    std::string status;              // status part 0 once the window rests
+    std::string reply;               // the command line as it stands after the line
+    std::vector<std::string> boxes;  // the boxes the line showed, each on one line
+    bool settled = false;
+    // True when `reason` stands in the reply or in one of the boxes.
+    bool tells(const std::string& reason) const {
+        if (reply.find(reason) != std::string::npos) return true;
+        for (const std::string& b : boxes)
+            if (b.find(reason) != std::string::npos) return true;
+        return false;
+    }
+};
+
 // Runs lines in batch macros in-process, each run from the same start: a folder holding only the
 // data set and the program's own folder, the program's state as it starts.
 class CommandSweep : public ProgramTest {
@@ -157,6 +174,46 @@ class CommandSweep : public ProgramTest {
     }
     sweep_run run_line(sweep_data d, const std::string& line, int nan_at = -1) {
         return run_lines(d, {line}, nan_at);
+    }
+
+    // Starts the window on the data set of kind `d` (read with GA, long words typed whole) and types
+    // `line`; reports what the window says once it rests, and closes it.
+    window_run type_line(sweep_data d, const std::string& line) {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        fs::current_path(dir(), ignored);
+        fs::remove_all(work(), ignored);
+        fs::create_directories(work());
+        fs::current_path(work());
+        const std::string data = (work() / "set.dat").string();
+        write_file_bytes(data, sweep_data_bytes(d));
+        reset_program_state();
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+        set_executable_path_override(path("Release/kavo").c_str());
+        window_run run;
+        if (!start("")) return run;
+        set_two_letter_mode(0);
+        headless::type("GA " + data + "\r");
+        run.settled = settle();
+        const size_t boxes_before = headless::box_texts().size();
+        headless::type(line + "\r");
+        run.settled = run.settled && settle();
+        run.status = headless::status_text(0);
+        run.reply = previous_line;
+        const std::vector<std::string> boxes = headless::box_texts();
+        for (size_t i = boxes_before; i < boxes.size(); ++i) {
+            std::string text = boxes[i];
+            for (char& ch : text)
+                if (ch == '\n' || ch == '\r') ch = ' ';
+            run.boxes.push_back(text);
+        }
+        data_modified = 0;
+        if (hWndMain && is_window(hWndMain)) destroy_window(hWndMain);
+        set_two_letter_mode(1);
+        headless::reset();
+        fs::current_path(dir(), ignored);
+        return run;
     }
 
     // Every file of the test's folder, by bytes (the program's temporary folder and the macro aside).

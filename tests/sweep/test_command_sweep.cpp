@@ -2,7 +2,8 @@
 // with no further word and with absurd and plain ones. Each run either ends with exit status 0 or
 // with exit status 1, a reason that says more than "<word> failed" and every file as it was. An
 // absurd word (a text, a value that is not finite, a negative or a huge one) that a command takes
-// stands in ACCEPTED with the reason it is valid there.
+// stands in ACCEPTED with the reason it is valid there. A line a batch run refuses is refused the
+// same way typed in the window: its reason stands in the status bar and in the reply or the box.
 #include <gtest/gtest.h>
 #include <strings.h>
 
@@ -64,6 +65,15 @@ TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
             EXPECT_FALSE(run.reason.empty()) << "SWEEP no reason: " << line;
             EXPECT_NE(run.reason, c.word + " failed") << "SWEEP bare reason: " << line;
             EXPECT_TRUE(run.files_unchanged()) << "SWEEP files changed: " << line << " | " << run.reason;
+            // Typed in the window, the line is refused with the same reason, in the status bar and
+            // in the reply or the box it shows. A dialog has nobody to answer it only in a batch run.
+            if (run.reason.rfind("Nobody can answer", 0) == 0) continue;
+            const kavo_test::window_run typed = type_line(d, line);
+            EXPECT_TRUE(typed.settled) << "SWEEP window never rests: " << line;
+            EXPECT_EQ(typed.status, run.reason) << "SWEEP window status: " << line;
+            EXPECT_TRUE(typed.boxes.empty() || typed.tells(run.reason))
+                << "SWEEP window reply: " << line << " | " << typed.reply << " | "
+                << ::testing::PrintToString(typed.boxes);
         }
     }
 }
