@@ -35,9 +35,10 @@ $(RUN_BUILD)/build.ninja: | deps
 test: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	@echo "Test order: seed $(SEED) (make test SEED=$(SEED) repeats it)"
-	cd $(TEST_BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT) -LE 'isolated|sweep'
+	cd $(TEST_BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT) -LE isolated
 
-# The sweep of the whole command table (tests/sweep): thousands of batch runs in eight shards.
+# The sweep of the whole command table (tests/sweep) alone: thousands of batch runs in eight shards,
+# which `make test` runs among the rest.
 sweep: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target tests_sweep
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L sweep

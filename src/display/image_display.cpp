@@ -173,8 +173,9 @@ outcome image_command(HWND window, const char*) {
             !read)
             return read;
     } else {
-        wanted.actual_size = 0;
+        return refuse_reply("%s", USAGE);
     }
+    if (const outcome more = no_word_left("IMAGE", OPTION_SEPARATORS); !more) return more;
     options = wanted;
     enter_image_display(window);
     redraw_after_command(window);

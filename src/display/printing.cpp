@@ -481,14 +481,12 @@ outcome print_command(HWND window, const char*) {
 }
 
 outcome start_doc_command(HWND, const char*) {
-    if (next_command_token(ARG_SEPARATORS)) return outcome::done();
     printer().job_state = 1;
     printer().keep_open = 1;
     return outcome::done();
 }
 
 outcome end_doc_command(HWND, const char*) {
-    if (next_command_token(ARG_SEPARATORS)) return outcome::done();
     printer().job_state = 0;
     printer().keep_open = 0;
     if (!printer().dc) return refuse_reply("   No print job is open.");

@@ -137,11 +137,6 @@ int reply(HWND window, const char* text) {
     return 2;
 }
 
-int32_t leading_integer(const char* text) {
-    const long long v = std::strtoll(text, nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
 int word_type_of(const char* word) {
     static const char* const names[] = {"char", "short", "int", "float", "double"};
     for (int t = 0; t < 5; ++t)
@@ -154,28 +149,32 @@ int choice(const char* word, const char* one, const char* zero) {
     return is_word(word, one) ? 1 : is_word(word, zero) ? 0 : -1;
 }
 
-// The four settings and the file name from the words after the first: 1 when all were given,
-// else the reply's result.
-int take_words(HWND window) {
+// The bytes to skip (`first`), the four settings and the file name as typed: done with them all
+// stored, else refused for the first word at fault with nothing stored.
+outcome take_words(const char* first) {
+    long skip = 0;
+    if (const outcome read = integer_word("SEE", first, 0, INT32_MAX, &skip); !read) return read;
     const char* word = next_command_token(SEPARATORS);
-    if (!word) return reply(window, "  Usage [Bytes2Skip] [WordType] [Complex] [Endian] [FileName]");
+    if (!word) return refuse_reply("%s", "  Usage [Bytes2Skip] [WordType] [Complex] [Endian] [FileName]");
     const int type = word_type_of(word);
-    if (type < 0) return reply(window, "  Wrong WordType - Use char / short / int / float / double");
-    SEE_word_type = type;
+    if (type < 0) return refuse_reply("%s", "  Wrong WordType - Use char / short / int / float / double");
     word = next_command_token(SEPARATORS);
-    if (!word) return reply(window, "  no Complex definition - Use real / complex");
+    if (!word) return refuse_reply("%s", "  no Complex definition - Use real / complex");
     const int pairs = choice(word, "complex", "real");
-    if (pairs < 0) return reply(window, "  incorrect Complex definition - Use real / complex");
-    SEE_complex = pairs;
+    if (pairs < 0) return refuse_reply("%s", "  incorrect Complex definition - Use real / complex");
     word = next_command_token(SEPARATORS);
-    if (!word) return reply(window, "  no Endian definition - Use big / little");
+    if (!word) return refuse_reply("%s", "  no Endian definition - Use big / little");
     const int big = choice(word, "big", "little");
-    if (big < 0) return reply(window, "  incorrect Endian definition - Use big / little");
+    if (big < 0) return refuse_reply("%s", "  incorrect Endian definition - Use big / little");
+    const char* name = next_command_token(SEPARATORS);
+    if (!name) return refuse_reply("%s", "  No filename found.");
+    if (const outcome more = no_word_left("SEE", SEPARATORS); !more) return more;
+    SEE_bytes_to_skip = static_cast<int32_t>(skip);
+    SEE_word_type = type;
+    SEE_complex = pairs;
     SEE_big_endian = big;
-    word = next_command_token(SEPARATORS);
-    if (!word) return reply(window, "  No filename found.");
-    std::snprintf(SEE_path, sizeof SEE_path, "%s", word);
-    return 1;
+    std::snprintf(SEE_path, sizeof SEE_path, "%s", name);
+    return outcome::done();
 }
 
 // The file and then the settings, asked for; 1 when both were given, else the reply's result.
@@ -195,8 +194,9 @@ int do_SEE(HWND window, const char*, see_dialog_fn dialog) {
     const char* first = next_command_token(SEPARATORS);
     int asked;
     if (first) {
-        SEE_bytes_to_skip = leading_integer(first);
-        asked = take_words(window);
+        // A refusal is noted with its reason, which the command's outcome takes up.
+        if (const outcome taken = take_words(first); !taken) return 0;
+        asked = 1;
     } else {
         asked = ask(window, dialog);
     }

@@ -160,15 +160,13 @@ outcome do_invert(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     for (const invert_form& form : INVERT_FORMS) {
         if (!is_word(word, form.word)) continue;
-        if (!invert(form.kind)) {
-            to_command_line(form.failure);
-            return outcome::replied();
-        }
+        if (const outcome more = no_word_left("invert"); !more) return more;
+        if (!invert(form.kind)) return refuse_reply("%s", form.failure);
         redraw_after_command(window);
         return outcome::done();
     }
-    to_command_line(" - Usage: invert [odd]/[even]/[real]/[imag]");
-    return outcome::replied();
+    if (!word) return refuse_reply("%s", " - Usage: invert [odd]/[even]/[real]/[imag]");
+    return refuse_reply(" - invert: \"%s\" is not odd, even, real or imag.", word);
 }
 
 int inadequate_diagonal() {

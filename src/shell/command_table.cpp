@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"
@@ -83,6 +84,8 @@ const command_entry* find_command_pair(const char* text) {
 outcome run_command_entry(HWND window, const command_entry& entry, const char* word) {
     clear_unavailable_command();
     running_word = word ? word : "";
+    if (entry.further == entry_words::no_words)
+        if (const outcome more = no_word_left(running_word.c_str()); !more) return more;
     const std::string failed = running_word + " failed";
     outcome given;
     int answer = 0;

@@ -49,12 +49,20 @@ class entry_action {
     outcome_form gives_outcome_ = nullptr;
 };
 
+// Whether an entry's command reads words after its own. One that takes none refuses a further word
+// ("<word>: one word too many") before its action runs, so nothing changes.
+enum class entry_words : unsigned char {
+    read_by_action,  // the action reads (and checks) what follows
+    no_words,        // nothing may follow the command word
+};
+
 struct command_entry {
     const char* words[3];  // one to three synonyms, compared whole, without regard to case
     entry_rule rule;
     const char* operation;  // the operation it calls (for an Acq/Proc/Link entry its field selector)
     int argument;           // the fixed argument (a digit, a link number, ...), else 0
     entry_action action;    // null while the operation is not built
+    entry_words further = entry_words::read_by_action;
 };
 
 // The word table in its order, and the words the menus type that the table lacks ("DE").
@@ -71,10 +79,10 @@ const command_entry* find_table_word(const char* word);
 // The two-character command `text` begins with; null when its first two characters are none.
 const command_entry* find_command_pair(const char* text);
 
-// Runs an entry and gives its outcome: an action's refusal or failure as it is, its success with
-// the rule's redraw or modified mark. An entry that is not built (or a built one that reaches an
-// operation that is not) fails with "<word> is not available yet" and leaves get_unavailable_command
-// set; the test hook's result for it is formed by the rule.
+// Runs an entry and gives its outcome: a word after a command that takes none refused, an action's refusal or
+// failure as it is, its success with the rule's redraw or modified mark. An entry that is not built (or a
+// built one that reaches an operation that is not) fails with "<word> is not available yet" and leaves
+// get_unavailable_command set; the test hook's result for it is formed by the rule.
 outcome run_command_entry(HWND window, const command_entry& entry, const char* word);
 
 // Called where an entry reaches an operation that is not built yet: marks the running command as

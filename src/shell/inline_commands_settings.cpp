@@ -191,10 +191,10 @@ constexpr int MAX_SLEEP_MILLISECONDS = 3600 * 1000;
 outcome sleep_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) return refuse_reply("Usage -- sleep [milliseconds]");
-    long typed = 0;
-    if (const outcome read = integer_word("Sleep", word, LONG_MIN, LONG_MAX, &typed); !read) return read;
+    // A time below zero is no wait at all: refused, as a slip of the keyboard.
+    int milliseconds = 0;
+    if (const outcome read = integer_word("Sleep", word, 0, INT_MAX, &milliseconds); !read) return read;
     if (const outcome more = no_word_left("Sleep", SEPARATORS); !more) return more;
-    const int milliseconds = int(std::clamp(typed, long(INT_MIN), long(INT_MAX)));
     // A wait longer than an hour is a slip of the keyboard, not a pause: it would hold a batch run
     // for days.
     if (milliseconds > MAX_SLEEP_MILLISECONDS) {
@@ -203,7 +203,7 @@ outcome sleep_command(HWND window, const char*) {
                       MAX_SLEEP_MILLISECONDS);
         return refuse_with_box(message_buffer);
     }
-    sleep_milliseconds(milliseconds > 0 ? milliseconds : 0);
+    sleep_milliseconds(milliseconds);
     message_beep(0);
     return redraw(window);
 }

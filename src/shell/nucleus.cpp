@@ -25,10 +25,11 @@ outcome reply(const char* text) {
     return outcome::replied();
 }
 
-// The word's leading decimal number; 0 when it has none (and for numbers out of any range).
+// The dimension a word names, read whole ("1e308" and "2x" name none); 0 when it names none.
 int index_of(const char* word) {
-    const long n = std::strtol(word, nullptr, 10);
-    return n >= 1 && n <= 4 ? static_cast<int>(n) : 0;
+    char* end = nullptr;
+    const long n = std::strtol(word, &end, 10);
+    return end != word && *end == '\0' && n >= 1 && n <= 4 ? static_cast<int>(n) : 0;
 }
 
 }  // namespace

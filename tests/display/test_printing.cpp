@@ -173,12 +173,9 @@ TEST_F(PrintingTest, PagesGatherIntoOneJobBetweenStartDocAndEndDoc) {
     run(print_command, window, "PL");
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"start_doc", "start_page", "end_page", "end_doc"}));
 
-    // EndDoc with no page since StartDoc has no document to end; with an argument it does nothing.
+    // EndDoc with no page since StartDoc has no document to end.
     run(start_doc_command, window, "StartDoc");
     EXPECT_EQ(run(end_doc_command, window, "EndDoc"), 0);
-    EXPECT_EQ(run(start_doc_command, window, "StartDoc now"), 1);
-    run(print_command, window, "PL");
-    EXPECT_EQ(fake.calls.back(), "end_doc");  // StartDoc with an argument opened no job
 }
 
 TEST_F(PrintingTest, ThreePagesOfAJobMakeAThreePagePdf) {

@@ -213,35 +213,6 @@ TEST_F(RawReader, RefusalsKeepTheDataSet) {
     expect_untouched();
 }
 
-TEST_F(RawReader, CommandStoresEachWordAsItIsAccepted) {
-    struct Case {
-        const char* words;
-        const char* reply;
-        int32_t skip;
-        int type, pairs, big;
-    } cases[] = {
-        {"128", "  Usage [Bytes2Skip] [WordType] [Complex] [Endian] [FileName]", 128, SEE_FLOAT, 1, 0},
-        {"0 long", "  Wrong WordType - Use char / short / int / float / double", 0, SEE_FLOAT, 1, 0},
-        {"x12 SHORT", "  no Complex definition - Use real / complex", 0, SEE_SHORT, 1, 0},
-        {"16 int both", "  incorrect Complex definition - Use real / complex", 16, SEE_INT, 1, 0},
-        {"4 char Real", "  no Endian definition - Use big / little", 4, SEE_CHAR, 0, 0},
-        {"4 char real middle", "  incorrect Endian definition - Use big / little", 4, SEE_CHAR, 0, 0},
-        {"-3 double complex BIG", "  No filename found.", -3, SEE_DOUBLE, 1, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.words);
-        reset_see_settings();
-        services().command_line.clear();
-        EXPECT_EQ(command(c.words), 2);
-        EXPECT_EQ(services().command_line, c.reply);
-        EXPECT_EQ(SEE_bytes_to_skip, c.skip);
-        EXPECT_EQ(SEE_word_type, c.type);
-        EXPECT_EQ(SEE_complex, c.pairs);
-        EXPECT_EQ(SEE_big_endian, c.big);
-    }
-    expect_untouched();
-}
-
 TEST_F(RawReader, CommandWithAllWordsReadsAndShowsPoints) {
     write_file_bytes(path("f.bin"), bytes_of({0x00, 0x01, 0x00, 0x02, 0xFF, 0xFF, 0x00, 0x03}));
     EXPECT_EQ(command("0 short complex big " + path("f.bin")), 1);
@@ -255,6 +226,42 @@ TEST_F(RawReader, CommandWithAllWordsReadsAndShowsPoints) {
     EXPECT_EQ(command("100 short complex big " + path("f.bin")), 0);
     EXPECT_EQ(headerA.axis_type[0], 3);
     expect_untouched();
+}
+
+TEST_F(RawReader, CommandRefusesAWrongWordAndKeepsEverySetting) {
+    write_file_bytes(path("f.bin"), bytes_of({0x00, 0x01, 0x00, 0x02}));
+    const std::string f = " " + path("f.bin");
+    const struct {
+        std::string words;
+        const char* reply;
+    } cases[] = {
+        {"abc short complex big" + f, "   SEE: \"abc\" is not a whole number"},
+        {"2x short complex big" + f, "   SEE: \"2x\" is not a whole number"},
+        {"-1 short complex big" + f, "   SEE: -1 is outside 0 to 2147483647"},
+        {"0", "  Usage [Bytes2Skip] [WordType] [Complex] [Endian] [FileName]"},
+        {"0 long complex big" + f, "  Wrong WordType - Use char / short / int / float / double"},
+        {"0 short both big" + f, "  incorrect Complex definition - Use real / complex"},
+        {"0 short complex middle" + f, "  incorrect Endian definition - Use big / little"},
+        {"0 short complex big", "  No filename found."},
+        {"0 short complex big" + f + " more", "   SEE: one word too many, \"more\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        SEE_bytes_to_skip = 4;
+        SEE_word_type = SEE_FLOAT;
+        SEE_complex = 0;
+        SEE_big_endian = 0;
+        std::strcpy(SEE_path, "last.bin");
+        services().command_line.clear();
+        EXPECT_EQ(command(c.words), 0);
+        EXPECT_EQ(services().command_line, c.reply);
+        EXPECT_EQ(SEE_bytes_to_skip, 4);
+        EXPECT_EQ(SEE_word_type, SEE_FLOAT);
+        EXPECT_EQ(SEE_complex, 0);
+        EXPECT_EQ(SEE_big_endian, 0);
+        EXPECT_STREQ(SEE_path, "last.bin");
+        expect_untouched();
+    }
 }
 
 int dialog_ok(HWND) {

@@ -94,7 +94,8 @@ TEST_F(SliceEdits, InvertRefusesWithItsUsageOrAFailureReply) {
         Strings boxes;
     } cases[] = {
         {"invert", LEVEL_COMPLEX, 3, " - Usage: invert [odd]/[even]/[real]/[imag]", {}},
-        {"invert sideways", LEVEL_COMPLEX, 3, " - Usage: invert [odd]/[even]/[real]/[imag]", {}},
+        {"invert sideways", LEVEL_COMPLEX, 3, " - invert: \"sideways\" is not odd, even, real or imag.", {}},
+        {"invert real more", LEVEL_COMPLEX, 3, "   invert: one word too many, \"more\"", {}},
         {"invert odd",
          LEVEL_NONE,
          3,
@@ -111,7 +112,7 @@ TEST_F(SliceEdits, InvertRefusesWithItsUsageOrAFailureReply) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " at level " << c.level);
         make(c.level, 4, c.slices, 2, 1);
-        EXPECT_EQ(typed(do_invert, c.line), 2);
+        EXPECT_EQ(typed(do_invert, c.line), 0);
         EXPECT_EQ(reply(), c.reply);
         EXPECT_EQ(services().box_texts(), c.boxes);
         EXPECT_EQ(rows(), original());

@@ -22,7 +22,10 @@ TEST_F(NucleusTest, RepliesAndSets) {
         {">NU [3] 15N", "  - Nucleus[3] set to: 15N", 3, "15N", "15N"},
         {">NU [3]", " - Current Nucleus[3] is: 15N", 3, "15N", "15N"},
         {">NU 4 31P extra", "   Nucleus: one word too many, \"extra\"", 0, "", nullptr},
-        {">NU 2x 19F", "  - Nucleus[2] set to: 19F", 2, "19F", "19F"},  // the leading number
+        {">NU 2x 19F", "   Illegal Nucleus Index Number, use index between 1 and 4 inclusive.", 0, "",
+         nullptr},
+        {">NU 1e308", "   Illegal Nucleus Index Number, use index between 1 and 4 inclusive.", 0, "",
+         nullptr},
         {">NU ?", "   Nucleus <WhichOne> [SetTo]", 0, "", nullptr},
         {">NU /?", "   Nucleus <WhichOne> [SetTo]", 0, "", nullptr},
         {">NU 5", "   Illegal Nucleus Index Number, use index between 1 and 4 inclusive.", 0, "", nullptr},

@@ -148,10 +148,12 @@ TEST_F(InlineSettingTest, SleepAndStardate) {
     EXPECT_EQ(interpret(">Sleep"), 0);
     EXPECT_EQ(line(), ">SleepUsage -- sleep [milliseconds]");
     EXPECT_EQ(beep_count(), 0u);
-    // A negative time waits for nothing (it must not become a wait without end).
-    EXPECT_EQ(interpret(">Sleep -1"), 1);
+    // A negative time is refused (it must not become a wait without end), and nothing beeps.
+    EXPECT_EQ(interpret(">Sleep -1"), 0);
+    EXPECT_EQ(line(), ">Sleep -1   Sleep: -1 is outside 0 to 2147483647");
+    EXPECT_EQ(beep_count(), 0u);
     EXPECT_EQ(interpret(">Sleep 5"), 1);
-    EXPECT_EQ(beep_count(), 2u);
+    EXPECT_EQ(beep_count(), 1u);
 
     pin_clock(1264680000);  // 2010-01-28 12:00:00 UTC: 2010 + 28.5 / 365
     EXPECT_EQ(interpret(">Stardate"), 2);

@@ -132,7 +132,7 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
         const char* unavailable;  // the word reported as not built yet, or null
         const char* line_after;
     } cases[] = {
-        {">ZF 1024", 1, nullptr, ">ZF"},
+        {">ZF 1024", 0, nullptr, ">ZF   ZF: one word too many, \"1024\""},
         {">zf", 1, nullptr, ">zf"},
         {">ZFILL", 1, nullptr, ">ZF"},
         {"> ZF", 0, nullptr, "> ZF"},  // the pair is taken from the text as typed
@@ -157,8 +157,12 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
     }
     exit_window_view(hWndMain, 0);
     make_fid(8);
-    ASSERT_EQ(interpret(">ZF 1024"), 1);
-    EXPECT_EQ(headerA.points[0], 16);  // ZF doubles, whatever follows it
+    // ZF takes no size: a word after it refuses the command, which then leaves the data alone.
+    ASSERT_EQ(interpret(">ZF 1024"), 0);
+    EXPECT_EQ(line(), ">ZF   ZF: one word too many, \"1024\"");
+    EXPECT_EQ(headerA.points[0], 8);
+    ASSERT_EQ(interpret(">ZF"), 1);
+    EXPECT_EQ(headerA.points[0], 16);
 }
 
 TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {

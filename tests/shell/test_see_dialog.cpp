@@ -5,6 +5,7 @@
 
 #include "data/dataset.h"
 #include "import/see.h"
+#include "import/state.h"
 #include "resources/see_dialog.h"
 #include "test_keys_fixture.h"
 
@@ -28,10 +29,12 @@ class SeeCommand : public KeyRoadTest {
     int see(const std::string& words) { return interpret((">SEE " + words).c_str()); }
 };
 
-// The dialog opens on the settings, including a skip count left by a refused command line.
+// The dialog opens on the settings as they stand; a refused command line leaves them alone.
 TEST_F(SeeCommand, DialogStartsFromTheSettingsTheCommandLeft) {
-    EXPECT_EQ(see("128"), 2);
+    EXPECT_EQ(see("128"), 0);
     EXPECT_EQ(line(), ">SEE 128  Usage [Bytes2Skip] [WordType] [Complex] [Endian] [FileName]");
+    EXPECT_EQ(SEE_bytes_to_skip, 0);
+    SEE_bytes_to_skip = 128;
     headless::answer_open_file(path("f.bin"));
     script("click 2");
     EXPECT_EQ(see(""), 2);

@@ -117,6 +117,16 @@ struct sweep_run {
     std::map<std::string, std::string> before;  // the files before the run, by bytes
     std::map<std::string, std::string> after;   // and after it
     bool files_unchanged() const { return before == after; }
+    // The files the run wrote, made or removed, by name.
+    std::string changed_files() const {
+        std::string names;
+        for (const auto& [name, bytes] : after)
+            if (auto was = before.find(name); was == before.end() || was->second != bytes)
+                names += " " + name;
+        for (const auto& [name, bytes] : before)
+            if (!after.count(name)) names += " " + name + " (removed)";
+        return names;
+    }
 };
 
 // One line typed at the command line of the window.
@@ -176,6 +186,7 @@ class CommandSweep : public ProgramTest {
         return run_lines(d, {line}, nan_at);
     }
 
+<<<<<<< HEAD
     // Starts the window on the data set of kind `d` (read with GA, long words typed whole) and types
     // `line`; reports what the window says once it rests, and closes it.
     window_run type_line(sweep_data d, const std::string& line) {
@@ -217,6 +228,16 @@ class CommandSweep : public ProgramTest {
     }
 
     // Every file of the test's folder, by bytes (the program's temporary folder and the macro aside).
+=======
+    // Whether `name` lies in a run's own scratch folder, a folder inside the user's temp folder; the
+    // files directly in that folder (the print files) count, before a run as after it.
+    bool in_run_scratch(const std::string& name) const {
+        const std::string user = user_temp_folder() + "/";
+        return name.rfind(user, 0) == 0 && name.find('/', user.size()) != std::string::npos;
+    }
+
+    // Every file of the test's folder, by bytes (the runs' scratch folders and the macro aside).
+>>>>>>> i158-sweep
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> found;
         std::error_code ignored;
@@ -224,7 +245,7 @@ class CommandSweep : public ProgramTest {
              it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
             if (!it->is_regular_file()) continue;
             const std::string name = it->path().string();
-            if (name.rfind(temp_folder(), 0) == 0 || name == path("sweep.mac")) continue;
+            if (in_run_scratch(name) || name == path("sweep.mac")) continue;
             found[name] = read_file_bytes(name);
         }
         return found;

@@ -31,7 +31,40 @@ struct accepted_word {
     const char* why;
 };
 
-const std::vector<accepted_word> ACCEPTED = {};
+const std::vector<accepted_word> ACCEPTED = {
+    // Names and texts: any word is one.
+    {"uid", "*", "a unique identifier is any name"},
+    {"passwd", "*", "a password is any text"},
+    {"SOLVENT", "*", "a solvent is any name"},
+    {"SaveFile", "*", "the word is the name to save under"},
+    {"SaveFileB", "*", "the word is the name to save under"},
+    {"SENDKEY", "abc", "the key is the word's first letter"},
+    {"SENDKEY", "nan", "the key is the word's first letter"},
+    // Numbers below zero that mean something.
+    {"EM", "-1", "a negative line broadening sharpens lines"},
+    {"GM", "-1", "the Gaussian window takes a negative line broadening"},
+    {"LB", "-1", "a negative line broadening sharpens lines"},
+    {"PA", "-1", "a phase is any angle, negative too"},
+    {"PB", "-1", "a phase is any angle, negative too"},
+    {"PhaseC", "-1", "a phase is any angle, negative too"},
+    {"PC", "-1", "a phase is any angle, negative too"},
+    {"PI", "-1", "a phase increment is any angle, negative too"},
+    {"MULTIPLY", "-1", "multiplying by -1 turns the slice over"},
+    {"DIVIDE", "-1", "dividing by -1 turns the slice over"},
+    {"Water", "-1", "a water line may lie below the carrier"},
+    // Numbers the command raises to its own least value.
+    {"SL", "-1", "a slice below the first is the first"},
+    {"SETX", "-1", "an index below the first is the first"},
+    {"SETY", "-1", "an index below the first is the first"},
+    {"SETZ", "-1", "an index below the first is the first"},
+    {"Plane", "-1", "a plane below the first is the first"},
+    {"SUM", "-1", "a first slice of 0 or below sums them all"},
+    {"MH", "-1", "the minimum height is taken by its size"},
+    {"DX", "-1", "a step of 0 or below steps no name back"},
+    {"FB", "-1", "a segment count of 4 or below leaves the width to the fit"},
+    {"expand", "-1", "a count of 0 or below doubles the data, as no count does"},
+    {"brickwall", "-1", "a count of 0 or below removes the usual number of points"},
+};
 
 bool is_accepted(const swept_command& c, const std::string& word) {
     for (const accepted_word& a : ACCEPTED) {
@@ -64,7 +97,8 @@ TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
             EXPECT_EQ(run.exit_code, 1) << "SWEEP exit " << run.exit_code << ": " << line;
             EXPECT_FALSE(run.reason.empty()) << "SWEEP no reason: " << line;
             EXPECT_NE(run.reason, c.word + " failed") << "SWEEP bare reason: " << line;
-            EXPECT_TRUE(run.files_unchanged()) << "SWEEP files changed: " << line << " | " << run.reason;
+            EXPECT_TRUE(run.files_unchanged())
+                << "SWEEP files changed: " << line << " | " << run.reason << " |" << run.changed_files();
             // Typed in the window, the line is refused with the same reason, in the status bar and
             // in the reply or the box it shows. A dialog has nobody to answer it only in a batch run.
             if (run.reason.rfind("Nobody can answer", 0) == 0) continue;
