@@ -131,9 +131,6 @@ const exchange_parameters& get_exchange_parameters() {
 int get_exchange_show() {
     return show_flag;
 }
-void set_exchange_show(int flag) {
-    show_flag = flag;
-}
 const fcomplex* get_exchange_data() {
     return have_spectrum ? spectrum.data() : nullptr;
 }

@@ -22,7 +22,6 @@ float exchange_line_shape(const exchange_parameters& p, float v);
 
 const exchange_parameters& get_exchange_parameters();
 int get_exchange_show();
-void set_exchange_show(int flag);
 // The simulated spectrum (points of dimension 1 of headerA when it was made), or null.
 const fcomplex* get_exchange_data();
 long get_exchange_points();

@@ -90,18 +90,8 @@ int read_keyword_lines(std::FILE* f, const char* file_name) {
 const histogram_bucket* get_histogram_list() {
     return buckets;
 }
-const histogram_region* get_histogram_regions() {
-    return regions;
-}
 double get_descriptor_size() {
     return descriptor_size;
-}
-void set_descriptor_size(double size) {
-    descriptor_size = size;
-}
-void set_include_range(double upper, double lower) {
-    include_upper = upper;
-    include_lower = lower;
 }
 
 int add_histogram_bucket(double width, double raw_sum, double position) {

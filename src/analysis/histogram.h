@@ -45,12 +45,8 @@ int add_histogram_region(double a, double b);
 int free_histogram_regions();
 
 const histogram_bucket* get_histogram_list();
-const histogram_region* get_histogram_regions();
 // The bucket width in ppm (kept from run to run; 0.04 when not positive at the start of a run).
 double get_descriptor_size();
-void set_descriptor_size(double size);
-// The include range (0, 0: none).
-void set_include_range(double upper, double lower);
 
 // Both lists freed, the width 0.04 and no include range.
 void reset_histogram_state();

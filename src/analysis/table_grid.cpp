@@ -341,10 +341,6 @@ void TableGrid::move_current_column(int d) {
 
 // ---- The list -------------------------------------------------------------------------------------
 
-TableGrid* get_table_list() {
-    return head;
-}
-
 TableGrid* new_table(int rows, int columns) {
     auto* grid = new (std::nothrow) TableGrid(rows, columns);
     if (!grid) return nullptr;

@@ -93,7 +93,6 @@ class TableGrid {
 };
 
 // ---- The list of grids --------------------------------------------------------------------------
-TableGrid* get_table_list();
 // A new grid at the end of the list; null when memory is short.
 TableGrid* new_table(int rows, int columns);
 void remove_table(TableGrid* grid);

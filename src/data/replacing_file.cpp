@@ -231,10 +231,6 @@ durable_flush_totals durable_flushes() {
     return {flush_count.load(), flush_wall_ns.load(), flush_cpu_ns.load()};
 }
 
-void remove_stale_temporaries(const std::string& target) {
-    remove_stale_in(folder_part(target), temp_prefix(name_part(target)));
-}
-
 replacing_file::replacing_file(const char* target, bool durable)
     : target_(target ? target : ""), durable_(durable) {}
 

@@ -134,7 +134,3 @@ durable_flush_totals durable_flushes();
 // refusal of File A or File B as the running command's (as refuse_data_file_target says it), else
 // `format` (its "%s" the path) in a file warning box.
 void warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path);
-
-// Removes the temporaries of `target` (as replacing_file names them) that were left in its folder
-// by processes of this user that no longer run.
-void remove_stale_temporaries(const std::string& target);

@@ -12,10 +12,6 @@ void install_shell_hooks(const shell_hooks& hooks) {
     installed = hooks;
 }
 
-const shell_hooks& installed_shell_hooks() {
-    return installed;
-}
-
 void end_link(HWND window) {
     if (installed.end_link)
         installed.end_link(window);

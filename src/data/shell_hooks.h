@@ -37,4 +37,3 @@ void restore_toolbar_after_subroutine(HWND window);
 
 // Makes `hooks` (copied) the actions of every later call; empty hooks put the defaults back.
 void install_shell_hooks(const shell_hooks& hooks);
-const shell_hooks& installed_shell_hooks();

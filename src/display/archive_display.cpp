@@ -174,10 +174,6 @@ void SEARCH_RESULT_dlg_proc(HWND dialog, const dialog_event& event) {
 
 }  // namespace
 
-const std::string& archive_results_folder() {
-    return results_folder();
-}
-
 void reset_archive_display() {
     results_folder().clear();
     reset_archive_state();

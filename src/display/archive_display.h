@@ -24,6 +24,4 @@ outcome view_search_results(HWND window);
 // missing or cannot be started.
 int show_directory_listing(HWND window, const char* folder);
 
-// The folder of the last DS (where _Results.NDB and the files it names are).
-const std::string& archive_results_folder();
 void reset_archive_display();

@@ -391,9 +391,6 @@ void set_peak_font_color(const char* text) {
 void set_integral_font_color(const char* text) {
     colour_from_text(integral_colour, text);
 }
-void set_molecule_font_color(const char* text) {
-    colour_from_text(molecule_colour, text);
-}
 void reset_font_colours() {
     for (COLORREF* c : {&axis_colour, &clip_colour, &parm_colour, &cmdline_colour, &peak_colour,
                         &integral_colour, &molecule_colour})
@@ -403,44 +400,20 @@ void reset_font_colours() {
 COLORREF get_axis_font_color() {
     return axis_colour;
 }
-void set_axis_font_color_value(COLORREF colour) {
-    axis_colour = colour;
-}
 COLORREF get_clip_font_color() {
     return clip_colour;
-}
-void set_clip_font_color_value(COLORREF colour) {
-    clip_colour = colour;
 }
 COLORREF get_parm_font_color() {
     return parm_colour;
 }
-void set_parm_font_color_value(COLORREF colour) {
-    parm_colour = colour;
-}
-COLORREF get_molecule_font_color() {
-    return molecule_colour;
-}
-void set_molecule_font_color_value(COLORREF colour) {
-    molecule_colour = colour;
-}
 COLORREF get_peak_font_color() {
     return peak_colour;
-}
-void set_peak_font_color_value(COLORREF colour) {
-    peak_colour = colour;
 }
 COLORREF get_integral_font_color() {
     return integral_colour;
 }
-void set_integral_font_color_value(COLORREF colour) {
-    integral_colour = colour;
-}
 COLORREF get_cmdline_font_color() {
     return cmdline_colour;
-}
-void set_cmdline_font_color_value(COLORREF colour) {
-    cmdline_colour = colour;
 }
 
 // ---- Choosers

@@ -89,21 +89,12 @@ void set_parm_font_color(const char* text);
 void set_cmdline_font_color(const char* text);
 void set_peak_font_color(const char* text);
 void set_integral_font_color(const char* text);
-void set_molecule_font_color(const char* text);
 COLORREF get_axis_font_color();
-void set_axis_font_color_value(COLORREF colour);
 COLORREF get_clip_font_color();
-void set_clip_font_color_value(COLORREF colour);
 COLORREF get_parm_font_color();
-void set_parm_font_color_value(COLORREF colour);
-COLORREF get_molecule_font_color();
-void set_molecule_font_color_value(COLORREF colour);
 COLORREF get_peak_font_color();
-void set_peak_font_color_value(COLORREF colour);
 COLORREF get_integral_font_color();
-void set_integral_font_color_value(COLORREF colour);
 COLORREF get_cmdline_font_color();
-void set_cmdline_font_color_value(COLORREF colour);
 
 // The font chooser on a screen logical font (edited in place); true on OK with the chosen size
 // (tenths of a point) and colour.

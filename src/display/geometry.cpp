@@ -188,9 +188,6 @@ void drag_rect_stretch(HWND window, mouse_point point, HBRUSH brush) {
 void set_drag_flag(int flag) {
     drag_flag = flag > 0 ? 1 : 0;
 }
-int get_drag_flag() {
-    return drag_flag;
-}
 
 // ---- DC-offset scroll bar ----------------------------------------------------------------------------
 

@@ -59,7 +59,6 @@ void draw_drag_rect(DC& dc, HBRUSH brush);
 void drag_rect_update(HWND window, mouse_point point, HBRUSH brush, int force);
 void drag_rect_stretch(HWND window, mouse_point point, HBRUSH brush);
 void set_drag_flag(int flag);
-int get_drag_flag();
 
 // ---- DC-offset scroll bar ----------------------------------------------------------------------------
 constexpr int DC_SCROLL_ID = 400;

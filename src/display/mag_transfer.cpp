@@ -86,23 +86,6 @@ int MT_region_count() {
     return static_cast<int>(regions.size());
 }
 
-const MT_region* MT_region_at(int index) {
-    return index >= 0 && index < MT_region_count() ? &regions[size_t(index)] : nullptr;
-}
-
-void sin_in_place(double* x) {
-    *x = std::sin(*x);
-}
-void cos_in_place(double* x) {
-    *x = std::cos(*x);
-}
-void ceil_in_place(double* x) {
-    *x = std::ceil(*x);
-}
-void log_in_place(double* x) {
-    *x = std::log(*x);
-}
-
 void reset_MT_state() {
     free_MT_regions();
     MT_mode = 0;

@@ -29,14 +29,6 @@ void draw_MT_regions(const view_context& view, HWND window, DC* dc);
 int add_MT_region();
 void free_MT_regions();
 int MT_region_count();
-const MT_region* MT_region_at(int index);  // null past the end
-
-// In-place helpers of this module: the value behind `x` replaced by its sine, cosine, ceiling or
-// natural logarithm.
-void sin_in_place(double* x);
-void cos_in_place(double* x);
-void ceil_in_place(double* x);
-void log_in_place(double* x);
 
 // No regions, not in MT.
 void reset_MT_state();

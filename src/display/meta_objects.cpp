@@ -232,10 +232,6 @@ float get_MO_scale() {
     return MO_scale;
 }
 
-void set_MO_scale(float factor) {
-    MO_scale = factor;
-}
-
 void show_Meta_object_frame(HWND window) {
     if (!window) return;
     std::unique_ptr<DC> dc = get_window_dc(window);

@@ -62,7 +62,6 @@ HWND MO_helper_dialog(HWND window);
 HWND get_MO_helper();
 // Font factor of recorded views (3.0 at start).
 float get_MO_scale();
-void set_MO_scale(float factor);
 
 // Keys. A: the current view recorded as a new object; C: the clipboard's picture as a new object;
 // I: a metafile file chosen in the open dialog (or `name`) as a new object. 1 or 0.

@@ -311,14 +311,6 @@ COLORREF choose_color(HWND window, COLORREF initial) {
     return run_color_chooser(window, &chosen) ? chosen : initial;
 }
 
-HPEN choose_real_pen(HWND window) {
-    COLORREF chosen = RealColor;
-    if (!run_color_chooser(window, &chosen)) return nullptr;
-    RealColor = chosen;
-    remake_pen(RealPen, chosen, 1);
-    return RealPen;
-}
-
 // ---- Commands ----------------------------------------------------------------------------------------
 
 namespace {

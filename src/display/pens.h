@@ -67,8 +67,6 @@ void set_Diff_color(int component, int value);
 
 // The colour chooser starting at `initial`; the initial colour again when cancelled.
 COLORREF choose_color(HWND window, COLORREF initial);
-// RealPen made anew, width 1, from a chosen colour; null (nothing changed) when cancelled.
-HPEN choose_real_pen(HWND window);
 
 // Commands: AxisPen, BW, CD, MP, colors / WC. BW and CD leave the redraw to the command table.
 outcome axispen_command(HWND window, const char* word);

@@ -41,9 +41,6 @@ double get_SZ_ppm() {
 void set_SZ_ppm_2(double ppm) {
     SZ_ppm_2 = ppm;
 }
-double get_SZ_ppm_2() {
-    return SZ_ppm_2;
-}
 
 void find_biggest_point(HWND, long* point, long* slice) {
     *point = 0;

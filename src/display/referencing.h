@@ -11,7 +11,6 @@
 void set_SZ_ppm(double ppm);
 double get_SZ_ppm();
 void set_SZ_ppm_2(double ppm);
-double get_SZ_ppm_2();
 
 // The point with the largest absolute real part of the shown region (the zoom region in the
 // zoom-region layout, else every point but the last); in the 2D display every shown slice is made

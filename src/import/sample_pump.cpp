@@ -163,16 +163,6 @@ pump_result pump_samples(std::FILE* input, int64_t file_size, const sample_layou
     return result;
 }
 
-bool write_zeros(std::FILE* file, int64_t n) {
-    static const float zeros[1024] = {};
-    while (n > 0) {
-        const int64_t k = std::min<int64_t>(n, 1024);
-        if (!write_floats(file, zeros, k)) return false;
-        n -= k;
-    }
-    return true;
-}
-
 bool rewind_scratch(std::FILE* temp1, std::FILE* temp2, const char* routine) {
     const char* which = nullptr;
     if (std::fseek(temp1, 0, SEEK_SET) != 0)

@@ -60,9 +60,6 @@ pump_result pump_samples(std::FILE* input, int64_t file_size, const sample_layou
                          int64_t rows, std::FILE* temp1, std::FILE* temp2, const char* routine,
                          int64_t& nan_values);
 
-// Appends n zeros to the file; false when they cannot be written.
-bool write_zeros(std::FILE* file, int64_t n);
-
 // Rewinds both scratch files; false after the warning "Can't move file pointer to desired
 // location\nin data temporary file 1.\n" (or "in temporary file 2.\n") "\nError in <routine> Module".
 bool rewind_scratch(std::FILE* temp1, std::FILE* temp2, const char* routine);

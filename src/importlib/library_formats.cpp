@@ -61,8 +61,3 @@ int16_t library_code_of(int import_code) {
     const import_format* f = find_import_format(import_code);
     return f ? f->library_code : 0;
 }
-
-bool is_library_native_copy(int code, bool swap_request) {
-    return code == LIBRARY_FELIXNEW || code == LIBRARY_CDFFUNIX || code == LIBRARY_CDFFINT ||
-           (code == LIBRARY_CDFFDOS && swap_request);
-}

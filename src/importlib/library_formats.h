@@ -37,6 +37,3 @@ int16_t library_keyword_code(const char* keyword);
 // translator's code comes back as (0 when the library has none for it).
 int16_t import_code_of(int library_code);
 int16_t library_code_of(int import_code);
-// True for the codes that the output stage copies as a native file: 12, 15 and 39 always, 14 only
-// with the swap request (without it the input itself is the result).
-bool is_library_native_copy(int code, bool swap_request);

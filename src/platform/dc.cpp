@@ -194,9 +194,6 @@ dc_size DC::get_window_ext() const {
 dc_size DC::get_viewport_ext() const {
     return p_->s.viewport_ext;
 }
-dc_point DC::get_window_org() const {
-    return p_->s.window_org;
-}
 dc_point DC::get_viewport_org() const {
     return p_->s.viewport_org;
 }
@@ -364,9 +361,6 @@ COLORREF DC::set_bk_color(COLORREF color) {
     note(dc_call{dc_op::set_bk_color, {int(color & 0xFFFFFF)}});
     return previous;
 }
-COLORREF DC::get_bk_color() const {
-    return p_->s.bk_color;
-}
 
 int DC::set_bk_mode(int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
@@ -406,9 +400,6 @@ int DC::set_poly_fill_mode(int mode) {
     p_->s.poly_fill = mode;
     note(dc_call{dc_op::set_poly_fill_mode, {mode}});
     return previous;
-}
-int DC::get_poly_fill_mode() const {
-    return p_->s.poly_fill;
 }
 
 DC::dev_paint DC::paint() const {

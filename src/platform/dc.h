@@ -368,7 +368,6 @@ class DC {
     bool offset_viewport_org(int dx, int dy, dc_point* previous = nullptr);
     dc_size get_window_ext() const;
     dc_size get_viewport_ext() const;
-    dc_point get_window_org() const;
     dc_point get_viewport_org() const;
     void lp_to_dp(dc_point* points, int count) const;
     void dp_to_lp(dc_point* points, int count) const;
@@ -401,7 +400,6 @@ class DC {
     COLORREF set_text_color(COLORREF color);
     COLORREF get_text_color() const;
     COLORREF set_bk_color(COLORREF color);
-    COLORREF get_bk_color() const;
     int set_bk_mode(int mode);  // 0 for a mode it does not know
     int get_bk_mode() const;
     unsigned set_text_align(unsigned align);
@@ -409,7 +407,6 @@ class DC {
     int set_rop2(int mix);  // 0 for a mix it does not know
     int get_rop2() const;
     int set_poly_fill_mode(int mode);
-    int get_poly_fill_mode() const;
 
     // Lines and shapes. line_to draws from the current position and leaves out the end pixel;
     // polyline and polygon neither use nor move the current position. Shapes are outlined

@@ -114,7 +114,6 @@ HWND create_dialog(HWND owner, const dialog_template& tmpl, dialog_proc proc, vo
 void end_dialog(HWND dialog, int result);
 
 bool is_dialog(HWND dialog);
-std::string dialog_name(HWND dialog);                     // the template's name, empty when not a dialog
 void* dialog_param(HWND dialog);                          // the creator's param
 std::vector<HWND> open_dialogs(const std::string& name);  // in order of creation
 
@@ -139,7 +138,6 @@ bool is_dialog_button_checked(HWND dialog, int id);
 
 bool enable_dialog_item(HWND dialog, int id, bool enabled);
 bool is_dialog_item_enabled(HWND dialog, int id);
-bool show_dialog_item(HWND dialog, int id, bool shown);
 
 // Keyboard focus, optionally with the whole text of an edit field selected.
 bool set_dialog_focus(HWND dialog, int id, bool select_all = true);

@@ -48,7 +48,6 @@ int check_menu_item(HMENU menu, int id, bool checked);
 int enable_menu_item(HMENU menu, int id, bool enabled);
 // Flags of the first item with `id`, or -1 when there is none.
 int menu_item_state(HMENU menu, int id);
-bool menu_has_item(HMENU menu, int id);
 std::string menu_item_text(HMENU menu, int id);
 
 // Acts as if the user chose the item: posts MSG_COMMAND for it to the window whose bar holds the

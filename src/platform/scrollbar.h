@@ -18,7 +18,6 @@ bool is_scroll_bar_visible(HWND window, scroll_bar_kind bar);
 // A child scroll bar of `parent` at a client rectangle; its messages carry `id` in lparam.
 HWND create_scroll_bar(HWND parent, int id, bool vertical, int x, int y, int width, int height);
 HWND find_child(HWND parent, int id);
-int child_id(HWND child);
 
 // Width of the thumb of a horizontal bar, and the thickness of a vertical bar, in pixels.
 int scroll_thumb_width();

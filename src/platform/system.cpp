@@ -350,6 +350,3 @@ void clear_system_requests() {
 void set_system_requests_recorded_only(bool only) {
     recorded_only = only;
 }
-bool system_requests_recorded_only() {
-    return recorded_only;
-}

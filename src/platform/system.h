@@ -103,4 +103,3 @@ struct system_request {
 const std::vector<system_request>& system_requests();
 void clear_system_requests();
 void set_system_requests_recorded_only(bool recorded_only);
-bool system_requests_recorded_only();

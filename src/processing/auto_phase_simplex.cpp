@@ -179,9 +179,6 @@ int make_auto_phase_data(int count, int factor) {
 const fcomplex* get_auto_phase_data() {
     return work;
 }
-int get_auto_phase_points() {
-    return work_points;
-}
 void free_auto_phase_data() {
     free_cvector(&work);
     work_points = 0;

@@ -16,7 +16,6 @@
 int make_QP_phase_data(int count);
 int make_auto_phase_data(int count, int factor);
 const fcomplex* get_auto_phase_data();
-int get_auto_phase_points();
 void free_auto_phase_data();
 
 // The trial phase (degrees, about point 0) that the work data carry.

@@ -184,11 +184,6 @@ void set_T2(int points) {
     ramp_end = points;
 }
 
-void em_weights(double* w, long n, int centre, float lb, double dt, int gaussian) {
-    const em_shape shape(n, centre, lb, dt, gaussian);
-    for (long i = 0; i < n; ++i) w[i] = shape(i);
-}
-
 int em_window(fcomplex* v, long n, int centre, float lb, double dt, int gaussian) {
     const em_shape shape(n, centre, lb, dt, gaussian);
     for (long i = 0; i < n; ++i) scale_point(v[i], shape(i));

@@ -21,9 +21,6 @@ void set_T1(int points);
 int get_T2();  // points of the falling ramp of TM
 void set_T2(int points);
 
-// Weight of the exponential (gaussian = 0) or Gaussian window at each of n points, as em_window
-// applies it: distances are counted from `centre` (0: from the first point).
-void em_weights(double* w, long n, int centre, float lb, double dt, int gaussian);
 // Multiplies one vector by the exponential or Gaussian window; returns 1.
 int em_window(fcomplex* v, long n, int centre, float lb, double dt, int gaussian);
 

@@ -79,10 +79,6 @@ Molecule* get_current_molecule() {
     return current_molecule;
 }
 
-void set_current_molecule(Molecule* m) {
-    current_molecule = m;
-}
-
 Molecule* new_molecule(int bonds, int atoms) {
     if (bonds < 0 || atoms < 0) return nullptr;
     Molecule* m = nullptr;

@@ -87,7 +87,6 @@ int molecule_screen_y(const Molecule& m, const molecule_view& v, float y);
 // ---- The list ---------------------------------------------------------------------------------------
 Molecule* get_molecule_list();
 Molecule* get_current_molecule();
-void set_current_molecule(Molecule* m);
 // A molecule of `atoms` zeroed atoms and `bonds` zeroed bonds at the tail of the list, made
 // current; null when memory is short.
 Molecule* new_molecule(int bonds, int atoms);

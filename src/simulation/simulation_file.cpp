@@ -229,9 +229,6 @@ virtual_sample_values& get_virtual_sample_values() {
 char* get_simulation_path() {
     return simulation_path;
 }
-char* get_vs_path() {
-    return vs_path;
-}
 
 void write_crlf(std::FILE* file) {
     std::fputs("\r\n", file);

@@ -23,9 +23,8 @@ struct virtual_sample_values {
 };
 virtual_sample_values& get_virtual_sample_values();
 
-// The last paths of the simulation and virtual-sample file dialogs.
+// The last path of the simulation file dialog.
 char* get_simulation_path();
-char* get_vs_path();
 
 // Writes the spin system to a file chosen with the save dialog (from the last simulation path).
 // 1, or 0 after a message ("Common Dialog failed to open File: %s" when the dialog gives no name,

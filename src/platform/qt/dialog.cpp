@@ -581,11 +581,6 @@ bool is_dialog(HWND dialog) {
     return find_dialog_state(dialog) != nullptr;
 }
 
-std::string dialog_name(HWND dialog) {
-    dialog_state* s = find_dialog_state(dialog);
-    return s ? s->name : std::string();
-}
-
 void* dialog_param(HWND dialog) {
     dialog_state* s = find_dialog_state(dialog);
     return s ? s->param : nullptr;
@@ -653,13 +648,6 @@ bool enable_dialog_item(HWND dialog, int id, bool enabled) {
 bool is_dialog_item_enabled(HWND dialog, int id) {
     dialog_item* item = item_of(dialog, id);
     return item && item->widget->isEnabled();
-}
-
-bool show_dialog_item(HWND dialog, int id, bool shown) {
-    dialog_item* item = item_of(dialog, id);
-    if (!item) return false;
-    item->widget->setVisible(shown);
-    return true;
 }
 
 bool set_dialog_focus(HWND dialog, int id, bool select_all) {

@@ -279,10 +279,6 @@ int menu_item_state(HMENU menu, int id) {
     return n ? static_cast<int>(n->flags) : -1;
 }
 
-bool menu_has_item(HMENU menu, int id) {
-    return is_menu(menu) && first_item(menu, id) != nullptr;
-}
-
 std::string menu_item_text(HMENU menu, int id) {
     menu_node* n = is_menu(menu) ? first_item(menu, id) : nullptr;
     return n ? n->text : std::string();

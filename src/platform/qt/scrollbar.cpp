@@ -155,11 +155,6 @@ HWND find_child(HWND parent, int id) {
     return nullptr;
 }
 
-int child_id(HWND child) {
-    platform_window* pw = find_window(child);
-    return pw ? pw->id : 0;
-}
-
 int scroll_thumb_width() {
     return scroll_bar_thickness();
 }
