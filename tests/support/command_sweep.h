@@ -186,7 +186,6 @@ class CommandSweep : public ProgramTest {
         return run_lines(d, {line}, nan_at);
     }
 
-<<<<<<< HEAD
     // Starts the window on the data set of kind `d` (read with GA, long words typed whole) and types
     // `line`; reports what the window says once it rests, and closes it.
     window_run type_line(sweep_data d, const std::string& line) {
@@ -227,8 +226,6 @@ class CommandSweep : public ProgramTest {
         return run;
     }
 
-    // Every file of the test's folder, by bytes (the program's temporary folder and the macro aside).
-=======
     // Whether `name` lies in a run's own scratch folder, a folder inside the user's temp folder; the
     // files directly in that folder (the print files) count, before a run as after it.
     bool in_run_scratch(const std::string& name) const {
@@ -237,7 +234,6 @@ class CommandSweep : public ProgramTest {
     }
 
     // Every file of the test's folder, by bytes (the runs' scratch folders and the macro aside).
->>>>>>> i158-sweep
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> found;
         std::error_code ignored;
