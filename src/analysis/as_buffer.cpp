@@ -38,11 +38,11 @@ void shift_add(fcomplex* data, const fcomplex* buffer, int n, bool add) {
     }
 }
 
-void say(const char* format, int a, int b) {
+outcome say(const char* format, int a, int b) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, a, b);
     std::strncat(message_buffer, "\nThey must be the same",
                  MESSAGE_BUFFER_SIZE - std::strlen(message_buffer) - 1);
-    warning_box(message_buffer);
+    return fail_with_box(message_buffer);
 }
 
 }  // namespace
@@ -104,54 +104,40 @@ int get_AS_slices() {
     return slices;
 }
 
-int add_subtract_AS_buffer(int add) {
+outcome add_subtract_AS_buffer(int add) {
     const int n = headerA.points[0];
     const int level = get_arrayed_level();
     if (level == LEVEL_NONE) {
-        if (!vector) {
-            warning_box(NOT_LOADED);
-            return 0;
-        }
-        if (points != n) {
-            warning_box(DIFFERENT_SIZE);
-            return 0;
-        }
-        if (!show.cvNMRdata) return 0;
+        if (!vector) return fail_with_box(NOT_LOADED);
+        if (points != n) return fail_with_box(DIFFERENT_SIZE);
+        if (!show.cvNMRdata) return outcome::failed("AS: there is no current spectrum.", told_by::status);
         shift_add(show.cvNMRdata, vector, n, add != 0);
     } else if (level == LEVEL_COMPLEX) {
         const int m = headerA.points[1];
-        if (!matrix) {
-            warning_box(
+        if (!matrix)
+            return fail_with_box(
                 "Add Spectra 2D matrix buffer is not loaded.\n Use AL to load one while in Arrayed Mode.");
-            return 0;
-        }
-        if (points != n) {
-            say("AS matix buffer is %d points\n while current spectrum has %d points", points, n);
-            return 0;
-        }
-        if (slices != m) {
-            say("AS matix buffer is %d slices\n while current spectrum has %d slices", slices, m);
-            return 0;
-        }
-        if (!cvmxSlices) return 0;
+        if (points != n)
+            return say("AS matix buffer is %d points\n while current spectrum has %d points", points, n);
+        if (slices != m)
+            return say("AS matix buffer is %d slices\n while current spectrum has %d slices", slices, m);
+        if (!cvmxSlices) return outcome::failed("AS: there is no current matrix spectrum.", told_by::status);
         for (int r = 0; r < m && cvmxSlices[r]; ++r) shift_add(cvmxSlices[r], matrix[r], n, add != 0);
     } else {
-        warning_box(LEVEL_NOT_SUPPORTED);
-        return 0;
+        return fail_with_box(LEVEL_NOT_SUPPORTED);
     }
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 // ---- The mode -------------------------------------------------------------------------------------
 
-int enter_AS(HWND window) {
+outcome enter_AS(HWND window) {
     const bool quiet = is_macro_or_link_running() != 0;
     // A macro is told no box: the reason stops it all the same.
     auto refuse = [quiet](const char* text) {
         if (!quiet) warning_box(text);
-        note_refusal(outcome::refused(text, quiet ? told_by::status : told_by::box).as_shown());
-        return 0;
+        return outcome::refused(text, quiet ? told_by::status : told_by::box).as_shown();
     };
     const int n = headerA.points[0];
     const int level = get_arrayed_level();
@@ -176,7 +162,7 @@ int enter_AS(HWND window) {
     set_dual_display(1);
     fixed_at_entry = is_fixed_scale();
     if (!fixed_at_entry) set_fixed_scale();
-    return 1;
+    return outcome::done();
 }
 
 void exit_AS(HWND window) {

@@ -21,15 +21,15 @@ int get_AS_points();
 int get_AS_slices();
 
 // Buffer point k (times the multiplier) added to (add 1) or subtracted from (0) data point
-// k + offset, row by row at level 1; points whose partner lies outside keep their values. 1 when
-// the data changed (they are marked modified), 0 after a warning.
-int add_subtract_AS_buffer(int add);
+// k + offset, row by row at level 1; points whose partner lies outside keep their values. Done when
+// the data changed (they are marked modified), else failed with the warning shown.
+outcome add_subtract_AS_buffer(int add);
 
 // ---- The mode -------------------------------------------------------------------------------------
 // The typed command AS. While a macro or a link runs, a valid buffer is added once and the mode
 // is not entered. Refusals are warnings, silent under a macro or link except the unsupported
-// level. 1 when entered or added, else 0.
-int enter_AS(HWND window);
+// level. Done when entered or added, else refused or failed with the reason.
+outcome enter_AS(HWND window);
 // Return: the vertical range released when AS froze it, the menu and title of the base level, the
 // dual display as it was at entry.
 void exit_AS(HWND window);

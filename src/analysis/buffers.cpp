@@ -178,17 +178,13 @@ int same_axis_start(const Buffer& b, double base) {
 
 }  // namespace
 
-void buffer_math(HWND, int operation) {
-    if (!current) {
-        refuse_with_box("No Current buffer for operation");
-        return;
-    }
+outcome buffer_math(HWND, int operation) {
+    if (!current) return refuse_with_box("No Current buffer for operation");
     const int n = points();
-    if (current->pts <= 0 || !current->points || !show.cvNMRdata || n <= 0) return;
-    if (!(headerA.frequency[0] > 0)) {
-        refuse_with_box("Routine requires a non-zero SF value for current spectrum.");
-        return;
-    }
+    if (current->pts <= 0 || !current->points || !show.cvNMRdata || n <= 0)
+        return outcome::failed("There is no spectrum or buffer to combine.", told_by::status);
+    if (!(headerA.frequency[0] > 0))
+        return refuse_with_box("Routine requires a non-zero SF value for current spectrum.");
     const double base = ppm_base();
     const float amp = current->amp;
     fcomplex* data = show.cvNMRdata;
@@ -220,11 +216,12 @@ void buffer_math(HWND, int operation) {
                 if (bi != 0.0f) im /= bi;
                 break;
             default:
-                return;
+                return outcome::failed("The buffer operation is not known.", told_by::status);
         }
         data[i] = {re, im};
     }
     data_modified = 1;
+    return outcome::done();
 }
 
 int is_BU_active() {

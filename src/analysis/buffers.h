@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -92,8 +93,8 @@ fcomplex buffer_value_at_ppm(double ppm, const Buffer& buffer);
 // BU keys + - * /: the current buffer (times amp) added to (0), subtracted from (1), multiplied
 // into (2) or divided into (3) every point of the current slice at the same ppm, each part by
 // itself. A point whose divisor is 0 (outside the buffer's range, or a zero point) keeps its
-// value. The data are marked modified.
-void buffer_math(HWND window, int operation);
+// value. The data are marked modified. Refused without a current buffer or a frequency.
+outcome buffer_math(HWND window, int operation);
 
 // ---- Mode flags -------------------------------------------------------------------------------------
 int is_BU_active();
@@ -105,13 +106,13 @@ void install_buffers_outside_mark(void (*mark)(int on));
 void mark_buffers_outside_BU();
 
 // ---- The two-slot store (B1, B2, B+, B-) ----------------------------------------------------------------
-// A copy of the current spectrum (level 0) or of every slice (level 1) in slot 1 or 2. 1, or 0
-// after a warning.
-int store_Buffer1();
-int store_Buffer2();
+// A copy of the current spectrum (level 0) or of every slice (level 1) in slot 1 or 2. Done, or
+// failed with the warning shown.
+outcome store_Buffer1();
+outcome store_Buffer2();
 // The current data := slot 1 plus (add 1) or minus (0) slot 2, slice by slice at level 1; marked
-// modified. 1, or 0 after a warning (a slot empty or of another size).
-int combine_Buffer1_Buffer2(int add);
+// modified. Done, or failed with the warning shown (a slot empty or of another size).
+outcome combine_Buffer1_Buffer2(int add);
 // Shut-down: the list cleared and both slots released.
 void free_buffer_storage();
 

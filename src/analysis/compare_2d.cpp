@@ -45,19 +45,15 @@ bool read_line(std::FILE* file, char* line, int size) {
 }
 
 // Reads the file the name (or the dialog) gives and marks its peaks with `letter`.
-int compare_file(HWND window, const char* name, char letter) {
+outcome compare_file(HWND window, const char* name, char letter) {
     std::FILE* file = std::fopen(name, "rb");
-    if (!file) {
-        return refuse_reply("   Could not open file %s", name);
-    }
+    if (!file) return refuse_reply("   Could not open file %s", name);
     const int read = compare_read_header(letter, file);
     std::fclose(file);
-    if (!read) {
-        return refuse_reply("   Could not open read peaklist from header for file %s", name);
-    }
+    if (!read) return refuse_reply("   Could not open read peaklist from header for file %s", name);
     compare_shown = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 outcome compare_chosen_file(HWND window, char letter, bool advance) {
@@ -65,7 +61,7 @@ outcome compare_chosen_file(HWND window, char letter, bool advance) {
     std::snprintf(path, sizeof path, "%s", fileA_name);
     if (!open_file_dialog(window, path, name)) return usage_reply();
     if (advance) letter = take_next_letter();
-    return helper_outcome(compare_file(window, path, letter), "COMPARE: the file was not compared.");
+    return compare_file(window, path, letter);
 }
 
 }  // namespace
@@ -163,13 +159,12 @@ outcome compare_2D_command(HWND window, const char*) {
             const char* name = next_command_token(separators);
             if (!name) return compare_chosen_file(window, letter, false);
             if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
-            return helper_outcome(compare_file(window, name, letter), "COMPARE: the file was not compared.");
+            return compare_file(window, name, letter);
         }
         return refuse_usage();
     }
     if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
-    return helper_outcome(compare_file(window, word, take_next_letter()),
-                          "COMPARE: the file was not compared.");
+    return compare_file(window, word, take_next_letter());
 }
 
 int free_compare_markers() {

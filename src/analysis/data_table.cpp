@@ -193,14 +193,12 @@ int data_table_from_peaks(int up) {
     return 1;
 }
 
-int write_data_table_file(const char* path, int comma) {
-    if (!table || !path) return 0;
+outcome write_data_table_file(const char* path, int comma) {
+    if (!table || !path)
+        return outcome::failed("DT export: there is no Data Table to write.", told_by::status);
     replacing_file file(path, user_file::data_table);
     std::FILE* f = file.open();
-    if (!f) {
-        warn_not_written(nullptr, file, "Could not open File: %s", path);
-        return 0;
-    }
+    if (!f) return warn_not_written(nullptr, file, "Could not open File: %s", path);
     std::string out;
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
@@ -213,8 +211,9 @@ int write_data_table_file(const char* path, int comma) {
         }
         out += "\r\n";
     }
-    if (std::fwrite(out.data(), 1, out.size(), f) != out.size()) return 0;
-    return file.commit();
+    if (std::fwrite(out.data(), 1, out.size(), f) != out.size() || !file.commit())
+        return outcome::failed(std::string("DT export: ") + path + " could not be written.", told_by::status);
+    return outcome::done();
 }
 
 int read_data_table_file(const char* path) {

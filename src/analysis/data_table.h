@@ -11,6 +11,7 @@
 
 #include "analysis/state.h"
 #include "analysis/table_grid.h"
+#include "data/outcome.h"
 
 // The table, or null.
 TableGrid* get_data_table();
@@ -47,8 +48,9 @@ int CACS_text(std::string* text);
 int data_table_from_peaks(int up);
 
 // The table written as tab- (comma 0) or comma-separated (1) text: every cell, an empty one as a
-// blank; comma form in quotes. 1, or 0 when the file cannot be written (nothing is left behind).
-int write_data_table_file(const char* path, int comma);
+// blank; comma form in quotes. Done, or failed when the file cannot be written (nothing is left
+// behind), with the warning shown.
+outcome write_data_table_file(const char* path, int comma);
 // A tab-separated file read as the new table (cells cut to 12 characters, column 0 six wide,
 // shown). 1, or 0 when it cannot be read or its first line holds no TAB (the table unchanged).
 int read_data_table_file(const char* path);

@@ -93,7 +93,8 @@ outcome file_name(HWND window, char* stored, bool save) {
     }
     char path[PATH_SIZE], title[PATH_SIZE] = "";
     std::snprintf(path, sizeof path, "%s", stored);
-    const int chosen = save ? save_file_dialog(window, path, title) : open_file_dialog(window, path, title);
+    const int chosen =
+        save ? save_file_dialog(window, path, title).result() : open_file_dialog(window, path, title);
     if (!chosen) {
         file_warning_box(window, "Common Dialog failed to open File: %s", title);
         return outcome::cancelled("No file was chosen.", told_by::status);

@@ -74,7 +74,8 @@ outcome do_lfit(HWND, const char*) {
     const wait_cursor_guard wait;
     int first = 0, last = 0;
     if (!show.cvNMRdata) return refuse_reply("   LFIT: there is no data set to fit.");
-    if (!LF_region(&first, &last)) return helper_outcome(0, "LFIT: the region to fit holds too few points.");
+    if (!LF_region(&first, &last))
+        return outcome::failed("LFIT: the region to fit holds too few points.", told_by::status);
     const int n = last - first + 1;
     const int N = headerA.points[0];
     std::vector<double> y(static_cast<size_t>(n));

@@ -41,12 +41,11 @@ int pairs() {
     return dr.count < DR_MAX_PAIRS ? dr.count : DR_MAX_PAIRS;
 }
 
-int read_failure(std::FILE* f, const char* path) {
+outcome read_failure(std::FILE* f, const char* path) {
     dr.count = 0;
     std::fclose(f);
     message_beep(0);
-    file_warning_box(nullptr, "Error reading file for %s.", path);
-    return 0;
+    return fail_with_file_box(nullptr, "Error reading file for %s.", path);
 }
 
 }  // namespace
@@ -107,14 +106,14 @@ float DR_residual(float* x) {
     return sum;
 }
 
-int init_DR_fit() {
+outcome init_DR_fit() {
     dr.largest_value = 0;
     dr.largest_time = 0;
     for (int i = 0; i < pairs(); ++i) {
         if (std::fabs(dr.values[i]) > dr.largest_value) dr.largest_value = std::fabs(dr.values[i]);
         if (DR_time(i) > dr.largest_time) dr.largest_time = DR_time(i);
     }
-    int result = 1;
+    outcome result;
     if (!(dr.largest_time > 0)) {
         // DR is left, and the command has failed: there is nothing to fit.
         result = refuse_with_box("All time values are zero or less.");
@@ -144,7 +143,7 @@ int init_DR_fit() {
     return result;
 }
 
-int fit_DR() {
+outcome fit_DR() {
     const int n = dr.fit_function == DR_T1_IR || dr.fit_function == DR_T2_SINGLE ? 2 : 3;
     float rows[4][3];
     float* p[4];
@@ -179,15 +178,14 @@ int fit_DR() {
     dr.T = T;
     dr.A_inf = A_inf;
     dr.W = W;
-    return 1;
+    return outcome::done();
 }
 
-int read_relaxation_file(const char* path) {
+outcome read_relaxation_file(const char* path) {
     std::FILE* f = open_for_reading(path);
     if (!f) {
         dr.count = 0;
-        file_warning_box(nullptr, "Unable to open file pointer for %s.", path);
-        return 0;
+        return fail_with_file_box(nullptr, "Unable to open file pointer for %s.", path);
     }
     char line[132];
     if (!read_file_line(line, 127, f)) return read_failure(f, path);
@@ -212,7 +210,7 @@ int read_relaxation_file(const char* path) {
     dr.count = count;
     std::fclose(f);
     dr.T = -1;
-    return 1;
+    return outcome::done();
 }
 
 outcome read_relaxation_data(HWND window) {
@@ -220,9 +218,7 @@ outcome read_relaxation_data(HWND window) {
     char name[PATH_SIZE] = "";
     if (!open_file_dialog(window, path, name))
         return outcome::cancelled("RR: no relaxation data file was chosen.");
-    return helper_outcome(
-        read_relaxation_file(path),
-        (std::string("RR: the relaxation data of ") + path + " could not be read.").c_str());
+    return read_relaxation_file(path);
 }
 
 std::string DR_table_text() {
@@ -279,7 +275,7 @@ float measure_DR_slice(const fcomplex* data, int first, int last, int selection_
     return sum_real_points(data, first, last);
 }
 
-int collect_DR_values() {
+outcome collect_DR_values() {
     const int n = headerA.points[0];
     if (show.display_layout == 3) {
         dr.first_point = show.zoom_x0;
@@ -294,19 +290,21 @@ int collect_DR_values() {
     if (count < 0) count = 0;
     for (int j = 0; j < DR_MAX_PAIRS; ++j) dr.values[j] = 0;
     int taken = 0;
+    outcome collected;
     // A slice that cannot be made current ends the series rather than measure another twice.
     while (taken < count && Set_sliceA(taken)) {
         // A value made from points that are not numbers would be kept and fitted: no pairs then.
-        if (!refuse_nonfinite_points("Collecting the relaxation values")) {
-            taken = -1;
+        collected = refuse_nonfinite_points("Collecting the relaxation values");
+        if (!collected) {
+            taken = 0;
             break;
         }
         dr.values[taken] = measure_DR_slice(show.cvNMRdata, dr.first_point, dr.last_point, dr.selection_type);
         ++taken;
     }
-    dr.count = taken < 0 ? 0 : taken;
+    dr.count = taken;
     dr.T = -1;
-    return taken;
+    return collected;
 }
 
 namespace {

@@ -46,16 +46,17 @@ float DR_model(float A_inf, float W, float T, float t);
 // Sum of squared differences over the pairs with a positive time; x = (T, A(inf), W).
 float DR_residual(float* x);
 // Start values when T is not positive, from the pairs of positive time (A(inf) the largest
-// |value|, W 1, T 1.45 x the time of the smallest |value|), end time 1.25 x the largest time. 0 after the
-// warning "All time values are zero or less." when no time is positive, else 1.
-int init_DR_fit();
+// |value|, W 1, T 1.45 x the time of the smallest |value|), end time 1.25 x the largest time. Refused
+// with the warning "All time values are zero or less." when no time is positive, else done.
+outcome init_DR_fit();
 // Key O: the simplex fit of T and A(inf) (and W for the three-parameter models) from the current
-// values. 1 when it ran; a fit that ends at T <= 0 or at a parameter that is not finite is refused
-// (0, with the reason in a box) and the parameters stay as they were.
-int fit_DR();
+// values. Done when it ran; a fit that ends at T <= 0 or at a parameter that is not finite is
+// refused with the reason in a box and the parameters stay as they were.
+outcome fit_DR();
 
-// RR: reads a "Relaxation Data" file: 1 when read; else 0 after the warning, with no pairs.
-int read_relaxation_file(const char* path);
+// RR: reads a "Relaxation Data" file: done when read; else failed with the warning shown, with no
+// pairs.
+outcome read_relaxation_file(const char* path);
 // The typed command RR: the file asked with the open dialog.
 outcome read_relaxation_data(HWND window);
 
@@ -65,9 +66,9 @@ std::string DR_table_text();
 // The value GR takes of one slice over first..last (inclusive) by the selection type.
 float measure_DR_slice(const fcomplex* data, int first, int last, int selection_type);
 // GR over the current data set: one value per slice (at most 64) of the shown region; T = -1.
-// The number of values taken; -1, with no pairs, after refusing a slice that holds points that are
-// not finite.
-int collect_DR_values();
+// Done when the values were taken (the count says how many); refused, with no pairs, for a slice
+// that holds points that are not finite.
+outcome collect_DR_values();
 
 // The DR flag: while it is set the paint dispatcher draws the DR display.
 int is_DR_active();

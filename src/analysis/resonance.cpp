@@ -308,15 +308,14 @@ bool finite_parameters(const RE_parameter_set& p) {
            std::isfinite(p.width_lorentzian) && std::isfinite(p.width_gaussian);
 }
 
-int refuse_fit(const char* text) {
-    note_refusal(outcome::failed(text, told_by::status));
-    return 0;
+outcome refuse_fit(const char* text) {
+    return outcome::failed(text, told_by::status);
 }
 
 // The finish from the simplex's result and from the data's own start; the better one, when it
-// is finite and explains a real part of the data, becomes the parameters. 1, or 0 after the note
-// of why not (the parameters then stay as they were).
-int finish_fit(const float* simplex_result, int lead) {
+// is finite and explains a real part of the data, becomes the parameters. Done, or failed with
+// why not (the parameters then stay as they were).
+outcome finish_fit(const float* simplex_result, int lead) {
     polish_window w;
     w.first = std::max(2, lead);
     w.end = finish_end(simplex_result[0] > 0.0f ? simplex_result[0] : std::abs(show.cvNMRdata[lead]), lead);
@@ -338,7 +337,7 @@ int finish_fit(const float* simplex_result, int lead) {
     if (!(energy > 0.0) || !(found.amplitude > 0.0f) || !(cost < 0.9 * energy))
         return refuse_fit("RE: no resonance found; the data are kept.");
     RE_parameters = found;
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
@@ -381,12 +380,13 @@ void reset_RE_guesses() {
     RE_parameters = {re + im, points() > lead + 1 ? data_omega(lead) : 0.25f, 1.0f, 30.0f, 10.0f};
 }
 
-int fit_RE(HWND window) {
-    if (points() <= 0) return 0;
+outcome fit_RE(HWND window, int* spent_evaluations) {
+    if (spent_evaluations) *spent_evaluations = 0;
+    if (points() <= 0) return refuse_fit("RE: there is no data set to fit.");
     const wait_cursor_guard wait(!macro_running);
     clear_Q_key();
     fit_memory m;
-    if (!m.held()) return 0;
+    if (!m.held()) return refuse_fit("RE: there is not enough memory for the fit.");
     if (!finite_parameters(RE_parameters) || nonfinite_points() != 0)
         return refuse_fit("RE: the data or the start values are not finite numbers; nothing is fitted.");
     const int lead = signal_lead();
@@ -421,22 +421,24 @@ int fit_RE(HWND window) {
             break;
         }
     }
-    if (stopped) return finite_parameters(RE_parameters) ? spent : 0;
-    return finish_fit(m.p[0], lead) ? spent : 0;
+    if (spent_evaluations) *spent_evaluations = spent;
+    if (stopped)
+        return finite_parameters(RE_parameters)
+                   ? outcome::done()
+                   : refuse_fit("RE: the fit was stopped at values that are not finite numbers.");
+    return finish_fit(m.p[0], lead);
 }
 
 namespace {
 
-// The model taken from the data; 0 (data untouched) when there are none or the parameters are not
-// finite.
-int subtract_resonance() {
+// The model taken from the data; refused (data untouched) when there are none or the parameters
+// are not finite.
+outcome subtract_resonance() {
     const int n = points();
-    if (n <= 0) return 0;
-    if (!finite_parameters(RE_parameters)) {
-        note_refusal(outcome::refused(
-            "RE: the resonance's parameters are not finite numbers; the data are kept.", told_by::status));
-        return 0;
-    }
+    if (n <= 0) return outcome::refused("RE: there is no data set to subtract from.", told_by::status);
+    if (!finite_parameters(RE_parameters))
+        return outcome::refused("RE: the resonance's parameters are not finite numbers; the data are kept.",
+                                told_by::status);
     float x[NDIM];
     to_vector(RE_parameters, x);
     double y[NDIM];
@@ -448,24 +450,22 @@ int subtract_resonance() {
         const std::complex<double> v = std::complex<double>(show.cvNMRdata[i]) - y[0] * u;
         fits = fits && std::fabs(v.real()) <= FLT_MAX && std::fabs(v.imag()) <= FLT_MAX;
     });
-    if (!fits) {
-        note_refusal(outcome::refused("RE: the difference would not fit a data point; the data are kept.",
-                                      told_by::status));
-        return 0;
-    }
+    if (!fits)
+        return outcome::refused("RE: the difference would not fit a data point; the data are kept.",
+                                told_by::status);
     show.cvNMRdata[0] = {0.0f, 0.0f};
     walk_unit_model(y, lead, n, [&](int i, std::complex<double> u) {
         show.cvNMRdata[i] = fcomplex(std::complex<double>(show.cvNMRdata[i]) - y[0] * u);
     });
     // The data set changed: closing asks before dropping it.
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-void subtract_RE_resonance(HWND) {
-    subtract_resonance();
+outcome subtract_RE_resonance(HWND) {
+    return subtract_resonance();
 }
 
 outcome enter_RE(HWND window) {
@@ -475,9 +475,10 @@ outcome enter_RE(HWND window) {
     if (RE_parameters.amplitude == 0.0f) reset_RE_guesses();
     if (is_macro_or_link_running()) {
         reset_RE_guesses();
-        const int done = fit_RE(window) > 0 && subtract_resonance();
+        outcome done = fit_RE(window);
+        if (done) done = subtract_resonance();
         exit_RE(window);
-        return done ? outcome::done() : helper_outcome(0, "RE: the resonance was not fitted.");
+        return done;
     }
     return outcome::done();
 }

@@ -34,13 +34,14 @@ float RE_cost_squares(float* x);
 // progress line ("Finished Simplex Loop ...") written on the window; Q ends it after a loop. Then a
 // least-squares finish over the points where the line stands (both widths bounded at 0). The fit
 // is kept only when its parameters are finite and it explains a real part of the data; otherwise
-// the parameters stay and the reason is noted. The cost evaluations spent; 0 when nothing was
-// fitted (no data, no work memory, points or start values that are not finite, no line found).
-int fit_RE(HWND window);
+// the parameters stay. Done, or failed with the reason nothing was fitted (no data, no work memory,
+// points or start values that are not finite, no line found); `spent_evaluations`, when given,
+// receives the cost evaluations spent.
+outcome fit_RE(HWND window, int* spent_evaluations = nullptr);
 // D: point 0 := 0 and the model taken from every point of the signal (not from a digital filter's
 // lead); the data are then modified. Parameters that are not finite, or a difference a float cannot
-// hold, leave the data as they are.
-void subtract_RE_resonance(HWND window);
+// hold, leave the data as they are and refuse.
+outcome subtract_RE_resonance(HWND window);
 // From point 5 of the signal on, the first point whose real part falls to 15 % of `amplitude`,
 // five times as far from the signal's start (at most N); N when none does.
 int RE_points_for(float amplitude);

@@ -28,12 +28,12 @@ void release(slot& s) {
     s.matrix_rows = 0;
 }
 
-void warn_level(int level) {
+outcome warn_level(int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Arrayed mode level = %d", level);
-    warning_box(message_buffer);
+    return fail_with_box(message_buffer);
 }
 
-int store(int which) {
+outcome store(int which) {
     slot& s = slots[which];
     const int n = headerA.points[0];
     const int level = get_arrayed_level();
@@ -42,18 +42,16 @@ int store(int which) {
         free_cvector(&s.vector);
         s.vector_points = 0;
         if (!show.cvNMRdata || n <= 0) {
-            warning_box("No current spectrum to store.");
-            return 0;
+            return fail_with_box("No current spectrum to store.");
         }
         s.vector = alloc_cvector(n);
         if (!s.vector) {
-            warning_box(which == 0 ? "Could not allocate memory for Buffer1!"
-                                   : "Could not allocate memory for Buffer2!");
-            return 0;
+            return fail_with_box(which == 0 ? "Could not allocate memory for Buffer1!"
+                                            : "Could not allocate memory for Buffer2!");
         }
         std::memcpy(s.vector, show.cvNMRdata, bytes);
         s.vector_points = n;
-        return 1;
+        return outcome::done();
     }
     if (level == LEVEL_COMPLEX) {
         const int rows = headerA.points[1];
@@ -61,31 +59,27 @@ int store(int which) {
         s.matrix = nullptr;
         s.matrix_points = s.matrix_rows = 0;
         if (!cvmxSlices || n <= 0 || rows <= 0) {
-            warning_box("No current spectrum to store.");
-            return 0;
+            return fail_with_box("No current spectrum to store.");
         }
         s.matrix = alloc_cvmx(rows, n);
         if (!s.matrix) {
-            warning_box(which == 0 ? "Could not allocate memory for cvmxBuffer1!"
-                                   : "Could not allocate memory for cvmxBuffer2!");
-            return 0;
+            return fail_with_box(which == 0 ? "Could not allocate memory for cvmxBuffer1!"
+                                            : "Could not allocate memory for cvmxBuffer2!");
         }
         for (int r = 0; r < rows; ++r) std::memcpy(s.matrix[r], cvmxSlices[r], bytes);
         s.matrix_points = n;
         s.matrix_rows = rows;
-        return 1;
+        return outcome::done();
     }
-    warn_level(level);
-    return 0;
+    return warn_level(level);
 }
 
-// The checks of B+ and B- in their order: 1 when both slots fit the data.
-bool slots_fit(bool matrices, int n, int rows) {
+// The checks of B+ and B- in their order: done when both slots fit the data.
+outcome slots_fit(bool matrices, int n, int rows) {
     const char* empty[2] = {"Buffer1 is empty", "Buffer2 is empty"};
     for (int i = 0; i < 2; ++i) {
         if (matrices ? !slots[i].matrix : !slots[i].vector) {
-            warning_box(empty[i]);
-            return false;
+            return fail_with_box(empty[i]);
         }
     }
     for (int i = 0; i < 2; ++i) {
@@ -93,8 +87,7 @@ bool slots_fit(bool matrices, int n, int rows) {
         if (held != n) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                           "Pts1d = %d\nBuffer %d Points = %d\n They must be equal.", n, i + 1, held);
-            warning_box(message_buffer);
-            return false;
+            return fail_with_box(message_buffer);
         }
     }
     // A matrix of other slices would be walked past its rows.
@@ -103,11 +96,10 @@ bool slots_fit(bool matrices, int n, int rows) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                           "Slices = %d\nBuffer %d Slices = %d\n They must be equal.", rows, i + 1,
                           slots[i].matrix_rows);
-            warning_box(message_buffer);
-            return false;
+            return fail_with_box(message_buffer);
         }
     }
-    return true;
+    return outcome::done();
 }
 
 void combine_row(fcomplex* out, const fcomplex* a, const fcomplex* b, int n, bool add) {
@@ -116,33 +108,34 @@ void combine_row(fcomplex* out, const fcomplex* a, const fcomplex* b, int n, boo
 
 }  // namespace
 
-int store_Buffer1() {
+outcome store_Buffer1() {
     return store(0);
 }
 
-int store_Buffer2() {
+outcome store_Buffer2() {
     return store(1);
 }
 
-int combine_Buffer1_Buffer2(int add) {
+outcome combine_Buffer1_Buffer2(int add) {
+    constexpr const char* NO_DATA =
+        "The buffers B1 and B2 could not be combined: there is no current spectrum.";
     const int n = headerA.points[0];
     const int level = get_arrayed_level();
     if (level == LEVEL_NONE) {
-        if (!slots_fit(false, n, 1)) return 0;
-        if (!show.cvNMRdata) return 0;
+        if (const outcome fit = slots_fit(false, n, 1); !fit) return fit;
+        if (!show.cvNMRdata) return outcome::failed(NO_DATA, told_by::status);
         combine_row(show.cvNMRdata, slots[0].vector, slots[1].vector, n, add != 0);
     } else if (level == LEVEL_COMPLEX) {
         const int rows = headerA.points[1];
-        if (!slots_fit(true, n, rows)) return 0;
-        if (!cvmxSlices) return 0;
+        if (const outcome fit = slots_fit(true, n, rows); !fit) return fit;
+        if (!cvmxSlices) return outcome::failed(NO_DATA, told_by::status);
         for (int r = 0; r < rows && cvmxSlices[r]; ++r)
             combine_row(cvmxSlices[r], slots[0].matrix[r], slots[1].matrix[r], n, add != 0);
     } else {
-        warn_level(level);
-        return 0;
+        return warn_level(level);
     }
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 void free_buffer_storage() {

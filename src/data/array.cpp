@@ -147,7 +147,7 @@ void fill(std::FILE* stream, const entry& e, long d2, level_tables& t) {
 }
 
 // The common refusals of the entries.
-bool may_enter(const entry& e) {
+outcome may_enter(const entry& e) {
     const bool pairwise = e.level == LEVEL_PAIRWISE;
     if (pairwise && get_arrayed_level() == LEVEL_COMPLEX)
         return refuse_with_box("PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.");
@@ -156,19 +156,19 @@ bool may_enter(const entry& e) {
     if (data_modified && !macro_running)
         return refuse_with_box(pairwise ? "Save data before entering PairWise Complex Array Mode"
                                         : "Save data before entering Array Mode");
-    return true;
+    return outcome::done();
 }
 
-// The dimension-2 count of headerA at the entry's level; 0 after a refusal. Two slices make a
-// pair, so an odd count cannot be paired without dropping a slice.
-long level_count(const entry& e) {
+// The dimension-2 count of headerA at the entry's level into *count; failed after the warning when
+// there is none. Two slices make a pair, so an odd count cannot be paired without dropping a slice.
+outcome level_count(const entry& e, long* count) {
     const long slices = fileA_slice_count();
-    if (e.kind != layout::pairs) return slices;
-    if (slices % 2 != 0) {
-        warn("PairWise Complex Arrayed mode needs an even number of slices;\nthis data set has %ld.", slices);
-        return 0;
-    }
-    return slices / 2;
+    *count = e.kind != layout::pairs ? slices : slices / 2;
+    if (e.kind == layout::pairs && slices % 2 != 0)
+        return fail_warn(
+            "PairWise Complex Arrayed mode needs an even number of slices;\nthis data set has %ld.", slices);
+    if (*count == 0) return outcome::failed("ARRAY: the data set holds no slices.", told_by::status);
+    return outcome::done();
 }
 
 void show_level(int level) {
@@ -200,31 +200,26 @@ void install(const entry& e, long d2, level_tables& t) {
     show.cvNMRdata = arrayed_slice(slice_index);
 }
 
-int enter(HWND window, const entry& e) {
-    if (get_arrayed_level() == e.level) return 1;
-    if (!may_enter(e)) return 0;
-    const long d2 = level_count(e);
-    if (d2 == 0) return 0;
+outcome enter(HWND window, const entry& e) {
+    if (get_arrayed_level() == e.level) return outcome::done();
+    if (const outcome may = may_enter(e); !may) return may;
+    long d2 = 0;
+    if (const outcome counted = level_count(e, &d2); !counted) return counted;
     std::FILE* stream = fileA_name[0] ? std::fopen(fileA_name, "rb") : nullptr;
-    if (!stream) {
-        file_warning_box(window, "Could not open file %s\nto enter Arrayed Mode.", fileA_name);
-        return 0;
-    }
+    if (!stream)
+        return fail_with_file_box(window, "Could not open file %s\nto enter Arrayed Mode.", fileA_name);
     if (e.wait_cursor) begin_wait_cursor();
     level_tables t;
     const bool allocated = allocate(e, d2, t);
     if (allocated) fill(stream, e, d2, t);
     std::fclose(stream);
     if (e.wait_cursor) end_wait_cursor();
-    if (!allocated) {
-        file_warning_box(window, e.memory_message, fileA_name);
-        return 0;
-    }
+    if (!allocated) return fail_with_file_box(window, e.memory_message, fileA_name);
     install(e, d2, t);
-    return 1;
+    return outcome::done();
 }
 
-int enter_level(HWND window, int level) {
+outcome enter_level(HWND window, int level) {
     switch (level) {
         case LEVEL_NONE:
             return exit_arrayed_mode(window);
@@ -240,8 +235,8 @@ int enter_level(HWND window, int level) {
 }
 
 // ARRAY without a word at level 0: the level the process type implies; a "1D" set of several
-// slices becomes "2D_MAGNITUDE" first. 0 when the level was refused.
-int enter_by_process_type(HWND window) {
+// slices becomes "2D_MAGNITUDE" first. Refused or failed as the entry was.
+outcome enter_by_process_type(HWND window) {
     if (process_type_index(headerA.validate_process_type()) == 0 && headerA.points[1] > 1)
         headerA.set_process_type("2D_MAGNITUDE");
     const int level = process_type_level(headerA.process_type);
@@ -270,45 +265,43 @@ constexpr array_word array_words[] = {
 
 }  // namespace
 
-int enter_complex_arrayed(HWND window) {
+outcome enter_complex_arrayed(HWND window) {
     return enter(window, complex_entry);
 }
-int enter_pairwise_arrayed(HWND window) {
+outcome enter_pairwise_arrayed(HWND window) {
     return enter(window, pairwise_entry);
 }
-int enter_3D_arrayed(HWND window) {
+outcome enter_3D_arrayed(HWND window) {
     return enter(window, entry_3D);
 }
-int enter_4D_arrayed(HWND window) {
+outcome enter_4D_arrayed(HWND window) {
     return enter(window, entry_4D);
 }
 
-int enter_tppi2pairwise(HWND window) {
-    if (get_arrayed_level() == LEVEL_PAIRWISE) return 1;
-    if (!enter(window, tppi_entry)) return 0;
+outcome enter_tppi2pairwise(HWND window) {
+    if (get_arrayed_level() == LEVEL_PAIRWISE) return outcome::done();
+    if (const outcome entered = enter(window, tppi_entry); !entered) return entered;
     headerA.set_process_type("2D_TPPI");
-    return 1;
+    return outcome::done();
 }
 
-int exit_arrayed_mode(HWND window) {
+outcome exit_arrayed_mode(HWND window) {
     const int level = get_arrayed_level();
-    if (level == LEVEL_NONE) return 1;
+    if (level == LEVEL_NONE) return outcome::done();
     if (data_modified && !macro_running &&
         ask_yes_no(
             window, "Continue to exit array mode without saving current data?",
             "You are exiting array mode without saving modified data. \nDanger Danger Tovarston !!!") !=
             ID_YES)
-        return 0;
+        return outcome::cancelled("ARRAY: the arrayed mode was kept with the changed data.");
     bound_index(plane_index, headerA.points[2]);
     bound_index(cube_index, headerA.points[3]);
     const fcomplex* current = arrayed_slice(slice_index);
     if (!current) current = show.cvNMRdata;
     fcomplex** row = alloc_cvmx(1, headerA.points[0]);
-    if (!row) {
-        file_warning_box(window, "Module ARRAY in FileRead, memory allocation failure for file %s!",
-                         fileA_name);
-        return 0;
-    }
+    if (!row)
+        return fail_with_file_box(window, "Module ARRAY in FileRead, memory allocation failure for file %s!",
+                                  fileA_name);
     if (current) std::memcpy(static_cast<void*>(row[0]), current, sizeof(fcomplex) * headerA.points[0]);
     const long slices = fileA_slice_count();
     const long file_slice = current_file_slice();
@@ -319,26 +312,23 @@ int exit_arrayed_mode(HWND window) {
     headerA.points[1] = static_cast<int32_t>(slices);
     slice_index = static_cast<int>(file_slice);
     show_level(LEVEL_NONE);
-    return 1;
+    return outcome::done();
 }
 
 outcome array_command(HWND window, const char*) {
     const char* word = next_command_token(" \r\n");
     const int level = get_arrayed_level();
-    if (!word)
-        return helper_outcome(level > LEVEL_NONE ? exit_arrayed_mode(window) : enter_by_process_type(window),
-                              "ARRAY: the arrayed mode could not be changed.");
+    if (!word) return level > LEVEL_NONE ? exit_arrayed_mode(window) : enter_by_process_type(window);
     if (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0) {
         to_command_line("  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >");
         return outcome::replied();
     }
     if (const outcome more = no_word_left("ARRAY", " \r\n"); !more) return more;
-    if (std::strcmp(word, "tppi2pairwise") == 0)
-        return helper_outcome(enter_tppi2pairwise(window), "ARRAY: the data set could not be made PairWise.");
+    if (std::strcmp(word, "tppi2pairwise") == 0) return enter_tppi2pairwise(window);
     for (const auto& w : array_words) {
         if (w.any_case ? strcasecmp(word, w.word) != 0 : std::strcmp(word, w.word) != 0) continue;
         if (level == w.level) return outcome::done();
-        return helper_outcome(enter_level(window, w.level), "ARRAY: the arrayed mode could not be entered.");
+        return enter_level(window, w.level);
     }
     return refuse_reply("  - Not a legal arrayed mode command");
 }

@@ -4,22 +4,23 @@
 // Every entry reads File A afresh from its data offset into a new table and installs it only when
 // that worked, so a refusal or failure leaves the data set as it was. At level 2 the dimension-2
 // count of headerA counts pairs: entering from a 2D set halves it and leaving doubles it, except
-// for the pairs of tppi2pairwise, each made of one slice. Each entry returns 1 when the data set
-// is at its level afterwards (also when it already was), 0 after a refusal or failure.
+// for the pairs of tppi2pairwise, each made of one slice. Each entry is done when the data set is
+// at its level afterwards (also when it already was), else refused or failed with the reason.
 #pragma once
 
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // ARRAY / AR: the word read from the command line selects the level (none: leave the level, or
-// at level 0 the level the process type implies). 1 done, 2 a reply on the command line, 0 failed.
+// at level 0 the level the process type implies).
 outcome array_command(HWND window, const char* word);
 
-int enter_complex_arrayed(HWND window);   // level 1: every slice a row
-int enter_pairwise_arrayed(HWND window);  // level 2: slices 2k and 2k + 1 form pair k
-int enter_tppi2pairwise(HWND window);     // level 2: slice k is vector A of pair k, B stays zero
-int enter_3D_arrayed(HWND window);        // level 3: planes of rows
-int enter_4D_arrayed(HWND window);        // level 4: cubes of planes of rows
+outcome enter_complex_arrayed(HWND window);   // level 1: every slice a row
+outcome enter_pairwise_arrayed(HWND window);  // level 2: slices 2k and 2k + 1 form pair k
+outcome enter_tppi2pairwise(HWND window);     // level 2: slice k is vector A of pair k, B stays zero
+outcome enter_3D_arrayed(HWND window);        // level 3: planes of rows
+outcome enter_4D_arrayed(HWND window);        // level 4: cubes of planes of rows
 // Back to level 0 with the current slice kept (asking first when the data are modified and no
-// macro runs); the other slices in memory are dropped. 1 when at level 0 afterwards.
-int exit_arrayed_mode(HWND window);
+// macro runs); the other slices in memory are dropped. Done when at level 0 afterwards; cancelled
+// when the question was not answered Yes.
+outcome exit_arrayed_mode(HWND window);

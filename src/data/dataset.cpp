@@ -64,6 +64,14 @@ bool warn_nonfinite_points(const char* consequence) {
     return warn_nonfinite_count(nonfinite_points(), consequence);
 }
 
+outcome fail_nonfinite_points(const char* consequence) {
+    const long bad = nonfinite_points();
+    if (bad == 0) return outcome::done();
+    char text[512];
+    describe_nonfinite_points(bad, consequence, text, sizeof text);
+    return fail_with_box(text);
+}
+
 outcome refuse_nonfinite_count(long bad, const char* command) {
     if (bad == 0) return outcome::done();
     char consequence[96];

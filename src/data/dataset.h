@@ -46,6 +46,9 @@ long nonfinite_points();
 // When the current slice holds such points, a warning that counts them and ends with `consequence`
 // ("the peak list made from them may be wrong."); true when it warned.
 bool warn_nonfinite_points(const char* consequence);
+// The same warning as the running command's failure: done when every point is finite, else the box
+// and the failure with its text.
+outcome fail_nonfinite_points(const char* consequence);
 // Done when every point of the current slice is finite; else `command` is refused in a box that
 // counts the points, and the refusal returned: a command that would spread them into their neighbours
 // (smoothing, filters, fits) or store a result made from them (integrals, a phase) does not run on them.

@@ -21,8 +21,9 @@ class replacing_file;
 
 // Says why the export file (fileB_name) could not be opened or put in place: the configuration's
 // refusal of an existing file, or `what` ("Could not open File: %s") with the system's reason.
-void warn_export_failed(HWND window, const char* what, const replacing_file& out);
+// Returns that refusal or failure.
+outcome warn_export_failed(HWND window, const char* what, const replacing_file& out);
 
-// The current slice holds only finite numbers; otherwise a warning that names the export file
-// (it is not written: its numbers would be nonsense) and false.
-bool export_data_finite();
+// Done when the current slice holds only finite numbers; otherwise a warning that names the export
+// file (it is not written: its numbers would be nonsense), and the failure with its text.
+outcome export_data_finite();

@@ -67,19 +67,26 @@ void warn(const char* format, ...) {
     warning_box(message_buffer);
 }
 
-void warn_cannot_write(const char* path, int reason) {
-    if (refuse_data_file_reason(reason)) return;
-    if (reason == TARGET_NOT_REGULAR)
-        warn("Unable to open file\n%s\nfor writing!\n %s", path, refusal_text(reason).c_str());
-    else
-        warn("Unable to open file\n%s\nfor writing!\n Error Code %ld\n%s", path, static_cast<long>(reason),
-             refusal_text(reason).c_str());
+outcome fail_warn(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
+    va_end(args);
+    return fail_with_box(message_buffer);
 }
 
-void warn_save_failed(const char* format, const char* path, int reason) {
+outcome warn_cannot_write(const char* path, int reason) {
+    if (const outcome refused = refuse_data_file_reason(reason); !refused) return refused;
+    if (reason == TARGET_NOT_REGULAR)
+        return fail_warn("Unable to open file\n%s\nfor writing!\n %s", path, refusal_text(reason).c_str());
+    return fail_warn("Unable to open file\n%s\nfor writing!\n Error Code %ld\n%s", path,
+                     static_cast<long>(reason), refusal_text(reason).c_str());
+}
+
+outcome warn_save_failed(const char* format, const char* path, int reason) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
     std::string text = std::string(message_buffer) + "Disk Full ???";
     if (reason != 0) (text += '\n') += refusal_text(reason);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
-    warning_box(message_buffer);
+    return fail_with_box(message_buffer);
 }

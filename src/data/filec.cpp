@@ -77,7 +77,7 @@ void drop_fileC_stream() {
 
 // Opens a fresh working copy as fileC; with `existing`, its bytes are copied in first. False after
 // a message naming `path`.
-bool open_fileC_work(const char* path, std::FILE* existing) {
+outcome open_fileC_work(const char* path, std::FILE* existing) {
     std::string error;
     const std::string folder = run_temp_folder(&error);
     fileC_work = std::make_unique<replacing_file>((folder + "/fileC").c_str(), false);
@@ -87,13 +87,13 @@ bool open_fileC_work(const char* path, std::FILE* existing) {
         const int64_t size = stream_size(existing);
         ok = size >= 0 && seek_to(existing, 0) == 0 && copy_bytes(existing, fileC, size) == 0;
     }
-    if (!ok) {
-        warn("Could not open a working copy of File C for\n%s\n%s", path,
-             folder.empty() ? error.c_str()
-                            : refusal_text(fileC_work->error() ? fileC_work->error() : errno).c_str());
-        drop_fileC_stream();
-    }
-    return ok;
+    if (ok) return outcome::done();
+    const outcome failed =
+        fail_warn("Could not open a working copy of File C for\n%s\n%s", path,
+                  folder.empty() ? error.c_str()
+                                 : refusal_text(fileC_work->error() ? fileC_work->error() : errno).c_str());
+    drop_fileC_stream();
+    return failed;
 }
 
 // Copies `bytes` bytes from the input's position to the output's in blocks. 0 done, 1 a read
@@ -123,34 +123,29 @@ bool keep_fileC_tailer(int64_t offset, int64_t size) {
 // Copies the `count` slices of File C to the output, one slice at a time. The working copy is
 // written out first: a slice still in its buffer is a slice written, and a disk that refuses it is
 // a failed write.
-bool copy_fileC_slices(std::FILE* out, int64_t source, long count) {
+outcome copy_fileC_slices(std::FILE* out, int64_t source, long count) {
     if (std::fflush(fileC) != 0) {
-        warn("Failed to write a slice in close_fileC\n%s", std::strerror(errno));
-        return false;
+        return fail_warn("Failed to write a slice in close_fileC\n%s", std::strerror(errno));
     }
     const int64_t size = get_slice_size(headerC);
     const int64_t length = stream_size(fileC);
     if (size <= 0 || length < 0 || size > length || seek_to(fileC, source) != 0) {
-        warning_box("Failed to read a slice in close_fileC");
-        return false;
+        return fail_with_box("Failed to read a slice in close_fileC");
     }
     std::unique_ptr<char[]> slice(new (std::nothrow) char[static_cast<size_t>(size)]);
     if (!slice) {
-        warning_box("Failed to get necessary memory in close_fileC");
-        return false;
+        return fail_with_box("Failed to get necessary memory in close_fileC");
     }
     const size_t n = static_cast<size_t>(size);
     for (long i = 0; i < count; ++i) {
         if (std::fread(slice.get(), 1, n, fileC) != n) {
-            warning_box("Failed to read a slice in close_fileC");
-            return false;
+            return fail_with_box("Failed to read a slice in close_fileC");
         }
         if (std::fwrite(slice.get(), 1, n, out) != n) {
-            warning_box("Failed to write a slice in close_fileC");
-            return false;
+            return fail_with_box("Failed to write a slice in close_fileC");
         }
     }
-    return true;
+    return outcome::done();
 }
 
 }  // namespace
@@ -174,26 +169,22 @@ int read_header_record(std::FILE* stream, int type, cdff_header& record) {
     return result;
 }
 
-int open_fileC(HWND window, const char* path) {
-    if (!path || !*path) return 0;
+outcome open_fileC(HWND window, const char* path) {
+    if (!path || !*path) return outcome::failed("File C has no name to be created under.", told_by::status);
     // Closing File C replaces its target: File A or File B as File C would lose its data.
-    if (refuse_data_file_target(path, fileA_name, fileB_name)) return 0;
-    if (get_no_overwrite() && file_exists(path)) {
-        warning_box(NO_OVERWRITE_MESSAGE);
-        return 0;
-    }
+    if (const outcome refused = refuse_data_file_target(path, fileA_name, fileB_name); !refused)
+        return refused;
+    if (get_no_overwrite() && file_exists(path)) return fail_with_box(NO_OVERWRITE_MESSAGE);
     const std::string name = path;            // closing an open File C empties fileC_name, which may be path
     if (fileC_open) close_fileC(window, -1);  // its slices are not left without a header count
     drop_fileC_stream();
     set_fileC_name(name.c_str());
     // Only what a plain open for writing may write, and never a FIFO or device, which would block.
     const int refusal = write_target_refusal(fileC_name);
-    if (refusal) {
-        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", fileC_name,
-             refusal_text(refusal).c_str());
-        return 0;
-    }
-    if (!open_fileC_work(fileC_name, nullptr)) return 0;
+    if (refusal)
+        return fail_warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", fileC_name,
+                         refusal_text(refusal).c_str());
+    if (const outcome opened = open_fileC_work(fileC_name, nullptr); !opened) return opened;
     const int type = get_header_type();
     bool ok = write_header(window, fileC, headerA, 0) != 0;
     if (ok && type == 3) {
@@ -207,105 +198,93 @@ int open_fileC(HWND window, const char* path) {
         ok = std::fflush(fileC) == 0 && read_header_record(fileC, type, headerC);
     }
     if (!ok || seek_to(fileC, get_data_offset(headerC)) != 0) {
-        warn("Trouble writing header information to File C\n%s\n%s", fileC_name, std::strerror(errno));
+        const outcome failed = fail_warn("Trouble writing header information to File C\n%s\n%s", fileC_name,
+                                         std::strerror(errno));
         drop_fileC_stream();
-        return 0;
+        return failed;
     }
     fileC_slice = 0;
     fileC_open = 1;
-    return 1;
+    return outcome::done();
 }
 
-int open_fileC_append(HWND, long n, const char* path) {
-    if (fileC_open) {
-        warning_box("File C already opened!");
-        return 0;
-    }
-    if (get_no_overwrite() && file_exists(path)) {
-        warning_box(NO_OVERWRITE_MESSAGE);
-        return 0;
-    }
+outcome open_fileC_append(HWND, long n, const char* path) {
+    if (fileC_open) return fail_with_box("File C already opened!");
+    if (get_no_overwrite() && file_exists(path)) return fail_with_box(NO_OVERWRITE_MESSAGE);
     int refusal = write_target_refusal(path);
     std::FILE* existing = refusal ? nullptr : open_for_reading(path, &refusal);
-    if (!existing) {
-        warn("Could not open a file called %s.\nName correct?\n%s", path, refusal_text(refusal).c_str());
-        return 0;
-    }
-    const bool opened = open_fileC_work(path, existing);
+    if (!existing)
+        return fail_warn("Could not open a file called %s.\nName correct?\n%s", path,
+                         refusal_text(refusal).c_str());
+    const outcome opened = open_fileC_work(path, existing);
     std::fclose(existing);
-    if (!opened) return 0;
+    if (!opened) return opened;
     set_fileC_name(path);
     const int type = get_file_header_type(fileC);
     if (type == 0 || !read_header_record(fileC, type, headerC)) {
         drop_fileC_stream();
-        return 0;
+        return outcome::failed(std::string("The header of File C could not be read: ") + path,
+                               told_by::status);
     }
     if (headerC.points[0] != headerA.points[0])
         warning_box("File A and File C have different sizes!\nClose File C with CC if necessary");
     if (n >= 0 && n > headerA.points[1]) {
-        warning_box("Requested slice is past the end of the 2D slices.");
+        const outcome failed = fail_with_box("Requested slice is past the end of the 2D slices.");
         drop_fileC_stream();
-        return 0;
+        return failed;
     }
     // Appending goes after the last slice, not after the tailer: the slices stay together.
     const int64_t end_of_slices = get_slice_offset(headerC.points[1], headerC);
     const int64_t size = stream_size(fileC);
     if (size < 0 || end_of_slices > size || !keep_fileC_tailer(end_of_slices, size)) {
-        warn("File C is shorter than its header says:\n%s\nIt was not opened.", path);
+        const outcome failed =
+            fail_warn("File C is shorter than its header says:\n%s\nIt was not opened.", path);
         drop_fileC_stream();
-        return 0;
+        return failed;
     }
     fileC_slice = n < 0 ? headerC.points[1] : n;
     if (seek_to(fileC, get_slice_offset(fileC_slice, headerC)) != 0) {
         drop_fileC_stream();
-        return 0;
+        return outcome::failed(std::string("File C could not be positioned at its slice: ") + path,
+                               told_by::status);
     }
     fileC_open = 1;
-    return 1;
+    return outcome::done();
 }
 
-int write_vector_to_fileC(const fcomplex* vector, long n) {
-    if (!fileC || !vector || !write_slice(fileC, vector, n, headerC.hdr_type)) {
-        warning_box("Error writing slice to File C");
-        return 0;
-    }
+outcome write_vector_to_fileC(const fcomplex* vector, long n) {
+    if (!fileC || !vector || !write_slice(fileC, vector, n, headerC.hdr_type))
+        return fail_with_box("Error writing slice to File C");
     ++fileC_slice;
-    return 1;
+    return outcome::done();
 }
 
-int write_slice_to_fileC() {
+outcome write_slice_to_fileC() {
     return write_vector_to_fileC(show.cvNMRdata, headerA.points[0]);
 }
 
-int close_fileC(HWND window, int n) {
-    if (!fileC_open || !fileC) return 0;
+outcome close_fileC(HWND window, int n) {
+    if (!fileC_open || !fileC) return outcome::failed("File C is not open.", told_by::status);
     replacing_file scratch(fileC_name);
     std::FILE* out = scratch.open();
-    if (!out) {
-        warn("Could not open file Temp file to close FileC.\n%s", refusal_text(scratch.error()).c_str());
-        return 0;
-    }
+    if (!out)
+        return fail_warn("Could not open file Temp file to close FileC.\n%s",
+                         refusal_text(scratch.error()).c_str());
     const int64_t source = get_data_offset(headerC);  // a rewritten type-3 header may move it
     if (headerC.dimensions < fileC_slice) headerC.dimensions = 2;
     headerC.points[1] = n > 0 ? n : static_cast<int32_t>(fileC_slice);
     // The header in File C's own type, so that it describes the slices that follow it.
-    if (!write_header(window, out, headerC, headerC.hdr_type)) {
-        warning_box("Trouble writing header information");
-        return 0;
-    }
-    if (!copy_fileC_slices(out, source, headerC.points[1])) return 0;
+    if (!write_header(window, out, headerC, headerC.hdr_type))
+        return fail_with_box("Trouble writing header information");
+    if (const outcome copied = copy_fileC_slices(out, source, headerC.points[1]); !copied) return copied;
     if (!fileC_tailer().empty() &&
-        std::fwrite(fileC_tailer().data(), 1, fileC_tailer().size(), out) != fileC_tailer().size()) {
-        warning_box("Failed to write a slice in close_fileC");
-        return 0;
-    }
-    if (!scratch.commit()) {
-        warn("Could Not Copy Temp File back to FileC\n%s", refusal_text(scratch.error()).c_str());
-        return 0;
-    }
+        std::fwrite(fileC_tailer().data(), 1, fileC_tailer().size(), out) != fileC_tailer().size())
+        return fail_with_box("Failed to write a slice in close_fileC");
+    if (!scratch.commit())
+        return fail_warn("Could Not Copy Temp File back to FileC\n%s", refusal_text(scratch.error()).c_str());
     drop_fileC_stream();
     fileC_name[0] = '\0';
-    return 1;
+    return outcome::done();
 }
 
 namespace {
@@ -344,24 +323,23 @@ bool same_counts(const cdff_header& a, const cdff_header& b) {
 
 // Level 0: File A's slices as they are on disk behind the new header, then the sections that
 // follow the slices of its type.
-int rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
+outcome rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
     cdff_header layout;
-    if (!read_header_record(fileA, type, layout)) return 0;
+    if (!read_header_record(fileA, type, layout))
+        return outcome::failed("UH: the header of File A could not be read.", told_by::status);
     if (!same_counts(layout, headerA)) {
-        warning_box(
+        return fail_with_box(
             "The points of the data set differ from those of File A.\n"
             "Save the data with SA or S2 instead of UH.");
-        return 0;
     }
     replacing_file scratch(fileA_name);
     std::FILE* out = scratch.open();
     if (!out) {
-        warn("Could not open Temp file to do UpdateHeaderA.\n%s", refusal_text(scratch.error()).c_str());
-        return 0;
+        return fail_warn("Could not open Temp file to do UpdateHeaderA.\n%s",
+                         refusal_text(scratch.error()).c_str());
     }
     if (!write_header(window, out, headerA, type)) {
-        warning_box("Trouble writing header in UpdateHeaderA");
-        return 0;
+        return fail_with_box("Trouble writing header in UpdateHeaderA");
     }
     const int64_t slices = static_cast<int64_t>(layout.points[1]) * layout.points[2] * layout.points[3];
     const int64_t start = get_data_offset(layout), end = get_slice_offset(static_cast<long>(slices), layout);
@@ -371,25 +349,24 @@ int rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
     if (copied == 0 && type == 3 && get_save_with_buffers() && !write_saved_buffer_data(out)) copied = 2;
     if (copied == 0 && type < 3 && !write_tailer(out)) copied = 2;
     if (copied != 0) {
-        warning_box(copied == 1 ? "Failed to read a slice in UpdateHeaderA"
-                                : "Failed to write a slice in UpdateHeaderA");
-        return 0;
+        return fail_with_box(copied == 1 ? "Failed to read a slice in UpdateHeaderA"
+                                         : "Failed to write a slice in UpdateHeaderA");
     }
     if (!scratch.commit()) {
-        warn("Could Not Copy Temp File back to FileA in UpdateHeaderA\n%s",
-             refusal_text(scratch.error()).c_str());
-        return 0;
+        return fail_warn("Could Not Copy Temp File back to FileA in UpdateHeaderA\n%s",
+                         refusal_text(scratch.error()).c_str());
     }
-    return 1;
+    return outcome::done();
 }
 
 // Levels 1 to 4: the whole data set as it is in memory, in File A's header type.
-int rewrite_fileA_data_set(HWND window, int type) {
+outcome rewrite_fileA_data_set(HWND window, int type) {
     const int kept_type = get_header_type();
     set_header_type(type);
     const int result = write_MD_file(window, fileA_name);
     set_header_type(kept_type);
-    return result;
+    if (!result) return outcome::failed("UH: the data set was not written to File A.", told_by::status);
+    return outcome::done();
 }
 
 }  // namespace
@@ -410,14 +387,15 @@ outcome UpdateHeaderA(HWND window) {
     if (!fileA) return refuse_with_box("Could not open File A to do UpdateHeaderA.");
     const int type = get_file_header_type(fileA);
     kept_position kept;
-    int result = 0;
+    outcome rewritten = outcome::failed("UH: File A is no data file.", told_by::status);
     if (type != 0) {
-        result = get_arrayed_level() == LEVEL_NONE ? rewrite_fileA_slices(window, fileA, type)
-                                                   : rewrite_fileA_data_set(window, type);
+        rewritten = get_arrayed_level() == LEVEL_NONE ? rewrite_fileA_slices(window, fileA, type)
+                                                      : rewrite_fileA_data_set(window, type);
     }
     std::fclose(fileA);
-    if (!result) return helper_outcome(0, "UH: the header of File A was not rewritten.");
-    if (!FileRead(window, fileA_name)) return helper_outcome(0, "UH: File A could not be read again.");
+    if (!rewritten) return rewritten;
+    if (!FileRead(window, fileA_name))
+        return outcome::failed("UH: File A could not be read again.", told_by::status);
     kept.restore();
     return outcome::done();
 }
@@ -425,9 +403,11 @@ outcome UpdateHeaderA(HWND window) {
 outcome open_fileC_command(HWND window) {
     const bool quiet = is_macro_or_link_running();
     const bool asked = !fileC_open && (!quiet || !fileC_name[0]);
-    if (asked && !save_file_dialog(window, fileC_name, fileC_title)) {
-        file_warning_box(window, "Could not open File: %s", fileC_title);
-        return helper_outcome(0, "SC: no File C was chosen.");
+    if (asked) {
+        if (const outcome chosen = save_file_dialog(window, fileC_name, fileC_title); !chosen) {
+            const outcome said = fail_with_file_box(window, "Could not open File: %s", fileC_title);
+            return chosen.end() == ending::cancelled ? said : chosen;
+        }
     }
     const std::string key = macro_running && !fileC_open ? same_file_key(fileC_name) : std::string();
     if (!key.empty() && started_before(key)) {
@@ -435,13 +415,14 @@ outcome open_fileC_command(HWND window) {
                                 " afresh, losing the slices this macro wrote to it. OC opens it to append.";
         return refuse_with_box(why.c_str());
     }
-    if (!fileC_open && !open_fileC(window, fileC_name))
-        return helper_outcome(0, "SC: File C could not be created.");
+    if (!fileC_open) {
+        if (const outcome created = open_fileC(window, fileC_name); !created) return created;
+    }
     if (!key.empty()) started_in_macro.push_back(key);
-    if (!write_slice_to_fileC()) {
+    if (const outcome written = write_slice_to_fileC(); !written) {
         warning_box("Trouble writing to File C.\n Flie closed.");
         close_fileC(window, -1);
-        return helper_outcome(0, "SC: the slice was not written to File C.");
+        return written;
     }
     if (asked && !quiet) warning_box("File opened for writing.\n Slice 1 written to file.");
     return outcome::done();
@@ -449,15 +430,16 @@ outcome open_fileC_command(HWND window) {
 
 outcome open_fileC_append_command(HWND window) {
     if (!fileC_name[0] && !open_file_dialog(window, fileC_name, fileC_title))
-        return helper_outcome(0, "OC: no File C was chosen.");
-    if (!fileC_open && refuse_data_file_target(fileC_name, fileA_name, fileB_name))
-        return helper_outcome(0, "OC: File C may not be File A or File B.");
-    return helper_outcome(open_fileC_append(window, -1, fileC_name),
-                          "OC: File C could not be opened to append.");
+        return outcome::cancelled("OC: no File C was chosen.");
+    if (!fileC_open) {
+        if (const outcome refused = refuse_data_file_target(fileC_name, fileA_name, fileB_name); !refused)
+            return refused;
+    }
+    return open_fileC_append(window, -1, fileC_name);
 }
 
 outcome close_fileC_command(HWND window) {
     if (!fileC_open) return refuse_with_box("File C not opened");
     // Empties the name once File C is closed.
-    return helper_outcome(close_fileC(window, -1), "CC: File C was not closed.");
+    return close_fileC(window, -1);
 }

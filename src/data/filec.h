@@ -1,7 +1,7 @@
 // File C, the output file built slice by slice: opened with File A's header (or an existing file
 // opened to append), each slice appended in order, and on closing rewritten beside itself with
 // the number of slices actually written. UpdateHeaderA (UH) rewrites File A with the current
-// header the same way. Failures are reported where they arise and return 0.
+// header the same way. Failures are shown where they arise and returned as the outcome.
 #pragma once
 
 #include <cstdio>
@@ -16,16 +16,16 @@
 // running command log as they were. 1 or 0.
 int read_header_record(std::FILE* stream, int type, cdff_header& record);
 
-// Creates File C afresh with File A's header in the header type in force. 1 or 0.
-int open_fileC(HWND window, const char* path);
-// Opens an existing File C to write at slice n, or after its last slice for n below 0. 1 or 0.
-int open_fileC_append(HWND window, long n, const char* path);
-// Appends the current slice, or a vector of n points. 1 or 0 ("Error writing slice to File C").
-int write_slice_to_fileC();
-int write_vector_to_fileC(const fcomplex* vector, long n);
-// Closes File C recording n slices when n is above 0, else the number written. 1 or 0; on a
-// failure File C stays open and unchanged.
-int close_fileC(HWND window, int n);
+// Creates File C afresh with File A's header in the header type in force.
+outcome open_fileC(HWND window, const char* path);
+// Opens an existing File C to write at slice n, or after its last slice for n below 0.
+outcome open_fileC_append(HWND window, long n, const char* path);
+// Appends the current slice, or a vector of n points (failed: "Error writing slice to File C").
+outcome write_slice_to_fileC();
+outcome write_vector_to_fileC(const fcomplex* vector, long n);
+// Closes File C recording n slices when n is above 0, else the number written. On a failure File C
+// stays open and unchanged.
+outcome close_fileC(HWND window, int n);
 // Drops an open File C without writing it (its target stays as it was): the data model's reset.
 void reset_fileC();
 // A macro starts: no File C counts as started by it. While a macro runs, SC refuses to start

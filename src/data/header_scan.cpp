@@ -221,13 +221,24 @@ int header_scan(HWND window, const char* keyword, const char* text, const char* 
     return scan_folder(window, report ? report : "hdr_scan.txt", field_test(keyword, text));
 }
 
+namespace {
+
+// A scan shows nothing on its way: it did not run when no folder was chosen or its report could not
+// be written.
+outcome searched(int result, const char* command) {
+    if (result) return outcome::done();
+    return outcome::failed(std::string(command) + ": the folder could not be searched.", told_by::status);
+}
+
+}  // namespace
+
 outcome uid_command(HWND window, const char*) {
     const char* word = next_command_token(" ,\r\n");
     if (!word) return refuse_reply("   Usage - uid <Unique ID> <Password if uid already exists>");
     if (std::strcmp(word, "-s") == 0) {
         const char* text = rest_of_line();
         if (!text) return refuse_reply("   -s search given without search UID");
-        return helper_outcome(uid_scan(window, text, nullptr), "uid -s: the folder could not be searched.");
+        return searched(uid_scan(window, text, nullptr), "uid -s");
     }
     const char* password = next_command_token(" \r\n");
     if (password) {
@@ -263,6 +274,5 @@ outcome hdrsearch_command(HWND window, const char*) {
     const size_t more = line.find_first_not_of(' ', end);
     if (more != std::string::npos)
         return refuse_extra_word("hdrsearch", line.substr(more, line.find(' ', more) - more).c_str());
-    return helper_outcome(header_scan(window, keyword.c_str(), text.c_str(), nullptr),
-                          "hdrsearch: the folder could not be searched.");
+    return searched(header_scan(window, keyword.c_str(), text.c_str(), nullptr), "hdrsearch");
 }

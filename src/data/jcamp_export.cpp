@@ -75,26 +75,25 @@ class export_target {
     std::FILE* open() {
         why_ = choose_export_file(window_);
         if (!why_) return nullptr;
-        if (!export_data_finite()) {
-            why_ = helper_outcome(0, not_written().c_str());
-            return nullptr;
-        }
+        why_ = export_data_finite();
+        if (!why_) return nullptr;
         out_.emplace(fileB_name, user_file::jcamp_export);
         std::FILE* file = out_->open();
-        if (!file) {
-            warn_export_failed(window_, "Could not open File: %s", *out_);
-            why_ = helper_outcome(0, not_written().c_str());
-        }
+        if (!file) why_ = warn_export_failed(window_, "Could not open File: %s", *out_);
         return file;
     }
     // The written file takes its target's place; failed (with a message) when it cannot.
     outcome commit() {
         if (out_->commit()) return outcome::done();
-        warn_export_failed(window_, "Could not write File: %s", *out_);
-        return helper_outcome(0, not_written().c_str());
+        return warn_export_failed(window_, "Could not write File: %s", *out_);
     }
     const outcome& why() const { return why_; }
-    static std::string not_written() { return std::string("File ") + fileB_name + " was not written."; }
+    // A write into the temporary that failed: said in a box when the stream says so, else the reason
+    // names the file.
+    static outcome not_written(HWND window, std::FILE* file) {
+        if (std::ferror(file)) return fail_with_file_box(window, "Could not write File: %s", fileB_name);
+        return outcome::failed(std::string("File ") + fileB_name + " was not written.", told_by::status);
+    }
 
    private:
     HWND window_;
@@ -302,10 +301,8 @@ outcome export_jcamp_xydata(HWND window) {
     export_target target(window);
     std::FILE* file = target.open();
     if (!file) return target.why();
-    if (!write_xydata_labels(file, headerA, range, factor) || !write_xydata_lines(file, range, factor)) {
-        if (std::ferror(file)) file_warning_box(window, "Could not write File: %s", fileB_name);
-        return helper_outcome(0, export_target::not_written().c_str());
-    }
+    if (!write_xydata_labels(file, headerA, range, factor) || !write_xydata_lines(file, range, factor))
+        return export_target::not_written(window, file);
     return target.commit();
 }
 
@@ -369,12 +366,11 @@ outcome export_jcamp_full(HWND window) {
     std::FILE* file = extremes ? target.open() : nullptr;
     outcome exported;
     if (!extremes) {
-        exported = helper_outcome(0, "E6: the slices of the data set could not be read.");
+        exported = outcome::failed("E6: the slices of the data set could not be read.", told_by::status);
     } else if (!file) {
         exported = target.why();
     } else if (!write_jcamp_file(window, file, 0, 0)) {
-        if (std::ferror(file)) file_warning_box(window, "Could not write File: %s", fileB_name);
-        exported = helper_outcome(0, export_target::not_written().c_str());
+        exported = export_target::not_written(window, file);
     } else {
         exported = target.commit();
     }

@@ -276,12 +276,13 @@ int import_file_dialog(HWND window, char* path, char* name) {
     return run_dialog(window, false, import_dir, file_dialog.flags, false, path, name);
 }
 
-int save_file_dialog(HWND window, char* path, char* name) {
+outcome save_file_dialog(HWND window, char* path, char* name) {
     enter_folder(data_dir);
-    if (!run_dialog(window, true, nullptr, FILE_DIALOG_OVERWRITE_PROMPT, true, path, name)) return 0;
+    if (!run_dialog(window, true, nullptr, FILE_DIALOG_OVERWRITE_PROMPT, true, path, name))
+        return outcome::cancelled("No file was chosen.");
     // The configuration's refusal fails the command that asked, whatever it makes of a cancel.
     if (get_no_overwrite() && file_exists(path)) return refuse_with_box(NO_OVERWRITE_MESSAGE);
-    return 1;
+    return outcome::done();
 }
 
 void set_file_dialog_title(const char* title) {

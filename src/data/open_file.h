@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // ---- The shared file dialog -------------------------------------------------------------------
@@ -21,9 +22,9 @@ void init_file_dialog(HWND window);
 int open_file_dialog(HWND window, char* path, char* name);
 // The same starting in import_dir, without failure messages.
 int import_file_dialog(HWND window, char* path, char* name);
-// Save dialog (asks before replacing a file). With the no-overwrite setting an existing file is
-// refused with its message and 0.
-int save_file_dialog(HWND window, char* path, char* name);
+// Save dialog (asks before replacing a file). Done when a file was chosen; cancelled when none was;
+// with the no-overwrite setting an existing file is refused with its message.
+outcome save_file_dialog(HWND window, char* path, char* name);
 // The title of the next dialogs (null or empty: the chooser's own), and the open dialog's flags.
 void set_file_dialog_title(const char* title);
 void set_file_dialog_flags(unsigned flags);

@@ -108,17 +108,20 @@ void clear_text(char* out, int size) {
 
 }  // namespace
 
-int compose_path(char* out, std::initializer_list<const char*> parts) {
+outcome compose_command_path(char* out, std::initializer_list<const char*> parts) {
     std::string joined;
     for (const char* part : parts) joined += part ? part : "";
     if (joined.size() >= static_cast<size_t>(PATH_SIZE)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, PATH_TOO_LONG_MESSAGE, PATH_SIZE - 1,
                       joined.c_str());
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     std::memcpy(out, joined.c_str(), joined.size() + 1);
-    return 1;
+    return outcome::done();
+}
+
+int compose_path(char* out, std::initializer_list<const char*> parts) {
+    return compose_command_path(out, parts).ok() ? 1 : 0;
 }
 
 void split_full_path(const char* path, char* folder, char* name, char* extension) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "data/state.h"
 
 bool is_path_separator(char c);
@@ -27,6 +28,8 @@ void join_path(char* out, const char* folder, const char* name, const char* exte
 // overwritten: the user is told (PATH_TOO_LONG_MESSAGE) and 0 returned with out untouched. Null
 // parts count as empty; out may be one of the parts.
 int compose_path(char* out, std::initializer_list<const char*> parts);
+// The same for a command: done, or failed with the box's text as the reason.
+outcome compose_command_path(char* out, std::initializer_list<const char*> parts);
 inline constexpr const char* PATH_TOO_LONG_MESSAGE = "Path longer than %d characters refused:\n%.300s";
 
 // title := the name and extension of `path` (PATH_SIZE), the form the file dialog gives as a title.

@@ -168,7 +168,7 @@ int data_file_refusal(const char* target, const char* fileA, const char* fileB) 
     return 0;
 }
 
-bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB) {
+outcome refuse_data_file_target(const char* target, const char* fileA, const char* fileB) {
     return refuse_data_file_reason(data_file_refusal(target, fileA, fileB));
 }
 
@@ -176,10 +176,9 @@ bool is_data_file_reason(int reason) {
     return reason == TARGET_IS_FILE_A || reason == TARGET_IS_FILE_B;
 }
 
-bool refuse_data_file_reason(int reason) {
-    if (!is_data_file_reason(reason)) return false;
-    refuse_with_box(refusal_text(reason).c_str());
-    return true;
+outcome refuse_data_file_reason(int reason) {
+    if (!is_data_file_reason(reason)) return outcome::done();
+    return refuse_with_box(refusal_text(reason).c_str());
 }
 
 std::FILE* open_for_reading(const char* path, int* reason) {
@@ -409,9 +408,8 @@ int replacing_file::commit() {
     return ok ? 1 : 0;
 }
 
-void warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path) {
-    if (file.error() == TARGET_KEPT)
-        warning_box(NO_OVERWRITE_MESSAGE);
-    else if (!refuse_data_file_reason(file.error()))
-        file_warning_box(window, format, path);
+outcome warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path) {
+    if (file.error() == TARGET_KEPT) return fail_with_box(NO_OVERWRITE_MESSAGE);
+    if (const outcome refused = refuse_data_file_reason(file.error()); !refused) return refused;
+    return fail_with_file_box(window, format, path);
 }

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Reasons of ours beside the errno values: the target is not a regular file (nor a folder); the
@@ -63,11 +64,12 @@ std::string refusal_text(int reason);
 // name may be written again), else 0. One file is one file however it is named: links, "./",
 // "//" and other hard links are followed to the device and inode.
 int data_file_refusal(const char* target, const char* fileA, const char* fileB);
-// The same test, refusing the running command in a warning box with the reason. True when refused.
-bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB);
-// When `reason` (a replacing_file's error) is TARGET_IS_FILE_A or TARGET_IS_FILE_B: refuses the
-// running command with it as refuse_data_file_target does, and gives true; else false.
-bool refuse_data_file_reason(int reason);
+// The same test: done when `target` is neither, else the refusal, shown in a warning box with the
+// reason.
+outcome refuse_data_file_target(const char* target, const char* fileA, const char* fileB);
+// When `reason` (a replacing_file's error) is TARGET_IS_FILE_A or TARGET_IS_FILE_B: the refusal
+// refuse_data_file_target gives, shown; else done.
+outcome refuse_data_file_reason(int reason);
 // True when `reason` is TARGET_IS_FILE_A or TARGET_IS_FILE_B.
 bool is_data_file_reason(int reason);
 
@@ -132,5 +134,5 @@ durable_flush_totals durable_flushes();
 
 // Says why `file` was not written: NO_OVERWRITE_MESSAGE when it kept its existing target, the
 // refusal of File A or File B as the running command's (as refuse_data_file_target says it), else
-// `format` (its "%s" the path) in a file warning box.
-void warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path);
+// `format` (its "%s" the path) in a file warning box. Returns that refusal or failure.
+outcome warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path);

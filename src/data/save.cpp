@@ -83,29 +83,27 @@ bool dialog_needed(const char* name, int which, int named) {
 
 // One slice saved over the 2D file it came from would replace every other slice of it: outside
 // macros and links the user must say so, inside them it is refused.
-bool may_replace_2D_file(HWND window, const char* name, const char* fileA, int slices) {
-    if (!same_file(name, fileA)) return true;
-    if (is_macro_or_link_running()) {
-        warn(
+outcome may_replace_2D_file(HWND window, const char* name, const char* fileA, int slices) {
+    if (!same_file(name, fileA)) return outcome::done();
+    if (is_macro_or_link_running())
+        return fail_warn(
             "The displayed slice cannot be saved over the 2D file it belongs to:\n%s\n"
             "Its other %d slices would be lost. Save it under a new name.",
             name, slices - 1);
-        return false;
-    }
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "The file\n%s\nholds the whole 2D data set of %d slices.\n"
                   "Saving the displayed slice under this name replaces\n"
                   "all of them by this one slice.\n\nReplace the 2D file?",
                   name, slices);
-    return ask_yes_no(window, "Replace 2D File?", message_buffer) == ID_YES;
+    if (ask_yes_no(window, "Replace 2D File?", message_buffer) == ID_YES) return outcome::done();
+    return outcome::cancelled("The 2D file was kept; the slice was not saved.");
 }
 
 // With the configuration against overwriting, a save that asked no dialog must not replace a file
 // either (the dialog refuses existing files itself).
-bool overwrite_allowed(const char* name) {
-    if (!get_no_overwrite() || !file_there(name)) return true;
-    warning_box(NO_OVERWRITE_MESSAGE);
-    return false;
+outcome overwrite_allowed(const char* name) {
+    if (!get_no_overwrite() || !file_there(name)) return outcome::done();
+    return fail_with_box(NO_OVERWRITE_MESSAGE);
 }
 
 // Writes the data set of `level` to `path`: the current slice at level 0, everything above.
@@ -114,17 +112,14 @@ int write_data_set(HWND window, const char* path, int level) {
     return write_MD_file(window, path);
 }
 
-int save_under(HWND window, char* name, char* title, int which, int named, const char* fileA) {
-    if (!show.cvNMRdata) {
-        warning_box("There is no data set to save.");
-        return 0;
-    }
-    if (get_in_find()) return save_file_in_find(window);
+outcome save_under(HWND window, char* name, char* title, int which, int named, const char* fileA) {
+    if (!show.cvNMRdata) return fail_with_box("There is no data set to save.");
+    if (get_in_find())
+        return save_file_in_find(window) ? outcome::done()
+                                         : outcome::failed("The data set was not saved.", told_by::status);
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_4D) {
-        warn("Saving a file in Arrayed mode level %d is not supported", level);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_4D)
+        return fail_warn("Saving a file in Arrayed mode level %d is not supported", level);
     const int slices = headerA.points[1];
     const bool one_of_many = level == LEVEL_NONE && slices > 1;
     if (one_of_many && !is_macro_or_link_running())
@@ -137,23 +132,32 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
     const header_kept kept;
     const names_kept names(name, title);
     if (level == LEVEL_NONE) headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
-    auto fail = [&] {
+    auto fail = [&](const outcome& why) {
         kept.restore_points();
         kept.restore_path();
         names.restore();
-        return 0;
+        return why;
     };
     if (dialog_needed(name, which, named)) {
-        if (!save_file_dialog(window, name, title)) return fail();
+        if (const outcome chosen = save_file_dialog(window, name, title); !chosen)
+            return fail(chosen.end() == ending::cancelled
+                            ? outcome::cancelled("No file was chosen; the data set was not saved.")
+                            : chosen);
     } else {
-        if (!name[0] || !overwrite_allowed(name)) return fail();
+        if (!name[0])
+            return fail(outcome::failed("The data set has no file name to be saved under.", told_by::status));
+        if (const outcome allowed = overwrite_allowed(name); !allowed) return fail(allowed);
         title_of(name, title);
     }
-    if (one_of_many && !may_replace_2D_file(window, name, fileA, slices)) return fail();
+    if (one_of_many) {
+        if (const outcome may = may_replace_2D_file(window, name, fileA, slices); !may) return fail(may);
+    }
 
     copy_path(headerA.path, name);
     log_command(name);
-    if (!write_data_set(window, name, level)) return fail();
+    if (!write_data_set(window, name, level))
+        return fail(
+            outcome::failed(std::string("The data set was not saved to ") + name + ".", told_by::status));
     remember_data_dir(name);
     set_window_title(window, title);
     data_modified = 0;
@@ -173,7 +177,7 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);
     }
-    return 1;
+    return outcome::done();
 }
 
 // SA and SB: the word names the file (in the data folder when it has no folder of its own).
@@ -187,9 +191,7 @@ outcome save_named(HWND window, char* name, char* title, int which) {
     const bool named = word != nullptr;
     if (!word && in_scratch_folder(name) && compose_path(in_data_folder, {data_dir, title}))
         word = in_data_folder;
-    if (!word)
-        return helper_outcome(save_under(window, name, title, which, 0, fileA.c_str()),
-                              "The data set was not saved.");
+    if (!word) return save_under(window, name, title, which, 0, fileA.c_str());
     if (named) {
         if (const outcome more = no_word_left(command, " \t\r\n"); !more) return more;
     }
@@ -199,9 +201,9 @@ outcome save_named(HWND window, char* name, char* title, int which) {
     if (!composed) return refuse_reply("   %s: the path of \"%.40s\" is too long.", command, word);
     const names_kept names(name, title);
     copy_path(name, path);
-    if (save_under(window, name, title, which, 1, fileA.c_str())) return outcome::done();
-    names.restore();
-    return helper_outcome(0, "The data set was not saved.");
+    const outcome saved = save_under(window, name, title, which, 1, fileA.c_str());
+    if (!saved) names.restore();
+    return saved;
 }
 
 // Level 0: File A's slices from disk, behind File A's own header, into a new file. The data set
@@ -272,7 +274,7 @@ int write_slice_into_fileA(HWND window, long slice) {
 
 }  // namespace
 
-int save_file(HWND window, char* name, char* title, int which, int named) {
+outcome save_file(HWND window, char* name, char* title, int which, int named) {
     const std::string fileA = fileA_name;
     return save_under(window, name, title, which, named, fileA.c_str());
 }
@@ -306,9 +308,10 @@ outcome save_2D_command(HWND window) {
             "Use SA or SB command to\n"
             "save a 1D file.\n");
     char name[PATH_SIZE] = "", title[PATH_SIZE] = "";
-    if (!save_file_dialog(window, name, title)) {
-        file_warning_box(window, "Could not open File: %s", title[0] ? title : UNTITLED);
-        return helper_outcome(0, "S2: no file was chosen.");
+    if (const outcome chosen = save_file_dialog(window, name, title); !chosen) {
+        const outcome said =
+            fail_with_file_box(window, "Could not open File: %s", title[0] ? title : UNTITLED);
+        return chosen.end() == ending::cancelled ? said : chosen;
     }
     if (!link_running && same_file(name, fileA_name) &&
         ask_yes_no(window, "Update Slice?",

@@ -17,8 +17,8 @@
 // and in a macro that named the file. On success the data set is no longer modified, the data
 // folder follows the file and the window shows its title; at level 0 the data set becomes the 1D
 // set that was written. A failure leaves names, point counts and the path text as they were.
-// 1 or 0.
-int save_file(HWND window, char* name, char* title, int which, int named);
+// Done, or refused, failed or cancelled with the reason.
+outcome save_file(HWND window, char* name, char* title, int which, int named);
 // Writes the data set as "$" + File A's name into the FindFile result folder. 1 or 0.
 int save_file_in_find(HWND window);
 

@@ -51,6 +51,9 @@ int warning_box(const char* text);
 // text is cut to FILE_WARNING_LIMIT characters.
 int file_warning_box(HWND owner, const char* format, const char* file_name);
 constexpr int FILE_WARNING_LIMIT = 575;
+// A failure of the running command told in that box: shows it and returns the failure with its
+// text as the reason, the command's outcome.
+[[nodiscard]] outcome fail_with_file_box(HWND owner, const char* format, const char* file_name);
 void message_beep(unsigned kind);
 
 void to_command_line(const char* text);

@@ -136,23 +136,31 @@ bool copy_prefix(std::FILE* in, std::FILE* out, int64_t bytes, bool clear_flag) 
     return true;
 }
 
-void warn_not_written(const char* path, int reason) {
-    warn_save_failed("Failed trying to save file\n%s\n", path, reason);
+outcome warn_not_written(const char* path, int reason) {
+    return warn_save_failed("Failed trying to save file\n%s\n", path, reason);
 }
 
-// File A opened in `mode` with its tailer located; null (after any message) when it has none.
-std::FILE* open_fileA_tailer(const char* mode, int64_t* offset) {
-    std::FILE* stream = std::fopen(fileA_name, mode);
-    if (!stream) return nullptr;
+// File A opened in `mode` with its tailer located into *stream; refused or failed (after any
+// message) when it has none. `command` names the command in a reason nothing was shown for.
+outcome open_fileA_tailer(const char* mode, int64_t* offset, std::FILE** stream, const char* command) {
+    *stream = std::fopen(fileA_name, mode);
+    if (!*stream)
+        return outcome::failed(std::string(command) + ": File A could not be opened: " + fileA_name,
+                               told_by::status);
     int type = 0;
-    *offset = locate_tailer(stream, &type);
-    if (type == 3) refuse_with_box(NO_TYPE3_TAILER);
-    if (type == 1 || type == 2) {
-        if (*offset >= 0) return stream;
-        warn("File A is shorter than its header says:\n%s\nNothing written.", fileA_name);
-    }
-    std::fclose(stream);
-    return nullptr;
+    *offset = locate_tailer(*stream, &type);
+    outcome located;
+    if (type == 3)
+        located = refuse_with_box(NO_TYPE3_TAILER);
+    else if (type != 1 && type != 2)
+        located = outcome::failed(
+            std::string(command) + ": File A is no data file with a tailer: " + fileA_name, told_by::status);
+    else if (*offset < 0)
+        located = fail_warn("File A is shorter than its header says:\n%s\nNothing written.", fileA_name);
+    if (located) return located;
+    std::fclose(*stream);
+    *stream = nullptr;
+    return located;
 }
 
 // File A's folder and name with the extension ".tlr".
@@ -163,25 +171,19 @@ void propose_tailer_name(char* path) {
 }
 
 // Writes `prefix` bytes of File A and then the lines of `text` (n characters each) into `out`,
-// which replaces `target` only when complete. 1 or 0 (reported).
-int write_copy(std::FILE* fileA, int64_t prefix, bool clear_flag, std::FILE* text, int n, replacing_file& out,
-               const char* target) {
+// which replaces `target` only when complete. Done, or the refusal or failure shown.
+outcome write_copy(std::FILE* fileA, int64_t prefix, bool clear_flag, std::FILE* text, int n,
+                   replacing_file& out, const char* target) {
     std::FILE* stream = out.open();
     if (!stream) {
-        if (refuse_data_file_reason(out.error())) return 0;
-        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", target,
-             refusal_text(out.error()).c_str());
-        return 0;
+        if (const outcome refused = refuse_data_file_reason(out.error()); !refused) return refused;
+        return fail_warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", target,
+                         refusal_text(out.error()).c_str());
     }
-    if (!copy_prefix(fileA, stream, prefix, clear_flag) || (text && !copy_lines(text, stream, n))) {
-        warn_not_written(target, errno);
-        return 0;
-    }
-    if (!out.commit()) {
-        warn_not_written(target, out.error());
-        return 0;
-    }
-    return 1;
+    if (!copy_prefix(fileA, stream, prefix, clear_flag) || (text && !copy_lines(text, stream, n)))
+        return warn_not_written(target, errno);
+    if (!out.commit()) return warn_not_written(target, out.error());
+    return outcome::done();
 }
 
 }  // namespace
@@ -380,25 +382,27 @@ int read_information_of_file(HWND window, const char* path) {
 
 outcome save_tailer(HWND window) {
     int64_t offset = 0;
-    std::FILE* fileA = open_fileA_tailer("rb", &offset);
-    if (!fileA) return helper_outcome(0, "TS: the tailer of File A could not be read.");
+    std::FILE* fileA = nullptr;
+    if (const outcome opened = open_fileA_tailer("rb", &offset, &fileA, "TS"); !opened) return opened;
     char path[PATH_SIZE], name[PATH_SIZE] = "";
     propose_tailer_name(path);
-    const bool chosen = save_file_dialog(window, path, name);
-    outcome saved = outcome::cancelled("TS: no file was chosen for the tailer.");
+    const outcome chosen = save_file_dialog(window, path, name);
+    outcome saved = chosen.end() == ending::cancelled
+                        ? outcome::cancelled("TS: no file was chosen for the tailer.")
+                        : chosen;
     if (chosen && seek_to(fileA, offset) != 0) {
         saved = outcome::failed("TS: the tailer of File A could not be reached.");
     } else if (chosen) {
-        int result = 0;
         replacing_file out(path, user_file::tailer_copy);
         std::FILE* stream = out.open();
         if (!stream)
-            warn_cannot_write(path, out.error());
+            saved = warn_cannot_write(path, out.error());
         else if (!copy_lines(fileA, stream, 250))
-            warn_not_written(path, errno);
-        else if (!(result = out.commit()))
-            warn_not_written(path, out.error());
-        saved = helper_outcome(result, "TS: the tailer was not saved.");
+            saved = warn_not_written(path, errno);
+        else if (!out.commit())
+            saved = warn_not_written(path, out.error());
+        else
+            saved = outcome::done();
     }
     std::fclose(fileA);
     return saved;
@@ -408,14 +412,11 @@ outcome append_tailer(HWND window) {
     if (get_no_overwrite()) return refuse_with_box(NO_OVERWRITE_MESSAGE);
     // Opened for writing too: a read-only File A is refused before anything is asked.
     std::FILE* probe = std::fopen(fileA_name, "r+b");
-    if (!probe) {
-        warn("Failed to open %s\nIs it read only?", fileA_name);
-        return helper_outcome(0, "T+: File A could not be opened for writing.");
-    }
+    if (!probe) return fail_warn("Failed to open %s\nIs it read only?", fileA_name);
     std::fclose(probe);
     int64_t offset = 0;
-    std::FILE* fileA = open_fileA_tailer("rb", &offset);
-    if (!fileA) return helper_outcome(0, "T+: the tailer of File A could not be read.");
+    std::FILE* fileA = nullptr;
+    if (const outcome opened = open_fileA_tailer("rb", &offset, &fileA, "T+"); !opened) return opened;
     char path[PATH_SIZE] = "*.*", title[PATH_SIZE] = "";
     const bool chosen = open_file_dialog(window, path, title);
     std::FILE* text = chosen ? std::fopen(path, "rb") : nullptr;
@@ -424,9 +425,8 @@ outcome append_tailer(HWND window) {
     if (text) {
         // The new tailer replaces the old one whole: no remnant of a longer old tailer stays.
         replacing_file out(fileA_name);
-        const int result = write_copy(fileA, offset, false, text, TAILER_LINE, out, fileA_name);
-        if (result) headerA.tailer_flag = 1;
-        appended = helper_outcome(result, "T+: the tailer of File A was not replaced.");
+        appended = write_copy(fileA, offset, false, text, TAILER_LINE, out, fileA_name);
+        if (appended) headerA.tailer_flag = 1;
         std::fclose(text);
     }
     std::fclose(fileA);
@@ -435,14 +435,15 @@ outcome append_tailer(HWND window) {
 
 outcome strip_tailer(HWND window) {
     int64_t offset = 0;
-    std::FILE* fileA = open_fileA_tailer("rb", &offset);
-    if (!fileA) return helper_outcome(0, "T-: the tailer of File A could not be read.");
+    std::FILE* fileA = nullptr;
+    if (const outcome opened = open_fileA_tailer("rb", &offset, &fileA, "T-"); !opened) return opened;
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
-    outcome stripped = outcome::cancelled("T-: no file was chosen.");
-    if (save_file_dialog(window, path, name)) {
+    const outcome chosen = save_file_dialog(window, path, name);
+    outcome stripped =
+        chosen.end() == ending::cancelled ? outcome::cancelled("T-: no file was chosen.") : chosen;
+    if (chosen) {
         replacing_file out(path, user_file::stripped_copy);
-        stripped = helper_outcome(write_copy(fileA, offset, true, nullptr, 0, out, path),
-                                  "T-: File A was not written without its tailer.");
+        stripped = write_copy(fileA, offset, true, nullptr, 0, out, path);
     }
     std::fclose(fileA);
     return stripped;

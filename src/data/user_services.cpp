@@ -69,11 +69,26 @@ int warning_box(const char* text) {
     return current().message_box(nullptr, text, nullptr, MB_OK_ONLY | MB_ICON_WARNING);
 }
 
-int file_warning_box(HWND owner, const char* format, const char* file_name) {
+namespace {
+
+std::string file_warning_text(const char* format, const char* file_name) {
     const char* name = (file_name && *file_name) ? file_name : "(untitled)";
     std::string text = format_with_name(format ? format : "%s", name);
     if (text.size() > FILE_WARNING_LIMIT) text.resize(FILE_WARNING_LIMIT);
+    return text;
+}
+
+}  // namespace
+
+int file_warning_box(HWND owner, const char* format, const char* file_name) {
+    const std::string text = file_warning_text(format, file_name);
     return current().message_box(owner, text.c_str(), nullptr, MB_OK_ONLY | MB_ICON_WARNING);
+}
+
+outcome fail_with_file_box(HWND owner, const char* format, const char* file_name) {
+    const std::string text = file_warning_text(format, file_name);
+    current().message_box(owner, text.c_str(), nullptr, MB_OK_ONLY | MB_ICON_WARNING);
+    return outcome::failed(text, told_by::box).as_shown();
 }
 
 void message_beep(unsigned kind) {

@@ -21,25 +21,27 @@ int64_t ZZ_last_write = 0;  // in nanoseconds; 0 before the first test
 
 constexpr const char* NOT_READ = "Could not read file %s!";
 
-// Reads the watched file by its kind into the data set; 1 when it was read or imported. A native
-// file that cannot be read, and a missing one, are reported.
-int read_watched_file(HWND window, const char* path) {
+// Reads the watched file by its kind into the data set; done when it was read or imported. A
+// native file that cannot be read, and a missing one, are refused in a box.
+outcome read_watched_file(HWND window, const char* path) {
     char folder[PATH_SIZE];
     split_full_path(path, folder, nullptr, nullptr);
     const int kind = IsFileCDFF(window, path);
     if (kind == 1) {
         if (FileRead(window, path)) {
             remember_file_A_name(path);
-            return 1;
+            return outcome::done();
         }
     } else if (kind == 0 || kind == 2 || kind == 3) {
         const char* format = kind == 2         ? "CDFFINT"
                              : kind == 3       ? "CDFFUNIX"
                              : ZZ_file_type[0] ? ZZ_file_type
                                                : nullptr;
-        if (!import_and_read(window, path, nullptr, kind == 0 ? data_dir : folder, format)) return 0;
+        if (!import_and_read(window, path, nullptr, kind == 0 ? data_dir : folder, format))
+            return outcome::failed(std::string("ZZ: the watched file could not be imported: ") + path,
+                                   told_by::status);
         set_fileA_from_import();
-        return 1;
+        return outcome::done();
     }
     char text[PATH_SIZE + 32];
     std::snprintf(text, sizeof text, NOT_READ, path);
@@ -73,16 +75,15 @@ outcome ZZ_command(HWND window, const char*) {
         chosen = open_file_dialog(window, path, name) != 0;
         if (chosen) set_ZZ_file_path(path);
     }
-    const bool read = chosen && read_watched_file(window, ZZ_file_path);
-    if (read) {
+    const outcome read = chosen ? read_watched_file(window, ZZ_file_path) : outcome::done();
+    if (chosen && read) {
         remember_data_dir(ZZ_file_path);
         data_modified = 0;
         if (headerA.hdr_type == 3) read_tailer(window);
     }
     link_running = kept_link;
     if (!chosen) return outcome::cancelled("ZZ: no file was chosen to watch.");
-    if (!read) return helper_outcome(0, "ZZ: the watched file could not be read.");
-    return outcome::done();
+    return read;
 }
 
 int ZZ_file_unchanged() {

@@ -188,19 +188,20 @@ outcome make_DB_list(HWND window) {
         return outcome::cancelled("DM: no folder was chosen to index.");
     const std::string folder = folder_of(path);
     if (!write_DB_list(window, folder))
-        return helper_outcome(0, ("DM: the file list of " + folder + " was not written.").c_str());
-    return helper_outcome(make_MASTER_database(window, folder),
-                          ("DM: the database of " + folder + " was not made.").c_str());
+        return outcome::failed("DM: the file list of " + folder + " was not written.", told_by::status);
+    return make_MASTER_database(window, folder);
 }
 
-int make_MASTER_database(HWND window, const std::string& folder) {
+outcome make_MASTER_database(HWND window, const std::string& folder) {
     const std::vector<std::string> names = read_DB_list(folder);
-    if (names.empty() || names[0].empty()) return 0;
+    if (names.empty() || names[0].empty())
+        return outcome::failed("DM: the file list of " + folder + " names no data file.", told_by::status);
     char kept_name[PATH_SIZE];
     std::snprintf(kept_name, sizeof kept_name, "%s", fileA_name);
     replacing_file master(in_folder(folder, NDB_MASTER_NAME).c_str(), false);
     std::FILE* out = master.open();
-    if (!out) return 0;
+    if (!out)
+        return outcome::failed("DM: the database of " + folder + " could not be written.", told_by::status);
     int written = 0, ok = 1;
     {
         tailer_forced tailer;
@@ -226,7 +227,9 @@ int make_MASTER_database(HWND window, const std::string& folder) {
         if (FileRead(window, kept_name)) data_modified = 0;
     }
     redraw_after_command(window);
-    return committed ? 1 : 0;
+    if (!committed)
+        return outcome::failed("DM: the database of " + folder + " was not written.", told_by::status);
+    return outcome::done();
 }
 
 outcome search_database(HWND window) {
@@ -289,10 +292,10 @@ outcome view_search_results(HWND window) {
         set_show_integrals(have_integrals() ? 1 : 0);
     }
     redraw_after_command(window);
-    return read ? outcome::done() : helper_outcome(0, ("VS: " + path + " could not be read.").c_str());
+    return read ? outcome::done() : outcome::failed("VS: " + path + " could not be read.", told_by::status);
 }
 
-int show_directory_listing(HWND, const char* folder) {
+outcome show_directory_listing(HWND, const char* folder) {
     std::string root = root_path;
     while (!root.empty() && root.back() == '/') root.pop_back();
     const std::string listed = folder && folder[0] ? folder : root;
@@ -304,5 +307,5 @@ int show_directory_listing(HWND, const char* folder) {
     if (!launched(start_program(command.c_str(), true)))
         return refuse_reply("   The listing script %s did not start.", script.c_str());
     start_text_editor(output.c_str());
-    return 1;
+    return outcome::done();
 }

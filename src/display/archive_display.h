@@ -10,9 +10,9 @@
 // DM: a file of the folder to index is chosen, DB_LIST.NDB written, then _MASTER.NDB; done when both
 // were written, cancelled when nothing was chosen.
 outcome make_DB_list(HWND window);
-// _MASTER.NDB of `folder` from its DB_LIST.NDB; File A is read again afterwards. 1, or 0 when the
-// list is missing or empty or the master cannot be written.
-int make_MASTER_database(HWND window, const std::string& folder);
+// _MASTER.NDB of `folder` from its DB_LIST.NDB; File A is read again afterwards. Done, or failed
+// when the list is missing or empty or the master cannot be written.
+outcome make_MASTER_database(HWND window, const std::string& folder);
 // DS: a master file is chosen, SEARCH_DB gives the criteria, the matches go to _Results.NDB beside
 // it and VS shows them.
 outcome search_database(HWND window);
@@ -20,8 +20,8 @@ outcome search_database(HWND window);
 // the results were paged through or the file loaded.
 outcome view_search_results(HWND window);
 // DI, DIR2 [folder] (null: the program folder): the script "do_dir" in the program folder writes the folder's
-// listing into dir.txt in the temporary folder, which the text editor then shows. 0 when the script is
-// missing or cannot be started.
-int show_directory_listing(HWND window, const char* folder);
+// listing into dir.txt in the temporary folder, which the text editor then shows. Refused when the
+// script is missing or cannot be started.
+outcome show_directory_listing(HWND window, const char* folder);
 
 void reset_archive_display();

@@ -237,12 +237,9 @@ void add_spectrum_as_buffer(HWND) {
     mark_buffers_outside_BU();
 }
 
-void edit_current_buffer(HWND window) {
+outcome edit_current_buffer(HWND window) {
     Buffer* b = get_current_buffer();
-    if (!b) {
-        refuse_with_box("No Current Buffer to edit.");
-        return;
-    }
+    if (!b) return refuse_with_box("No Current Buffer to edit.");
     for (;;) {
         buffer_edit edit;
         edit.buffer = b;
@@ -255,6 +252,7 @@ void edit_current_buffer(HWND window) {
         redraw_after_command(window);
     }
     redraw_after_command(window);
+    return outcome::done();
 }
 
 void toggle_buffers_outside_BU() {

@@ -23,7 +23,7 @@ void add_spectrum_as_buffer(HWND window);
 // E and a right click on a baseline: the BUFFERS dialog for the current buffer. OK marks the
 // data modified; Cancel puts back what was changed; "GUI Color Editing" chooses the colour and
 // opens the dialog again.
-void edit_current_buffer(HWND window);
+outcome edit_current_buffer(HWND window);
 // BU menu item 1190: buffers drawn outside BU too, or not; the item's mark follows.
 void toggle_buffers_outside_BU();
 

@@ -103,23 +103,37 @@ int to_int(const char* word) {
 // ---- Files -------------------------------------------------------------------------------------
 
 // The save dialog on folder + name + extension; the table written in tab or comma form.
-int write_data_table(HWND window, const char* folder, const char* name, const char* extension, int comma) {
+outcome write_data_table(HWND window, const char* folder, const char* name, const char* extension,
+                         int comma) {
     join_path(data_table_path, folder, name, extension);
     join_path(data_table_file_name, nullptr, name, extension);
-    if (!save_file_dialog(window, data_table_path, data_table_file_name)) return 0;
+    if (const outcome chosen = save_file_dialog(window, data_table_path, data_table_file_name); !chosen)
+        return chosen.end() == ending::cancelled
+                   ? outcome::cancelled("DT export: no file was chosen; the Data Table was not written.")
+                   : chosen;
     return write_data_table_file(data_table_path, comma);
 }
 
-int export_data_table(HWND window, const char* form) {
+outcome export_data_table(HWND window, const char* form) {
     char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
-    if (!split_path(data_table_path, folder, name, extension)) return 0;
+    if (!split_path(data_table_path, folder, name, extension))
+        return outcome::failed("DT export: the Data Table's file name cannot be used.", told_by::status);
     const bool comma = form && is_word(form, "csv");
     return write_data_table(window, data_dir, name, comma ? ".csv" : ".txt", comma ? 1 : 0);
 }
 
-int import_data_table(HWND window) {
-    if (!open_file_dialog(window, data_table_path, data_table_file_name)) return 0;
-    return read_data_table_file(data_table_path);
+outcome import_data_table(HWND window) {
+    if (!open_file_dialog(window, data_table_path, data_table_file_name))
+        return outcome::cancelled("DT import: no file was chosen.");
+    if (!read_data_table_file(data_table_path))
+        return outcome::failed(std::string("DT import: ") + data_table_path + " holds no Data Table.",
+                               told_by::status);
+    return outcome::done();
+}
+
+// A table that could not take its new row or column (no memory for it) says so.
+outcome grown(int result) {
+    return result ? outcome::done() : outcome::failed("DT: the table could not grow.", told_by::status);
 }
 
 // ---- The cell editor ------------------------------------------------------------------------------
@@ -232,7 +246,7 @@ outcome DT_insert(bool row) {
         if (const outcome more = no_word_left("DT"); !more) return more;
     }
     if (n < 0 || n > (row ? t->rows() : t->columns())) return refuse_reply(" Illegal number for BEFORE");
-    return helper_outcome(row ? t->insert_row(n) : t->insert_column(n), "DT: the table could not grow.");
+    return grown(row ? t->insert_row(n) : t->insert_column(n));
 }
 
 outcome DT_delete(bool row) {
@@ -299,13 +313,9 @@ outcome DT_table_word(HWND window, const char* word) {
     if (is_word(word, "HACS")) return journal_text(HACS_text);
     if (is_word(word, "CACS")) return journal_text(CACS_text);
     if (is_word(word, "edit")) return DT_edit(window);
-    if (is_word(word, "export"))
-        return helper_outcome(export_data_table(window, next_command_token(ARG_SEPARATORS)),
-                              "DT export: the Data Table was not written.");
-    if (is_word(word, "appendcolumn") || is_word(word, "addcolumn"))
-        return helper_outcome(t->append_column(), "DT: the table could not grow.");
-    if (is_word(word, "appendrow") || is_word(word, "addrow"))
-        return helper_outcome(t->append_row(), "DT: the table could not grow.");
+    if (is_word(word, "export")) return export_data_table(window, next_command_token(ARG_SEPARATORS));
+    if (is_word(word, "appendcolumn") || is_word(word, "addcolumn")) return grown(t->append_column());
+    if (is_word(word, "appendrow") || is_word(word, "addrow")) return grown(t->append_row());
     if (is_word(word, "columnwidth")) return DT_columnwidth();
     if (is_word(word, "deleterow")) return DT_delete(true);
     if (is_word(word, "deletecolumn")) return DT_delete(false);
@@ -316,8 +326,7 @@ outcome DT_table_word(HWND window, const char* word) {
 
 outcome DT_word(HWND window, const char* word) {
     if (!word) return DT_plain(window);
-    if (is_word(word, "import"))
-        return helper_outcome(import_data_table(window), "DT import: no Data Table was read.");
+    if (is_word(word, "import")) return import_data_table(window);
     if (is_word(word, "getpeaks")) {
         const int result = data_table_from_peaks(get_ppm_order_up());
         if (result == 0) return refuse_reply("  Error -- Peak List not found.");

@@ -231,18 +231,20 @@ void paint_DR(const view_context& view, DC& dc, int, int width, int height) {
     if (kept) dc.select_object(kept);
 }
 
-void DR_to_clipboard(HWND) {
-    if (!clipboard_set_text(DR_table_text())) refuse_with_box("Not enough memory for clipboard use in DR");
+outcome DR_to_clipboard(HWND) {
+    if (!clipboard_set_text(DR_table_text()))
+        return refuse_with_box("Not enough memory for clipboard use in DR");
+    return outcome::done();
 }
 
 outcome collect_DR_data(HWND window) {
     begin_wait_cursor();
-    const int collected = collect_DR_values();
+    const outcome collected = collect_DR_values();
     end_wait_cursor();
-    if (collected < 0) return helper_outcome(0, "GR: the relaxation data were not collected.");
-    DR_to_clipboard(window);
+    if (!collected) return collected;
+    const outcome copied = DR_to_clipboard(window);
     get_relaxation_data().T = -1;
-    return outcome::done();
+    return copied;
 }
 
 outcome enter_DR(HWND window) {
@@ -252,9 +254,9 @@ outcome enter_DR(HWND window) {
     set_mode_menu(window, MODE_MENU_DR);
     relaxation_data& d = get_relaxation_data();
     if (d.count > DR_MAX_PAIRS) d.count = DR_MAX_PAIRS;
-    if (!init_DR_fit()) {
+    if (const outcome started = init_DR_fit(); !started) {
         exit_DR(window);
-        return helper_outcome(0, "DR: the relaxation fit could not start.");
+        return started;
     }
     return outcome::done();
 }
@@ -265,6 +267,6 @@ void exit_DR(HWND window) {
     send_size(window);
 }
 
-void optimize_DR_fit(HWND) {
-    fit_DR();
+outcome optimize_DR_fit(HWND) {
+    return fit_DR();
 }

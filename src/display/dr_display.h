@@ -17,9 +17,9 @@ void exit_DR(HWND window);
 // Keys F, K and X: the DR_Box dialog of the fit function, selection type, X scale and the fit's
 // parameters. 1 after OK; Cancel puts back what it found.
 int show_DR_box(HWND window);
-void optimize_DR_fit(HWND window);  // key O
+outcome optimize_DR_fit(HWND window);  // key O
 // Key T: the table to the clipboard, or the warning "Not enough memory for clipboard use in DR".
-void DR_to_clipboard(HWND window);
+outcome DR_to_clipboard(HWND window);
 void paint_DR(const view_context& view, DC& dc, int unused, int width, int height);
 
 int DR_time_to_x(int pw, float t, float end_time);

@@ -351,7 +351,8 @@ int draw_clipboard_text(const view_context& view, HWND, DC& dc, int width, int h
 // ---- Commands --------------------------------------------------------------------------------------------
 
 outcome dc_command(HWND window, const char*) {
-    return helper_outcome(enter_dc_scroll(window), "DC: there is no data set to scroll.");
+    enter_dc_scroll(window);
+    return outcome::done();
 }
 
 outcome ad_command(HWND, const char*) {

@@ -177,16 +177,15 @@ outcome image_command(HWND window, const char*) {
     }
     if (const outcome more = no_word_left("IMAGE", OPTION_SEPARATORS); !more) return more;
     options = wanted;
-    enter_image_display(window);
+    const outcome entered = enter_image_display(window);
     redraw_after_command(window);
-    return outcome::done();
+    return entered;
 }
 
-int enter_image_display(HWND window) {
+outcome enter_image_display(HWND window) {
     if (headerA.points[1] < 2) {
         message_beep(0);
-        refuse_with_box("Not a Image file");
-        return 0;
+        return refuse_with_box("Not a Image file");
     }
     exit_all_subroutines(window);
     if (is_2D_display()) leave_2D_display(window);
@@ -199,7 +198,7 @@ int enter_image_display(HWND window) {
     send_size(window);
     create_grey_brushes();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void leave_image_display(HWND window) {

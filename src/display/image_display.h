@@ -17,11 +17,11 @@ struct view_context;
 // refused) and a redraw asked for: 1.
 outcome image_command(HWND window, const char* word);
 
-// Turns the display on: beep and "Not a Image file" (0) for a set of fewer than 2 slices.
+// Turns the display on: beep and "Not a Image file" (refused) for a set of fewer than 2 slices.
 // Otherwise the other sub-routines and the 2D display are left, the integrals hidden, the tallest
 // slice found, the tool bar hidden, the 2D menu and the title "Image Display" shown and the window
-// laid out again; 1.
-int enter_image_display(HWND window);
+// laid out again; done.
+outcome enter_image_display(HWND window);
 // Turns it off: the base title, tool bar and main menu come back and the current slice is the 1D
 // data again.
 void leave_image_display(HWND window);

@@ -76,8 +76,8 @@ void IP_display_dialog(HWND window) {
     redraw_after_command(window);
 }
 
-int IP_display_command(HWND window) {
+outcome IP_display_command(HWND window) {
     if (!is_2D_display()) return refuse_reply("   EP: the 2D display is not on (2D enters it).");
     IP_display_dialog(window);
-    return 1;
+    return outcome::done();
 }

@@ -92,7 +92,7 @@ int write_whole_file(const char* file_name, const std::vector<std::uint8_t>& hea
     std::FILE* stream = file.open();
     if (!stream) {
         *reason = file.error();
-        if (refuse_data_file_reason(file.error())) return -1;
+        if (!refuse_data_file_reason(file.error()).ok()) return -1;
         if (file.error() != TARGET_KEPT) return 0;
         warning_box(NO_OVERWRITE_MESSAGE);
         return -1;
@@ -205,11 +205,15 @@ outcome metafile_command(HWND window, const char*) {
     if (word) {
         if (const outcome more = no_word_left("metafile", " =-,\t\r\n"); !more) return more;
     }
-    constexpr const char* not_made = "metafile: the picture was not made.";
+    // On the clipboard nothing is said on the way: no picture is made only without a device to
+    // draw for or a clipboard to take it.
+    const auto made = [](int result) {
+        return result ? outcome::done()
+                      : outcome::failed("metafile: the picture was not made.", told_by::status);
+    };
     if (!word || is_word(word, "enhanced_standard_clipboard"))
-        return helper_outcome(write_enhanced_metafile(window, nullptr, 0), not_made);
-    if (is_word(word, "enhanced_printer_clipboard"))
-        return helper_outcome(write_enhanced_metafile(window, nullptr, 1), not_made);
+        return made(write_enhanced_metafile(window, nullptr, 0));
+    if (is_word(word, "enhanced_printer_clipboard")) return made(write_enhanced_metafile(window, nullptr, 1));
     return refuse_reply("%s", "  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard");
 }
 

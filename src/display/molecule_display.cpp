@@ -349,7 +349,7 @@ outcome enter_molecule_mode(HWND window) {
     show_subroutine_title("Molecule");
     if (!molecule_list_exists() && !read_mol_file(window)) {
         exit_molecule_mode(window);
-        return helper_outcome(0, "ML: no molecule file was read.");
+        return outcome::failed("ML: no molecule file was read.", told_by::status);
     }
     return outcome::done();
 }

@@ -20,8 +20,8 @@ char shared_path[PATH_SIZE] = {};
 
 bool choose(HWND window, bool saving) {
     char name[PATH_SIZE] = {};
-    const int chosen =
-        saving ? save_file_dialog(window, shared_path, name) : open_file_dialog(window, shared_path, name);
+    const int chosen = saving ? save_file_dialog(window, shared_path, name).ok()
+                              : open_file_dialog(window, shared_path, name) != 0;
     if (!chosen) return false;
     return true;
 }

@@ -29,15 +29,16 @@ void warn(const char* text) {
 
 // A file the print dialog names is written as every file the user names is: never over the open
 // File A or File B, an existing one kept while NO_FILE_OVERWRITE is set, and only where a plain
-// open for writing may write. True when refused (the running command is refused with the reason).
-bool refuse_print_file(const std::string& path) {
-    if (path.empty()) return false;
-    if (refuse_data_file_target(path.c_str(), fileA_name, fileB_name)) return true;
-    if (get_no_overwrite() && file_exists(path.c_str())) return refuse_with_box(NO_OVERWRITE_MESSAGE) == 0;
+// open for writing may write. Done when it may be written, else the refusal shown in a box.
+outcome refuse_print_file(const std::string& path) {
+    if (path.empty()) return outcome::done();
+    if (const outcome kept = refuse_data_file_target(path.c_str(), fileA_name, fileB_name); !kept)
+        return kept;
+    if (get_no_overwrite() && file_exists(path.c_str())) return refuse_with_box(NO_OVERWRITE_MESSAGE);
     const int reason = write_target_refusal(path.c_str());
-    if (reason == 0) return false;
+    if (reason == 0) return outcome::done();
     const std::string text = "The print file\n" + path + "\ncannot be written.\n" + refusal_text(reason);
-    return refuse_with_box(text.c_str()) == 0;
+    return refuse_with_box(text.c_str());
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ bool refuse_print_file(const std::string& path) {
 // ---- The printer dialogs ------------------------------------------------------------------------------
 
 std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) {
-    printer().refused = false;
+    printer().refusal = outcome::done();
     printer_choice chosen = printer().choice;
     const bool ask = !headless::is_headless() || headless::has_dialog_answer("print");
     *confirmed = ask ? run_print_chooser(window, chosen, setup) : true;
@@ -57,10 +58,10 @@ std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) 
             "so no printer can be chosen.\nThe page is printed to a PDF file instead.");
         *confirmed = true;
     }
-    if (*confirmed && refuse_print_file(chosen.output_file)) {
+    if (*confirmed) {
         // Not shown again: the refusal ends the print as a cancel would, and is no cancel.
-        printer().refused = true;
-        *confirmed = false;
+        printer().refusal = refuse_print_file(chosen.output_file);
+        if (!printer().refusal) *confirmed = false;
     }
     if (!*confirmed) return nullptr;
     printer().choice = chosen;
@@ -94,7 +95,7 @@ void init_print_dialog(HWND window) {
     printer().owner = window;
 }
 
-void get_printer_dc(HWND window) {
+outcome get_printer_dc(HWND window) {
     init_print_dialog(window);
     bool confirmed = false;
     std::unique_ptr<DC> dc = show_print_dialog(window, true, &confirmed);
@@ -103,16 +104,19 @@ void get_printer_dc(HWND window) {
         init_print_dialog(window);
         dc = show_print_dialog(window, true, &confirmed);
     }
-    printer().cancelled = !confirmed && !printer().refused;
+    printer().cancelled = !confirmed && printer().refusal.ok();
     if (!dc) {
         message_beep(0);
         printer().held = 0;
+        if (!printer().refusal) return printer().refusal;
+        if (printer().cancelled) return outcome::cancelled("PRINT: no printer was chosen.");
         // A choice taken that still gives no printer says why, when the platform knows.
-        if (confirmed && !printer_refusal().empty()) warn(printer_refusal().c_str());
-        return;
+        if (confirmed && !printer_refusal().empty()) return fail_with_box(printer_refusal().c_str());
+        return outcome::failed("PRINT: the printer chosen could not be used.", told_by::status);
     }
     hold_printer(std::move(dc));
     rebuild_printer_fonts(printer().dc.get(), -1);
+    return outcome::done();
 }
 
 DC* printer_dc(HWND window) {

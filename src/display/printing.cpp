@@ -38,6 +38,7 @@ struct print_job_state {
     HWND abort_dialog = nullptr;
     std::string document_name;
     bool printed = false;  // the last print reached its page
+    std::string report;    // where the last print's pages went, for its command to leave standing
 };
 
 print_job_state& job() {  // made when first used: a start-up writes nothing here
@@ -122,7 +123,7 @@ void report_print_file() {
     if (file.empty()) return;
     const std::string report = "Printed to " + file;
     to_status_bar(0, report.c_str());
-    note_done_status(report);  // the command's own success report leaves it standing
+    job().report = report;
     if (headless::is_headless()) headless::report_line("printed to " + file);
 }
 
@@ -370,13 +371,18 @@ void print_setup(HWND window) {
     do_print(window);
 }
 
-void do_print(HWND window) {
+outcome do_print(HWND window) {
     job().printed = printer().cancelled = false;
     // Nothing is printed when no printer is chosen; the dialog is not shown a second time.
-    if (printer().held == 0) get_printer_dc(window);
-    if (printer().held == 0) return;
+    if (printer().held == 0) {
+        const outcome chosen = get_printer_dc(window);
+        // A dialog the user cancelled is no failure.
+        if (chosen.end() == ending::cancelled) return outcome::done();
+        if (!chosen) return chosen;
+    }
+    if (printer().held == 0) return outcome::failed("PRINT: no printer was chosen.", told_by::status);
     DC* dc = printer_dc(window);
-    if (!dc) return;
+    if (!dc) return outcome::failed("PRINT: no printer was chosen.", told_by::status);
 
     text_layout layout;
     text_layout_init(layout, *dc);
@@ -396,9 +402,10 @@ void do_print(HWND window) {
     quick_display = 0;
 
     job().printed = print_the_page(window, *dc, width, height) == 0;
+    outcome printed;
     if (!job().printed) {
         message_beep(0);
-        warn("Unable to print the page.");
+        printed = fail_with_box("Unable to print the page.");
     }
 
     debug_note("Preparing to reset colors to screen colors");
@@ -418,6 +425,7 @@ void do_print(HWND window) {
     create_pens(is_display_mono() == 0 ? 1 : 0);
     text_layout_clear(layout);
     debug_note("Exiting do_print routine");
+    return printed;
 }
 
 int print_the_page(HWND window, DC& dc, int width, int height) {
@@ -475,9 +483,11 @@ void render_page(DC& dc, HWND window, int width, int height) {
 
 outcome print_command(HWND window, const char*) {
     warn_nonfinite_points("the plot drawn from them may be wrong.");
-    do_print(window);
-    // A dialog the user cancelled is no failure.
-    return helper_outcome(job().printed || printer().cancelled ? 1 : 0, "PRINT: the plot was not printed.");
+    job().report.clear();
+    const outcome printed = do_print(window);
+    if (!printed) return printed;
+    // Where the pages went stays in the status bar.
+    return outcome::done_reporting(job().report);
 }
 
 outcome start_doc_command(HWND, const char*) {
@@ -492,8 +502,9 @@ outcome end_doc_command(HWND, const char*) {
     if (!printer().dc) return refuse_reply("   No print job is open.");
     clear_last_print_file();
     if (printer().dc->end_doc() <= 0) return outcome::failed("EndDoc: the print job could not be ended.");
+    job().report.clear();
     report_print_file();
-    return outcome::done();
+    return outcome::done_reporting(job().report);
 }
 
 bool end_open_print_job() {

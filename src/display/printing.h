@@ -33,8 +33,9 @@ int get_right_margin();
 
 // The print dialog made ready for `window` (the set-up dialog; a held printer is kept).
 void init_print_dialog(HWND window);
-// The printer set-up dialog; with a printer chosen, its fonts are made for it. Cancel: a beep.
-void get_printer_dc(HWND window);
+// The printer set-up dialog; with a printer chosen, its fonts are made for it. Cancel: a beep, and
+// cancelled; a print file that may not be written is refused, a printer that cannot be used fails.
+outcome get_printer_dc(HWND window);
 // The full print dialog, then a print of the display.
 void print_setup(HWND window);
 // The held printer, asking for one first when none is held; null when still none.
@@ -46,8 +47,9 @@ int free_printer_dc();
 // the document could not be ended (its pages are then lost, after the printer's message).
 bool end_open_print_job();
 
-// Prints the display on one page (see printing.cpp).
-void do_print(HWND window);
+// Prints the display on one page (see printing.cpp). Done when printed or when the print dialog
+// was cancelled (no failure); else refused or failed with the reason.
+outcome do_print(HWND window);
 // One page inside the print job: 0 when printed, 1 after an error or a cancel.
 int print_the_page(HWND window, DC& dc, int width, int height);
 // The page: the display inside the margins, the frame and the parameter block.

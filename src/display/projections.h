@@ -69,8 +69,8 @@ void draw_projections(const view_context& view, HWND window, DC& dc, const dc_re
 // Commands. P1 to P4 (edge in `argument`): toggle the side; proj: -side -on/-off [file name].
 outcome toggle_projection_command(HWND window, projection_edge edge);
 outcome projection_command(HWND window, const char* word);
-// EP: the IP_DISPLAY dialog, only while the 2D display is on (else 0).
-int IP_display_command(HWND window);
+// EP: the IP_DISPLAY dialog, only while the 2D display is on (else refused).
+outcome IP_display_command(HWND window);
 void IP_display_dialog(HWND window);
 
 // All four sides and the last picked name back to their start values.

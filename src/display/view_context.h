@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
 #include "platform/window_handle.h"
@@ -38,7 +39,7 @@ struct printer_state {
     int job_state = 0;       // 0 no job, 1 asked for by StartDoc, 2 open
     int keep_open = 0;       // pages do not end the document
     bool cancelled = false;  // the user cancelled the last print dialog
-    bool refused = false;    // the file the last print dialog named may not be written
+    outcome refusal;         // why the file the last print dialog named may not be written
 };
 
 // The insert being drawn: its fonts on the screen and on paper, and its colour.

@@ -39,47 +39,42 @@ constexpr int FIELD = TEXT_SIZE - 1;
 enum class content { full, header, reals, both, ppm };
 
 // What goes into the file; the message of a failure is the one of the part that failed.
-bool write_content(HWND window, std::FILE* stream, content what) {
+outcome write_content(HWND window, std::FILE* stream, content what) {
     const char* path = fileB_name;
     if (what == content::full || what == content::header) {
-        if (!write_ascii_header(stream)) {
-            file_warning_box(window, "Could write header information for File: %s", path);
-            return false;
-        }
-        if (what == content::header) return true;
+        if (!write_ascii_header(stream))
+            return fail_with_file_box(window, "Could write header information for File: %s", path);
+        if (what == content::header) return outcome::done();
     }
     const int written = what == content::ppm     ? write_ascii_ppm(stream)
                         : what == content::reals ? write_ascii_data(stream, 1, 0)
                                                  : write_ascii_data(stream, 1, 1);
-    if (!written) file_warning_box(window, "Could write data information for File: %s", path);
-    return written != 0;
+    if (!written) return fail_with_file_box(window, "Could write data information for File: %s", path);
+    return outcome::done();
 }
 
 // The road of every export: the name, the file written beside it, the content, the file put in
 // place. Every failure has been shown when it returns.
 outcome run_export(HWND window, content what) {
     if (const outcome chosen = choose_export_file(window); !chosen) return chosen;
-    const std::string written_to = std::string("File ") + fileB_name + " was not written.";
-    if (what != content::header && !export_data_finite()) return helper_outcome(0, written_to.c_str());
+    if (what != content::header) {
+        if (const outcome finite = export_data_finite(); !finite) return finite;
+    }
     replacing_file out(fileB_name, user_file::ascii_export);
     std::FILE* stream = out.open();
-    if (!stream) {
-        warn_export_failed(window, "Could not open File: %s", out);
-        return helper_outcome(0, written_to.c_str());
-    }
+    if (!stream) return warn_export_failed(window, "Could not open File: %s", out);
     begin_wait_cursor();
-    const bool written = write_content(window, stream, what);
+    const outcome written = write_content(window, stream, what);
     end_wait_cursor();
     if (!written) {
         out.abandon();
-        return helper_outcome(0, written_to.c_str());
+        return written;
     }
     if (out.commit()) return outcome::done();
-    warn_export_failed(window,
-                       what == content::header ? "Could write header information for File: %s"
-                                               : "Could write data information for File: %s",
-                       out);
-    return helper_outcome(0, written_to.c_str());
+    return warn_export_failed(window,
+                              what == content::header ? "Could write header information for File: %s"
+                                                      : "Could write data information for File: %s",
+                              out);
 }
 
 }  // namespace
@@ -163,7 +158,6 @@ outcome increment_export_command(HWND) {
     if (!export_filename[0]) return refuse_with_box("Blank file name for incrementing ??");
     if (increment_export_filename()) return outcome::done();
     // A name left as it was would have the next export write over the last one.
-    file_warning_box(nullptr, "The export file name\n%s\nhas no number that can be stepped.",
-                     export_filename);
-    return helper_outcome(0, "EI: the export file name has no number that can be stepped.");
+    return fail_with_file_box(nullptr, "The export file name\n%s\nhas no number that can be stepped.",
+                              export_filename);
 }

@@ -100,21 +100,24 @@ std::string folder_kept_in(const char* out_dir) {
     return import_output_kept ? std::string(out_dir ? out_dir : "") : std::string();
 }
 
-// Where the written file is to be kept, asked about as the driver asks about its output: false
-// when the file may not be replaced there (the reason told) or the user keeps the one there.
-bool may_keep_at(HWND window, const char* input, const std::string& target) {
+// Where the written file is to be kept, asked about as the driver asks about its output: refused
+// when the file may not be replaced there (the reason told), cancelled when the user keeps the one
+// there.
+outcome may_keep_at(HWND window, const char* input, const std::string& target) {
     if (is_import_input(input, target.c_str()))
-        return refuse_with_box("Input and Output file names are identical.\nNot allowed!") != 0;
-    if (!file_exists(target.c_str())) return true;
-    if (get_no_overwrite()) return refuse_with_box(NO_OVERWRITE_MESSAGE) != 0;
-    if (link_running || get_ImportAskNoQuestions()) return true;
+        return refuse_with_box("Input and Output file names are identical.\nNot allowed!");
+    if (!file_exists(target.c_str())) return outcome::done();
+    if (get_no_overwrite()) return refuse_with_box(NO_OVERWRITE_MESSAGE);
+    if (link_running || get_ImportAskNoQuestions()) return outcome::done();
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?",
                   target.c_str());
-    return message_box(window, message_buffer, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
+    if (message_box(window, message_buffer, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES)
+        return outcome::done();
+    return outcome::cancelled("Import: the file " + target + " was kept; nothing was imported.");
 }
 
-// `target` := a copy of `source`, whole or not at all. False after telling why.
-bool copy_whole(const char* source, const std::string& target) {
+// `target` := a copy of `source`, whole or not at all. Refused after telling why.
+outcome copy_whole(const char* source, const std::string& target) {
     int reason = 0;
     std::FILE* in = open_for_reading(source, &reason);
     replacing_file out(target.c_str());
@@ -125,11 +128,10 @@ bool copy_whole(const char* source, const std::string& target) {
         ok = std::fwrite(block, 1, got, stream) == got;
     ok = ok && !std::ferror(in) && out.commit();
     if (in) std::fclose(in);
-    if (ok) return true;
+    if (ok) return outcome::done();
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Unable to open output file\n%s\nfor writing!\n%s",
                   target.c_str(), refusal_text(in ? out.error() : reason).c_str());
-    refuse_with_box(message_buffer);
-    return false;
+    return refuse_with_box(message_buffer);
 }
 
 void remove_folder(const std::string& folder) {
@@ -139,30 +141,30 @@ void remove_folder(const std::string& folder) {
 
 // ---- The driver call ----------------------------------------------------------------------------
 
-// "Failed to import\n" and the driver's text, which is also the reason the command failed;
-// nothing when the driver left no text (it has reported the failure itself, or the user declined).
-void report_failure(const char* message) {
-    if (*message) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to import\n%s", message);
-        refuse_with_box(message_buffer);
-    }
+// "Failed to import\n" and the driver's text, which is also the reason the command failed; when
+// the driver left no text (it has reported the failure itself, or the user declined), a reason that
+// names the file.
+outcome report_failure(const char* message, const char* path) {
+    if (!*message)
+        return outcome::failed(std::string("Import: ") + path + " was not imported.", told_by::status);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to import\n%s", message);
+    return refuse_with_box(message_buffer);
 }
 
-int16_t run_driver(HWND window, const char* path, const char* format) {
+// The driver's code of the format translated into *code (0 when it failed, with the reason).
+outcome run_driver(HWND window, const char* path, const char* format, int16_t* code_out) {
     char input[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
     copy_text(input, sizeof input, path);
     const int16_t code =
         cdff_main_handing_rows(window, input, import_out_path, temp_file_path, format ? format : "", message,
                                static_cast<int16_t>(link_running), get_debug_messages());
-    if (!code) {
-        report_failure(message);
-        return 0;
-    }
+    *code_out = code;
+    if (!code) return report_failure(message, path);
     // File A takes the file's name once it has been read back, where it is kept.
     if (!link_running)
         show_import_message(window, message,
                             get_debug_messages() ? START_MESSAGE_DEBUG_MS : START_MESSAGE_MS);
-    return code;
+    return outcome::done();
 }
 
 // ---- Choosing the file --------------------------------------------------------------------------
@@ -179,35 +181,31 @@ bool file_opens(const char* path) {
     return f != nullptr;
 }
 
-void warn_not_found() {
+outcome warn_not_found() {
     const std::string text = std::string("Could not find file - ") + import_file_name;
-    warning_box(text.c_str());
+    return fail_with_box(text.c_str());
 }
 
-// The import dialog, where the situation asks for it. False after the user cancelled it.
-bool choose_file(HWND window) {
+// The import dialog, where the situation asks for it. Failed after the user cancelled it.
+outcome choose_file(HWND window) {
     const bool link = link_running != 0;
     bool ask = !link || !import_file_name[0] || (!macro_running && get_link_pass() == 0);
-    if (!ask) return true;
+    if (!ask) return outcome::done();
     if (!link) set_file_dialog_title("Import");
-    if (import_file_dialog(window, import_file_name, import_file_title)) return true;
+    if (import_file_dialog(window, import_file_name, import_file_title)) return outcome::done();
     if (link && !import_file_name[0]) end_link(window);
     set_file_dialog_title(nullptr);
-    warn_not_found();
-    return false;
+    return warn_not_found();
 }
 
-int read_native(HWND window, const char* path) {
-    if (!FileRead(window, path)) {
-        file_warning_box(window, NOT_READ, path);
-        return 0;
-    }
+outcome read_native(HWND window, const char* path) {
+    if (!FileRead(window, path)) return fail_with_file_box(window, NOT_READ, path);
     remember_file_A_name(path);
     remember_import_dir(path);
     data_modified = 0;
     set_window_title(window, fileA_title);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // The import output folder, when the configuration names one that can be written.
@@ -268,28 +266,36 @@ void set_BRUKER_UNIX_BS(int flag) {
 
 // ---- The import road ----------------------------------------------------------------------------
 
-int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
-                       const char* format, char* written) {
+namespace {
+
+// translate_and_read with the reason it failed.
+outcome translate_and_read_file(HWND window, const char* path, const char* out_name, const char* out_dir,
+                                const char* format, char* written) {
     const std::string own = own_import_folder();
     const std::string kept_in = own.empty() ? std::string(out_dir ? out_dir : "") : folder_kept_in(out_dir);
     if (!name_output(path, out_name, own.empty() ? out_dir : own.c_str())) {
         remove_folder(own);
-        return 0;
+        return outcome::failed(std::string("Import: no name could be made for the file written from ") + path,
+                               told_by::status);
     }
     if (own.empty() && get_no_overwrite() && file_exists(import_out_path))
         return refuse_with_box(NO_OVERWRITE_MESSAGE);
     log_file_opened(path);
-    const int16_t code = run_driver(window, path, format);
+    int16_t code = 0;
+    outcome translated = run_driver(window, path, format, &code);
     // The file this import wrote (the driver may have named it anew, or taken the input itself),
     // and where it is to stay.
     const bool in_own = !own.empty() && std::strncmp(import_out_path, own.c_str(), own.size()) == 0;
     std::string target;
     if (code && in_own && !kept_in.empty()) target = kept_in + (import_out_path + own.size());
-    if (!code ||
-        (!target.empty() && (!may_keep_at(window, path, target) || !copy_whole(import_out_path, target)))) {
+    if (translated && !target.empty()) {
+        translated = may_keep_at(window, path, target);
+        if (translated) translated = copy_whole(import_out_path, target);
+    }
+    if (!translated) {
         drop_handed_rows();
         remove_folder(own);
-        return 0;
+        return translated;
     }
     const int read = FileRead(window, import_out_path);
     drop_handed_rows();  // those the read did not take
@@ -308,18 +314,25 @@ int translate_and_read(HWND window, const char* path, const char* out_name, cons
     set_window_title(window, import_out_title);
     redraw_after_command(window);
     if (written) copy_text(written, PATH_SIZE, import_out_path);
-    return 1;
+    return outcome::done();
+}
+
+}  // namespace
+
+int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
+                       const char* format, char* written) {
+    return translate_and_read_file(window, path, out_name, out_dir, format, written).result();
 }
 
 namespace {
 
 // The command's own import: the translator straight, not the road the data layer opens foreign
 // files through.
-int import_here(HWND window, const char* path, const char* out_dir, const char* format) {
+outcome import_here(HWND window, const char* path, const char* out_dir, const char* format) {
     char written[PATH_SIZE] = "";
-    if (!translate_and_read(window, path, nullptr, out_dir, format, written)) return 0;
-    remember_import(written);
-    return 1;
+    const outcome imported = translate_and_read_file(window, path, nullptr, out_dir, format, written);
+    if (imported) remember_import(written);
+    return imported;
 }
 
 }  // namespace
@@ -336,19 +349,18 @@ void show_import_message(HWND window, const char* text, int milliseconds) {
     show_transient_text(window, message_buffer, milliseconds);
 }
 
-int do_import(HWND window, const char* keyword) {
+outcome do_import(HWND window, const char* keyword) {
     use_default_out_dir();
-    if (!may_replace_file_A(window) || !choose_file(window)) return 0;
+    if (!may_replace_file_A(window))
+        return outcome::cancelled("Import: File A was kept; nothing was imported.");
+    if (const outcome chosen = choose_file(window); !chosen) return chosen;
     if (!file_opens(import_file_name)) {
-        if (!link_running) {
-            warn_not_found();
-            return 0;
-        }
+        if (!link_running) return warn_not_found();
         end_link(window);
         return refuse_reply("   Could not find file - %s", import_file_name);
     }
     remember_import_dir(import_file_name);
-    int done = 0;
+    outcome done;
     // A foreign format the user names is translated as such, even from a file that begins with
     // the native key word (an AII Felix file does).
     const bool named_foreign = keyword && *keyword && !is_native_code(keyword_code(keyword), true);
@@ -366,36 +378,36 @@ int do_import(HWND window, const char* keyword) {
             done = import_here(window, import_file_name, data_dir, "CDFFUNIX");
             break;
         default:
-            file_warning_box(window, NOT_READ, import_file_name);
-            return 0;
+            return fail_with_file_box(window, NOT_READ, import_file_name);
     }
-    if (!done) return 0;
+    if (!done) return done;
     set_file_dialog_title(nullptr);
-    return 1;
+    return outcome::done();
 }
 
 namespace {
 
 // The file named on the command line (in the import folder when the word has no folder),
 // translated by `format`'s translator, or by the one its contents name when there is none.
-int import_named(HWND window, const char* word, const char* format) {
-    if (!compose_path(import_file_name, {has_directory(word) ? "" : import_dir, word})) return 0;
+outcome import_named(HWND window, const char* word, const char* format) {
+    if (!compose_path(import_file_name, {has_directory(word) ? "" : import_dir, word}))
+        return outcome::failed(std::string("Import: the path of \"") + word + "\" is too long.",
+                               told_by::status);
     char name[PATH_SIZE], ext[PATH_SIZE];
     split_path(import_file_name, nullptr, name, ext);
     copy_text(import_file_title, sizeof import_file_title, (std::string(name) + ext).c_str());
     log_command(import_file_name);
-    return import_here(window, import_file_name, data_dir, format) ? 1 : 0;
+    return import_here(window, import_file_name, data_dir, format);
 }
 
 }  // namespace
 
 outcome import_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    constexpr const char* not_imported = "Import: the file was not imported.";
     if (!word) {
-        if (!do_import(window, nullptr)) return helper_outcome(0, not_imported);
-        log_command(import_file_name);
-        return outcome::done();
+        const outcome imported = do_import(window, nullptr);
+        if (imported) log_command(import_file_name);
+        return imported;
     }
     if (word[0] == '-') {
         if (strcasecmp(word, "-type") != 0) return refuse_reply(UNKNOWN_OPTION, word);
@@ -405,12 +417,12 @@ outcome import_command(HWND window, const char*) {
         // one word: a word after it is refused rather than dropped.
         if (const char* file = next_command_token(ARG_SEPARATORS)) {
             if (const outcome more = no_word_left("IM"); !more) return more;
-            return helper_outcome(import_named(window, file, keyword), not_imported);
+            return import_named(window, file, keyword);
         }
-        return helper_outcome(do_import(window, keyword), not_imported);
+        return do_import(window, keyword);
     }
     if (const outcome more = no_word_left("IM"); !more) return more;
-    return helper_outcome(import_named(window, word, nullptr), not_imported);
+    return import_named(window, word, nullptr);
 }
 
 // ---- The Bruker corrections ---------------------------------------------------------------------
@@ -431,7 +443,7 @@ bool write_corrected(HWND window, const std::string& target, point_fix fix) {
         fix(show.cvNMRdata, headerA.points[0]);
         if (!write_slice_to_fileC()) return false;
     }
-    return close_fileC(window, -1) != 0;
+    return close_fileC(window, -1).ok();
 }
 
 // `path` := a copy of `source`, put in place only once it is complete.

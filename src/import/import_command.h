@@ -18,8 +18,8 @@
 outcome import_command(HWND window, const char* word);
 
 // Chooses the file (asking first when a modified File A would be replaced), then reads a native
-// file directly or imports any other. 1 when a file was read into File A.
-int do_import(HWND window, const char* keyword);
+// file directly or imports any other. Done when a file was read into File A, else the reason.
+outcome do_import(HWND window, const char* keyword);
 
 // The import road of every command that opens a foreign file: translates `path` into a native
 // file named `out_name` (null: "$" + the input's name and extension) in a folder of this import's

@@ -150,11 +150,12 @@ double AP_noise(const dcomplex* v, long L) {
     return noise;
 }
 
-int make_AP_data(const fcomplex* v, long N) {
+outcome make_AP_data(const fcomplex* v, long N, const char* command = "AP") {
     free_AP_data();
-    if (!v || N <= 0) return 0;
+    if (!v || N <= 0)
+        return outcome::failed(std::string(command) + ": there is no data set to phase.", told_by::status);
     // One point that is not a number makes every quality measure NaN: no phase would be found.
-    if (!refuse_nonfinite_points("Automatic phasing")) return 0;
+    if (const outcome finite = refuse_nonfinite_points("Automatic phasing"); !finite) return finite;
     const long f = AP_pts2ave >= 1 ? AP_pts2ave : reduction_factor(N);
     const long L = N / f;
     const long I = AP_ignore_pts >= 0 ? AP_ignore_pts : long(double(L) * AP_end_percent / 100.0);
@@ -163,14 +164,10 @@ int make_AP_data(const fcomplex* v, long N) {
                       "IgnorePts set to more than half reduced data buffer size.\nSet to -1 for auto please."
                       "\n Current Buffer size = %d",
                       int(L));
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     AP_data = alloc_zcvector(L);
-    if (!AP_data) {
-        warning_box("Failed to allocate memory for reduced data buffer.");
-        return 0;
-    }
+    if (!AP_data) return fail_with_box("Failed to allocate memory for reduced data buffer.");
     AP_points = L;
     AP_reduction = f;
     AP_ignore = I;
@@ -184,10 +181,12 @@ int make_AP_data(const fcomplex* v, long N) {
     }
     if (!bc_offset_tilt_d(AP_data, L, TILT_AVERAGE, I)) {
         free_AP_data();
-        return 0;
+        return outcome::failed(
+            std::string(command) + ": the offset and tilt of the data could not be removed.",
+            told_by::status);
     }
     AP_noise_level = AP_noise(AP_data, L);
-    return 1;
+    return outcome::done();
 }
 
 // ---- The quality of a trial phase -------------------------------------------------------------
@@ -533,9 +532,9 @@ long current_points() {
 constexpr double WORSE_BY = 1.1;
 
 // The sum of negatives of the data as they came and at the phase found, each on a fresh reduced
-// copy with offset and tilt removed; true (after the warning) when the phase found is worse.
+// copy with offset and tilt removed; failed (after the warning) when the phase found is worse.
 // AP_phase keeps the phase found; AP_data is released.
-bool phase_found_is_worse(long N) {
+outcome phase_found_is_better(long N) {
     const phase_triple found = AP_phase;
     const int enhanced = AP_enhanced;
     free_AP_data();
@@ -551,8 +550,8 @@ bool phase_found_is_worse(long N) {
     }
     free_AP_data();
     AP_phase = found;
-    if (worse) warning_box("Automatic phasing found no better phase.\nThe data are unchanged.");
-    return worse;
+    if (worse) return fail_with_box("Automatic phasing found no better phase.\nThe data are unchanged.");
+    return outcome::done();
 }
 
 // The search of a keyword form on a fresh reduced copy, with the log open, applied to the current
@@ -560,13 +559,12 @@ bool phase_found_is_worse(long N) {
 template <class Search>
 outcome keyword_search(HWND window, Search search) {
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "AP: there is no data set to phase.");
+    if (const outcome made = make_AP_data(show.cvNMRdata, N); !made) return made;
     open_AP_log();
     search();
     close_AP_log();
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N))
-        return helper_outcome(0, "AP: the phase found is worse than the present one.");
+    if (const outcome better = phase_found_is_better(N); !better) return better;
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();
@@ -577,13 +575,12 @@ outcome keyword_search(HWND window, Search search) {
 
 outcome full_autophase(HWND window) {
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "AP: there is no data set to phase.");
+    if (const outcome made = make_AP_data(show.cvNMRdata, N); !made) return made;
     autophase_search(AP_stepA, AP_stepB);
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N))
-        return helper_outcome(0, "AP: the phase found is worse than the present one.");
+    if (const outcome better = phase_found_is_better(N); !better) return better;
     // A refused correction leaves the data as they were, and so the header's record of them.
-    if (!phase_correct(AP_phase, 0, 0)) return helper_outcome(0, "AP: the phase found was not applied.");
+    if (const outcome applied = phase_correct(AP_phase, 0, 0); !applied) return applied;
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();
     log_total_phase();
@@ -594,7 +591,7 @@ outcome full_autophase(HWND window) {
 // look and See: the current vector shows the reduced copy as the quality measure left it.
 outcome show_reduced_copy(int see) {
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "AP: there is no data set to phase.");
+    if (const outcome made = make_AP_data(show.cvNMRdata, N); !made) return made;
     AP_see = see;
     const double value = quality_now();
     AP_see = 0;
@@ -607,8 +604,7 @@ outcome show_reduced_copy(int see) {
 }
 
 outcome report_quality() {
-    if (!make_AP_data(show.cvNMRdata, current_points()))
-        return helper_outcome(0, "AP: there is no data set to phase.");
+    if (const outcome made = make_AP_data(show.cvNMRdata, current_points()); !made) return made;
     const double value = quality_now();
     free_AP_data();
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Quality Measurement of Phasing = %s",
@@ -644,8 +640,10 @@ outcome autophase_keyword(HWND window, const char* key, autophase_minimiser mini
     if (is_one_of(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
     if (is_one_of(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
     if (is_one_of(key, "simplex")) {
-        if (!minimiser)
-            return helper_outcome(not_available_yet("AP simplex"), "AP simplex is not available yet");
+        if (!minimiser) {
+            not_available_yet("AP simplex");
+            return outcome::failed("AP simplex is not available yet", told_by::status);
+        }
         return keyword_search(window,
                               [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
     }
@@ -693,9 +691,9 @@ outcome autophase_keyword(HWND window, const char* key, autophase_minimiser mini
         long n = 0;
         if (const outcome read = read_int(word, &n); !read) return read;
         AP_ignore_pts = n < 0 ? -1 : n > N / 2 ? int(N / 5) : int(n);
-        const int checked = make_AP_data(show.cvNMRdata, N);
+        const outcome checked = make_AP_data(show.cvNMRdata, N);
         free_AP_data();
-        if (!checked) return helper_outcome(0, "AP: there is no data set to phase.");
+        if (!checked) return checked;
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "   EndIgnorePts set to %d ( Automatic %f Percent = -1)", AP_ignore_pts,
                       AP_end_percent);
@@ -741,11 +739,10 @@ outcome qa_command(HWND window, const char*) {
     const wait_cursor_guard wait;
     AP_phase = {};
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "QA: there is no data set to phase.");
+    if (const outcome made = make_AP_data(show.cvNMRdata, N, "QA"); !made) return made;
     QA_search(30);
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N))
-        return helper_outcome(0, "QA: the phase found is worse than the present one.");
+    if (const outcome better = phase_found_is_better(N); !better) return better;
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();

@@ -133,12 +133,18 @@ bool region_ends_of(const baseline_segment* s, int count, baseline_region_ends& 
 
 }  // namespace
 
+namespace {
+
+constexpr const char* QP_NO_MEMORY = "Memory Allocation Error when QP Making Auto Phase Data.";
+
+}  // namespace
+
 int make_QP_phase_data(int count) {
     const fcomplex* v = show.cvNMRdata;
     const long n = dimension_points(1);
     if (!v || n <= 0 || count <= 0) return 0;
     const long points = std::min(long(count), n);
-    if (!start_work(points, "Memory Allocation Error when QP Making Auto Phase Data.")) return 0;
+    if (!start_work(points, QP_NO_MEMORY)) return 0;
     // Steps over the whole vector also when it has fewer points than asked for.
     const float step = float(n) / float(points);
     float x = 0.0f;
@@ -252,8 +258,11 @@ outcome qt_command(HWND, const char*, autophase_minimiser minimiser) {
     if (!find_baseline_regions(show.cvNMRdata, dimension_points(1)))
         warning_box("failed to establish necessary baseline points");
     end_wait_cursor();
-    if (!phased) return helper_outcome(0, "QT: there is no data set to phase.");
-    return outcome::done();
+    if (phased) return outcome::done();
+    // Without data nothing was made; else the work copy had no memory, which its box told.
+    if (!show.cvNMRdata || dimension_points(1) <= 0)
+        return outcome::failed("QT: there is no data set to phase.", told_by::status);
+    return outcome::failed(QP_NO_MEMORY).as_shown();
 }
 
 void reset_auto_phase_simplex_state() {

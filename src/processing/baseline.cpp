@@ -148,13 +148,11 @@ int zero_zoom_region() {
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-int do_bc(HWND window, long skip) {
+outcome do_bc(HWND window, long skip) {
     const long n = headerA.points[0];
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_4D) {
-        refuse_level("BC on A not supported for Arrayed mode level = %d", level);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_4D)
+        return refuse_level("BC on A not supported for Arrayed mode level = %d", level);
     if (headerA.domain[0] == 1) {
         for_each_row(LEVEL_4D, [n, skip](fcomplex* row, row_position) { bc_offset_tilt(row, n, 16, skip); });
     } else if (level == LEVEL_NONE) {
@@ -162,7 +160,7 @@ int do_bc(HWND window, long skip) {
     } else {
         for_each_row(LEVEL_4D, [n](fcomplex* row, row_position) { bc_fid(row, n); });
     }
-    return 1;
+    return outcome::done();
 }
 
 void do_ba(HWND window, fcomplex* v, long n) {
@@ -222,10 +220,11 @@ outcome do_bc_vendor(HWND window, const char*, const char* maker) {
     } else {
         return refuse_reply("   Arguments:  ZeroPts / Pts ");
     }
-    if (zero_pts && !freq_domain_reduction(int(skip)))
-        return helper_outcome(0, "The points to skip leave no data set to correct.");
-    do_bc(window, skip);
-    if (zero_pts) expand_data(word ? int(skip) : 0);
+    if (zero_pts) {
+        if (const outcome cut = freq_domain_reduction(int(skip), maker); !cut) return cut;
+    }
+    if (const outcome corrected = do_bc(window, skip); !corrected) return corrected;
+    if (zero_pts) expand_data(word ? int(skip) : 0, maker);
     return outcome::done();
 }
 
@@ -254,8 +253,7 @@ outcome do_BZ(HWND window, const char*) {
 }
 
 outcome bc_command(HWND window, const char*) {
-    do_bc(window, 0);
-    return outcome::done();
+    return do_bc(window, 0);
 }
 
 outcome ba_command(HWND window, const char*) {

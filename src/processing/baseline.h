@@ -38,8 +38,8 @@ void add_offset_tilt(fcomplex* v, long n, long start, long end, float offset, fl
 int zero_zoom_region();
 
 // BC on every vector of the current level, skipping `skip` points at each end of a spectrum.
-// 1 done, 0 at a level it does not serve (reported).
-int do_bc(HWND window, long skip);
+// Done, or refused at a level it does not serve (reported).
+outcome do_bc(HWND window, long skip);
 // Subtracts the mean real and imaginary parts of all points.
 void do_ba(HWND window, fcomplex* v, long n);
 // bc_line_ends over [first, last) with the wait cursor and a redraw; nothing (0) when the region

@@ -45,16 +45,14 @@ bool whole_number(const char* word, long* value) {
     return true;
 }
 
-int refuse(const char* format, const char* path) {
+outcome refuse(const char* format, const char* path) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    warning_box(message_buffer);
-    return 0;
+    return fail_with_box(message_buffer);
 }
 
-int refuse_line(const char* format, int line, const char* path) {
+outcome refuse_line(const char* format, int line, const char* path) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, line, path);
-    warning_box(message_buffer);
-    return 0;
+    return fail_with_box(message_buffer);
 }
 
 bool is_blank(const char* line) {
@@ -65,43 +63,46 @@ class template_reader {
    public:
     template_reader(const template_reading& r, std::FILE* in) : r_(r), in_(in) {}
 
-    int read(baseline_segment** table, int* count) {
-        if (!first_line() || !points_line() || !region_line() || !count_line()) return 0;
+    outcome read(baseline_segment** table, int* count) {
+        for (outcome (template_reader::*line)() :
+             {&template_reader::first_line, &template_reader::points_line, &template_reader::region_line,
+              &template_reader::count_line})
+            if (const outcome read = (this->*line)(); !read) return read;
         free_mem(*table);
         *table = static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(segments_)));
         *count = *table ? segments_ : 0;
         if (!*table) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments",
                           segments_);
-            warning_box(message_buffer);
-            return 0;
+            return fail_with_box(message_buffer);
         }
         std::memset(*table, 0, sizeof(baseline_segment) * size_t(segments_));
         for (int j = 0; j < segments_; ++j) {
-            if (segment_line(j + FIRST_SEGMENT_LINE, &(*table)[j])) continue;
+            const outcome read = segment_line(j + FIRST_SEGMENT_LINE, &(*table)[j]);
+            if (read) continue;
             if (r_.free_table_on_failure) {
                 free_mem(*table);
                 *table = nullptr;
                 *count = 0;
             }
-            return 0;
+            return read;
         }
-        return 1;
+        return outcome::done();
     }
 
    private:
     bool next_line() { return read_file_line(line_, LINE_SIZE, in_) != nullptr; }
 
-    bool first_line() {
+    outcome first_line() {
         if (!next_line()) return refuse("Could not read first line in file \n%s", r_.path);
         line_words words(line_);
         const char* word = words.next(" \r\n");
         if (is_blank(line_) || !word || std::strcmp(word, "FB_Mask") != 0)
             return refuse("Invalid first line in file \n%s", r_.path);
-        return true;
+        return outcome::done();
     }
 
-    bool points_line() {
+    outcome points_line() {
         if (!next_line()) return refuse("Could not read the second line in file \n%s", r_.path);
         if (is_blank(line_)) return refuse("Invalid second line in file \n%s", r_.path);
         line_words words(line_);
@@ -111,13 +112,12 @@ class template_reader {
         const char* number = words.next(" =\r\n");
         if (!number) return refuse("Missing number of points in second line in file \n%s", r_.path);
         if (std::atol(number) != r_.points) {
-            warning_box("Template is for a different number of points in 1st dimension.");
-            return false;
+            return fail_with_box("Template is for a different number of points in 1st dimension.");
         }
-        return true;
+        return outcome::done();
     }
 
-    bool region_line() {
+    outcome region_line() {
         if (!next_line()) return refuse("Could not read the third line in file \n%s", r_.path);
         if (is_blank(line_)) return refuse("Invalid third line in file \n%s", r_.path);
         line_words words(line_);
@@ -125,7 +125,7 @@ class template_reader {
         region_ = r_.region_points > 0 ? r_.region_points : r_.points;
         if (word && std::strcmp(word, "Full_Display") == 0) {
             show.display_layout = REAL_PART_LAYOUT;
-            return true;
+            return outcome::done();
         }
         if (!word || std::strcmp(word, "Zoomed_Display") != 0)
             return refuse("File %s\ndoes not indicate display mode correctly.", r_.path);
@@ -138,10 +138,10 @@ class template_reader {
         show.zoom_x0 = int(x0);
         show.zoom_x1 = int(x1);
         if (r_.region_points <= 0) region_ = x1 - x0 + 1;
-        return true;
+        return outcome::done();
     }
 
-    bool count_line() {
+    outcome count_line() {
         if (!next_line()) return refuse("Could not read the line 4 in file \n%s", r_.path);
         line_words words(line_);
         const char* word = words.next(" =\r\n");
@@ -151,10 +151,10 @@ class template_reader {
             !whole_number(words.next(" =\r\n"), &count) || count < 5 || count > region_)
             return refuse("Invalid line 4 in file \n%s", r_.path);
         segments_ = int(count);
-        return true;
+        return outcome::done();
     }
 
-    bool segment_line(int number, baseline_segment* s) {
+    outcome segment_line(int number, baseline_segment* s) {
         if (!next_line()) return refuse_line("Could not read the line %d in file \n%s", number, r_.path);
         if (is_blank(line_)) return refuse_line("Invalid line %d in file \n%s", number, r_.path);
         line_words words(line_);
@@ -168,7 +168,7 @@ class template_reader {
         s->selected = use[0] == '1' ? 1 : 0;
         s->first = int32_t(first);
         s->last = int32_t(last);
-        return true;
+        return outcome::done();
     }
 
     const template_reading& r_;
@@ -203,11 +203,11 @@ int write_baseline_template(const char* path, long points, int zoomed, int zoom_
     return 1;
 }
 
-int read_baseline_template(const template_reading& reading, baseline_segment** table, int* count) {
+outcome read_baseline_template(const template_reading& reading, baseline_segment** table, int* count) {
     std::FILE* in = open_for_reading(reading.path);
     if (!in) return refuse("Could not open file\n%s", reading.path);
     template_reader reader(reading, in);
-    const int done = reader.read(table, count);
+    const outcome done = reader.read(table, count);
     std::fclose(in);
     return done;
 }

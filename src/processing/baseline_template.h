@@ -8,6 +8,7 @@
 // Noise and mean are not stored; readers measure them from the data.
 #pragma once
 
+#include "data/outcome.h"
 #include "processing/baseline_segments.h"
 
 // Writes a template beside `path` and renames it over; 1 written, 0 failed (reported).
@@ -29,5 +30,5 @@ struct template_reading {
 
 // Reads a template: line 3 sets the display layout (and zoom region), line 4 replaces *table
 // (freed with free_mem) by a zeroed table of *count segments, then the segment lines fill it.
-// Every count, bound and zoom value is checked against the data. 1 read, 0 failed (reported).
-int read_baseline_template(const template_reading& reading, baseline_segment** table, int* count);
+// Every count, bound and zoom value is checked against the data. Done, or the failure (reported).
+outcome read_baseline_template(const template_reading& reading, baseline_segment** table, int* count);

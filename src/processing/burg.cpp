@@ -274,36 +274,37 @@ void BurgSpectrum::burg_setup() {
     mode = BURG_COMPLEX;
 }
 
-int BurgSpectrum::burg_all_vectors() {
+outcome BurgSpectrum::burg_all_vectors() {
     const long n = headerA.points[0];
     const std::vector<fcomplex*> rows = data_vectors();
-    if (rows.empty() || n < 1) return 1;
+    if (rows.empty() || n < 1) return outcome::done();
     const int p = effective_coefficients(n, coefficients);
     // The coefficients file is rewritten and shown for each vector in turn, so that mode runs on
     // this thread alone.
     const unsigned cores = std::max(1u, std::min(MAX_THREADS, std::thread::hardware_concurrency()));
     const size_t wanted = mode == BURG_COEFFICIENTS ? 1 : std::min<size_t>(cores, rows.size());
     std::vector<burg_work*> work = take_work(wanted, n, p);
-    if (work.empty()) {
-        warning_box(NO_MEMORY);
-        return 0;
-    }
+    if (work.empty()) return fail_with_box(NO_MEMORY);
     std::vector<vector_result> results(rows.size(), VECTOR_DONE);
     std::vector<const char*> warnings(rows.size(), nullptr);
-    int done = 1;
+    outcome done;
     if (mode == BURG_COEFFICIENTS) {
         for (size_t i = 0; i < rows.size() && done; ++i) {
             results[i] = transform_vector(rows[i], n, p, mode, *work[0], &warnings[i]);
-            if (results[i] == VECTOR_NO_MEMORY) warning_box(NO_MEMORY);
-            if (results[i] != VECTOR_DONE) done = 0;
+            if (results[i] == VECTOR_NO_MEMORY)
+                done = fail_with_box(NO_MEMORY);
+            else if (results[i] != VECTOR_DONE)
+                done = outcome::failed(std::string(command) + ": the coefficients file could not be written.",
+                                       told_by::status);
         }
     } else {
         run_workers(rows, n, p, mode, work, results, warnings);
+        bool all_done = true;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (warnings[i]) warning_box(warnings[i]);
-            if (results[i] != VECTOR_DONE) done = 0;
+            if (results[i] != VECTOR_DONE) all_done = false;
         }
-        if (!done) warning_box(NO_MEMORY);
+        if (!all_done) done = fail_with_box(NO_MEMORY);
     }
     for (burg_work* w : work) delete w;
     return done;
@@ -327,23 +328,23 @@ int burg_vector(fcomplex* x, long n, int p, int mode) {
 namespace {
 
 // The word as a whole number; any whole number is taken and held within the points below.
-bool count_word(const char* command, const char* word, long* count) {
-    return static_cast<bool>(integer_word(command, word, LONG_MIN, LONG_MAX, count));
+outcome count_word(const char* command, const char* word, long* count) {
+    return integer_word(command, word, LONG_MIN, LONG_MAX, count);
 }
 
 // The count after a mode word: the next word when there is one, else the standard count.
-bool next_count(const char* command, long standard, long* count) {
+outcome next_count(const char* command, long standard, long* count) {
     const char* word = next_command_token(SEPARATORS);
     if (!word) {
         *count = standard;
-        return true;
+        return outcome::done();
     }
     return count_word(command, word, count);
 }
 
 }  // namespace
 
-int BurgSpectrum::do_burg_mem(HWND main_window) {
+outcome BurgSpectrum::do_burg_mem(HWND main_window) {
     window = main_window;
     const long points = headerA.points[0];
     const int standard = int(std::clamp<long>(points, 0, DEFAULT_COEFFICIENTS));
@@ -353,10 +354,10 @@ int BurgSpectrum::do_burg_mem(HWND main_window) {
         coefficients = standard;
     } else if (is_word(word, "?") || is_word(word, "/?")) {
         to_command_line(USAGE);
-        return 2;
+        return outcome::replied();
     } else {
         long count = standard;
-        bool read = true;
+        outcome read;
         if (is_word(word, "power") || is_word(word, "p")) {
             mode = BURG_POWER;
             read = next_count(command, standard, &count);
@@ -378,26 +379,29 @@ int BurgSpectrum::do_burg_mem(HWND main_window) {
             mode = BURG_COMPLEX;
             read = count_word(command, word, &count);
         }
-        if (!read || !no_word_left(command, SEPARATORS)) return 0;
+        if (!read) return read;
+        if (const outcome more = no_word_left(command, SEPARATORS); !more) return more;
         coefficients = int(std::clamp<long>(count, 0, std::max<long>(points, 0)));
         // No coefficient leaves no model: nothing to compute a spectrum from.
         if (coefficients < 1 && mode != BURG_AUTOCORRELATION && mode != BURG_AUTOCORRELATION_POWER)
             return refuse_reply("   %s: %s leaves no prediction coefficient", command, word);
     }
-    if (!show.cvNMRdata || points < 1) return 0;
+    if (!show.cvNMRdata || points < 1)
+        return outcome::failed(std::string(command) + ": there is no data set to transform.",
+                               told_by::status);
     // A NaN would leave every coefficient NaN, and the spectrum made from them silent zeros.
-    if (!refuse_nonfinite_in_set(command)) return 0;
-    if (!burg_all_vectors()) return 0;
+    if (const outcome finite = refuse_nonfinite_in_set(command); !finite) return finite;
+    if (const outcome done = burg_all_vectors(); !done) return done;
     headerA.domain[0] = mode == BURG_AUTOCORRELATION ? 0 : 1;
-    return 1;
+    return outcome::done();
 }
 
 outcome burg_command(HWND window, const char* word) {
     BurgSpectrum burg;
     if (word) burg.command = word;
     begin_wait_cursor();
-    const int result = burg.do_burg_mem(window);
+    const outcome result = burg.do_burg_mem(window);
     redraw_after_command(window);
     end_wait_cursor();
-    return helper_outcome(result, "BURG: there is no data set to transform.");
+    return result;
 }

@@ -29,11 +29,11 @@ class BurgSpectrum {
     BurgSpectrum() { burg_setup(); }
     // No window, no coefficients, the Complex mode.
     void burg_setup();
-    // Reads the command's words and transforms the data set; 1 done, 2 usage reply, 0 failed.
-    int do_burg_mem(HWND main_window);
-    // burg_vector on every vector of the arrayed level; 1 when all were done, 0 at the first
-    // failure (the coefficients file, or no work memory: then nothing was changed).
-    int burg_all_vectors();
+    // Reads the command's words and transforms the data set: done, replied with the usage, or why not.
+    outcome do_burg_mem(HWND main_window);
+    // burg_vector on every vector of the arrayed level; done when all were, else the first failure
+    // (the coefficients file, or no work memory: then nothing was changed).
+    outcome burg_all_vectors();
 
     HWND window = nullptr;
     // The command word as typed, which names the command in a refusal.

@@ -65,20 +65,16 @@ int data_to_filter_buffer(const fcomplex* v, long n) {
     return 1;
 }
 
-int filter_buffer_to_data(fcomplex* v, long n) {
-    if (!convolution_filter) {
-        warning_box("No data in buffer.");
-        return 0;
-    }
+outcome filter_buffer_to_data(fcomplex* v, long n) {
+    if (!convolution_filter) return fail_with_box("No data in buffer.");
     if (convolution_filter_size != n) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Buffer size = %ld\nData size = %ld\nThey must be equal", convolution_filter_size, n);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
-    if (!v) return 0;
+    if (!v) return outcome::failed("BD: there is no data set to take the buffer.", told_by::status);
     std::copy(convolution_filter, convolution_filter + n, v);
-    return 1;
+    return outcome::done();
 }
 
 int free_convolution_filter() {
@@ -304,8 +300,7 @@ outcome db_command(HWND, const char*) {
     return outcome::done();
 }
 outcome bd_command(HWND, const char*) {
-    return helper_outcome(filter_buffer_to_data(show.cvNMRdata, headerA.points[0]),
-                          "BD: the filter buffer does not fit the data set.");
+    return filter_buffer_to_data(show.cvNMRdata, headerA.points[0]);
 }
 outcome xl_command(HWND window, const char*) {
     extract_line(window, show.cvNMRdata, headerA.points[0]);

@@ -14,8 +14,8 @@
 
 // DB: copies n points into the filter buffer (made to n points). 1, or 0 after a message.
 int data_to_filter_buffer(const fcomplex* v, long n);
-// BD: copies the buffer back into v; 0 after a message when there is none or its size differs.
-int filter_buffer_to_data(fcomplex* v, long n);
+// BD: copies the buffer back into v; failed after a message when there is none or its size differs.
+outcome filter_buffer_to_data(fcomplex* v, long n);
 // 1 when a filter was freed, 0 when there was none.
 int free_convolution_filter();
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "processing/largest_in_row.h"
 
@@ -241,23 +242,24 @@ const char* dimension_ordinal(int d) {
     return d >= 2 && d <= 4 ? ORDINAL[d - 2] : "";
 }
 
-bool line_walk_done(line_walk_result r, int d, const char* what, const char* function) {
+outcome line_walk_done(line_walk_result r, int d, const char* what, const char* function) {
     switch (r) {
         case LINES_DONE:
-            return true;
+            return outcome::done();
         case LINES_NO_MEMORY:
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                           "Memory alloction failure for cvdata in %s function.", function);
-            warning_box(message_buffer);
-            return false;
+            return fail_with_box(message_buffer);
         case LINES_BAD_LEVEL:
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                           "%s in %s dimension not supported in Arrayed mode level %d", what,
                           dimension_ordinal(d), get_arrayed_level());
-            warning_box(message_buffer);
-            return false;
+            return fail_with_box(message_buffer);
         default:
-            return false;
+            return outcome::failed(std::string(what) +
+                                       ": the data set does not hold the header's count of points in the " +
+                                       dimension_ordinal(d) + " dimension.",
+                                   told_by::status);
     }
 }
 
@@ -295,10 +297,10 @@ bool finite_argument(const char* word, double* value) {
     return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
 }
 
-refusal refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {
+outcome refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s %s\n%s\n%s", command, word ? word : "", reason,
                   usage);
-    const refusal why = refuse_with_box(message_buffer);
+    const outcome why = refuse_with_box(message_buffer);
     to_command_line(usage);
     return why;
 }

@@ -173,8 +173,8 @@ const char* dimension_ordinal(int d);
 
 // The warning of a line walk along d that did not run: LINES_NO_MEMORY names `function`,
 // LINES_BAD_LEVEL says that `what` along the d-th dimension is not served at the arrayed level.
-// True for LINES_DONE.
-bool line_walk_done(line_walk_result r, int d, const char* what, const char* function);
+// Done for LINES_DONE, else the failure.
+outcome line_walk_done(line_walk_result r, int d, const char* what, const char* function);
 
 // Points show.cvNMRdata at the vector of the current position (slice_index, plane_index,
 // cube_index; at level 2 vector A of the pair), or at the first vector of the table.
@@ -187,7 +187,8 @@ bool finite_argument(const char* word, double* value);
 
 // Refuses a command's argument: a warning naming the command line, the reason and the usage, the
 // usage on the command line too; returns the refusal for the command to return.
-refusal refuse_argument(const char* command, const char* word, const char* reason, const char* usage);
+[[nodiscard]] outcome refuse_argument(const char* command, const char* word, const char* reason,
+                                      const char* usage);
 
 // The largest magnitude of a real or imaginary part in the data set (0 when there is none; NaN
 // when a part is NaN).
@@ -196,11 +197,16 @@ double largest_component();
 long nonfinite_points_in_set();
 // Done when every point of the set is finite; else `command` is refused in a box that counts the
 // points (refuse_nonfinite_points, over the whole set), and the refusal returned.
-outcome refuse_nonfinite_in_set(const char* command);
+[[nodiscard]] outcome refuse_nonfinite_in_set(const char* command);
 
 // The warning of a command that does not serve the current level; `format` holds one %d for it.
 // Returns the refusal.
-inline refusal refuse_level(const char* format, int level) {
+[[nodiscard]] inline outcome refuse_level(const char* format, int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
     return refuse_with_box(message_buffer);
+}
+// The same warning as the failure of a command that tried: returns the failure.
+[[nodiscard]] inline outcome fail_level(const char* format, int level) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
+    return fail_with_box(message_buffer);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/command_args.h"
@@ -29,7 +30,8 @@ const char* const NAME[2] = {"DL", "DH"};
 // A cutoff below one point step keeps nothing in the low-pass (DL would zero the data) and
 // removes nothing in the high-pass (DH would change nothing); one at or beyond half the sweep
 // width removes everything in the high-pass. Such a cutoff is refused, with the usage.
-bool cutoff_refused(int high, long n) {
+// Done when the cutoff serves n points; else the refusal.
+outcome cutoff_refused(int high, long n) {
     // In points of the centre, as the kernel is designed (compared before any cast).
     const float sw = headerA.sweep_width[0];
     const double c = sw > 0.0f ? std::trunc(double(DF_cutoff) / double(sw / float(n))) : 0.0;
@@ -44,11 +46,10 @@ bool cutoff_refused(int high, long n) {
                       "The cutoff must lie below %.1f Hz (half the sweep width):\nDH would zero the data.",
                       double(sw / 2.0f));
     else
-        return false;
+        return outcome::done();
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.1f", double(DF_cutoff));
-    refuse_argument(NAME[high ? 1 : 0], shown, reason, USAGE[high ? 1 : 0]);
-    return true;
+    return refuse_argument(NAME[high ? 1 : 0], shown, reason, USAGE[high ? 1 : 0]);
 }
 
 // DL and DH: an optional cutoff after the word is stored (as the dialog stores it, made positive)
@@ -66,12 +67,11 @@ outcome filter_command(HWND window, int high) {
     if (const outcome finite = refuse_nonfinite_in_set(NAME[high]); !finite) return finite;
     cutoff_typed = word != nullptr;
     dialog_cancelled = false;
-    const int done = do_digital_filter(window, high);
+    const outcome done = do_digital_filter(window, high);
     cutoff_typed = false;
     // The dialog closed with Cancel is the user's choice, no failure.
     if (done || dialog_cancelled) return outcome::done();
-    return helper_outcome(
-        0, high ? "DH: there is no data set to filter." : "DL: there is no data set to filter.");
+    return done;
 }
 
 }  // namespace
@@ -165,29 +165,29 @@ void convolve_digital_filter(const fcomplex* x, long n, const float* taps, long 
     for (long i = t / 2; i < end; ++i) at_edge(i);
 }
 
-int do_digital_filter(HWND window, int high) {
+outcome do_digital_filter(HWND window, int high) {
+    const outcome no_data =
+        outcome::failed(high ? "DH: there is no data set to filter." : "DL: there is no data set to filter.",
+                        told_by::status);
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_3D) return 0;
+    if (level < LEVEL_NONE || level > LEVEL_3D) return no_data;
     const level_tables tables = current_tables();
     const bool present = level == LEVEL_NONE       ? tables.current != nullptr
                          : level == LEVEL_COMPLEX  ? tables.slices != nullptr
                          : level == LEVEL_PAIRWISE ? tables.pairs != nullptr
                                                    : tables.planes != nullptr;
-    if (!present) return 0;
+    if (!present) return no_data;
     const long n = headerA.points[0];
-    if (!is_power_of_two(int32_t(n))) {
-        warning_box("Data MUST be power of two !\nUse ZF first");
-        return 0;
-    }
+    if (!is_power_of_two(int32_t(n))) return fail_with_box("Data MUST be power of two !\nUse ZF first");
     begin_wait_cursor();
     if (!cutoff_typed && !is_macro_or_link_running() && !(DF_dialog && DF_dialog(window))) {
         dialog_cancelled = true;
         end_wait_cursor();
-        return 0;
+        return outcome::cancelled(std::string(NAME[high ? 1 : 0]) + ": the filter dialog was cancelled.");
     }
-    if (cutoff_refused(high, n)) {
+    if (const outcome serves = cutoff_refused(high, n); !serves) {
         end_wait_cursor();
-        return 0;
+        return serves;
     }
     std::vector<fcomplex> buffer;
     std::vector<float> taps;
@@ -195,16 +195,14 @@ int do_digital_filter(HWND window, int high) {
     try {
         buffer.resize(size_t(n));
     } catch (const std::bad_alloc&) {
-        warning_box("Could not allocate memory for cvFilterA!");
         end_wait_cursor();
-        return 0;
+        return fail_with_box("Could not allocate memory for cvFilterA!");
     }
     try {
         taps.resize(size_t(2 * m + 1));
     } catch (const std::bad_alloc&) {
-        warning_box("Could not allocate memory for pSync file!");
         end_wait_cursor();
-        return 0;
+        return fail_with_box("Could not allocate memory for pSync file!");
     }
     design_digital_filter(buffer.data(), n,
                           digital_filter_cutoff_points(DF_cutoff, headerA.sweep_width[0], n), high,
@@ -215,7 +213,7 @@ int do_digital_filter(HWND window, int high) {
     });
     data_modified = 1;
     end_wait_cursor();
-    return 1;
+    return outcome::done();
 }
 
 outcome dl_command(HWND window, const char*) {

@@ -28,10 +28,10 @@ void design_digital_filter(fcomplex* response, long n, long cutoff_points, int h
 // real and imaginary parts apart. x and y must not overlap.
 void convolve_digital_filter(const fcomplex* x, long n, const float* taps, long m, fcomplex* y);
 
-// DL (high 0) and DH (high 1) on every vector of the data set at levels 0 to 3. 1 done; 0 when
+// DL (high 0) and DH (high 1) on every vector of the data set at levels 0 to 3. Done; else why
 // nothing changed (another level, no data, points not a power of two, Cancel, a cutoff that would
 // zero the data or change nothing, no memory).
-int do_digital_filter(HWND window, int high);
+outcome do_digital_filter(HWND window, int high);
 
 // Command handlers: DL and DH, each with an optional cutoff in Hz that is stored and used without
 // the dialog. 1 when filtered (or the dialog was cancelled), 0 when refused.

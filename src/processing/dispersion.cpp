@@ -82,21 +82,17 @@ double change_of_squares() {
 
 // The fit window and scale of the current data set; refused unless the zoom region holds the
 // centre and the sweep width gives a scale.
-bool set_fit_window() {
+outcome set_fit_window() {
     const long n = headerA.points[0];
     ed_center = static_cast<int>(n / 2);
-    if (show.zoom_x0 > ed_center || ed_center > show.zoom_x1) {
-        refuse_with_box("Zoom region not set around center of spectrum.\nCorrect and repeat.");
-        return false;
-    }
+    if (show.zoom_x0 > ed_center || ed_center > show.zoom_x1)
+        return refuse_with_box("Zoom region not set around center of spectrum.\nCorrect and repeat.");
     const float sw = headerA.sweep_width[0];
-    if (sw == 0.0f || !std::isfinite(sw)) {
-        refuse_with_box("The sweep width of the 1st dimension is not set.\nCorrect and repeat.");
-        return false;
-    }
+    if (sw == 0.0f || !std::isfinite(sw))
+        return refuse_with_box("The sweep width of the 1st dimension is not set.\nCorrect and repeat.");
     ed_half_width = std::max(show.zoom_x1 - ed_center, ed_center - show.zoom_x0);
     ed_scale = static_cast<float>(n) / sw;
-    return true;
+    return outcome::done();
 }
 
 // ED's first word as a decimal integer; a word that does not begin with one is none of the modes.
@@ -178,9 +174,9 @@ int remove_dispersion_line(int mode, float width, dispersion_minimiser minimiser
     return 1;
 }
 
-int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser) {
+outcome eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser) {
     const wait_cursor_guard busy;
-    if (!set_fit_window()) return 0;
+    if (const outcome window = set_fit_window(); !window) return window;
     ed_points = headerA.points[0];
     bool failed = false;
     long worse = 0;
@@ -200,12 +196,15 @@ int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser) 
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                           "The dispersion fit would leave %ld of %ld spectra worse.\nThose are unchanged.",
                           worse, rows);
+        if (worse == rows) return fail_with_box(message_buffer);
         warning_box(message_buffer);
     }
-    return rows > 0 && !failed && worse < rows ? 1 : 0;
+    if (rows <= 0) return outcome::failed("ED: there is no data set to correct.", told_by::status);
+    if (failed) return outcome::failed("ED: the dispersion line could not be fitted.", told_by::status);
+    return outcome::done();
 }
 
-int do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser minimiser) {
+outcome do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser minimiser) {
     int mode = 1;
     double width = DEFAULT_WIDTH;
     if (const char* word = next_command_token(ARG_SEPARATORS)) {
@@ -216,10 +215,11 @@ int do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser minim
         if (width_word && !finite_argument(width_word, &width))
             return refuse_reply("   ED %s %s: the width is not a finite number.", word, width_word);
     }
-    if (!eliminate_dispersion(mode, static_cast<float>(width), minimiser)) return 0;
+    if (const outcome done = eliminate_dispersion(mode, static_cast<float>(width), minimiser); !done)
+        return done;
     data_modified = 1;  // else the corrected data could be dropped without the save question
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void complex_exp_sum(int n, double T, int m, const ComplexD* poles, const ComplexD* amplitudes, double* out) {

@@ -7,6 +7,7 @@
 
 #include "data/complex_util.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/state.h"
 
@@ -45,12 +46,12 @@ int remove_dispersion_line(int mode, float width, dispersion_minimiser minimiser
 
 // Corrects every vector of the arrayed level. Refused with a warning unless the zoom region holds
 // the centre point N/2. Vectors whose fit would leave them worse stay as they were, told in one
-// warning at the end. 1 done, 0 failed (vectors already corrected stay so) or no vector improved.
-int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser);
+// warning at the end. Done; else the refusal, or failed (vectors already corrected stay so) or no
+// vector improved.
+outcome eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser);
 
-// ED, EliminateDispersion [1 [width] | 2 | 3]: no word is mode 1 with width 10. 1 done, 0 failed or
-// not a mode.
-int do_eliminate_dispersion(HWND window, const char* word, dispersion_minimiser minimiser);
+// ED, EliminateDispersion [1 [width] | 2 | 3]: no word is mode 1 with width 10. Done, or why not.
+outcome do_eliminate_dispersion(HWND window, const char* word, dispersion_minimiser minimiser);
 
 // For t = j T / n (j = 0..n-1), out[j] := the sum over the m terms of damped exponentials with
 // pole (f, s) and amplitude a: left out when f <= -1e-8; exp(s t) a.im when |f| < 1e-8; else

@@ -160,30 +160,28 @@ struct work_array {
     double* a;
 };
 
-void refuse_realft_level(int level) {
+outcome realft_no_memory(int level) {
     static const char* const NO_MEMORY[] = {
         "Memory alloction failure for cvdata in real_ft", "Memory alloction failure for cvmxdata in real_ft",
         "Memory alloction failure for pwdata in real_ft", "Memory alloction failure for CV3Ddata in real_ft"};
-    if (level >= LEVEL_NONE && level <= LEVEL_3D) warning_box(NO_MEMORY[level]);
+    if (level >= LEVEL_NONE && level <= LEVEL_3D) return fail_with_box(NO_MEMORY[level]);
+    return outcome::failed("realft: there is no memory for the transformed data set.", told_by::status);
 }
 
 // Every vector of n points becomes the n/2 points of its real transform.
-int realft_forward(long n, double* work) {
+outcome realft_forward(long n, double* work) {
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_4D) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Real FT not supported in Arrayed mode level %d",
-                      level);
-        warning_box(message_buffer);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_4D)
+        return fail_level("Real FT not supported in Arrayed mode level %d", level);
     const resize_result r = replace_rows(
         n / 2, LEVELS_0_TO_4, new_current::at_position,
         [&](const fcomplex* old_row, fcomplex* new_row) { real_ft_vector(old_row, n, new_row, work); });
-    if (r == RESIZE_NO_MEMORY) refuse_realft_level(level);
-    if (r != RESIZE_DONE) return 0;
+    if (r == RESIZE_NO_MEMORY) return realft_no_memory(level);
+    if (r != RESIZE_DONE)
+        return outcome::failed("realft: there is no data set to transform.", told_by::status);
     headerA.points[0] = int32_t(n / 2);
     headerA.domain[0] = 1;
-    return 1;
+    return outcome::done();
 }
 
 // The current slice read as a packed half spectrum becomes the 2n samples it came from, two to a
@@ -220,7 +218,7 @@ outcome realft_command(HWND window, const char*) {
     {
         wait_cursor_guard busy;
         if (forward) {
-            if (!realft_forward(n, work.a)) return helper_outcome(0, "realft: the transform failed.");
+            if (const outcome done = realft_forward(n, work.a); !done) return done;
         } else {
             realft_inverse(show.cvNMRdata, n, work.a);
         }

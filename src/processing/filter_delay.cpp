@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -53,23 +54,24 @@ constexpr line_rotation LINE_ROTATIONS[] = {
      "Complex FT in 4th dimension not supported in Arrayed mode level %d"},
 };
 
-int rotate_lines(int d, long n, int direction) {
-    if (n < 1 || n > dimension_points(d)) return 0;
+outcome rotate_lines(int d, long n, int direction) {
+    if (n < 1 || n > dimension_points(d)) return outcome::done();  // nothing to move
     const line_walk_result r =
         for_each_line(d, [&](fcomplex* line, long m) { rotate_vector(line, m, direction, n); });
     const line_rotation& says = LINE_ROTATIONS[d - 2];
     switch (r) {
         case LINES_DONE:
             data_modified = 1;
-            return 1;
+            return outcome::done();
         case LINES_NO_MEMORY:
-            warning_box(says.no_memory);
-            return 0;
+            return fail_with_box(says.no_memory);
         case LINES_BAD_LEVEL:
-            refuse_level(says.bad_level, get_arrayed_level());
-            return 0;
+            return refuse_level(says.bad_level, get_arrayed_level());
         default:
-            return 0;
+            return outcome::failed(
+                std::string("RD: the data set does not hold the header's count of points in the ") +
+                    dimension_ordinal(d) + " dimension.",
+                told_by::status);
     }
 }
 
@@ -92,10 +94,11 @@ long signal_onset(const fcomplex* v, long n) {
     return 0;
 }
 
-int rotate_along(int d, long n, int direction) {
+outcome rotate_along(int d, long n, int direction) {
     switch (d) {
         case 1:
-            return rotate_vectors(n, direction);
+            rotate_vectors(n, direction);
+            return outcome::done();
         case 2:
             return rotate_dim2(n, direction);
         case 3:
@@ -133,9 +136,10 @@ outcome rotate_command(HWND window, int d) {
             if (const outcome more = no_word_left("RD", RD_SEPARATORS); !more) return more;
         }
     }
-    if (rotate_along(d, n, direction)) data_modified = 1;
+    const outcome rotated = rotate_along(d, n, direction);
+    if (rotated && n > 0) data_modified = 1;
     redraw_after_command(window);
-    return outcome::done();
+    return rotated;
 }
 
 }  // namespace
@@ -148,27 +152,26 @@ void set_RD_direction(int right) {
     RD_direction = right ? 1 : 0;
 }
 
-int rotate_dim2(long n, int direction) {
+outcome rotate_dim2(long n, int direction) {
     return rotate_lines(2, n, direction);
 }
-int rotate_dim3(long n, int direction) {
+outcome rotate_dim3(long n, int direction) {
     return rotate_lines(3, n, direction);
 }
-int rotate_dim4(long n, int direction) {
+outcome rotate_dim4(long n, int direction) {
     return rotate_lines(4, n, direction);
 }
 
-int undigital_filter() {
+outcome undigital_filter(int* delay) {
+    if (delay) *delay = 0;
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_4D) {
-        refuse_level("UnDigital Filter not supported for Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_4D)
+        return refuse_level("UnDigital Filter not supported for Arrayed mode level %d", level);
     const fcomplex* first = first_vector(level);
-    if (!first || !show.cvNMRdata) return 0;
+    if (!first || !show.cvNMRdata) return outcome::failed("DF: there is no data set.", told_by::status);
     begin_wait_cursor();
     const long onset = signal_onset(first, dimension_points(1));
-    const int transformed = complex_ft_1D(1);
+    const outcome transformed = complex_ft_1D(1);
     if (transformed) headerA.decimation = 0;
     const bool delayed = transformed && onset > SHORTEST_DELAY && onset < LONGEST_DELAY;
     if (delayed) {
@@ -177,7 +180,8 @@ int undigital_filter() {
         for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { apply_phase(phase, 0, row, n); });
     }
     end_wait_cursor();
-    return delayed ? int(onset) : 0;
+    if (delay && delayed) *delay = int(onset);
+    return transformed;
 }
 
 outcome rd_command(HWND window, const char*) {
@@ -216,26 +220,24 @@ outcome filter_delay_found(const char* command) {
 
 outcome df_command(HWND, const char*) {
     if (const outcome found = filter_delay_found("DF"); !found) return found;
-    if (!undigital_filter()) return helper_outcome(0, "DF: the transform of the data set failed.");
-    return outcome::done();
+    return undigital_filter(nullptr);
 }
 
 outcome tj_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (word && (is_word(word, "?") || is_word(word, "/?") || is_word(word, "-?"))) return reply(TJ_USAGE);
-    int done = 0;
+    outcome done;
     if (word) {
         double fraction = 0.0;
         if (!finite_argument(word, &fraction) || fraction < 0.0 || fraction > 1.0)
             return refuse_reply("   TJ %s: the fraction must be a number from 0 to 1.", word);
-        done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))));
+        done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))), "TJ");
     } else {
         if (const outcome found = filter_delay_found("TJ"); !found) return found;
-        if (!undigital_filter()) return helper_outcome(0, "TJ: the transform of the data set failed.");
-        done = freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)));
+        if (const outcome removed = undigital_filter(nullptr); !removed) return removed;
+        done = freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)), "TJ");
     }
-    if (!done)
-        return helper_outcome(done, "TJ: the data set is too short to lose that many points at each end.");
+    if (!done) return done;
     redraw_after_command(window);
     return outcome::done();
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -168,11 +169,12 @@ outcome do_FB(HWND window, const char*, FB_minimiser minimiser) {
             if (const outcome more = no_word_left("FB"); !more) return more;
         }
     }
-    return helper_outcome(enter_FB(window, n, f, minimiser), "FB: there is no data set to fit.");
+    return enter_FB(window, n, f, minimiser);
 }
 
-int enter_FB(HWND window, int n, float f, FB_minimiser minimiser) {
-    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+outcome enter_FB(HWND window, int n, float f, FB_minimiser minimiser) {
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::failed("FB: there is no data set to fit.", told_by::status);
     // Entering again starts afresh: the work copy of the last entry would otherwise be lost.
     if (FB_active) exit_FB(window);
     exit_all_subroutines(window);
@@ -182,18 +184,20 @@ int enter_FB(HWND window, int n, float f, FB_minimiser minimiser) {
     show_subroutine_title("Fit Baseline");
     if (!take_work(headerA.points[0])) {
         exit_FB(window);
-        return 0;
+        return outcome::failed("FB: there is no memory for the work copy of the data set.", told_by::status);
     }
-    const int found = find_baseline(FB_work, FB_work_count, 0, n, f, 0);
+    outcome failure;
+    const int found = find_baseline(FB_work, FB_work_count, 0, n, f, 0, &failure);
     if (found <= 0) {
-        if (found == 0) warning_box("Not enough data points in displayed region to use FB routine,");
+        if (found == 0)
+            failure = fail_with_box("Not enough data points in displayed region to use FB routine,");
         exit_FB(window);
-        return 0;
+        return failure;
     }
-    if (!link_running) return 1;
+    if (!link_running) return outcome::done();
     unattended_fit(window, minimiser);
     exit_FB(window);
-    return 1;
+    return outcome::done();
 }
 
 void exit_FB(HWND window) {
@@ -211,7 +215,9 @@ void exit_FB(HWND window) {
     restore_main_menu(window);
 }
 
-int find_baseline(fcomplex* v, long count, int mode, int n, float f, int template_flag) {
+int find_baseline(fcomplex* v, long count, int mode, int n, float f, int template_flag, outcome* failure) {
+    outcome ignored;
+    outcome& failed = failure ? *failure : ignored;
     int width = 0;
     if (template_flag) {
         if (!FB_segments || FB_segment_count < 1) return 0;
@@ -234,7 +240,7 @@ int find_baseline(fcomplex* v, long count, int mode, int n, float f, int templat
         if (!FB_segments) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments",
                           FB_segment_count);
-            warning_box(message_buffer);
+            failed = fail_with_box(message_buffer);
             FB_segment_count = 0;
             return -1;
         }
@@ -242,14 +248,14 @@ int find_baseline(fcomplex* v, long count, int mode, int n, float f, int templat
     }
     float* noises = static_cast<float*>(alloc_mem(sizeof(float) * size_t(FB_segment_count)));
     if (!noises) {
-        warning_box("Memory allocation failure in find_baseline in FB.CPP");
+        failed = fail_with_box("Memory allocation failure in find_baseline in FB.CPP");
         free_segments();
         return -1;
     }
     const float smallest = window_noises(v, count, width, FB_segment_count, noises);
     int result = 0;
     if (smallest <= 0.0f) {
-        warning_box("noise in all regions is less than or equal to zero");
+        failed = fail_with_box("noise in all regions is less than or equal to zero");
         free_segments();
         result = -1;
     } else if (template_flag) {
@@ -331,14 +337,13 @@ int FB_segment_line_fit(int segment) {
     return 1;
 }
 
-int write_FB_mask(HWND window) {
+outcome write_FB_mask(HWND window) {
     char path[PATH_SIZE] = "";
     char name[PATH_SIZE] = "";
-    if (!save_file_dialog(window, path, name)) {
-        file_warning_box(window, "Common Dialog failed to open File: %s", name);
-        return 0;
-    }
-    return write_FB_mask_file(path);
+    if (!save_file_dialog(window, path, name))
+        return fail_with_file_box(window, "Common Dialog failed to open File: %s", name);
+    if (write_FB_mask_file(path)) return outcome::done();
+    return outcome::failed(std::string("FB: the template ") + path + " was not written.", told_by::status);
 }
 
 int write_FB_mask_file(const char* path) {
@@ -347,20 +352,22 @@ int write_FB_mask_file(const char* path) {
                                    FB_segments, FB_segment_count);
 }
 
-int read_FB_mask(HWND window, const char* path) {
+outcome read_FB_mask(HWND window, const char* path) {
     char chosen[PATH_SIZE] = "";
     char name[PATH_SIZE] = "";
     if (!path || !*path) {
-        if (!open_file_dialog(window, chosen, name)) return 0;
+        // Cancel is the user's choice; a dialog nobody could answer ends the key by itself.
+        if (!open_file_dialog(window, chosen, name)) return outcome::done();
         path = chosen;
     }
     template_reading reading;
     reading.path = path;
     reading.points = headerA.points[0];
     reading.region_points = FB_work_count;
-    if (!read_baseline_template(reading, &FB_segments, &FB_segment_count)) return 0;
+    if (const outcome read = read_baseline_template(reading, &FB_segments, &FB_segment_count); !read)
+        return read;
     find_baseline(FB_work, FB_work_count, 0, 0, 0.0f, 1);
-    return 1;
+    return outcome::done();
 }
 
 void reset_FB_state() {

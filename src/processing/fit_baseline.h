@@ -33,8 +33,9 @@ void set_FB_fit_method(int method);
 // FB [n [f]] and FB -c on|off: 1 entered or done, 2 a reply was appended, 0 failed.
 outcome do_FB(HWND window, const char* word, FB_minimiser minimiser);
 // Enters with segment width choice n and noise factor f (RM when f <= 0); inside a link it fits
-// by FB_fit_method, applies and leaves. 1 entered (or done), 0 failed (FB left again).
-int enter_FB(HWND window, int n, float f, FB_minimiser minimiser);
+// by FB_fit_method, applies and leaves. Done when entered (or done), else the failure (FB left
+// again).
+outcome enter_FB(HWND window, int n, float f, FB_minimiser minimiser);
 // Writes the work copy back (joining the rest of the vector when the baseline is continuous)
 // and leaves; nothing when FB is not active.
 void exit_FB(HWND window);
@@ -42,8 +43,10 @@ void exit_FB(HWND window);
 // The segment model: selection mode 0 (noise) or 1 (every point passes the baseline-point test),
 // width choice n (> 4: count / (count / n); otherwise automatic), factor f (RM when <= 0); with
 // the template flag the segments already in FB_segments are measured. The number selected (the
-// segment count with the template flag), 0 too few segments, -1 failed (reported).
-int find_baseline(fcomplex* v, long count, int mode, int n, float f, int template_flag);
+// segment count with the template flag), 0 too few segments, -1 failed (reported; the failure in
+// `failure` when given).
+int find_baseline(fcomplex* v, long count, int mode, int n, float f, int template_flag,
+                  outcome* failure = nullptr);
 
 // The fits, on FB_work and FB_segments.
 void FB_least_squares(HWND window);
@@ -62,13 +65,13 @@ void unselect_all_FB_segments();
 int FB_segment_line_fit(int segment);
 
 // ---- FB_Mask templates ----------------------------------------------------------------------------
-// Saves the selection through the save dialog; 1 written, 0 failed (reported).
-int write_FB_mask(HWND window);
+// Saves the selection through the save dialog; done when written, else the failure.
+outcome write_FB_mask(HWND window);
 // Writes the template of the current selection to `path`; 1 written, 0 failed (reported).
 int write_FB_mask_file(const char* path);
-// Reads a template into the selection (the open dialog asks when path is null or empty); 1 read,
-// 0 failed (reported).
-int read_FB_mask(HWND window, const char* path);
+// Reads a template into the selection (the open dialog asks when path is null or empty); done
+// (also when the dialog is cancelled), or the failure (reported).
+outcome read_FB_mask(HWND window, const char* path);
 
 // Leaves FB's state as the program starts (no work, no segments, settings at their start values).
 void reset_FB_state();

@@ -150,7 +150,7 @@ int FX_fit_vector(fcomplex* v, long n, fcomplex* scratch, long scratch_count, in
     return 1;
 }
 
-int read_FX_template(const char* path) {
+outcome read_FX_template(const char* path) {
     template_reading reading;
     reading.path = path;
     reading.points = headerA.points[0];
@@ -159,21 +159,19 @@ int read_FX_template(const char* path) {
     return read_baseline_template(reading, &FX_segments, &FX_segment_count);
 }
 
-int fix_baseline_all(int kind, int template_flag) {
-    if (!show.cvNMRdata) return 0;
+outcome fix_baseline_all(int kind, int template_flag) {
+    if (!show.cvNMRdata) return outcome::failed("FX: there is no data set to correct.", told_by::status);
     const long n = headerA.points[0];
     const int level = get_arrayed_level();
-    if (level >= LEVEL_4D) {
-        refuse_level("FX not supported in Arrayed mode level %d", level);
-        return 1;
-    }
+    if (level >= LEVEL_4D) return refuse_level("FX not supported in Arrayed mode level %d", level);
     fcomplex* scratch = nullptr;
     long x0 = 0, x1 = 0;
     long scratch_count = 0;
     if (zoom_region(n, &x0, &x1)) {
         scratch_count = x1 - x0 + 1;
         scratch = alloc_cvector(scratch_count);
-        if (!scratch) return 0;
+        if (!scratch)
+            return outcome::failed("FX: there is no memory for the zoom region's copy.", told_by::status);
     }
     int failure = 1;  // 1 while every vector was done
     for_each_row(LEVEL_3D, [&](fcomplex* v, const row_position&) {
@@ -185,12 +183,12 @@ int fix_baseline_all(int kind, int template_flag) {
         failure = FX_fit_vector(v, n, scratch, scratch_count, template_flag);
     });
     free_cvector(&scratch);
-    if (failure == -1) warning_box("Minimum noise region is zero, can not continue.");
-    if (failure == 0) warning_box("Memory allocation error, can not continue.");
-    return failure == 1 ? 1 : 0;
+    if (failure == -1) return fail_with_box("Minimum noise region is zero, can not continue.");
+    if (failure == 0) return fail_with_box("Memory allocation error, can not continue.");
+    return outcome::done();
 }
 
-int do_FX(HWND, const char*) {
+outcome do_FX(HWND, const char*) {
     const char* first = next_command_token(FX_SEPARATORS);
     int kind = 0;
     const char* path = first;
@@ -201,15 +199,16 @@ int do_FX(HWND, const char*) {
         if (!path) return refuse_reply("  Error - No template on command line");
     }
     begin_wait_cursor();
-    int done = 0;
+    outcome done;
     if (!path) {
         done = fix_baseline_all(0, 0);
     } else {
         std::snprintf(FX_template_path, sizeof FX_template_path, "%s", path);
-        done = read_FX_template(path) ? fix_baseline_all(kind, 1) : 0;
+        done = read_FX_template(path);
+        if (done) done = fix_baseline_all(kind, 1);
     }
     end_wait_cursor();
-    return done ? 1 : 0;
+    return done;
 }
 
 void reset_FX_state() {

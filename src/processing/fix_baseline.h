@@ -6,20 +6,21 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/baseline_segments.h"
 
 // FX's own segments, coefficients and template are processing state (processing/state.h).
 
-// FX [path] and FX -p|-1|-f|-2|-s|-3 path: 1 done, 2 a reply was appended, 0 failed.
-int do_FX(HWND window, const char* word);
+// FX [path] and FX -p|-1|-f|-2|-s|-3 path: done, replied or refused, or failed.
+outcome do_FX(HWND window, const char* word);
 // Reads a template into FX_segments (setting the display layout and zoom region as it says);
-// 1 read, 0 failed (reported).
-int read_FX_template(const char* path);
+// done, or the failure (reported).
+outcome read_FX_template(const char* path);
 // Fits every vector of the level: kind 0 or 1 polynomial, 2 fudge, 3 linear spline; with the
-// template flag the segments read last, else automatic ones. 1 done (also at level 4, refused
-// with a message), 0 failed (reported; vectors already corrected stay corrected).
-int fix_baseline_all(int kind, int template_flag);
+// template flag the segments read last, else automatic ones. Done; refused at level 4 with a
+// message; failed (reported; vectors already corrected stay corrected).
+outcome fix_baseline_all(int kind, int template_flag);
 // The polynomial fit of one vector, through the scratch copy of the zoom region in the zoom
 // layout: 1 done, 0 too few segments or no memory, -1 no noise to select by.
 int FX_fit_vector(fcomplex* v, long n, fcomplex* scratch, long scratch_count, int template_flag);

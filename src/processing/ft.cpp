@@ -23,11 +23,6 @@ fcomplex* ft_temp = nullptr;
 
 namespace {
 
-void warn_level(const char* format, int level) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    warning_box(message_buffer);
-}
-
 template <typename T>
 void exchange_halves_of(T* v, long n) {
     std::swap_ranges(v, v + n / 2, v + n / 2);
@@ -43,44 +38,46 @@ void mark_transformed(int d) {
     data_modified = 1;
 }
 
-// fn(row) on every row up to max_level; above it, the refusal with the level and false.
+// fn(row) on every row up to max_level; above it, the warning with the level and its failure.
 template <class Fn>
-bool on_every_row(int max_level, const char* refusal, Fn&& fn) {
-    if (for_each_row(max_level, [&](fcomplex* row, const row_position&) { fn(row); }) >= 0) return true;
-    warn_level(refusal, get_arrayed_level());
-    return false;
+outcome on_every_row(int max_level, const char* refusal, Fn&& fn) {
+    if (for_each_row(max_level, [&](fcomplex* row, const row_position&) { fn(row); }) >= 0)
+        return outcome::done();
+    return fail_level(refusal, get_arrayed_level());
 }
+
+const char* const NO_DATA_SET = "FT: there is no data set to transform.";
 
 // A transform along a dimension of m points sums m values into each point: data near the top of
 // the float range would come out infinite, and then NaN. Such data are refused with a warning and
 // left as they are.
-bool stays_finite(double largest, long m) {
-    if (largest * 2.0 * double(std::max(m, 1L)) <= double(FLT_MAX)) return true;
+outcome stays_finite(double largest, long m) {
+    if (largest * 2.0 * double(std::max(m, 1L)) <= double(FLT_MAX)) return outcome::done();
     // A NaN or an infinity would fill the whole row it is transformed with.
-    if (!std::isfinite(largest)) return refuse_nonfinite_in_set("FT").ok();
+    if (!std::isfinite(largest)) return refuse_nonfinite_in_set("FT");
     std::snprintf(
         message_buffer, MESSAGE_BUFFER_SIZE,
         "The data are too large to transform: their largest value, %g, times the %ld points\n"
         "would lie beyond the range of floats. Scale them down first (DIVIDE).\nFT process aborted.",
         largest, m);
-    warning_box(message_buffer);
-    return false;
+    return fail_with_box(message_buffer);
 }
 
-bool transform_stays_finite(long m) {
+outcome transform_stays_finite(long m) {
     return stays_finite(largest_component(), m);
 }
 
-// Brings dimension 1 to a power of two before a transform; false when that fails.
-bool power_of_two_points() {
-    return is_power_of_two(headerA.points[0]) || do_zero_fill();
+// Brings dimension 1 to a power of two before a transform; the zero filling's failure when it fails.
+outcome power_of_two_points() {
+    if (is_power_of_two(headerA.points[0])) return outcome::done();
+    return do_zero_fill();
 }
 
 // As power_of_two_points, also ending a running link when the zero filling fails.
-bool power_of_two_points_or_end_link() {
-    if (power_of_two_points()) return true;
-    if (link_running) end_link(get_main_window());
-    return false;
+outcome power_of_two_points_or_end_link() {
+    const outcome filled = power_of_two_points();
+    if (!filled && link_running) end_link(get_main_window());
+    return filled;
 }
 
 }  // namespace
@@ -120,8 +117,8 @@ void before_forward(std::complex<T>* v, long n, bool exchange_halves) {
 // When the library cannot transform, only the first-point step stays. `negated`: the odd points
 // of the vector (an even count, with exchange_halves) come negated already.
 template <typename T, typename Transform>
-int forward_with(int32_t n, std::complex<T>* v, int32_t exchange_halves, Transform transform,
-                 const char* failure, bool negated = false) {
+outcome forward_with(int32_t n, std::complex<T>* v, int32_t exchange_halves, Transform transform,
+                     const char* failure, bool negated = false) {
     const bool folded = v && n >= 2 && n % 2 == 0 && exchange_halves;
     if (folded && negated)
         v[0] = (v[0] - v[n - 1]) / T(2);  // the last point's value is taken back
@@ -129,21 +126,20 @@ int forward_with(int32_t n, std::complex<T>* v, int32_t exchange_halves, Transfo
         before_forward(v, n, folded);
     if (!transform(v, n, -1)) {
         if (folded) negate_odd_points(v, n);
-        warning_box(failure);
-        return 0;
+        return fail_with_box(failure);
     }
     if (exchange_halves && !folded) exchange_halves_of(v, n);
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
 int forward_fft(int32_t n, fcomplex* v, int32_t exchange_halves) {
-    return forward_with(n, v, exchange_halves, float_fft_4_2, "Forward FT routine failed");
+    return forward_with(n, v, exchange_halves, float_fft_4_2, "Forward FT routine failed").result();
 }
 
 int forward_fft_d(int32_t n, dcomplex* v, int32_t exchange_halves) {
-    return forward_with(n, v, exchange_halves, fft_4_2, "Forward FT on doubles routine failed");
+    return forward_with(n, v, exchange_halves, fft_4_2, "Forward FT on doubles routine failed").result();
 }
 
 int inverse_fft(int32_t n, fcomplex* v) {
@@ -171,30 +167,29 @@ long hilbert_ift(fcomplex* v, long n) {
     return n;
 }
 
-int complex_ft_1D(int exchange_halves) {
-    if (!show.cvNMRdata || !power_of_two_points()) return 0;
+outcome complex_ft_1D(int exchange_halves) {
+    if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    if (const outcome filled = power_of_two_points(); !filled) return filled;
     const int32_t n = headerA.points[0];
     const long rows = count_rows(LEVEL_4D);
-    if (rows < 0) {
-        warn_level("Complex FT not supported in Arrayed mode level %d", get_arrayed_level());
-        return 0;
-    }
+    if (rows < 0) return fail_level("Complex FT not supported in Arrayed mode level %d", get_arrayed_level());
     const bool folded = exchange_halves && n % 2 == 0;
     // One row is transformed in place, as forward_fft does it, the library's plan of one vector in
     // place: its range check takes the odd points' signs for the halves exchange in the same pass,
     // and a row refused gets them back, so that it stays as it was to the bit.
     if (rows == 1) {
-        bool done = false;
+        outcome done = outcome::failed(NO_DATA_SET, told_by::status);
         for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-            if (stays_finite(double(largest_in_row(row, n, row, folded)), n))
+            done = stays_finite(double(largest_in_row(row, n, row, folded)), n);
+            if (done)
                 done =
                     forward_with(n, row, exchange_halves, float_fft_4_2, "Forward FT routine failed", folded);
             else if (folded)
                 negate_odd_points(row, n);
         });
-        if (!done) return 0;
+        if (!done) return done;
         mark_transformed(1);
-        return 1;
+        return outcome::done();
     }
     // More rows are checked in a pass of their own first, so that nothing is written before the
     // whole set has passed. Then each row is copied into a work vector, the odd points' signs taken
@@ -202,11 +197,8 @@ int complex_ft_1D(int exchange_halves) {
     // vector writes the row.
     const std::unique_ptr<fcomplex, decltype(&std::free)> work(
         static_cast<fcomplex*>(std::malloc(sizeof(fcomplex) * size_t(n))), &std::free);
-    if (!work) {
-        warning_box("Temporary memory allocation failure in FT module");
-        return 0;
-    }
-    if (!transform_stays_finite(n)) return 0;
+    if (!work) return fail_with_box("Temporary memory allocation failure in FT module");
+    if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     fcomplex* w = work.get();
     // A transform that fails (the library cannot be opened) fails on the first row: the command
     // then fails with one warning, and the other rows are left alone; the failed row keeps its
@@ -224,14 +216,11 @@ int complex_ft_1D(int exchange_halves) {
             failed = true;
         }
     });
-    if (failed) {
-        warning_box("Forward FT routine failed");
-        return 0;
-    }
+    if (failed) return fail_with_box("Forward FT routine failed");
     if (exchange_halves && !folded)
         for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { exchange_halves_of(row, n); });
     mark_transformed(1);
-    return 1;
+    return outcome::done();
 }
 
 namespace {
@@ -256,15 +245,14 @@ const fcomplex* forward_lines(fcomplex* lines, fcomplex* results, long m, long c
 
 // Complex transform along dimension d = 2, 3 or 4 (m, a power of two, points along it), a block of
 // lines at a time.
-int complex_ft_along(int d, int exchange_halves) {
+outcome complex_ft_along(int d, int exchange_halves) {
     const int32_t m = headerA.points[d - 1];
     if (!is_power_of_two(m)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Data must be power of 2 in the %s dimension",
                       dimension_ordinal(d));
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
-    if (!transform_stays_finite(m)) return 0;
+    if (const outcome finite = transform_stays_finite(m); !finite) return finite;
     // A transform that fails (the library cannot be opened) fails on the first block: the command
     // then fails with one warning, and the other blocks are left alone: they go back as they
     // came, their odd points turned back.
@@ -284,48 +272,49 @@ int complex_ft_along(int d, int exchange_halves) {
         negated);
     char function[32];
     std::snprintf(function, sizeof function, "complex_ft_%dD", d);
-    if (!line_walk_done(r, d, "Complex FT", function)) return 0;
-    if (failed) {
-        warning_box("Forward FT routine failed");
-        return 0;
-    }
+    if (const outcome walked = line_walk_done(r, d, "Complex FT", function); !walked) return walked;
+    if (failed) return fail_with_box("Forward FT routine failed");
     mark_transformed(d);
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int complex_ft_2D(int exchange_halves) {
+outcome complex_ft_2D(int exchange_halves) {
     return complex_ft_along(2, exchange_halves);
 }
-int complex_ft_3D(int exchange_halves) {
+outcome complex_ft_3D(int exchange_halves) {
     return complex_ft_along(3, exchange_halves);
 }
-int complex_ft_4D(int exchange_halves) {
+outcome complex_ft_4D(int exchange_halves) {
     return complex_ft_along(4, exchange_halves);
 }
 
-int16_t do_inverse_ft() {
-    if (!show.cvNMRdata || !power_of_two_points()) return 0;
+outcome do_inverse_ft() {
+    if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    if (const outcome filled = power_of_two_points(); !filled) return filled;
     const int32_t n = headerA.points[0];
     bool failed = false;  // as in complex_ft_1D
-    if (!on_every_row(LEVEL_3D, "Inverse FT not supported in Arrayed mode level %d",
-                      [&](fcomplex* row) { failed = failed || !inverse_fft(n, row); }))
-        return 0;
-    if (failed) return 0;
+    if (const outcome walked = on_every_row(LEVEL_3D, "Inverse FT not supported in Arrayed mode level %d",
+                                            [&](fcomplex* row) { failed = failed || !inverse_fft(n, row); });
+        !walked)
+        return walked;
+    // inverse_fft told it in its box.
+    if (failed) return outcome::failed("Inverse FT routine failed").as_shown();
     data_modified = 1;
     headerA.domain[0] = 0;
-    return 1;
+    return outcome::done();
 }
 
-int16_t do_hilbert_ft() {
-    if (!show.cvNMRdata) return 0;
+outcome do_hilbert_ft() {
+    if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
     const long n = headerA.points[0];
-    if (!on_every_row(LEVEL_3D, "Hilbert FT not supported in Arrayed mode level %d",
-                      [&](fcomplex* row) { hilbert_ift(row, n); }))
-        return 0;
+    if (const outcome walked = on_every_row(LEVEL_3D, "Hilbert FT not supported in Arrayed mode level %d",
+                                            [&](fcomplex* row) { hilbert_ift(row, n); });
+        !walked)
+        return walked;
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 namespace {
@@ -404,43 +393,37 @@ bool sequential_ft_row(fcomplex* v, long n, const fcomplex* w) {
 
 }  // namespace
 
-int16_t do_sequential_ft() {
-    if (!show.cvNMRdata || !power_of_two_points_or_end_link()) return 0;
+outcome do_sequential_ft() {
+    if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    if (const outcome filled = power_of_two_points_or_end_link(); !filled) return filled;
     const long n = headerA.points[0];
     const int level = get_arrayed_level();
-    if (level > LEVEL_3D) {
-        warn_level("TPPI FT not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level > LEVEL_3D) return fail_level("TPPI FT not supported in Arrayed mode level %d", level);
     fcomplex* w = alloc_cvector(std::max(n / 2, 1L));
-    if (!w) return 0;
+    if (!w) return outcome::failed("FT: there is no memory for the transform's factors.", told_by::status);
     fill_split_factors(w, n);
     bool ok = true;
     for_each_row_ahead(LEVEL_3D, n, [&](fcomplex* row) {
         if (ok) ok = sequential_ft_row(row, n, w);
     });
     free_cvector(&w);
-    if (!ok) {
-        warning_box("Bruker FT routine failed");
-        return 0;
-    }
-    return 1;
+    if (!ok) return fail_with_box("Bruker FT routine failed");
+    return outcome::done();
 }
 
-int do_real_ft() {
-    if (!show.cvNMRdata || !power_of_two_points_or_end_link()) return 0;
+outcome do_real_ft() {
+    if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    if (const outcome filled = power_of_two_points_or_end_link(); !filled) return filled;
     const long n = headerA.points[0];
-    if (!transform_stays_finite(n)) return 0;
+    if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     const long h = n / 2;
     const int level = get_arrayed_level();
-    if (level > LEVEL_3D) {
-        warn_level("Real FT not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level > LEVEL_3D) return fail_level("Real FT not supported in Arrayed mode level %d", level);
+    const char* const NO_MEMORY = "FT: there is no memory for the real transform.";
     fcomplex* w = alloc_cvector(n);
     if (!w) {
-        if (level == LEVEL_NONE) warning_box("Memory alloction failure for cvdata in do_real_ft");
-        return 0;
+        if (level == LEVEL_NONE) return fail_with_box("Memory alloction failure for cvdata in do_real_ft");
+        return outcome::failed(NO_MEMORY, told_by::status);
     }
     // The new half-length rows are all allocated before the old ones go. Point i holds bin h - i,
     // from half the sampling rate at point 0 down to the first bin above zero at the last point:
@@ -454,11 +437,11 @@ int do_real_ft() {
     free_cvector(&w);
     if (r != RESIZE_DONE) {
         if (level == LEVEL_NONE && r == RESIZE_NO_MEMORY)
-            warning_box("Memory alloction failure for show.cvNMRdata in do_real_ft");
-        return 0;
+            return fail_with_box("Memory alloction failure for show.cvNMRdata in do_real_ft");
+        return outcome::failed(r == RESIZE_NO_MEMORY ? NO_MEMORY : NO_DATA_SET, told_by::status);
     }
     headerA.points[0] = int32_t(h);
-    return 1;
+    return outcome::done();
 }
 
 int alloc_ft_temp(long n) {

@@ -27,17 +27,17 @@ long hilbert_ift(fcomplex* v, long n);
 
 // Complex transform of every vector along dimension 1 (zero-filled to a power of two first) or
 // along dimension 2, 3 or 4 (which must be a power of two). They mark that dimension complex,
-// frequency domain, phases 0, and the data modified. 1 done, 0 nothing changed.
-int complex_ft_1D(int exchange_halves);
-int complex_ft_2D(int exchange_halves);
-int complex_ft_3D(int exchange_halves);
-int complex_ft_4D(int exchange_halves);
+// frequency domain, phases 0, and the data modified. Done, or why nothing changed.
+outcome complex_ft_1D(int exchange_halves);
+outcome complex_ft_2D(int exchange_halves);
+outcome complex_ft_3D(int exchange_halves);
+outcome complex_ft_4D(int exchange_halves);
 
-// Whole-data-set transforms along dimension 1; 1 done, 0 failed (reported).
-int16_t do_inverse_ft();
-int16_t do_hilbert_ft();
-int16_t do_sequential_ft();
-int do_real_ft();
+// Whole-data-set transforms along dimension 1; done, or the failure (shown).
+outcome do_inverse_ft();
+outcome do_hilbert_ft();
+outcome do_sequential_ft();
+outcome do_real_ft();
 
 // Scratch vector of the convolution-filter commands: allocated zeroed with n points (an older one
 // released first); 1, or 0 after "Temporary memory allocation failure in FT module".

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* FT_USAGE = "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]";
 
-int complex_ft_along(int d, int exchange_halves) {
+outcome complex_ft_along(int d, int exchange_halves) {
     switch (d) {
         case 1:
             return complex_ft_1D(exchange_halves);
@@ -30,37 +30,35 @@ int complex_ft_along(int d, int exchange_halves) {
     }
 }
 
-// A transform not done because it was refused (its warning told why) still ends the command as
-// done; one the library could not make fails it, so that a batch run stops there.
-bool transform_failed(int done) {
-    return !done && !fft_library_available();
-}
-
-outcome library_failure() {
-    return helper_outcome(0, "FT: the Fourier transform library could not be used.");
+// A transform not done because of a warning (it told why) still ends the command as done; one
+// refused, or one the library could not make, fails it, so that a batch run stops there.
+outcome transform_outcome(const outcome& transform) {
+    if (transform.ok() || (transform.end() != ending::refused && fft_library_available()))
+        return outcome::done();
+    return transform;
 }
 
 // The complex transform of a decay that may still carry the digital filter's delay.
-int rotated_complex_ft(HWND window) {
+outcome rotated_complex_ft(HWND window) {
     if (headerA.decimation > 0) rotate_data(window, 1);
     return complex_ft_1D(1);
 }
 
-int real_ft() {
-    if (!do_real_ft()) return 0;
+outcome real_ft() {
+    if (const outcome done = do_real_ft(); !done) return done;
     headerA.domain[0] = 1;
     headerA.acquisition_mode[0] = 1;
-    return 1;
+    return outcome::done();
 }
 
-int sequential_ft() {
-    if (!do_sequential_ft()) return 0;
+outcome sequential_ft() {
+    if (const outcome done = do_sequential_ft(); !done) return done;
     headerA.acquisition_mode[0] = 1;
     headerA.domain[0] = 1;
     headerA.phase_A[0] = 0;
     headerA.phase_B[0] = 0;
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 // FT without a word: the transform the acquisition mode of dimension 1 calls for.
@@ -72,12 +70,12 @@ outcome ft_by_acquisition_mode(HWND window) {
                                  "\n\nThis is an illegal domain parameter value\nFT process aborted.";
         return refuse_with_box(text.c_str());
     }
-    int done;
+    outcome done;
     {
         wait_cursor_guard busy;
         done = mode == 0 ? real_ft() : mode == 1 ? rotated_complex_ft(window) : sequential_ft();
     }
-    if (!done) return library_failure();
+    if (!done) return done;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -93,7 +91,7 @@ outcome ft_complex(HWND window) {
     if (!word) {
         {
             wait_cursor_guard busy;
-            if (transform_failed(rotated_complex_ft(window))) return library_failure();
+            if (const outcome done = transform_outcome(rotated_complex_ft(window)); !done) return done;
         }
         redraw_after_command(window);
         return outcome::done();
@@ -105,7 +103,7 @@ outcome ft_complex(HWND window) {
         return refuse_reply("%s", message_buffer);
     }
     if (const outcome more = no_word_left("FT"); !more) return more;
-    if (transform_failed(complex_ft_along(d, 1))) return library_failure();
+    if (const outcome done = transform_outcome(complex_ft_along(d, 1)); !done) return done;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -117,7 +115,7 @@ outcome ft_dimension(HWND window, int d) {
         return refuse_reply("%s", message_buffer);
     }
     if (const outcome more = no_word_left("FT"); !more) return more;
-    if (transform_failed(complex_ft_along(d, 1))) return library_failure();
+    if (const outcome done = transform_outcome(complex_ft_along(d, 1)); !done) return done;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -125,7 +123,7 @@ outcome ft_dimension(HWND window, int d) {
 outcome ft_complex_1D(HWND window, int exchange_halves) {
     {
         wait_cursor_guard busy;
-        if (transform_failed(complex_ft_1D(exchange_halves))) return library_failure();
+        if (const outcome done = transform_outcome(complex_ft_1D(exchange_halves)); !done) return done;
     }
     redraw_after_command(window);
     return outcome::done();
@@ -151,12 +149,12 @@ outcome ft_command(HWND window, const char*) {
     if (is_word(word, "real") || is_word(word, "sequential")) {
         // These transforms have no range check of their own: a NaN would fill its row.
         if (const outcome finite = refuse_nonfinite_in_set("FT"); !finite) return finite;
-        int done;
+        outcome done;
         {
             wait_cursor_guard busy;
             done = is_word(word, "real") ? real_ft() : sequential_ft();
         }
-        if (!done) return helper_outcome(0, "FT: the data set could not be transformed.");
+        if (!done) return done;
         redraw_after_command(window);
         return outcome::done();
     }
@@ -167,7 +165,7 @@ outcome ft_command(HWND window, const char*) {
 
 outcome ct_command(HWND window, const char*) {
     if (!show.cvNMRdata) return refuse_reply("   CT: there is no data set to transform.");
-    if (transform_failed(complex_ft_1D(1))) return library_failure();
+    if (const outcome done = transform_outcome(complex_ft_1D(1)); !done) return done;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -175,19 +173,20 @@ outcome ct_command(HWND window, const char*) {
 outcome bt_command(HWND window, const char*) {
     if (!show.cvNMRdata) return refuse_reply("   BT: there is no data set to transform.");
     if (const outcome finite = refuse_nonfinite_in_set("BT"); !finite) return finite;
-    int done;
+    outcome done;
     {
         wait_cursor_guard busy;
         done = sequential_ft();
     }
     if (done) redraw_after_command(window);
-    return outcome::done();
+    // As FT: a warning leaves the command done, a refusal does not.
+    return done.end() == ending::refused ? done : outcome::done();
 }
 
 outcome rt_command(HWND window, const char*) {
     if (!show.cvNMRdata) return refuse_reply("   RT: there is no data set to transform.");
     if (const outcome finite = refuse_nonfinite_in_set("RT"); !finite) return finite;
-    if (!real_ft()) return helper_outcome(0, "RT: the data set could not be transformed.");
+    if (const outcome done = real_ft(); !done) return done;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -197,7 +196,7 @@ outcome it_command(HWND window, const char*) {
     if (const outcome finite = refuse_nonfinite_in_set("IT"); !finite) return finite;
     {
         wait_cursor_guard busy;
-        if (transform_failed(do_inverse_ft())) return library_failure();
+        if (const outcome done = transform_outcome(do_inverse_ft()); !done) return done;
     }
     redraw_after_command(window);
     return outcome::done();

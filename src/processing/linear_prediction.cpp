@@ -294,8 +294,16 @@ bool diverged(dcomplex v) {
     return std::isnan(r) || std::isnan(i) || r > 1e35 || r < -1e35 || i > 1e35 || i < -1e35;
 }
 
-void report_divergence() {
-    warning_box("Serious data divergence, predicting terminated");
+outcome report_divergence() {
+    return fail_with_box("Serious data divergence, predicting terminated");
+}
+
+outcome no_data_to_predict() {
+    return outcome::failed("LN: there is no data set to predict.", told_by::status);
+}
+
+outcome no_memory_to_predict() {
+    return outcome::failed("LN: there is no memory for the prediction's work copy.", told_by::status);
 }
 
 // The row count of the level's table, or 0 when it is absent.
@@ -341,12 +349,13 @@ void set_LN_dialog(LN_dialog_fn dialog) {
 
 namespace {
 
+constexpr const char* CANNOT_LOAD = "Cannot load %s from the LAPACK library %s";
+
 template <class Function>
 Function lapack_function(const char* name) {
     const auto found = reinterpret_cast<Function>(find_symbol(load_library(KAVO_LAPACK_LIBRARY), name));
     if (!found) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Cannot load %s from the LAPACK library %s", name,
-                      KAVO_LAPACK_LIBRARY);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, CANNOT_LOAD, name, KAVO_LAPACK_LIBRARY);
         warning_box(message_buffer);
     }
     return found;
@@ -469,50 +478,38 @@ namespace {
 // any order that prediction of measured data calls for.
 constexpr int MAX_LP_ORDER = 512;
 
-int refuse_order(int order) {
+outcome refuse_order(int order) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Points to use (ndim): %d\nmust be at most %d", order,
                   MAX_LP_ORDER);
-    warning_box(message_buffer);
-    return 0;
+    return fail_with_box(message_buffer);
 }
 
 }  // namespace
 
-int checkLinPredFrst(long npt) {
+outcome checkLinPredFrst(long npt) {
     if (matDimen > MAX_LP_ORDER) return refuse_order(matDimen);
     if (matDimen < 1) {
         // An order below one would give the matrix and the work block no size.
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "matDimen = %d\nmatDimen less than one", matDimen);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
-    if (maxNumSig > matDimen) {
-        warning_box("maxNumSig greater than matDimen");
-        return 0;
-    }
-    if (FirstPoint < 0) {
-        warning_box("First point less than zero");
-        return 0;
-    }
+    if (maxNumSig > matDimen) return fail_with_box("maxNumSig greater than matDimen");
+    if (FirstPoint < 0) return fail_with_box("First point less than zero");
     if (npt - FirstPoint <= 2L * matDimen) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "matDimen = %d\nnpt = %ld\nFirstPoint = %d\n"
                       "matDimen * 2     is greater than     npt - FirstPoint"
                       "\n\nThe matrix math fails in this case.",
                       matDimen, npt, FirstPoint);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
-    return 1;
+    return outcome::done();
 }
 
-int linPredFrst(long npt, dcomplex* x) {
+outcome linPredFrst(long npt, dcomplex* x) {
     const int M = matDimen, F = FirstPoint, S = F + 2;
     work_block k;
-    if (!k.get(M)) {
-        warning_box("Memory allocation error in linPredFrst.");
-        return 0;
-    }
+    if (!k.get(M)) return fail_with_box("Memory allocation error in linPredFrst.");
     // Every equation x[p] = sum over j of a[j] x[p + 1 + j] that the measured points after F
     // give, p = F + 1 ... npt - 1 - M, solved in the least-squares sense: the normal matrix of the
     // columns x[p + 1 + j] with the column x[p] in front of them.
@@ -520,10 +517,8 @@ int linPredFrst(long npt, dcomplex* x) {
     build_gram(x + S - 1, M + 1, rows, k.gram);
     take_normal_matrix(k.gram, M, 1, k.mat, nullptr);
     for (int j = 0; j < M; ++j) k.h[j] = k.gram[size_t(j + 1)];  // column 0, rows 1..M
-    if (hermitian_eigen(M, k.mat, k.w, k.work, k.rwork) != 0) {
-        warning_box("Failed to diagonalize data matrix");
-        return 0;
-    }
+    if (hermitian_eigen(M, k.mat, k.w, k.work, k.rwork) != 0)
+        return fail_with_box("Failed to diagonalize data matrix");
     const int K = std::clamp(signal_count(k.w, M, maxNumSig), 0, M);
     project(k, M, K, k.h);
     std::copy(k.b, k.b + M, k.a);
@@ -535,37 +530,32 @@ int linPredFrst(long npt, dcomplex* x) {
             im += k.a[j].real() * y[j].imag() + k.a[j].imag() * y[j].real();
         }
         x[p] = {re, im};
-        if (diverged(x[p])) {
-            report_divergence();
-            return 0;
-        }
+        if (diverged(x[p])) return report_divergence();
     }
-    return 1;
+    return outcome::done();
 }
 
-int backward_LP(int points, int M, int K) {
+outcome backward_LP(int points, int M, int K) {
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_3D) {
-        refuse_level("Backwards Linear Prediction not supported in Arrayed Mode leve %d", level);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_3D)
+        return refuse_level("Backwards Linear Prediction not supported in Arrayed Mode leve %d", level);
     const long n = headerA.points[0];
     const long rows = rows_of_level(level);
-    if (rows < 1 || n < 1) return 0;
+    if (rows < 1 || n < 1) return no_data_to_predict();
     dcomplex** work = alloc_zcvmx(rows, n);
-    if (!work) return 0;
+    if (!work) return no_memory_to_predict();
     copy_into(work, n, points);
     setLinPredFrst(points, M, K);
-    if (!checkLinPredFrst(n)) {
+    if (const outcome checked = checkLinPredFrst(n); !checked) {
         warning_box("Failed checkLinPredFrst");
         free_zcvmx(work);
-        return 0;
+        return checked;
     }
     for (long r = 0; r < rows; ++r)
-        if (!linPredFrst(n, work[r])) {
+        if (const outcome predicted = linPredFrst(n, work[r]); !predicted) {
             warning_box("Failed linPredFrst");
             free_zcvmx(work);
-            return 0;
+            return predicted;
         }
     if (get_debug_messages()) {
         float largest = 0, total = 0;
@@ -590,7 +580,7 @@ int backward_LP(int points, int M, int K) {
         for (long i = 0; i < points; ++i) row[i] = fcomplex(float(x[i].real()), float(x[i].imag()));
     });
     free_zcvmx(work);
-    return 1;
+    return outcome::done();
 }
 
 // ---- Forward -------------------------------------------------------------------------------------
@@ -609,47 +599,36 @@ void getLinPredLast(long* first, long* last, int* M, int* K) {
     *K = nsig;
 }
 
-int checkLinPredLast(long npt) {
+outcome checkLinPredLast(long npt) {
     if (ndim > MAX_LP_ORDER) return refuse_order(ndim);
     if (ndim < 1) {
         // An order below one would give the matrix and the work block no size.
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Points to use (ndim): %d\nmust be at least 1",
                       ndim);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
-    if (nsig > ndim) {
-        warning_box(
+    if (nsig > ndim)
+        return fail_with_box(
             "The maximum number of signals (nsig)\n"
             "is larger than the data size selected (mdim)\n"
             "to use for prediction");
-        return 0;
-    }
-    if (first_point > last_point) {
-        warning_box("The last point is less than the first point");
-        return 0;
-    }
-    if (first_point > npt) {
-        warning_box("The first point to use is past the end of the data set");
-        return 0;
-    }
+    if (first_point > last_point) return fail_with_box("The last point is less than the first point");
+    if (first_point > npt) return fail_with_box("The first point to use is past the end of the data set");
     if (2L * ndim - 1 > npt) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Points to use (ndim): %d\nmust be less than = %ld", ndim, (npt + 1) / 2);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     if (npt < ndim + 1) {
         // The first prediction (of the last measured point) needs ndim points before it.
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Points to use (ndim): %d\nneeds at least %ld points", ndim, long(ndim) + 1);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
-    return 1;
+    return outcome::done();
 }
 
-int linPredLast(long npt, dcomplex* x) {
+outcome linPredLast(long npt, dcomplex* x) {
     const int M = ndim;
     std::FILE* trace = get_debug_messages() ? std::fopen(TRACE_FILE, "w+b") : nullptr;
     struct closer {
@@ -659,10 +638,7 @@ int linPredLast(long npt, dcomplex* x) {
         }
     } close_trace{trace};
     work_block k;
-    if (!k.get(M)) {
-        warning_box("Failed memory allocation in linPredLast");
-        return 0;
-    }
+    if (!k.get(M)) return fail_with_box("Failed memory allocation in linPredLast");
     // Every equation x[t] = sum over j of a[j] x[t - 1 - j] of the measured points, t = M ... npt - 1,
     // solved in the least-squares sense: the normal matrix of the columns x[t - M] ... x[t - 1]
     // with the column x[t] after them (so b[M - 1 - j] = a[j]).
@@ -672,8 +648,7 @@ int linPredLast(long npt, dcomplex* x) {
     dcomplex* kept = trace ? testInputMatrix(M, k.mat, trace) : nullptr;
     if (hermitian_eigen(M, k.mat, k.w, k.work, k.rwork) != 0) {
         free_zcvector(kept);
-        warning_box("Failed to diagonalize data matrix in linPredLast");
-        return 0;
+        return fail_with_box("Failed to diagonalize data matrix in linPredLast");
     }
     if (kept) testEigenStuff(M, k.w, k.mat, kept, trace);
     if (trace) {
@@ -698,10 +673,8 @@ int linPredLast(long npt, dcomplex* x) {
     // serves the solver as work area.
     if (!roots_inside_unit_circle(M, k.a, k.work)) {
         const int room = int(std::min<long>((long(M) + 1) * (long(M) + 1), INT_MAX));
-        if (polynomial_roots(M, k.a, k.mat, k.roots, k.gram, room, k.rwork) != 0) {
-            warning_box("Failed to find the roots of the prediction polynomial in linPredLast");
-            return 0;
-        }
+        if (polynomial_roots(M, k.a, k.mat, k.roots, k.gram, room, k.rwork) != 0)
+            return fail_with_box("Failed to find the roots of the prediction polynomial in linPredLast");
         keep_roots_inside(M, k.a, k.roots);
     }
     for (long p = first_point; p <= last_point; ++p) {
@@ -715,36 +688,34 @@ int linPredLast(long npt, dcomplex* x) {
         x[p] = {re, im};
         if (diverged(x[p])) {
             std::fill(x + p, x + last_point + 1, dcomplex(0));
-            report_divergence();
-            return 0;
+            return report_divergence();
         }
     }
-    return 1;
+    return outcome::done();
 }
 
-int forward_LP(int M, int K) {
+outcome forward_LP(int M, int K) {
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_3D) {
-        refuse_level("Forward Linear Prediction not supported in Arrayed Mode level %d", level);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_3D)
+        return refuse_level("Forward Linear Prediction not supported in Arrayed Mode level %d", level);
     const long n = headerA.points[0];
     const long rows = rows_of_level(level);
-    if (!show.cvNMRdata || rows < 1 || n < 1 || n > INT_MAX / 2) return 0;
+    if (!show.cvNMRdata || rows < 1 || n < 1) return no_data_to_predict();
+    if (n > INT_MAX / 2) return outcome::failed("LN: the data set is too long to extend.", told_by::status);
     dcomplex** work = alloc_zcvmx(rows, 2 * n);
-    if (!work) return 0;
+    if (!work) return no_memory_to_predict();
     copy_into(work, n, 0);
     setLinPredLast(n, 2 * n, M, K);
-    if (!checkLinPredLast(n)) {
+    if (const outcome checked = checkLinPredLast(n); !checked) {
         warning_box("Failed checkLinPredLast call");
         free_zcvmx(work);
-        return 0;
+        return checked;
     }
     for (long r = 0; r < rows; ++r)
-        if (!linPredLast(n, work[r])) {
+        if (const outcome predicted = linPredLast(n, work[r]); !predicted) {
             warning_box("Failed linPredLast call");
             free_zcvmx(work);
-            return 0;
+            return predicted;
         }
     // The new table is filled before the old one is released: without memory the data set stays.
     long r = 0;
@@ -754,12 +725,9 @@ int forward_LP(int M, int K) {
             for (long i = 0; i < 2 * n; ++i) new_row[i] = fcomplex(float(x[i].real()), float(x[i].imag()));
         });
     free_zcvmx(work);
-    if (done != RESIZE_DONE) {
-        warning_box("Failed to allocate memory for new data set.");
-        return 0;
-    }
+    if (done != RESIZE_DONE) return fail_with_box("Failed to allocate memory for new data set.");
     headerA.points[0] = int(2 * n);
-    return 1;
+    return outcome::done();
 }
 
 // ---- The command ---------------------------------------------------------------------------------
@@ -769,7 +737,7 @@ outcome do_linear_prediction(HWND window) {
         return outcome::cancelled("LN: no linear prediction was made.");
     if (!macro_running) begin_wait_cursor();
     char text[96];
-    int done;
+    outcome done;
     if (LNdirection == 1) {
         done = forward_LP(LNmdim, LNnsig);
         std::snprintf(text, sizeof text, "forward %d %d", LNmdim, LNnsig);
@@ -781,8 +749,15 @@ outcome do_linear_prediction(HWND window) {
     if (!macro_running) end_wait_cursor();
     // A prediction that was not made (refused for its parameters, diverging, or LAPACK missing)
     // has been told and fails the command, so that a macro or link stops there.
-    if (done) return outcome::done();
-    if (!lapack_zheev() || (LNdirection == 1 && !lapack_zgeev()))
-        return helper_outcome(0, "LN: the eigen-solver library is missing; no prediction was made.");
-    return helper_outcome(0, "LN: no linear prediction was made.");
+    // The box that said which function LAPACK lacks is the reason.
+    if (!done) {
+        const char* missing = !lapack_zheev()                       ? "zheev_"
+                              : LNdirection == 1 && !lapack_zgeev() ? "zgeev_"
+                                                                    : nullptr;
+        if (missing) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, CANNOT_LOAD, missing, KAVO_LAPACK_LIBRARY);
+            return outcome::failed(message_buffer).as_shown();
+        }
+    }
+    return done;
 }

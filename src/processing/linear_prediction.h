@@ -32,28 +32,28 @@ outcome do_linear_prediction(HWND window);
 using LN_dialog_fn = int (*)(HWND window);
 void set_LN_dialog(LN_dialog_fn dialog);
 
-// Backward prediction of every vector of the arrayed level (0-3); 1 done, 0 failed with the data
-// set unchanged.
-int backward_LP(int points, int M, int K);
+// Backward prediction of every vector of the arrayed level (0-3); done, or the failure (told) with
+// the data set unchanged.
+outcome backward_LP(int points, int M, int K);
 // Forward prediction of every vector into vectors of twice the length (levels 0-3); the header's
-// point count of dimension 1 doubles. 1 done, 0 failed with the data set unchanged.
-int forward_LP(int M, int K);
+// point count of dimension 1 doubles. Done, or the failure (told) with the data set unchanged.
+outcome forward_LP(int M, int K);
 
 // Backward module state: FirstPoint = points - 1, matDimen = M, maxNumSig = K.
 void setLinPredFrst(int points, int M, int K);
 void getLinPredFrst(int* points, int* M, int* K);
-// 1 when the backward parameters fit npt points, else 0 after a warning.
-int checkLinPredFrst(long npt);
-// Predicts points FirstPoint down to 0 of x (npt points) in place; 1 done, 0 failed (reported).
-int linPredFrst(long npt, dcomplex* x);
+// Done when the backward parameters fit npt points, else failed after a warning.
+outcome checkLinPredFrst(long npt);
+// Predicts points FirstPoint down to 0 of x (npt points) in place; done, or failed (reported).
+outcome linPredFrst(long npt, dcomplex* x);
 
 // Forward module state: first point npt - 1, last point last - 1, ndim = M, nsig = K.
 void setLinPredLast(long npt, long last, int M, int K);
 void getLinPredLast(long* first, long* last, int* M, int* K);
-// 1 when the forward parameters fit npt points, else 0 after a warning.
-int checkLinPredLast(long npt);
-// Predicts points first to last of x (2 npt points, second half zero) in place; 1 done, 0 failed.
-int linPredLast(long npt, dcomplex* x);
+// Done when the forward parameters fit npt points, else failed after a warning.
+outcome checkLinPredLast(long npt);
+// Predicts points first to last of x (2 npt points, second half zero) in place; done, or failed.
+outcome linPredLast(long npt, dcomplex* x);
 
 // LAPACK's zheev on the upper triangle of the column-major M x M Hermitian matrix a: eigenvalues
 // ascending into w, column k of a the normalised eigenvector of w[k]. work holds 4M complex values,

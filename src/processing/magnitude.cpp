@@ -20,35 +20,37 @@ void magnitude_vector(fcomplex* v, long n, int take_root) {
     }
 }
 
-int calc_magnitude_1D(int take_root) {
+outcome calc_magnitude_1D(int take_root) {
     const long n = headerA.points[0];
     if (for_each_row(LEVEL_4D,
                      [&](fcomplex* row, const row_position&) { magnitude_vector(row, n, take_root); }) >= 0)
-        return 1;
-    refuse_level("MC not supported in Arrayed Mode level %d", get_arrayed_level());
-    return 0;
+        return outcome::done();
+    return refuse_level("MC not supported in Arrayed Mode level %d", get_arrayed_level());
 }
 
 namespace {
 
-int magnitude_along(int d, int take_root) {
+outcome magnitude_along(int d, int take_root) {
     static const char* const FUNCTION[] = {"", "", "calc_magnitude_2D", "calc_magnitude_3D", "complex_ft_4D"};
     const line_walk_result r =
         for_each_line(d, [&](fcomplex* line, long m) { magnitude_vector(line, m, take_root); });
-    if (!line_walk_done(r, d, take_root ? "Magnitude Calculation" : "Power Spectrum", FUNCTION[d])) return 0;
+    if (const outcome walked =
+            line_walk_done(r, d, take_root ? "Magnitude Calculation" : "Power Spectrum", FUNCTION[d]);
+        !walked)
+        return walked;
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int calc_magnitude_2D(int take_root) {
+outcome calc_magnitude_2D(int take_root) {
     return magnitude_along(2, take_root);
 }
-int calc_magnitude_3D(int take_root) {
+outcome calc_magnitude_3D(int take_root) {
     return magnitude_along(3, take_root);
 }
-int calc_magnitude_4D(int take_root) {
+outcome calc_magnitude_4D(int take_root) {
     return magnitude_along(4, take_root);
 }
 
@@ -58,36 +60,40 @@ bool power_of_two_count(long n) {
     return n >= 1 && (n & (n - 1)) == 0;
 }
 
-// The segment average of CPOWSPEC and POWSPEC; point(i) is input point i as a complex value.
+// The segment average of CPOWSPEC and POWSPEC; point(i) is input point i as a complex value. Null
+// after a warning, which `failure` (when given) then holds.
 template <class Point>
-float* segment_power(const char* name, bool has_data, long n, long m, const float* window, Point point) {
+float* segment_power(const char* name, bool has_data, long n, long m, const float* window, Point point,
+                     outcome* failure = nullptr) {
+    outcome ignored;
+    outcome& failed = failure ? *failure : ignored;
     if (!has_data) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No data when entering %s function", name);
-        warning_box(message_buffer);
+        failed = fail_with_box(message_buffer);
         return nullptr;
     }
     const long segments = m > 0 ? n / m : 0;
     if (segments <= 0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Wrong window function when entering %s function",
                       name);
-        warning_box(message_buffer);
+        failed = fail_with_box(message_buffer);
         return nullptr;
     }
     // The transform serves only powers of two; any other length would leave FQ untransformed.
     if (!power_of_two_count(m)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Segment length must be a power of 2 in %s", name);
-        warning_box(message_buffer);
+        failed = fail_with_box(message_buffer);
         return nullptr;
     }
     fcomplex* fq = alloc_cvector(m);
     if (!fq) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error allocating memory for FQ in %s", name);
-        warning_box(message_buffer);
+        failed = fail_with_box(message_buffer);
         return nullptr;
     }
     float* pw = static_cast<float*>(alloc_mem(sizeof(float) * size_t(m)));
     if (!pw) {
-        warning_box("Error allocating memory for PW in POWSPEC");
+        failed = fail_with_box("Error allocating memory for PW in POWSPEC");
         free_cvector(&fq);
         return nullptr;
     }
@@ -120,11 +126,13 @@ float* POWSPEC(const float* data, long n, long m, const float* window) {
                          [data](long i) { return fcomplex(data[i], 0.0f); });
 }
 
-int power_spectrum_fid(fcomplex* v, long n) {
-    float* pw = CPOWSPEC(v, n, n, nullptr);
+outcome power_spectrum_fid(fcomplex* v, long n) {
+    outcome failure;
+    float* pw = segment_power(
+        "CPOWSPEC", v != nullptr, n, n, nullptr, [v](long i) { return v[i]; }, &failure);
     if (!pw) {
         warning_box("Cpowspec failed in POWSPEC");
-        return 0;
+        return failure;
     }
     const long h = n / 2;
     for (long i = 0; i < h; ++i) {
@@ -132,12 +140,12 @@ int power_spectrum_fid(fcomplex* v, long n) {
         v[h + i].real(pw[i]);
     }
     free_mem(pw);
-    return 1;
+    return outcome::done();
 }
 
 namespace {
 
-int magnitude_in(int d, int take_root) {
+outcome magnitude_in(int d, int take_root) {
     switch (d) {
         case 1:
             return calc_magnitude_1D(take_root);
@@ -168,8 +176,9 @@ std::optional<outcome> dimension_form(const char* command, const char* usage, in
     }
     if (const outcome more = no_word_left(command); !more) return more;
     // The workers along dimension 1 leave the flag to their caller.
-    if (magnitude_in(d, take_root) && d == 1) data_modified = 1;
-    return outcome::done();
+    const outcome done = magnitude_in(d, take_root);
+    if (done && d == 1) data_modified = 1;
+    return done;
 }
 
 }  // namespace
@@ -177,7 +186,7 @@ std::optional<outcome> dimension_form(const char* command, const char* usage, in
 outcome mc_command(HWND window, const char*) {
     if (const std::optional<outcome> form = dimension_form("MC", "  USAGE: MC [1D / 2D / 3D / 4D]", 1))
         return *form;
-    calc_magnitude_1D(1);
+    if (const outcome done = calc_magnitude_1D(1); !done) return done;
     data_modified = 1;
     redraw_after_command(window);
     return outcome::done();
@@ -189,11 +198,10 @@ outcome m2_command(HWND window, const char*) {
     // The power spectrum transforms: a NaN would fill its row.
     if (const outcome finite = refuse_nonfinite_in_set("M2"); !finite) return finite;
     if (headerA.domain[0] != 0) {
-        calc_magnitude_1D(0);
+        if (const outcome done = calc_magnitude_1D(0); !done) return done;
     } else {
         // A decay: its power spectrum, which makes the current slice a spectrum.
-        if (!power_spectrum_fid(show.cvNMRdata, headerA.points[0]))
-            return helper_outcome(0, "M2: there is no data set to take the power spectrum of.");
+        if (const outcome done = power_spectrum_fid(show.cvNMRdata, headerA.points[0]); !done) return done;
         headerA.domain[0] = 1;
     }
     data_modified = 1;

@@ -10,15 +10,15 @@
 void magnitude_vector(fcomplex* v, long n, int take_root);
 
 // magnitude_vector on every vector along dimension 1 (levels 0 to 4), or on every line along
-// dimension 2, 3 or 4; the latter mark the data modified. 1 done, 0 refused (reported).
-int calc_magnitude_1D(int take_root);
-int calc_magnitude_2D(int take_root);
-int calc_magnitude_3D(int take_root);
-int calc_magnitude_4D(int take_root);
+// dimension 2, 3 or 4; the latter mark the data modified. Done, or refused (reported).
+outcome calc_magnitude_1D(int take_root);
+outcome calc_magnitude_2D(int take_root);
+outcome calc_magnitude_3D(int take_root);
+outcome calc_magnitude_4D(int take_root);
 
 // The power spectrum of the decay v of n points: real parts |F_r|^2 / n^2 with the zero frequency
-// at point n/2, imaginary parts kept. 1 done, 0 failed (reported).
-int power_spectrum_fid(fcomplex* v, long n);
+// at point n/2, imaginary parts kept. Done, or failed (reported).
+outcome power_spectrum_fid(fcomplex* v, long n);
 
 // The mean over the n/m segments of m points of |F|^2 / (m w2), w2 the sum of the squared window
 // values (m without a window): a new array of m floats the caller releases with free_mem, or null

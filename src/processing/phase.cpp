@@ -128,25 +128,27 @@ void add_to_header_totals(const phase_triple& phase) {
     last_total_phase[2] = headerA.phase_C[0];
 }
 
-int correct_phase(const phase_triple& phase, long pivot, int add) {
+outcome no_data_to_phase() {
+    return outcome::failed("There is no data set to phase.", told_by::status);
+}
+
+outcome correct_phase(const phase_triple& phase, long pivot, int add) {
     const long n = dimension_points(1);
     if (key_down(VKEY_SHIFT)) {
-        if (!show.cvNMRdata || n <= 0) return 0;
+        if (!show.cvNMRdata || n <= 0) return no_data_to_phase();
         apply_phase(phase, pivot, show.cvNMRdata, n);
         if (add) add_to_total_phase(phase);
         data_modified = 1;
-        return 1;
+        return outcome::done();
     }
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_3D) {
-        refuse_level("Phase Correct is not supported with Arrayed mode level %d", level);
-        return 0;
-    }
-    if (n <= 0) return 0;
+    if (level < LEVEL_NONE || level > LEVEL_3D)
+        return refuse_level("Phase Correct is not supported with Arrayed mode level %d", level);
+    if (n <= 0) return no_data_to_phase();
     const phase_rotation rotation(phase, pivot, n);
     const long rows =
         for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { rotation.apply(row); });
-    if (rows <= 0) return 0;
+    if (rows <= 0) return no_data_to_phase();
     if (add) {
         // A macro that phases slice by slice at level 0 counts only the first slice; the tables
         // of the arrayed levels are phased whole, so their totals always grow.
@@ -156,26 +158,24 @@ int correct_phase(const phase_triple& phase, long pivot, int add) {
             add_to_header_totals(phase);
     }
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
-int increment_phase(int cosy, const phase_triple& phase) {
+outcome increment_phase(int cosy, const phase_triple& phase) {
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_3D) {
-        refuse_level("Phase Increment is not supported with Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_3D)
+        return refuse_level("Phase Increment is not supported with Arrayed mode level %d", level);
     const long n1 = dimension_points(1), n2 = dimension_points(2);
-    if (n1 <= 0) return 0;
+    if (n1 <= 0) return no_data_to_phase();
     const double s = n2 > 0 ? double(n1) / double(n2) : 0.0;
     const long rows = for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position& at) {
         const double k = at.slice;
         const double factor = cosy ? s * (k + 1) - s * double(n2 / 2 + 1) : k;
         apply_phase({phase.A * factor, phase.B * factor, phase.C * factor}, 0, row, n1);
     });
-    if (rows <= 0) return 0;
+    if (rows <= 0) return no_data_to_phase();
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 // Reads up to three numbers A, B, C; missing ones are 0. words[0] is the word already read; the
@@ -303,9 +303,9 @@ void turn_phase_mdeg(int32_t a, int32_t b, int32_t c, long pivot, fcomplex* v, l
     }
 }
 
-int phase_correct(const phase_triple& phase, long pivot, int add_to_header) {
+outcome phase_correct(const phase_triple& phase, long pivot, int add_to_header) {
     begin_wait_cursor();
-    const int result = correct_phase(phase, pivot, add_to_header);
+    const outcome result = correct_phase(phase, pivot, add_to_header);
     end_wait_cursor();
     return result;
 }
@@ -342,9 +342,9 @@ phase_triple phase_about_first_point(const phase_triple& phase) {
     return about_zero;
 }
 
-int do_phase_increment(int cosy, const phase_triple& phase) {
+outcome do_phase_increment(int cosy, const phase_triple& phase) {
     begin_wait_cursor();
-    const int result = increment_phase(cosy, phase);
+    const outcome result = increment_phase(cosy, phase);
     end_wait_cursor();
     return result;
 }
@@ -371,10 +371,10 @@ outcome pc_command(HWND window, const char*) {
         if (const outcome more = no_word_left("PC", PHASE_SEPARATORS); !more) return more;
         if (!phase_stays_finite(phase))
             return refuse_argument("PC", first, "The phase would not stay a finite angle.", PC_USAGE);
-        phase_correct(phase, 0, 1);
+        if (const outcome corrected = phase_correct(phase, 0, 1); !corrected) return corrected;
     } else {
         const phase_triple defaults = get_default_phase();
-        phase_correct(defaults, 0, 1);
+        if (const outcome corrected = phase_correct(defaults, 0, 1); !corrected) return corrected;
         log_phase(defaults);
     }
     redraw_after_command(window);
@@ -385,7 +385,7 @@ outcome ps_command(HWND window, const char*) {
     if (const outcome finite = refuse_nonfinite_in_set("PS"); !finite) return finite;
     const phase_triple stored = get_last_total_phase();
     log_phase(stored);
-    phase_correct(stored, 0, 1);
+    if (const outcome corrected = phase_correct(stored, 0, 1); !corrected) return corrected;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -393,7 +393,8 @@ outcome ps_command(HWND window, const char*) {
 outcome zp_command(HWND window, const char*) {
     if (const outcome finite = refuse_nonfinite_in_set("ZP"); !finite) return finite;
     const phase_triple totals = header_totals();
-    phase_correct({-totals.A, -totals.B, -totals.C}, 0, 1);
+    if (const outcome corrected = phase_correct({-totals.A, -totals.B, -totals.C}, 0, 1); !corrected)
+        return corrected;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -415,7 +416,7 @@ outcome pi_command(HWND window, const char*) {
             return refuse_argument("PI", word, "The value is not a finite number.", PI_USAGE);
     }
     if (const outcome more = no_word_left("PI", PHASE_SEPARATORS); !more) return more;
-    do_phase_increment(cosy, phase);
+    if (const outcome incremented = do_phase_increment(cosy, phase); !incremented) return incremented;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -424,7 +425,7 @@ outcome tp_command(HWND window, const char*) {
     const char* word = next_command_token(PHASE_SEPARATORS);
     if (!word) {
         if (!open_phase_dialog(window))
-            return helper_outcome(0, "TP: the phase dialog was closed without a phase.");
+            return outcome::failed("TP: the phase dialog could not be opened.", told_by::status);
         redraw_after_command(window);
         return outcome::done();
     }

@@ -42,9 +42,9 @@ void apply_phase_mdeg(int32_t a, int32_t b, int32_t c, fcomplex* v, long n);
 void turn_phase_mdeg(int32_t a, int32_t b, int32_t c, long pivot, fcomplex* v, long n);
 
 // Applies the phase about `pivot` to every vector of the data set (levels 0 to 3; only the
-// current vector while Shift is held) and, with add_to_header, adds it to the totals. 1 done, 0
-// refused or no data.
-int phase_correct(const phase_triple& phase, long pivot, int add_to_header);
+// current vector while Shift is held) and, with add_to_header, adds it to the totals. Done, or
+// refused (the level) or failed (no data).
+outcome phase_correct(const phase_triple& phase, long pivot, int add_to_header);
 // Adds the phase to the header totals and copies them to the last total phase; skipped while a
 // macro or link runs on any slice but the first.
 void add_to_total_phase(const phase_triple& phase);
@@ -53,8 +53,8 @@ void add_to_total_phase(const phase_triple& phase);
 void keep_zero_order_total_in_half_circle();
 // Rewrites a phase given about the PH pivot as the equal phase about point 0.
 phase_triple phase_about_first_point(const phase_triple& phase);
-// Gives each vector the phase times a factor of its slice index (PI); 1 done, 0 refused.
-int do_phase_increment(int cosy, const phase_triple& phase);
+// Gives each vector the phase times a factor of its slice index (PI); done, refused or failed.
+outcome do_phase_increment(int cosy, const phase_triple& phase);
 // Negates every imaginary part at levels 0, 1 and 3 (II); the data are not marked modified.
 void negate_imaginary();
 

@@ -39,6 +39,8 @@ struct fallback {
 };
 constexpr fallback FALLBACKS[2] = {{0.3f, 0.4f, "30-40%"}, {0.7f, 0.8f, "70-80%"}};
 
+const char* const NO_DATA_SET = "PE: there is no data set to phase.";
+
 void release_copies() {
     for (PE_region_copy& r : regions) {
         free_cvector(&r.data);
@@ -65,19 +67,19 @@ long checked_region_length(int r, long n) {
     return long(reg.last) - reg.first;
 }
 
-int copy_region(int r, const fcomplex* v, long length) {
+outcome copy_region(int r, const fcomplex* v, long length) {
     PE_region_copy& reg = regions[r];
     const int32_t room = next_power_of_two(int32_t(length));
     reg.data = room > 0 ? alloc_cvector(room) : nullptr;
     if (!reg.data) {
-        warning_box(r == 0 ? "Memory Allocation Error when Making PE1 Phase Data."
-                           : "Memory Allocation Error when Making PE2 Phase Data.");
+        const outcome failure = fail_with_box(r == 0 ? "Memory Allocation Error when Making PE1 Phase Data."
+                                                     : "Memory Allocation Error when Making PE2 Phase Data.");
         release_copies();
-        return 0;
+        return failure;
     }
     std::copy(v + reg.first, v + reg.first + length, reg.data);
     reg.points = int(length);
-    return 1;
+    return outcome::done();
 }
 
 // The first point of region 1 with the largest squared magnitude (single precision).
@@ -160,26 +162,27 @@ int get_PE_region(int n, int* first, int* last) {
     return 1;
 }
 
-int make_PE_data() {
+outcome make_PE_data() {
     release_copies();
     const fcomplex* v = show.cvNMRdata;
     const long n = dimension_points(1);
-    if (!v || n <= 0) return 0;
+    if (!v || n <= 0) return outcome::failed(NO_DATA_SET, told_by::status);
     long length[2];
     for (int r = 0; r < 2; ++r) length[r] = checked_region_length(r, n);
     // A vector of a few points leaves even the fallback regions empty.
-    if (length[0] <= 0 || length[1] <= 0) return 0;
+    if (length[0] <= 0 || length[1] <= 0)
+        return outcome::failed("PE: the slice is too short for the two phasing regions.", told_by::status);
     for (int r = 0; r < 2; ++r)
-        if (!copy_region(r, v, length[r])) return 0;
-    return 1;
+        if (const outcome copied = copy_region(r, v, length[r]); !copied) return copied;
+    return outcome::done();
 }
 
-int enter_PE(HWND window) {
-    if (!show.cvNMRdata || dimension_points(1) <= 0) return 0;
+outcome enter_PE(HWND window) {
+    if (!show.cvNMRdata || dimension_points(1) <= 0) return outcome::failed(NO_DATA_SET, told_by::status);
     // Leaving the other sub-routines first (PE itself or PH apply their phase) so that the copies
     // show the data as they are once PE runs.
     exit_all_subroutines(window);
-    if (!make_PE_data()) return 0;
+    if (const outcome made = make_PE_data(); !made) return made;
     PE_active = 1;
     std::snprintf(kept_title, sizeof kept_title, "%s", subroutine_title);
     show_subroutine_title("PE Phasing");
@@ -191,7 +194,7 @@ int enter_PE(HWND window) {
     kept_zoom_x1 = show.zoom_x1;
     kept_layout = show.display_layout;
     if (window_hooks.entered) window_hooks.entered(window);
-    return 1;
+    return outcome::done();
 }
 
 void exit_PE(HWND window) {
@@ -212,7 +215,7 @@ void exit_PE(HWND window) {
 outcome pe_command(HWND window, const char*) {
     if (!show.cvNMRdata || dimension_points(1) <= 0)
         return refuse_reply("   PE: there is no data set to phase.");
-    return helper_outcome(enter_PE(window), "PE: the slice is too short for the two phasing regions.");
+    return enter_PE(window);
 }
 
 void rotate_PE_regions(double a, double b) {

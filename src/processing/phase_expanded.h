@@ -17,12 +17,12 @@ int get_PE_region(int n, int* first, int* last);
 
 // Copies the two regions of the current vector: an end outside 0..N or an empty region falls back
 // to 30-40 % (region 1) or 70-80 % (region 2) of the vector with a warning; a region stored right
-// to left is read left to right. 1 done; 0 without data, when a region stays empty (vectors of a
-// few points) or when a copy cannot be allocated (with its message).
-int make_PE_data();
+// to left is read left to right. Done; failed without data, when a region stays empty (vectors of
+// a few points) or when a copy cannot be allocated (with its message).
+outcome make_PE_data();
 
-// Enters PE (leaving every other sub-routine first): 1, or 0 when PE does not start.
-int enter_PE(HWND window);
+// Enters PE (leaving every other sub-routine first): done, or why PE does not start.
+outcome enter_PE(HWND window);
 // Applies the phase found to the data set (only the current vector while Shift is held), adds it
 // to the header totals about point 0, logs the totals and puts the view back. Nothing when PE is
 // not active.

@@ -120,19 +120,19 @@ void smooth6_run(float* b, long start, long end) {
     for (int pass = 0; pass < 3; ++pass) smooth6_pass(b, start, end);
 }
 
-int quick_baseline_FB(HWND window) {
+outcome quick_baseline_FB(HWND window) {
     if (link_running) {
         const int kept = get_FB_fit_method();
         set_FB_fit_method(0);
-        const int done = enter_FB(window, 0, 0.0f, nullptr);
+        const outcome done = enter_FB(window, 0, 0.0f, nullptr);
         set_FB_fit_method(kept);
         return done;
     }
-    if (!enter_FB(window, 0, 0.0f, nullptr)) return 0;
+    if (const outcome entered = enter_FB(window, 0, 0.0f, nullptr); !entered) return entered;
     FB_least_squares(window);
     apply_FB_polynomial(window);
     exit_FB(window);
-    return 1;
+    return outcome::done();
 }
 
 int quick_baseline(long window, float factor, int show_flag) {
@@ -162,7 +162,7 @@ int quick_baseline(long window, float factor, int show_flag) {
 
 outcome do_QB(HWND window, const char*) {
     const char* first = next_command_token(QB_SEPARATORS);
-    if (!first) return helper_outcome(quick_baseline_FB(window), "QB: the baseline fit could not start.");
+    if (!first) return quick_baseline_FB(window);
     char* end = nullptr;
     const long w = std::strtol(first, &end, 10);
     const long n = headerA.points[0];
@@ -179,6 +179,8 @@ outcome do_QB(HWND window, const char*) {
     const char* third = second ? next_command_token(QB_SEPARATORS) : nullptr;
     if (third && !is_word(third, "show")) return refuse_extra_word("QB", third);
     if (const outcome more = no_word_left("QB", QB_SEPARATORS); !more) return more;
-    return helper_outcome(quick_baseline(w, f, is_word(third, "show") ? 1 : 0),
-                          "QB: there is no data set to correct.");
+    if (quick_baseline(w, f, is_word(third, "show") ? 1 : 0)) return outcome::done();
+    return outcome::failed(
+        show.cvNMRdata ? "QB: there is no memory for the baseline." : "QB: there is no data set to correct.",
+        told_by::status);
 }

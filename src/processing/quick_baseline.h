@@ -24,8 +24,8 @@ void fill_line(float* b, float a, float end_value, long start, long end);
 void smooth6_run(float* b, long start, long end);
 void smooth6_pass(float* b, long start, long end);
 
-// QB without arguments: FB entered, fitted by least squares, applied and left. 1 done, 0 failed.
-int quick_baseline_FB(HWND window);
+// QB without arguments: FB entered, fitted by least squares, applied and left. Done, or why not.
+outcome quick_baseline_FB(HWND window);
 // QB W [F [show]]: 1 done; 0 without a vector, for a window below 2 points or without memory.
 int quick_baseline(long window, float factor, int show_flag);
 // The command QB / BASELINE: 1 done, 0 failed.

@@ -52,78 +52,79 @@ int register_slices(const register_range& range) {
     return 1;
 }
 
+// A failure of R0-R9 told in the status bar: "R<n>: <what>".
+outcome register_failure(int region, const char* what) {
+    return outcome::failed("R" + std::to_string(region) + ": " + what, told_by::status);
+}
+
 // The name of File C: a macro or link that set one uses it, else the save dialog asks.
-bool name_fileC(HWND window) {
+outcome name_fileC(HWND window) {
     if (is_macro_or_link_running() && fileC_name[0]) {
         title_of(fileC_name, fileC_title);
-        return true;
+        return outcome::done();
     }
-    if (save_file_dialog(window, fileC_name, fileC_title)) return true;
-    file_warning_box(window, "Could not open File: %s", fileC_title);
-    return false;
+    if (save_file_dialog(window, fileC_name, fileC_title)) return outcome::done();
+    return fail_with_file_box(window, "Could not open File: %s", fileC_title);
 }
 
 // File A read again, holding more than one slice, with File C free to take the result.
-bool fileA_ready(HWND window) {
-    if (!fileA_name[0]) {
-        warning_box("No current file loaded.  Load a file.");
-        return false;
-    }
-    if (!FileRead(window, fileA_name)) {
-        file_warning_box(window, "Could not open file A - %s\nfor registering operation.", fileA_name);
-        return false;
-    }
+outcome fileA_ready(HWND window) {
+    if (!fileA_name[0]) return fail_with_box("No current file loaded.  Load a file.");
+    if (!FileRead(window, fileA_name))
+        return fail_with_file_box(window, "Could not open file A - %s\nfor registering operation.",
+                                  fileA_name);
     if (headerA.points[1] < 2) {
         message_beep(0);
-        refuse_with_box("This file has only one slice.");
-        return false;
+        return refuse_with_box("This file has only one slice.");
     }
-    if (fileC_open) {
-        warning_box("File C is already opened!\nClose it before doing registering operation.");
-        return false;
-    }
-    return true;
+    if (fileC_open)
+        return fail_with_box("File C is already opened!\nClose it before doing registering operation.");
+    return outcome::done();
 }
 
 // Opening File C over File A would empty the file the slices are still to be read from.
-bool fileC_apart_from_fileA(HWND window) {
-    if (!same_file(fileC_name, fileA_name)) return true;
-    file_warning_box(window, "File C cannot be File A:\n%s\nChoose another name for the registered data.",
-                     fileC_title);
-    return false;
+outcome fileC_apart_from_fileA(HWND window) {
+    if (!same_file(fileC_name, fileA_name)) return outcome::done();
+    return fail_with_file_box(
+        window, "File C cannot be File A:\n%s\nChoose another name for the registered data.", fileC_title);
 }
 
 // Every slice of File A, registered, appended to File C.
-bool write_registered_slices(int region) {
+outcome write_registered_slices(int region) {
     const long slices = headerA.points[1];
     reference ref;
     for (long i = 0; i < slices; ++i) {
-        if (!Set_sliceA(i)) return false;
+        if (!Set_sliceA(i)) return register_failure(region, "a slice of File A could not be read.");
         // Each slice read from the file brings its header along: the range follows it.
         register_vector(show.cvNMRdata, register_region(region), ref);
-        if (!write_slice_to_fileC()) return false;
+        if (!write_slice_to_fileC())
+            return register_failure(region, "a slice could not be written to File C.");
     }
-    return true;
+    return outcome::done();
 }
 
 // File C, closed, becomes File A: read back, named in the title and counted as modified.
-int take_fileC_as_fileA(HWND window) {
+outcome take_fileC_as_fileA(HWND window, int region) {
     const std::string name = fileC_name, title = fileC_title;  // closing empties fileC_name
-    if (!close_fileC(window, -1)) return 0;
+    if (!close_fileC(window, -1)) return register_failure(region, "File C could not be closed.");
     std::snprintf(fileA_name, PATH_SIZE, "%s", name.c_str());
     std::snprintf(fileA_title, PATH_SIZE, "%s", title.c_str());
-    if (!FileRead(window, fileA_name)) return 0;
+    if (!FileRead(window, fileA_name))
+        return register_failure(region, "the registered file could not be read as File A.");
     set_window_title(window, fileA_title);
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 // Level 0: File A to File C.
-int register_fileA(HWND window, int region) {
-    if (!fileA_ready(window) || !name_fileC(window) || !fileC_apart_from_fileA(window)) return 0;
-    if (!open_fileC(window, fileC_name)) return 0;
-    if (!write_registered_slices(region)) return 0;  // File C stays open as far as written
-    return take_fileC_as_fileA(window);
+outcome register_fileA(HWND window, int region) {
+    if (const outcome ready = fileA_ready(window); !ready) return ready;
+    if (const outcome named = name_fileC(window); !named) return named;
+    if (const outcome apart = fileC_apart_from_fileA(window); !apart) return apart;
+    if (!open_fileC(window, fileC_name)) return register_failure(region, "File C could not be opened.");
+    // File C stays open as far as written.
+    if (const outcome written = write_registered_slices(region); !written) return written;
+    return take_fileC_as_fileA(window, region);
 }
 
 }  // namespace
@@ -142,13 +143,17 @@ long register_peak(const fcomplex* v, const register_range& range) {
     return p;
 }
 
-int do_register(HWND window, char region) {
+outcome do_register(HWND window, char region) {
     const int n = region - '0';
-    if (!is_zoom_store_index(n)) return 0;
+    if (!is_zoom_store_index(n))
+        return outcome::failed(std::string("R") + region + ": there is no such zoom region.",
+                               told_by::status);
     const int level = get_arrayed_level();
-    if (level == LEVEL_COMPLEX)
-        return points_1D() > 0 && cvmxSlices ? register_slices(register_region(n)) : 0;
+    if (level == LEVEL_COMPLEX) {
+        if (points_1D() <= 0 || !cvmxSlices) return register_failure(n, "there is no data set to register.");
+        register_slices(register_region(n));
+        return outcome::done();
+    }
     if (level == LEVEL_NONE) return register_fileA(window, n);
-    refuse_level("Registering data not supported Arrayed mode level %d", level);
-    return 0;
+    return refuse_level("Registering data not supported Arrayed mode level %d", level);
 }

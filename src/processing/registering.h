@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The points of stored zoom region n (its ppm edges, Hz when the spectrometer frequency of
@@ -18,5 +19,5 @@ register_range register_region(int n);
 // The first point of v[lo..hi] whose real part is the largest there.
 long register_peak(const fcomplex* v, const register_range& range);
 
-// R0-R9 (`region` the character '0'..'9'): 1 done, 0 failed with a warning.
-int do_register(HWND window, char region);
+// R0-R9 (`region` the character '0'..'9'): done, or how it failed after its message.
+outcome do_register(HWND window, char region);

@@ -38,11 +38,12 @@ void move_right(fcomplex* v, long N, long n) {
 }
 
 // Every vector of levels 0-3 moved by n (1..N-1) points; another level is refused once.
-void shift_all(long n, void (*move)(fcomplex*, long, long), const char* refusal) {
+outcome shift_all(long n, void (*move)(fcomplex*, long, long), const char* refusal) {
     const long N = points_1D();
-    if (n < 1 || n >= N) return;
+    if (n < 1 || n >= N) return outcome::done();
     if (for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { move(row, N, n); }) < 0)
-        refuse_level(refusal, get_arrayed_level());
+        return refuse_level(refusal, get_arrayed_level());
+    return outcome::done();
 }
 
 constexpr const char* LEFT_REFUSAL = "Left Shift not supported in Arrayed mode level %d";
@@ -55,7 +56,7 @@ struct shift_texts {
 };
 
 // LS and RS: no word one point, "?" the usage, else a count in 1..N-1.
-outcome shift_command(HWND window, const shift_texts& texts, void (*shift)(long)) {
+outcome shift_command(HWND window, const shift_texts& texts, outcome (*shift)(long)) {
     const char* word = next_command_token(" \r\n");
     long n = 1;
     if (word) {
@@ -69,8 +70,9 @@ outcome shift_command(HWND window, const shift_texts& texts, void (*shift)(long)
             return refuse_reply("%s", texts.illegal);
         if (const outcome more = no_word_left(texts.name, " \r\n"); !more) return more;
     }
-    shift(n);
+    const outcome shifted = shift(n);
     data_modified = 1;
+    if (!shifted) return shifted;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -94,19 +96,20 @@ int replace_all_rows(long m, int16_t mode, Fill&& fill) {
 outcome interleave_command(const char* usage, int (*operation)()) {
     if (next_command_token(" -=\t\r\n")) return refuse_reply("%s", usage);
     if (const outcome finite = refuse_nonfinite_in_set("The interleaving"); !finite) return finite;
-    return helper_outcome(operation(), "There is no data set to interleave.");
+    if (operation()) return outcome::done();
+    return outcome::failed(show.cvNMRdata ? "There is no memory to interleave the data set."
+                                          : "There is no data set to interleave.",
+                           told_by::status);
 }
 
 // ---- Reversal -------------------------------------------------------------------------------------
 
 // Reversal along dimension d (2 to 4) at the levels that have it.
-void reverse_dimension(int d, bool level_served, const char* refusal, const char* no_memory) {
-    if (!level_served) {
-        refuse_level(refusal, get_arrayed_level());
-        return;
-    }
+outcome reverse_dimension(int d, bool level_served, const char* refusal, const char* no_memory) {
+    if (!level_served) return refuse_level(refusal, get_arrayed_level());
     if (for_each_line(d, [](fcomplex* line, long m) { reverse_points(line, m); }) == LINES_NO_MEMORY)
         warning_box(no_memory);
+    return outcome::done();
 }
 
 // ---- PairWise exchanges ------------------------------------------------------------------------------
@@ -157,23 +160,19 @@ void shift_vector(fcomplex* v, long N, long d) {
     (d > 0 ? move_left : move_right)(v, N, n);
 }
 
-void left_shift(long n) {
-    shift_all(n, move_left, LEFT_REFUSAL);
+outcome left_shift(long n) {
+    return shift_all(n, move_left, LEFT_REFUSAL);
 }
-void right_shift(long n) {
-    shift_all(n, move_right, RIGHT_REFUSAL);
-}
-void left_shift_one() {
-    left_shift(1);
-}
-void right_shift_one() {
-    right_shift(1);
+outcome right_shift(long n) {
+    return shift_all(n, move_right, RIGHT_REFUSAL);
 }
 
-void swap_re_im_all() {
+outcome swap_re_im_all() {
     const long n = points_1D();
     if (for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { swap_re_im(row, n); }) < 0)
-        refuse_level("Swap Reals and Imags not supported in Arrayed mode level %d", get_arrayed_level());
+        return refuse_level("Swap Reals and Imags not supported in Arrayed mode level %d",
+                            get_arrayed_level());
+    return outcome::done();
 }
 
 int interleave_re_im(const fcomplex* source, long n, fcomplex* destination) {
@@ -207,30 +206,33 @@ void reverse_points(fcomplex* v, long n) {
     if (v && n > 1) std::reverse(v, v + n);
 }
 
-void do_sr_1D() {
+outcome do_sr_1D() {
     const long n = points_1D();
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { reverse_points(row, n); });
+    return outcome::done();
 }
 
-void do_sr_2D() {
-    reverse_dimension(2, get_arrayed_level() >= LEVEL_COMPLEX,
-                      "SR in 2nd dimension not supported in Arrayed mode level %d",
-                      "Memory alloction failure for cvdata in do_sr_2D function.");
+outcome do_sr_2D() {
+    return reverse_dimension(2, get_arrayed_level() >= LEVEL_COMPLEX,
+                             "SR in 2nd dimension not supported in Arrayed mode level %d",
+                             "Memory alloction failure for cvdata in do_sr_2D function.");
 }
 
-void do_sr_3D() {
+outcome do_sr_3D() {
     const int level = get_arrayed_level();
-    reverse_dimension(3, level == LEVEL_3D || level == LEVEL_4D,
-                      "SR in 3rd dimension not supported in Arrayed mode level %d",
-                      "Memory alloction failure for cvdata in do_sr_3D function.");
+    const outcome reversed = reverse_dimension(3, level == LEVEL_3D || level == LEVEL_4D,
+                                               "SR in 3rd dimension not supported in Arrayed mode level %d",
+                                               "Memory alloction failure for cvdata in do_sr_3D function.");
     data_modified = 1;
+    return reversed;
 }
 
-void do_sr_4D() {
-    reverse_dimension(4, get_arrayed_level() == LEVEL_4D,
-                      "SR in 4th dimension not supported in Arrayed mode level %d",
-                      "Memory alloction failure for cvdata in do_sr_4D function.");
+outcome do_sr_4D() {
+    const outcome reversed = reverse_dimension(4, get_arrayed_level() == LEVEL_4D,
+                                               "SR in 4th dimension not supported in Arrayed mode level %d",
+                                               "Memory alloction failure for cvdata in do_sr_4D function.");
     data_modified = 1;
+    return reversed;
 }
 
 int switch_AB_full() {
@@ -265,10 +267,10 @@ long finiteness_changes(const fcomplex* row, long n, float (*reorder)(float)) {
     return changed;
 }
 
-// 1 when no point changes; else 0 after a box that counts them: a reordering that makes numbers
-// NaN, or NaN numbers, is no reordering of these data.
-int refuse_finiteness_change(long changed, const char* command) {
-    if (changed == 0) return 1;
+// Done when no point changes; else refused in a box that counts them: a reordering that makes
+// numbers NaN, or NaN numbers, is no reordering of these data.
+outcome refuse_finiteness_change(long changed, const char* command) {
+    if (changed == 0) return outcome::done();
     char text[256];
     std::snprintf(text, sizeof text,
                   "%s would change %ld points between finite numbers and NaN or infinite ones:\n"
@@ -279,31 +281,33 @@ int refuse_finiteness_change(long changed, const char* command) {
 
 }  // namespace
 
-void byte_swap_command() {
+outcome byte_swap_command() {
     const int level = get_arrayed_level();
-    if (level == LEVEL_PAIRWISE || level == LEVEL_4D) {
-        refuse_level("Byte Swap not supported in Arrayed Mode level %d", level);
-        return;
-    }
+    if (level == LEVEL_PAIRWISE || level == LEVEL_4D)
+        return refuse_level("Byte Swap not supported in Arrayed Mode level %d", level);
     const long n = points_1D();
     long changed = 0;
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
         changed += finiteness_changes(row, n, byte_reversed);
     });
-    if (!refuse_finiteness_change(changed, "BS")) return;
+    if (const outcome kept = refuse_finiteness_change(changed, "BS"); !kept) return kept;
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
         for (long i = 0; i < n; ++i)
             row[i] = fcomplex(byte_reversed(row[i].real()), byte_reversed(row[i].imag()));
     });
+    return outcome::done();
 }
 
-void vax_swap_command() {
+outcome vax_swap_command() {
     fcomplex* v = show.cvNMRdata;
-    if (!v) return;
+    if (!v) return outcome::done();
     const long n = points_1D();
-    if (!refuse_finiteness_change(finiteness_changes(v, n, halves_exchanged), "BV")) return;
+    if (const outcome kept = refuse_finiteness_change(finiteness_changes(v, n, halves_exchanged), "BV");
+        !kept)
+        return kept;
     for (long i = 0; i < n; ++i)
         v[i] = fcomplex(halves_exchanged(v[i].real()), halves_exchanged(v[i].imag()));
+    return outcome::done();
 }
 
 outcome do_left_shift(HWND window, const char*) {
@@ -323,9 +327,9 @@ outcome do_right_shift(HWND window, const char*) {
 outcome do_swap_re_im(HWND, const char*) {
     const bool show_wait = !macro_running;
     if (show_wait) begin_wait_cursor();
-    swap_re_im_all();
+    const outcome swapped = swap_re_im_all();
     if (show_wait) end_wait_cursor();
-    return outcome::done();
+    return swapped;
 }
 
 outcome do_shuffle(HWND, const char*) {
@@ -338,15 +342,15 @@ outcome do_unshuffle(HWND, const char*) {
 }
 
 outcome do_spectrum_reverse(HWND window, const char*) {
-    static void (*const workers[])() = {do_sr_1D, do_sr_2D, do_sr_3D, do_sr_4D};
+    static outcome (*const workers[])() = {do_sr_1D, do_sr_2D, do_sr_3D, do_sr_4D};
     const char* word = next_command_token(ARG_SEPARATORS);
     const int dimension = word ? dimension_word(word) : 1;
     if (dimension == 0) return refuse_reply("  USAGE: SR [1D / 2D / 3D / 4D");
     if (const outcome more = no_word_left("SR"); !more) return more;
-    workers[dimension - 1]();
+    const outcome reversed = workers[dimension - 1]();
     data_modified = 1;
     redraw_after_command(window);
-    return outcome::done();
+    return reversed;
 }
 
 outcome do_switch_AB(HWND window, const char*) {
@@ -374,11 +378,9 @@ outcome do_switch_AB(HWND window, const char*) {
 }
 
 outcome bs_command(HWND, const char*) {
-    byte_swap_command();
-    return outcome::done();
+    return byte_swap_command();
 }
 
 outcome bv_command(HWND, const char*) {
-    vax_swap_command();
-    return outcome::done();
+    return vax_swap_command();
 }

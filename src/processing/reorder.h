@@ -16,16 +16,14 @@
 // Every vector of levels 0-3 moved by n points to the left (point k := point k + n, the last n
 // points 0) or to the right (point k := point k - n, the first n points 0); n in 1..N-1. Another
 // level is refused with a warning and nothing moves.
-void left_shift(long n);
-void right_shift(long n);
-void left_shift_one();
-void right_shift_one();
+outcome left_shift(long n);
+outcome right_shift(long n);
 // One vector of N points moved by d points: d > 0 to the left, d < 0 to the right, the uncovered
 // points 0 (a move of N or more clears the vector).
 void shift_vector(fcomplex* v, long N, long d);
 
 // swap_re_im (data/point_swaps.h) on every vector of levels 0-3; level 4 is refused.
-void swap_re_im_all();
+outcome swap_re_im_all();
 
 // Destination point 2k := (Re source k, 0), 2k+1 := (Im source k, 0), for the n source points.
 int interleave_re_im(const fcomplex* source, long n, fcomplex* destination);
@@ -42,10 +40,10 @@ int unshuffle_all();
 void reverse_points(fcomplex* v, long n);
 // The point order reversed along dimension 1 (levels 0-4), 2 (levels 1-4), 3 (levels 3-4) or
 // 4 (level 4); another level, or no work memory, is refused with a warning and nothing moves.
-void do_sr_1D();
-void do_sr_2D();
-void do_sr_3D();
-void do_sr_4D();
+outcome do_sr_1D();
+outcome do_sr_2D();
+outcome do_sr_3D();
+outcome do_sr_4D();
 
 // The exchanges of SwitchAB on every pair of cvmxPairs: whole points (and ab_switched toggled),
 // real parts, imaginary parts, Re A with Im B, Im A with Re B. 0 when there are no pairs, else 1.
@@ -56,10 +54,10 @@ int switch_ArBi();
 int switch_AiBr();
 
 // BS: every float of the data set byte-reversed (levels 0, 1 and 3; others refused).
-void byte_swap_command();
+outcome byte_swap_command();
 // BV: the real and imaginary parts of the current vector taken as 32-bit integers (truncated,
 // held within the int32 range, NaN as 0) with their 16-bit halves exchanged.
-void vax_swap_command();
+outcome vax_swap_command();
 
 // The commands as the command table runs them: 1 done, 2 a reply on the command line, 0 failed.
 outcome do_left_shift(HWND window, const char* word);        // LS [n]

@@ -33,17 +33,16 @@ bool choose_recording(HWND window, const char* prompt, const char* title, char* 
 }
 
 // The recording at `path` as the data set, and the standard deviation of its current vector.
-bool measure(HWND window, const char* path, double* deviation) {
+outcome measure(HWND window, const char* path, double* deviation) {
     char opened[PATH_SIZE];
     char name[PATH_SIZE] = {};
     keep_name(opened, path);
     if (!open_data_file(window, opened, name, 0) || !show.cvNMRdata) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not open file\n%s", path);
-        warning_box(message_buffer);
-        return false;
+        return fail_with_box(message_buffer);
     }
     *deviation = std_dev(show.cvNMRdata, 0, long(headerA.points[0]) - 1);
-    return true;
+    return outcome::done();
 }
 
 }  // namespace
@@ -59,9 +58,10 @@ float signal_to_noise(const fcomplex* v, long n) {
     return largest / noise / 2;
 }
 
-int noise_figure(HWND window, const char* warm, const char* cold) {
+outcome noise_figure(HWND window, const char* warm, const char* cold) {
     double w = 0, c = 0;
-    if (!measure(window, warm, &w) || !measure(window, cold, &c)) return 0;
+    if (const outcome measured = measure(window, warm, &w); !measured) return measured;
+    if (const outcome measured = measure(window, cold, &c); !measured) return measured;
     // The figure exists only when the cold recording is the quieter one.
     if (w > 0 && c >= 0 && c < w) {
         const double figure = -1.279 - 10.0 * std::log10(1.0 - c * c / (w * w));
@@ -74,7 +74,7 @@ int noise_figure(HWND window, const char* warm, const char* cold) {
                       w, c);
     }
     warning_box(message_buffer);
-    return 1;
+    return outcome::done();
 }
 
 outcome do_noise_figure(HWND window) {
@@ -86,8 +86,7 @@ outcome do_noise_figure(HWND window) {
         if (const outcome more = no_word_left("NF", separators); !more) return more;
         keep_name(warm_path, warm);
         keep_name(cold_path, cold);
-        return helper_outcome(noise_figure(window, warm_path, cold_path),
-                              "NF: the noise files could not be measured.");
+        return noise_figure(window, warm_path, cold_path);
     }
     if (data_modified == 1 && ask_yes_no(window, "Noise Figure Calculation",
                                          "This will overwrite the current data set.\nOkay?") != ID_YES)
@@ -103,8 +102,7 @@ outcome do_noise_figure(HWND window) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not find - %.1900s", missing);
         return refuse_reply("%s", message_buffer);
     }
-    return helper_outcome(noise_figure(window, warm_path, cold_path),
-                          "NF: the noise files could not be measured.");
+    return noise_figure(window, warm_path, cold_path);
 }
 
 void forget_noise_figure_files() {

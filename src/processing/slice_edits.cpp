@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/array.h"
 #include "data/command_args.h"
@@ -59,14 +60,12 @@ void negate(fcomplex* row, long n, invert_kind kind) {
     }
 }
 
-int invert(invert_kind kind) {
+outcome invert(invert_kind kind) {
     const int level = get_arrayed_level();
-    if (level == LEVEL_NONE || level == LEVEL_4D) {
-        refuse_level(form_of(kind).refusal, level);
-        return 0;
-    }
-    if (!show.cvNMRdata) return 0;
-    if (needs_two_slices(kind, level) && shape_of(current_tables(), level).slices < 2) return 0;
+    if (level == LEVEL_NONE || level == LEVEL_4D) return refuse_level(form_of(kind).refusal, level);
+    if (!show.cvNMRdata) return outcome::failed("invert: there is no data set.", told_by::status);
+    if (needs_two_slices(kind, level) && shape_of(current_tables(), level).slices < 2)
+        return outcome::failed("invert: the data set has one slice.", told_by::status);
     wait_cursor_guard busy;
     const long n = dimension_points(1);
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position& at) {
@@ -74,7 +73,7 @@ int invert(invert_kind kind) {
         if (kind == invert_kind::even && at.slice % 2 == 0) return;
         negate(row, n, kind);
     });
-    return 1;
+    return outcome::done();
 }
 
 // ---- inadequate ---------------------------------------------------------------------------------
@@ -90,43 +89,34 @@ void add_about(fcomplex* row, long n, long long c) {
 
 // ---- Interleave ---------------------------------------------------------------------------------
 
-// Reads the file as File A and brings it to level 1 (every slice a row in memory). false when it
-// could not be read or is not a 2D file, with a message.
-bool read_2D_file(HWND window, const char* path) {
-    if (!FileRead(window, path)) return false;
+// Reads the file as File A and brings it to level 1 (every slice a row in memory); the failure
+// when it could not be read or is not a 2D file, with a message.
+outcome read_2D_file(HWND window, const char* path) {
+    if (!FileRead(window, path))
+        return outcome::failed(std::string("Interleave: ") + path + " could not be read.", told_by::status);
     remember_file_A_name(path);
     set_window_title(window, fileA_title);
     data_modified = 0;
-    if (headerA.points[2] > 1 || headerA.points[3] > 1) {
-        warning_box("Interleave is for 2D files only");
-        return false;
-    }
-    if (get_arrayed_level() != LEVEL_COMPLEX && !enter_complex_arrayed(window)) return false;
-    if (headerA.points[1] <= 1 || !cvmxSlices) {
-        warning_box("Interleave is for 2D files only");
-        return false;
-    }
-    return true;
+    if (headerA.points[2] > 1 || headerA.points[3] > 1)
+        return fail_with_box("Interleave is for 2D files only");
+    if (get_arrayed_level() != LEVEL_COMPLEX && !enter_complex_arrayed(window))
+        return outcome::failed("Interleave: the slices could not be brought into memory.", told_by::status);
+    if (headerA.points[1] <= 1 || !cvmxSlices) return fail_with_box("Interleave is for 2D files only");
+    return outcome::done();
 }
 
 // A copy of the rows of cvmxSlices, or null with the message.
-fcomplex** copy_slices(long slices, long n, const char* message) {
+fcomplex** copy_slices(long slices, long n) {
     fcomplex** copy = alloc_cvmx(slices, n);
-    if (!copy) {
-        warning_box(message);
-        return nullptr;
-    }
+    if (!copy) return nullptr;
     for (long k = 0; k < slices; ++k) std::memcpy(copy[k], cvmxSlices[k], sizeof(fcomplex) * n);
     return copy;
 }
 
-int merge_slices(HWND window, fcomplex** first) {
+outcome merge_slices(HWND window, fcomplex** first) {
     const long n = headerA.points[0], slices = headerA.points[1];
     fcomplex** merged = alloc_cvmx(2 * slices, n);
-    if (!merged) {
-        warning_box("Memory allocation failure for read_data_from_file in interleav.cpp");
-        return 0;
-    }
+    if (!merged) return fail_with_box("Memory allocation failure for read_data_from_file in interleav.cpp");
     for (long k = 0; k < slices; ++k) {
         std::memcpy(merged[2 * k], first[k], sizeof(fcomplex) * n);
         std::memcpy(merged[2 * k + 1], cvmxSlices[k], sizeof(fcomplex) * n);
@@ -138,30 +128,21 @@ int merge_slices(HWND window, fcomplex** first) {
     show.cvNMRdata = merged[0];
     data_modified = 0;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
-
-int invert_odd() {
-    return invert(invert_kind::odd);
-}
-int invert_even() {
-    return invert(invert_kind::even);
-}
-int invert_real() {
-    return invert(invert_kind::real);
-}
-int invert_imag() {
-    return invert(invert_kind::imag);
-}
 
 outcome do_invert(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     for (const invert_form& form : INVERT_FORMS) {
         if (!is_word(word, form.word)) continue;
         if (const outcome more = no_word_left("invert"); !more) return more;
-        if (!invert(form.kind)) return refuse_reply("%s", form.failure);
+        if (const outcome inverted = invert(form.kind); !inverted) {
+            const outcome failed = refuse_reply("%s", form.failure);
+            // A level the inversion does not serve was refused in its box first.
+            return inverted.end() == ending::refused ? inverted : failed;
+        }
         redraw_after_command(window);
         return outcome::done();
     }
@@ -169,13 +150,11 @@ outcome do_invert(HWND window, const char*) {
     return refuse_reply(" - invert: \"%s\" is not odd, even, real or imag.", word);
 }
 
-int inadequate_diagonal() {
+outcome inadequate_diagonal() {
     const int level = get_arrayed_level();
-    if (level != LEVEL_COMPLEX) {
-        refuse_level("INADEQUATE command not supported in Arrayed Mode level %d", level);
-        return 0;
-    }
-    if (!cvmxSlices) return 0;
+    if (level != LEVEL_COMPLEX)
+        return refuse_level("INADEQUATE command not supported in Arrayed Mode level %d", level);
+    if (!cvmxSlices) return outcome::failed("inadequate: there are no slices in memory.", told_by::status);
     const long n = dimension_points(1);
     const long slices = shape_of(current_tables(), level).slices;
     const double per_point = headerA.sweep_width[0] / static_cast<double>(n);
@@ -186,33 +165,36 @@ int inadequate_diagonal() {
         if (!std::isfinite(shift) || std::fabs(shift) > 2.0 * static_cast<double>(n)) continue;
         add_about(cvmxSlices[i], n, n / 2 - static_cast<long long>(std::trunc(shift)));
     }
-    return 1;
+    return outcome::done();
 }
 
 outcome do_inadequate(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!is_word(word, "diagonal")) return refuse_reply(" - Usage: inadequate [diagonal]");
     if (const outcome more = no_word_left("inadequate"); !more) return more;
-    if (!inadequate_diagonal()) return refuse_reply(" - Failed ADD about offset diagonal");
+    if (const outcome added = inadequate_diagonal(); !added) {
+        const outcome failed = refuse_reply(" - Failed ADD about offset diagonal");
+        // A level the addition does not serve was refused in its box first.
+        return added.end() == ending::refused ? added : failed;
+    }
     redraw_after_command(window);
     return outcome::done();
 }
 
-int interleave_2D_files(HWND window, const char* path1, const char* path2) {
+outcome interleave_2D_files(HWND window, const char* path1, const char* path2) {
     const int level = get_arrayed_level();
-    if (level != LEVEL_COMPLEX) {
-        refuse_level("Interleave not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level != LEVEL_COMPLEX)
+        return refuse_level("Interleave not supported in Arrayed mode level %d", level);
     wait_cursor_guard busy;
-    if (!read_2D_file(window, path1)) return 0;
+    if (const outcome read = read_2D_file(window, path1); !read) return read;
     const long n = headerA.points[0], slices = headerA.points[1];
-    fcomplex** first = copy_slices(slices, n, "Could not allocate memory for Interleaving File1!");
-    if (!first) return 0;
-    int result = 0;
-    if (read_2D_file(window, path2)) {
+    fcomplex** first = copy_slices(slices, n);
+    if (!first) return fail_with_box("Could not allocate memory for Interleaving File1!");
+    outcome result = read_2D_file(window, path2);
+    if (result) {
         if (headerA.points[0] != n || headerA.points[1] != slices)
-            warning_box("Interleave only works for data set with the same points in both dimensions.");
+            result =
+                fail_with_box("Interleave only works for data set with the same points in both dimensions.");
         else
             result = merge_slices(window, first);
     }

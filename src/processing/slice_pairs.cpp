@@ -14,16 +14,16 @@ struct signs {
     float second;
 };
 
+const char* const NO_SLICES = "There are no slice pairs to combine: the data set is kept.";
+
 // Level 1: the new table of half the slices is built whole before the old one goes, so a short
 // heap leaves the data set as it was.
-int combine_slices(signs s) {
+outcome combine_slices(signs s) {
     const long p1 = headerA.points[0];
     const long half = headerA.points[1] / 2;
-    fcomplex** table = cvmxSlices ? alloc_cvmx(half, p1) : nullptr;
-    if (!table) {
-        warning_box("Memory allocation failure in combining slices");
-        return 0;
-    }
+    if (!cvmxSlices) return outcome::failed(NO_SLICES, told_by::status);
+    fcomplex** table = alloc_cvmx(half, p1);
+    if (!table) return fail_with_box("Memory allocation failure in combining slices");
     for (long i = 0; i < half; ++i) {
         const fcomplex* a = cvmxSlices[2 * i];
         const fcomplex* b = cvmxSlices[2 * i + 1];
@@ -37,12 +37,12 @@ int combine_slices(signs s) {
     headerA.acquisition_mode[0] = headerA.acquisition_mode[1] = 1;
     slice_index = 0;
     show.cvNMRdata = table[0];
-    return 1;
+    return outcome::done();
 }
 
-int combine_vectors(signs s) {
+outcome combine_vectors(signs s) {
     const long p1 = headerA.points[0];
-    if (!cvmxPairs) return 0;
+    if (!cvmxPairs) return outcome::failed(NO_SLICES, told_by::status);
     for (long k = 0; k < headerA.points[1]; ++k) {
         fcomplex* a = cvmxPairs[k]->A;
         fcomplex* b = cvmxPairs[k]->B;
@@ -53,7 +53,7 @@ int combine_vectors(signs s) {
             b[j] = x + s.second * y;
         }
     }
-    return 1;
+    return outcome::done();
 }
 
 outcome combine_pairs(signs s) {
@@ -65,8 +65,8 @@ outcome combine_pairs(signs s) {
     }
     if (headerA.points[1] % 2 != 0) return refuse_with_box("Must be an even number of slices.");
     wait_cursor_guard busy;
-    if (level == LEVEL_COMPLEX ? !combine_slices(s) : !combine_vectors(s))
-        return helper_outcome(0, "The slice pairs were not combined: the data set is kept.");
+    if (const outcome combined = level == LEVEL_COMPLEX ? combine_slices(s) : combine_vectors(s); !combined)
+        return combined;
     data_modified = 1;
     return outcome::done();
 }

@@ -23,20 +23,12 @@ void smooth_3_point() {
     for (long i = 1; i + 1 < n; ++i) v[i] = (v[i - 1] + v[i] + v[i + 1]) / 3.0f;
 }
 
-int do_smooth(fcomplex* v, long n, int points, int passes) {
-    if (!v) {
-        warning_box("No data set to smooth.");
-        return 0;
-    }
-    if (points < 2 || points > n / 2) {
-        warning_box("Points to smooth must be greater than 2 and less than pts1d/2");
-        return 0;
-    }
+outcome do_smooth(fcomplex* v, long n, int points, int passes) {
+    if (!v) return fail_with_box("No data set to smooth.");
+    if (points < 2 || points > n / 2)
+        return fail_with_box("Points to smooth must be greater than 2 and less than pts1d/2");
     fcomplex* scratch = alloc_cvector(n);
-    if (!scratch) {
-        warning_box("Could not allocate memory in do_smooth function.");
-        return 0;
-    }
+    if (!scratch) return fail_with_box("Could not allocate memory in do_smooth function.");
     const long h = points / 2;
     using dsum = std::complex<double>;
     for (int pass = 0; pass < passes; ++pass) {
@@ -62,7 +54,7 @@ int do_smooth(fcomplex* v, long n, int points, int passes) {
     }
     free_cvector(&scratch);
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 outcome smooth_data(HWND) {
@@ -74,8 +66,7 @@ outcome smooth_data(HWND) {
             if (const outcome more = no_word_left("SMOOTH"); !more) return more;
         }
     }
-    return helper_outcome(do_smooth(show.cvNMRdata, headerA.points[0], points, passes),
-                          "SMOOTH: there is no data set to smooth.");
+    return do_smooth(show.cvNMRdata, headerA.points[0], points, passes);
 }
 
 outcome smooth_2_command(HWND, const char*) {

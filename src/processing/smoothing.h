@@ -11,8 +11,8 @@ void smooth_2_point();
 // itself and its right neighbour; the end points stay.
 void smooth_3_point();
 // `passes` passes of a moving average over 2 (points / 2) + 1 points, shortened at the ends to
-// the points inside the vector. 1 done; 0 refused with a message (vector unchanged).
-int do_smooth(fcomplex* v, long n, int points, int passes);
+// the points inside the vector. Done; failed with a message (vector unchanged).
+outcome do_smooth(fcomplex* v, long n, int points, int passes);
 // SMOOTH/SO [points [passes]] on the current vector (3 points, 1 pass unless given).
 outcome smooth_data(HWND window);
 

@@ -21,14 +21,9 @@ namespace {
 
 constexpr const char* SUM_SEPARATORS = " \r\n";
 
-// A word read as a decimal integer; 0 when it does not begin with one.
-void warn_text(const char* text) {
-    warning_box(text);
-}
-
-void warn_long(const char* format, long value) {
+outcome fail_long(const char* format, long value) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, value);
-    warning_box(message_buffer);
+    return fail_with_box(message_buffer);
 }
 
 // Slice k of the current plane and cube: read from File A at level 0, else the row in memory.
@@ -45,24 +40,24 @@ void restore_current_slice(long kept) {
 // The one-based range first..last of `count` items as 0-based bounds; first <= 0 takes them all.
 // False for a range that names an item that does not exist or runs backwards.
 // The range of SUM: a first of 0 or below takes all; one that does not lie in 1..count is refused.
-bool range_of(long first, long last, long count, long* lo, long* hi) {
+outcome range_of(long first, long last, long count, long* lo, long* hi) {
     if (first <= 0) {
         first = 1;
         last = count;
     }
-    if (first > count || last < first || last > count) {
-        refuse_reply("   SUM: %ld to %ld is not a range of 1 to %ld", first, last, count);
-        return false;
-    }
+    if (first > count || last < first || last > count)
+        return refuse_reply("   SUM: %ld to %ld is not a range of 1 to %ld", first, last, count);
     *lo = first - 1;
     *hi = last - 1;
-    return true;
+    return outcome::done();
 }
 
-// Unsaved changes are dropped only when the user agrees.
-bool may_overwrite(HWND window) {
-    return !data_modified ||
-           ask_yes_no(window, "File Save Warning", "Current data will be overwritten - Continue?") == ID_YES;
+// Unsaved changes are dropped only when the user agrees: done to go on, else cancelled.
+outcome may_overwrite(HWND window) {
+    if (!data_modified ||
+        ask_yes_no(window, "File Save Warning", "Current data will be overwritten - Continue?") == ID_YES)
+        return outcome::done();
+    return outcome::cancelled("SUM: the current data are kept.");
 }
 
 void leave_2D(HWND window, leave_2D_action leave) {
@@ -70,18 +65,18 @@ void leave_2D(HWND window, leave_2D_action leave) {
 }
 
 // `points` (P1 of them) become the data set's one slice, redrawn, marked modified when
-// `modified`; 1. When the row cannot be had: the message, the slice `kept` current again (level
-// 0 walks moved it) and 0, the data set otherwise as it was.
-int install_result(HWND window, const fcomplex* points, const char* failure, long kept, bool modified) {
+// `modified`; done. When the row cannot be had: the message, the slice `kept` current again
+// (level 0 walks moved it) and the failure, the data set otherwise as it was.
+outcome install_result(HWND window, const fcomplex* points, const char* failure, long kept, bool modified) {
     if (!make_empty_data_set()) {
-        warn_text(failure);
+        const outcome failed = fail_with_box(failure);
         restore_current_slice(kept);
-        return 0;
+        return failed;
     }
     std::copy(points, points + headerA.points[0], show.cvNMRdata);
     if (modified) data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // A P1 work vector freed when the command ends, whichever way.
@@ -97,7 +92,7 @@ struct work_vector {
 
 // ---- SUM -------------------------------------------------------------------------------------------
 
-int sum_command(HWND window, const char*, leave_2D_action leave) {
+outcome sum_command(HWND window, const char*, leave_2D_action leave) {
     const char* word = next_command_token(SUM_SEPARATORS);
     if (!word) return sum_slices(window, 1, headerA.points[1], leave);
     const bool planes = is_word(word, "planes");
@@ -105,45 +100,40 @@ int sum_command(HWND window, const char*, leave_2D_action leave) {
     const char* last_word = first_word ? next_command_token(SUM_SEPARATORS) : nullptr;
     // Whole numbers; a first of 0 or below takes them all, the range is checked against the set.
     long first = 1, last = headerA.points[planes ? 2 : 1];
-    if (first_word && !integer_word("SUM", first_word, LONG_MIN, LONG_MAX, &first)) return 0;
-    if (last_word && !integer_word("SUM", last_word, LONG_MIN, LONG_MAX, &last)) return 0;
-    if (!no_word_left("SUM", SUM_SEPARATORS)) return 0;
+    if (first_word) {
+        if (const outcome read = integer_word("SUM", first_word, LONG_MIN, LONG_MAX, &first); !read)
+            return read;
+    }
+    if (last_word) {
+        if (const outcome read = integer_word("SUM", last_word, LONG_MIN, LONG_MAX, &last); !read)
+            return read;
+    }
+    if (const outcome more = no_word_left("SUM", SUM_SEPARATORS); !more) return more;
     return planes ? sum_planes(window, first, last) : sum_slices(window, first, last, leave);
 }
 
-int sum_slices(HWND window, long first, long last, leave_2D_action leave) {
+outcome sum_slices(HWND window, long first, long last, leave_2D_action leave) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
-    if (p2 < 2) {
-        warn_text("Not a 2D File!");
-        return 0;
-    }
-    if (headerA.points[2] >= 2) {
-        warn_text("Summing slices of a 2D file not supported for a 3D file!");
-        return 0;
-    }
-    if (headerA.points[3] >= 2) {
-        warn_text("Summing slices of a 2D file not supported for a 4D file!");
-        return 0;
-    }
-    if (!may_overwrite(window)) return 0;
+    if (p2 < 2) return fail_with_box("Not a 2D File!");
+    if (headerA.points[2] >= 2)
+        return fail_with_box("Summing slices of a 2D file not supported for a 3D file!");
+    if (headerA.points[3] >= 2)
+        return fail_with_box("Summing slices of a 2D file not supported for a 4D file!");
+    if (const outcome go_on = may_overwrite(window); !go_on) return go_on;
     wait_cursor_guard busy;
     long lo = 0, hi = 0;
-    if (!range_of(first, last, p2, &lo, &hi)) return 0;
+    if (const outcome range = range_of(first, last, p2, &lo, &hi); !range) return range;
     leave_2D(window, leave);
 
     work_vector sum(p1);
-    if (!sum.v) {
-        warn_text("Could not allocate memory for Sum file!");
-        return 0;
-    }
+    if (!sum.v) return fail_with_box("Could not allocate memory for Sum file!");
     const long kept = slice_index;
     for (long k = lo; k <= hi; ++k) {
         const fcomplex* row = slice_row(k);
         if (!row) {
             restore_current_slice(kept);
-            warn_long("Slice %ld could not be read: the slices were not summed.", k + 1);
-            return 0;
+            return fail_long("Slice %ld could not be read: the slices were not summed.", k + 1);
         }
         for (long j = 0; j < p1; ++j) sum.v[j] += row[j];
     }
@@ -151,29 +141,21 @@ int sum_slices(HWND window, long first, long last, leave_2D_action leave) {
                           true);
 }
 
-int sum_planes(HWND window, long first, long last) {
+outcome sum_planes(HWND window, long first, long last) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
     const long p3 = headerA.points[2];
-    if (p3 < 2 || headerA.points[3] > 1) {
-        warn_text("Summing planes only supported for 3D files!");
-        return 0;
-    }
-    if (!may_overwrite(window)) return 0;
-    if (get_arrayed_level() != LEVEL_3D || !cvmx3D) {
-        warn_text("Summing planes only supported for 3D Arrayed Mode!");
-        return 0;
-    }
+    if (p3 < 2 || headerA.points[3] > 1) return fail_with_box("Summing planes only supported for 3D files!");
+    if (const outcome go_on = may_overwrite(window); !go_on) return go_on;
+    if (get_arrayed_level() != LEVEL_3D || !cvmx3D)
+        return fail_with_box("Summing planes only supported for 3D Arrayed Mode!");
     wait_cursor_guard busy;
     long lo = 0, hi = 0;
-    if (!range_of(first, last, p3, &lo, &hi)) return 0;
+    if (const outcome range = range_of(first, last, p3, &lo, &hi); !range) return range;
 
     // The new table is the sum itself: the old planes stay whole until it is complete.
     fcomplex*** table = alloc_cvmx3(1, p2, p1);
-    if (!table) {
-        warn_text("Could not allocate memory for 3D Sum file!");
-        return 0;
-    }
+    if (!table) return fail_with_box("Could not allocate memory for 3D Sum file!");
     for (long p = lo; p <= hi; ++p)
         for (long k = 0; k < p2; ++k) {
             const fcomplex* row = cvmx3D[p][k];
@@ -188,7 +170,7 @@ int sum_planes(HWND window, long first, long last) {
     headerA.points[2] = 1;
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // ---- SUBSTITUTE ------------------------------------------------------------------------------------
@@ -199,13 +181,16 @@ bool within(long n, long count) {
     return n >= 0 && n < count;
 }
 
-int refuse_substitute(int level) {
+outcome refuse_substitute(int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   level == LEVEL_NONE ? "Substiute is not supported in Non-Arrayed mode level %d"
                                       : "Substiute is not supported in Arrayed mode level %d",
                   level);
-    warning_box(message_buffer);
-    return 0;
+    return fail_with_box(message_buffer);
+}
+
+outcome outside_the_set() {
+    return outcome::failed("SUBSTITUTE: a slice or plane lies outside the data set.", told_by::status);
 }
 
 void copy_slice(fcomplex* const* rows, long target, long source) {
@@ -227,35 +212,34 @@ outcome substitute_command(HWND, const char*) {
     const long first = numbers[0];
     const long second = numbers[1];
     if (first <= 0 || !words[1] || second < 0) return refuse_reply("%s", usage);
-    constexpr const char* outside = "SUBSTITUTE: a slice or plane lies outside the data set.";
-    if (!words[2]) return helper_outcome(substitute_slice(first, second), outside);
+    if (!words[2]) return substitute_slice(first, second);
     const long third = numbers[2];
-    return third < 0 ? refuse_reply("%s", usage)
-                     : helper_outcome(substitute_slice_in_plane(first, second, third), outside);
+    return third < 0 ? refuse_reply("%s", usage) : substitute_slice_in_plane(first, second, third);
 }
 
-int substitute_slice(long target, long source) {
+outcome substitute_slice(long target, long source) {
     const long p2 = headerA.points[1];
-    if (!within(target, p2) || !within(source, p2)) return 0;
+    if (!within(target, p2) || !within(source, p2)) return outside_the_set();
     const int level = get_arrayed_level();
     if (level == LEVEL_COMPLEX && cvmxSlices) {
         copy_slice(cvmxSlices, target, source);
-        return 1;
+        return outcome::done();
     }
     if (level == LEVEL_3D && cvmx3D) {
         for (long p = 0; p < headerA.points[2]; ++p) copy_slice(cvmx3D[p], target, source);
-        return 1;
+        return outcome::done();
     }
     return refuse_substitute(level);
 }
 
-int substitute_slice_in_plane(long plane, long target, long source) {
+outcome substitute_slice_in_plane(long plane, long target, long source) {
     const long p2 = headerA.points[1];
-    if (!within(plane, headerA.points[2]) || !within(target, p2) || !within(source, p2)) return 0;
+    if (!within(plane, headerA.points[2]) || !within(target, p2) || !within(source, p2))
+        return outside_the_set();
     const int level = get_arrayed_level();
     if (level != LEVEL_3D || !cvmx3D) return refuse_substitute(level);
     copy_slice(cvmx3D[plane], target, source);
-    return 1;
+    return outcome::done();
 }
 
 // ---- Y0-Y9 -----------------------------------------------------------------------------------------
@@ -286,19 +270,19 @@ void add_shifted(fcomplex* sum, const fcomplex* row, long n, long shift) {
 
 }  // namespace
 
-int block_average(HWND window, int digit) {
-    if (digit < '0' || digit > '9') return 0;
+outcome block_average(HWND window, int digit) {
+    if (digit < '0' || digit > '9')
+        return outcome::failed("There is no such zoom region to average in.", told_by::status);
     const int level = get_arrayed_level();
     if (level != LEVEL_NONE && level != LEVEL_COMPLEX) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Block averaging not supported Arrayed mode level %d", level);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     const long p1 = headerA.points[0];
     const long p2 = std::max(1L, long(headerA.points[1]));
     work_vector sum(p1);
-    if (!sum.v) return 0;
+    if (!sum.v) return outcome::failed("There is no memory for the block average.", told_by::status);
     // A region stored for a larger data set is held to the points there are.
     const int n = digit - '0';
     const long lo = std::clamp(zoom_store_edge_point(get_zoom_store_x0(n)), 0L, p1 - 1);
@@ -312,8 +296,7 @@ int block_average(HWND window, int digit) {
         const fcomplex* row = level == LEVEL_NONE && p2 == 1 ? show.cvNMRdata : slice_row(k);
         if (!row) {
             restore_current_slice(kept);
-            warn_long("Slice %ld could not be read: the slices were not added.", k + 1);
-            return 0;
+            return fail_long("Slice %ld could not be read: the slices were not added.", k + 1);
         }
         const peak top = peak_in(row, lo, hi);
         if (top.size == 0.0f) continue;
@@ -331,21 +314,15 @@ int block_average(HWND window, int digit) {
 
 // ---- PJ --------------------------------------------------------------------------------------------
 
-int do_PJ(HWND window, leave_2D_action leave) {
+outcome do_PJ(HWND window, leave_2D_action leave) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
-    if (p2 <= 1) {
-        warn_text("Not a 2D File!");
-        return 0;
-    }
+    if (p2 <= 1) return fail_with_box("Not a 2D File!");
     // A projection passes over a NaN without a word: the new data would look whole.
-    if (!refuse_nonfinite_in_set("PJ")) return 0;
+    if (const outcome finite = refuse_nonfinite_in_set("PJ"); !finite) return finite;
     leave_2D(window, leave);
     work_vector sky(p1);
-    if (!sky.v) {
-        warn_text("Could not allocate memory for PJ file!");
-        return 0;
-    }
+    if (!sky.v) return fail_with_box("Could not allocate memory for PJ file!");
     long lo = 0, hi = p2 - 1;
     if (show.display_layout == 3) {
         lo = std::clamp(long(std::min(show.zoom_y0, show.zoom_y1)), 0L, p2 - 1);
@@ -357,7 +334,7 @@ int do_PJ(HWND window, leave_2D_action leave) {
         const fcomplex* row = slice_row(k);
         if (!row) {
             restore_current_slice(kept);
-            return 0;
+            return fail_long("PJ: slice %ld could not be read.", k + 1);
         }
         // The first slice of the range starts both extremes, so that a range without slice 0
         // is not held to zero.
@@ -377,17 +354,16 @@ int do_PJ(HWND window, leave_2D_action leave) {
 
 // ---- SL -z -----------------------------------------------------------------------------------------
 
-int zero_slice(long n) {
+outcome zero_slice(long n) {
     if (n < 1 || n > headerA.points[1])
         return refuse_reply("   SL -z %ld: the slice must lie within 1 to %d.", n, headerA.points[1]);
     const int level = get_arrayed_level();
     if (level != LEVEL_COMPLEX || !cvmxSlices) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Zero Slice not supported in Arrayed mode level %d", level);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     std::fill(cvmxSlices[n - 1], cvmxSlices[n - 1] + headerA.points[0], fcomplex(0.0f, 0.0f));
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }

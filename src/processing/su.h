@@ -14,35 +14,35 @@
 using leave_2D_action = void (*)(HWND window);
 
 // SUM / SU: no word sums every slice; "planes" [first [last]] sums planes of a 3D set; otherwise
-// first [last] (default the last slice). 1 done, 0 refused or failed.
-int sum_command(HWND window, const char* word, leave_2D_action leave);
+// first [last] (default the last slice). Done, or refused or failed.
+outcome sum_command(HWND window, const char* word, leave_2D_action leave);
 // The sum of slices first..last (one-based; first <= 0 takes every slice) replaces the data set
-// as its one slice. A range outside the slices, or a slice that cannot be read, gives 0 with the
-// data set unchanged (no message for the range).
-int sum_slices(HWND window, long first, long last, leave_2D_action leave);
+// as its one slice. A range outside the slices is refused, a slice that cannot be read fails;
+// either way the data set stays unchanged.
+outcome sum_slices(HWND window, long first, long last, leave_2D_action leave);
 // The sum of planes first..last (one-based; first <= 0 takes every plane) of a 3D set at arrayed
 // level 3 becomes its one plane.
-int sum_planes(HWND window, long first, long last);
+outcome sum_planes(HWND window, long first, long last);
 
 // SUBSTITUTE target source, or SUBSTITUTE plane target source (0-based numbers; the first must
 // be above 0): without words the usage reply (2).
 outcome substitute_command(HWND window, const char* word);
 // Slice target := slice source: at level 1 in the slice table, at level 3 in every plane.
-int substitute_slice(long target, long source);
+outcome substitute_slice(long target, long source);
 // The same inside one plane of a level-3 set.
-int substitute_slice_in_plane(long plane, long target, long source);
+outcome substitute_slice_in_plane(long plane, long target, long source);
 
 // Y0-Y9: every slice whose real part peaks (in magnitude) inside stored zoom region `digit`
 // ('0'..'9') is added to the first such slice, shifted so that its peak falls on the first
-// slice's; the result becomes the data set's one slice. Levels 0 and 1. 1, or 0 for another
-// character, a refused level or an unreadable slice.
-int block_average(HWND window, int digit);
+// slice's; the result becomes the data set's one slice. Levels 0 and 1. Done, or failed for
+// another character, a level it does not serve or an unreadable slice.
+outcome block_average(HWND window, int digit);
 
 // PJ: the skyline projection of the slices (of the zoom region's slices when the layout is the
 // zoom-region layout) becomes the data set's one slice: per point the real part of largest
-// magnitude as the real part and the smallest real part as the imaginary part. 1 or 0.
-int do_PJ(HWND window, leave_2D_action leave);
+// magnitude as the real part and the smallest real part as the imaginary part. Done or the failure.
+outcome do_PJ(HWND window, leave_2D_action leave);
 
-// Zeroes slice n (one-based) at arrayed level 1. 1, or 0 for a slice outside the set (no
-// message) or another level (a warning).
-int zero_slice(long n);
+// Zeroes slice n (one-based) at arrayed level 1. Done; refused for a slice outside the set,
+// failed at another level (a warning).
+outcome zero_slice(long n);

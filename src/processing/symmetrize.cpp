@@ -20,9 +20,9 @@
 
 namespace {
 
-void warn_path(const char* format, const char* path) {
+outcome fail_path(const char* format, const char* path) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    warning_box(message_buffer);
+    return fail_with_box(message_buffer);
 }
 
 // Rotates n points by `places` (any sign, any size): to the right when `right`, else to the left;
@@ -49,35 +49,39 @@ inline void settle(fcomplex& first, fcomplex& second) {
         first.real(b);
 }
 
-// Reads the n slices of the n x n native file at `path` into the rows of `matrix`. False after
+// Reads the n slices of the n x n native file at `path` into the rows of `matrix`; failed after
 // the message.
-bool read_square(const char* path, fcomplex** matrix, long n) {
+outcome read_square(const char* path, fcomplex** matrix, long n) {
     cdff_header record;
     std::FILE* stream = open_slices(path, record);
     if (!stream) {
         message_beep(0);
-        warn_path("Unable to open file %s", path);
-        return false;
+        return fail_path("Unable to open file %s", path);
     }
-    bool ok = record.points[0] == n;
-    for (long i = 0; ok && i < n; ++i) {
+    outcome result =
+        record.points[0] == n
+            ? outcome::done()
+            : outcome::failed("SY: File A does not hold the square data set in memory.", told_by::status);
+    for (long i = 0; result && i < n; ++i) {
         if (!read_slice(stream, matrix[i], record)) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not get slice number %ld", i + 1);
-            warning_box(message_buffer);
-            ok = false;
+            result = fail_with_box(message_buffer);
         }
     }
     std::fclose(stream);
-    return ok;
+    return result;
 }
 
 // The symmetrised file becomes File A.
-int take_output_as_fileA(HWND window, const std::string& output) {
+outcome take_output_as_fileA(HWND window, const std::string& output) {
     remember_file_A_name(output.c_str());
-    if (!FileRead(window, fileA_name)) return 0;
+    if (!FileRead(window, fileA_name))
+        return outcome::failed("SY: the symmetrized file could not be read as File A.", told_by::status);
     set_window_title(window, fileA_title);
-    return 1;
+    return outcome::done();
 }
+
+const char* const FILE_C_NOT_CLOSED = "SY: File C could not be closed.";
 
 // "SY.TMP" in the program's private temp folder (the system one before start-up has set it).
 std::string scratch_file() {
@@ -94,30 +98,28 @@ std::string scratch_file() {
 // row i of the transpose (column i of File A) give output row i, two vectors at a time. The
 // output is the transpose of File A with symmetric real parts; on a tie the point of the higher
 // slice wins.
-int symmetrize_through_files(HWND window, const std::string& fileA, const std::string& output,
-                             const std::string& title) {
+outcome symmetrize_through_files(HWND window, const std::string& fileA, const std::string& output,
+                                 const std::string& title) {
     const long n = headerA.points[0];
     const std::string scratch = scratch_file();
     std::remove(scratch.c_str());
     // Opening the scratch file as File C also ends whatever the matrix road had begun.
-    if (!open_fileC(window, scratch.c_str())) {
-        file_warning_box(window, "Could not open File: %s", title.c_str());
-        return 0;
-    }
-    if (!TD_2D_file(window, fileA.c_str())) {
+    if (!open_fileC(window, scratch.c_str()))
+        return fail_with_file_box(window, "Could not open File: %s", title.c_str());
+    if (const outcome transposed = TD_2D_file(window, fileA.c_str()); !transposed) {
         warning_box("Unable to do TD in SY to a temp file.");
         close_fileC(window, -1);
         std::remove(scratch.c_str());
-        return 0;
+        return transposed;
     }
     if (!close_fileC(window, -1)) {
         std::remove(scratch.c_str());
-        return 0;
+        return outcome::failed(FILE_C_NOT_CLOSED, told_by::status);
     }
     if (!open_fileC(window, output.c_str())) {
-        file_warning_box(window, "Could not open File: %s", title.c_str());
+        const outcome failure = fail_with_file_box(window, "Could not open File: %s", title.c_str());
         std::remove(scratch.c_str());
-        return 0;
+        return failure;
     }
     cdff_header record_a;
     cdff_header record_t;
@@ -125,23 +127,19 @@ int symmetrize_through_files(HWND window, const std::string& fileA, const std::s
     std::FILE* t = a ? open_slices(scratch.c_str(), record_t) : nullptr;
     fcomplex* row = alloc_cvector(n);
     fcomplex* column = alloc_cvector(n);
-    bool ok = true;
+    outcome result;
     if (!a || !t) {
         message_beep(0);
-        warn_path("Unable to open file %s", a ? scratch.c_str() : fileA.c_str());
-        ok = false;
+        result = fail_path("Unable to open file %s", a ? scratch.c_str() : fileA.c_str());
     } else if (!row || !column) {
-        warning_box("Could not allocate memory SY operation!");
-        ok = false;
+        result = fail_with_box("Could not allocate memory SY operation!");
     }
     {
-        for (long i = 0; ok && i < n; ++i) {
+        for (long i = 0; result && i < n; ++i) {
             if (!read_slice(a, row, record_a)) {
-                warning_box("Error getting bottom slice in SY function");
-                ok = false;
+                result = fail_with_box("Error getting bottom slice in SY function");
             } else if (!read_slice(t, column, record_t)) {
-                warning_box("Error getting left slice in SY function");
-                ok = false;
+                result = fail_with_box("Error getting left slice in SY function");
             } else {
                 // column[j] is point i of slice j, row[j] point j of slice i.
                 for (long j = 0; j < n; ++j) {
@@ -152,7 +150,7 @@ int symmetrize_through_files(HWND window, const std::string& fileA, const std::s
                     const float lower = j_higher ? from_i : from_j;
                     column[j].real(std::fabs(lower) < std::fabs(higher) ? lower : higher);
                 }
-                ok = write_vector_to_fileC(column, n) != 0;
+                if (const outcome written = write_vector_to_fileC(column, n); !written) result = written;
             }
         }
     }
@@ -161,36 +159,35 @@ int symmetrize_through_files(HWND window, const std::string& fileA, const std::s
     free_cvector(&row);
     free_cvector(&column);
     std::remove(scratch.c_str());
-    if (!close_fileC(window, -1) || !ok) return 0;
+    if (!close_fileC(window, -1) && result) result = outcome::failed(FILE_C_NOT_CLOSED, told_by::status);
+    if (!result) return result;
     return take_output_as_fileA(window, output);
 }
 
 // Level 0: one n x n matrix when memory allows, else through files.
-int symmetrize_file(HWND window) {
+outcome symmetrize_file(HWND window) {
     const long n = headerA.points[0];
-    if (fileC_open) {
-        warning_box("File C is already opened!\nClose it before doing SY.");
-        return 0;
-    }
-    if (!may_drop_changes(window, "SY")) return 0;
+    if (fileC_open) return fail_with_box("File C is already opened!\nClose it before doing SY.");
+    if (const outcome go_on = may_drop_changes(window, "SY"); !go_on) return go_on;
     const std::string fileA = fileA_name;
-    if (!choose_fileC_output(window, fileA.c_str())) return 0;
+    if (const outcome chosen = choose_fileC_output(window, fileA.c_str()); !chosen) return chosen;
     const std::string output = fileC_name;
     const std::string title = fileC_title;
-    if (!open_fileC(window, output.c_str())) {
-        file_warning_box(window, "Could not open File: %s", title.c_str());
-        return 0;
-    }
+    if (!open_fileC(window, output.c_str()))
+        return fail_with_file_box(window, "Could not open File: %s", title.c_str());
     fcomplex** matrix = alloc_cvmx(n, n);
     if (matrix) {
-        if (!read_square(fileA.c_str(), matrix, n)) {
+        if (const outcome read = read_square(fileA.c_str(), matrix, n); !read) {
             free_cvmx(matrix);
             close_fileC(window, -1);
-            return 0;
+            return read;
         }
         const int written = symmetrize_matrix_to_fileC(window, matrix, n);
         free_cvmx(matrix);
-        if (written) return close_fileC(window, -1) ? take_output_as_fileA(window, output) : 0;
+        if (written) {
+            if (!close_fileC(window, -1)) return outcome::failed(FILE_C_NOT_CLOSED, told_by::status);
+            return take_output_as_fileA(window, output);
+        }
     }
     return symmetrize_through_files(window, fileA, output, title);
 }
@@ -275,38 +272,31 @@ int symmetrize_tilted() {
     return 1;
 }
 
-int symmetrize_square(HWND window) {
-    if (!fileA_name[0]) {
-        warning_box("No file A.");
-        return 0;
-    }
-    if (headerA.points[1] < 2) {
-        warning_box("Not a 2D file.");
-        return 0;
-    }
-    if (headerA.points[1] != headerA.points[0]) {
-        warning_box("Not a Square 2D file.");
-        return 0;
-    }
+outcome symmetrize_square(HWND window) {
+    if (!fileA_name[0]) return fail_with_box("No file A.");
+    if (headerA.points[1] < 2) return fail_with_box("Not a 2D file.");
+    if (headerA.points[1] != headerA.points[0]) return fail_with_box("Not a Square 2D file.");
     const int level = get_arrayed_level();
-    if (level == LEVEL_COMPLEX) return symmetrize_in_memory();
+    if (level == LEVEL_COMPLEX) {
+        symmetrize_in_memory();
+        return outcome::done();
+    }
     if (level == LEVEL_NONE) return symmetrize_file(window);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "Symmetrization not supported in Arrayed mode level %d", level);
-    warning_box(message_buffer);
-    return 0;
+    return fail_with_box(message_buffer);
 }
 
 outcome symmetrize_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
-        int result = 0;
+        outcome result;
         {
             wait_cursor_guard wait;
             result = symmetrize_square(window);
         }
         redraw_after_command(window);
-        return helper_outcome(result, "SY: there is no 2D data set to symmetrize.");
+        return result;
     }
     if (!is_word(word, "tilted")) return refuse_reply("   USAGE:  SY <tilted>");
     if (const outcome more = no_word_left("SY"); !more) return more;
@@ -314,5 +304,6 @@ outcome symmetrize_command(HWND window, const char*) {
     if (level != LEVEL_COMPLEX)
         return refuse_reply("  [SY tilted]  command not supported in Arrayed mode level %d", level);
     if (headerA.points[1] <= 1) return refuse_reply("   Not a 2D file.");
-    return helper_outcome(symmetrize_tilted(), "SY tilted: the slices could not be symmetrized.");
+    symmetrize_tilted();
+    return outcome::done();
 }

@@ -22,8 +22,9 @@ void rotate_right_one(long n, fcomplex* vector);
 
 // SY [tilted]: 1 done, 2 a reply on the command line, 0 failed.
 outcome symmetrize_command(HWND window, const char* word);
-// Symmetrisation about the diagonal by arrayed level (0 through files, 1 in memory). 1 or 0.
-int symmetrize_square(HWND window);
+// Symmetrisation about the diagonal by arrayed level (0 through files, 1 in memory); failed after
+// the message.
+outcome symmetrize_square(HWND window);
 int symmetrize_in_memory();
 // Level 0: the slices of File A symmetrised in one n x n matrix and written as File C, which
 // becomes File A. 0 when a slice cannot be written (the caller then takes the file road).

@@ -72,24 +72,18 @@ bool allocate(tag_set& t, int level, const tag_shape& s) {
 
 // Part `part` (0 real, 1 imaginary) of the source slices into the tag set of the level: the real
 // parts of a new set from slices 2k, the imaginary parts of an existing one from slices 2k + 1.
-int tag_part(int part, const char* refusal) {
+outcome tag_part(int part, const char* refusal) {
     const int level = get_arrayed_level();
     tag_set* t = tags_of(level);
-    if (!t) {
-        refuse_level(refusal, level);
-        return 0;
-    }
-    if (!show.cvNMRdata) return 0;
+    if (!t) return refuse_level(refusal, level);
+    if (!show.cvNMRdata)
+        return outcome::failed(
+            part == 0 ? "TR: there is no data set to tag." : "TI: there is no data set to tag.",
+            told_by::status);
     const tag_shape s = shape_for(level);
     const bool first = !t->present();
-    if (first && !allocate(*t, level, s)) {
-        warning_box("Could not allocate memory for reals half!");
-        return 0;
-    }
-    if (!fits(*t, s)) {
-        warning_box(MISFIT);
-        return 0;
-    }
+    if (first && !allocate(*t, level, s)) return fail_with_box("Could not allocate memory for reals half!");
+    if (!fits(*t, s)) return fail_with_box(MISFIT);
     const level_tables source = current_tables();
     for (long p = 0; p < s.planes; ++p)
         for (long k = 0; k < s.slices; ++k) {
@@ -101,27 +95,30 @@ int tag_part(int part, const char* refusal) {
                 to[i] = first ? fcomplex(value, 0.0f) : fcomplex(to[i].real(), value);
             }
         }
-    return 1;
+    return outcome::done();
 }
 
+const char* const NO_TAGS = "ST: there are no tagged slices to save.";
+
 // Level 0: the tag vector becomes the current vector and goes to File C.
-int save_tag_vector() {
+outcome save_tag_vector() {
     tag_set& t = tag_sets[0];
-    if (!t.present() || !show.cvNMRdata || !fits(t, shape_for(LEVEL_NONE))) return 0;
+    if (!t.present()) return outcome::failed(NO_TAGS, told_by::status);
+    if (!show.cvNMRdata)
+        return outcome::failed("ST: there is no data set to take the tagged slice.", told_by::status);
+    if (!fits(t, shape_for(LEVEL_NONE))) return outcome::failed(MISFIT, told_by::status);
     std::copy(t.rows[0], t.rows[0] + t.points, show.cvNMRdata);
-    if (!write_slice_to_fileC()) return 0;
+    if (!write_slice_to_fileC())
+        return outcome::failed("ST: the tagged slice was not written to File C.", told_by::status);
     t.release();
-    return 1;
+    return outcome::done();
 }
 
 // Levels 1 and 3: the tag set takes the place of the slice table.
-int install_tag_set(int level) {
+outcome install_tag_set(int level) {
     tag_set& t = *tags_of(level);
-    if (!t.present()) return 0;
-    if (!fits(t, shape_for(level))) {
-        warning_box(MISFIT);
-        return 0;
-    }
+    if (!t.present()) return outcome::failed(NO_TAGS, told_by::status);
+    if (!fits(t, shape_for(level))) return fail_with_box(MISFIT);
     if (level == LEVEL_COMPLEX) {
         free_cvmx(cvmxSlices);
         cvmxSlices = t.rows;
@@ -135,24 +132,24 @@ int install_tag_set(int level) {
     if (slice_index >= t.slices) slice_index = 0;
     t.release();
     point_at_current_vector();
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int tag_reals() {
+outcome tag_reals() {
     return tag_part(0, "Tag Reals not supported in Arrayed mode level %d");
 }
 
-int tag_imags() {
+outcome tag_imags() {
     return tag_part(1, "Tag Imags not supported in Arrayed mode level %d");
 }
 
-int save_tags() {
+outcome save_tags() {
     const int level = get_arrayed_level();
     if (level == LEVEL_NONE) return save_tag_vector();
     if (level == LEVEL_COMPLEX || level == LEVEL_3D) return install_tag_set(level);
-    return 0;
+    return outcome::failed("ST: tagged slices are not kept at this arrayed level.", told_by::status);
 }
 
 void free_tags() {
@@ -161,10 +158,10 @@ void free_tags() {
 
 outcome tr_command(HWND, const char*) {
     wait_cursor_guard busy;
-    return helper_outcome(tag_reals(), "TR: there is no data set to tag.");
+    return tag_reals();
 }
 
 outcome ti_command(HWND, const char*) {
     wait_cursor_guard busy;
-    return helper_outcome(tag_imags(), "TI: there is no data set to tag.");
+    return tag_imags();
 }

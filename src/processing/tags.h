@@ -8,17 +8,17 @@
 #include "platform/window_handle.h"
 
 // TR and TI at the current level: level 0 the current vector, level 1 slices 2k (first call) or
-// 2k + 1 (later calls) into tag slice k, level 3 the same in every plane. 1 done; 0 refused (level,
-// memory, or a tag set made for a data set of another size), with a warning.
-int tag_reals();
-int tag_imags();
+// 2k + 1 (later calls) into tag slice k, level 3 the same in every plane. Done; else refused or
+// failed (level, memory, or a tag set made for a data set of another size), with a warning.
+outcome tag_reals();
+outcome tag_imags();
 
 // ST's worker. Levels 1 and 3: the tag set of the level replaces the slice table, the slice count
 // halves and the current slice stays (slice 0 when it is gone). Level 0: the tag vector becomes
 // the current vector and is appended to File C, which must be open. The tag set is gone when it
-// was used. 1 done; 0 when there is no tag set of the level fitting the data set, or the write
+// was used. Done; failed when there is no tag set of the level fitting the data set, or the write
 // failed (the tags are then kept). Neither redraws nor marks the data modified.
-int save_tags();
+outcome save_tags();
 
 // Frees every tag set.
 void free_tags();

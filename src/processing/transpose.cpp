@@ -23,10 +23,10 @@
 
 namespace {
 
-// A warning whose text holds one number.
-void warn_number(const char* format, long n) {
+// A failure whose text holds one number, shown in a warning box.
+outcome fail_number(const char* format, long n) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, n);
-    warning_box(message_buffer);
+    return fail_with_box(message_buffer);
 }
 
 // Rows and columns of a tile: 32 x 32 complex points (8 KB) of source and of destination stay in
@@ -103,10 +103,9 @@ void exchange_in_header(int d) {
     swap_header_dims(headerA, d);
 }
 
-int out_of_memory(const char* module) {
+outcome out_of_memory(const char* module) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to get ** memory in %s", module);
-    warning_box(message_buffer);
-    return 0;
+    return fail_with_box(message_buffer);
 }
 
 bool is_any_case(const char* word, const char* keyword) {
@@ -125,64 +124,54 @@ int code_of_word(const char* word) {
 }
 
 // Level 0: File A transposed into a new file, which becomes File A.
-int transpose_file(HWND window, const char* path) {
-    if (strcasecmp(path, fileA_name) != 0) {
-        warning_box("TD operation must be on the current File A.");
-        return 0;
-    }
+outcome transpose_file(HWND window, const char* path) {
+    if (strcasecmp(path, fileA_name) != 0)
+        return fail_with_box("TD operation must be on the current File A.");
     // Refused before anything is read again or asked, so that nothing is lost by the refusal.
-    if (fileC_open) {
-        warning_box("File C is already opened!\nClose it before doing TD.");
-        return 0;
-    }
-    if (!may_drop_changes(window, "TD")) return 0;
+    if (fileC_open) return fail_with_box("File C is already opened!\nClose it before doing TD.");
+    if (const outcome go_on = may_drop_changes(window, "TD"); !go_on) return go_on;
     const std::string file = fileA_name;
-    if (!FileRead(window, file.c_str())) {
-        file_warning_box(window, "Could not open file A - %s\nfor TD operation.", file.c_str());
-        return 0;
-    }
+    if (!FileRead(window, file.c_str()))
+        return fail_with_file_box(window, "Could not open file A - %s\nfor TD operation.", file.c_str());
     if (headerA.points[1] <= 1) {
         message_beep(0);
-        refuse_with_box("Not a 2D file");
-        return 0;
+        return refuse_with_box("Not a 2D file");
     }
-    if (headerA.points[2] > 1 || headerA.points[3] > 1) {
-        warning_box(
+    if (headerA.points[2] > 1 || headerA.points[3] > 1)
+        return fail_with_box(
             "TD in a file transposes 2D files only.\nEnter the 3D or 4D arrayed mode to transpose this one.");
-        return 0;
-    }
-    if (!choose_fileC_output(window, file.c_str())) return 0;
-    if (!open_fileC(window, fileC_name)) return 0;
-    if (!TD_2D_file(window, file.c_str())) {
+    if (const outcome chosen = choose_fileC_output(window, file.c_str()); !chosen) return chosen;
+    if (!open_fileC(window, fileC_name))
+        return outcome::failed("TD: File C could not be opened.", told_by::status);
+    if (const outcome written = TD_2D_file(window, file.c_str()); !written) {
         warning_box("Failed TD operation");
-        return 0;
+        return written;
     }
     headerC.acquisition_mode[1] = 1;
     headerA.acquisition_mode[1] = 1;
     swap_header_dims_1_2(headerA);
     swap_header_dims_1_2(headerC);
     const std::string output = fileC_name;
-    if (!close_fileC(window, -1)) return 0;
+    if (!close_fileC(window, -1)) return outcome::failed("TD: File C could not be closed.", told_by::status);
     remember_file_A_name(output.c_str());
-    if (!FileRead(window, fileA_name)) return 0;
+    if (!FileRead(window, fileA_name))
+        return outcome::failed("TD: the transposed file could not be read as File A.", told_by::status);
     set_window_title(window, fileA_title);
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 // The slices of the file, read again from the first, each copied into rows [start, start + n)
-// of the matrix by `take`. False after the message.
+// of the matrix by `take`; failed with the message.
 template <class Take>
-bool read_all_slices(std::FILE* stream, const cdff_header& record, long p2, fcomplex* slice, Take take) {
-    if (fseeko(stream, get_slice_offset(0, record), SEEK_SET) != 0) return false;
+outcome read_all_slices(std::FILE* stream, const cdff_header& record, long p2, fcomplex* slice, Take take) {
+    if (fseeko(stream, get_slice_offset(0, record), SEEK_SET) != 0)
+        return outcome::failed("TD: the first slice of File A could not be found.", told_by::status);
     for (long k = 0; k < p2; ++k) {
-        if (!read_slice(stream, slice, record)) {
-            warn_number("Could not get slice number %ld", k + 1);
-            return false;
-        }
+        if (!read_slice(stream, slice, record)) return fail_number("Could not get slice number %ld", k + 1);
         take(k, slice);
     }
-    return true;
+    return outcome::done();
 }
 
 }  // namespace
@@ -199,26 +188,25 @@ std::FILE* open_slices(const char* path, cdff_header& record) {
     return stream;
 }
 
-bool choose_fileC_output(HWND window, const char* fileA) {
+outcome choose_fileC_output(HWND window, const char* fileA) {
     if (!is_macro_or_link_running() || !fileC_name[0]) {
-        if (!save_file_dialog(window, fileC_name, fileC_title)) {
-            file_warning_box(window, "Could not open File: %s", fileC_title);
-            return false;
-        }
+        if (!save_file_dialog(window, fileC_name, fileC_title))
+            return fail_with_file_box(window, "Could not open File: %s", fileC_title);
     } else if (!fileC_title[0]) {
         title_of(fileC_name, fileC_title);
     }
     // File C is created empty before File A is read: File A itself as the output would be lost.
-    return !refuse_data_file_target(fileC_name, fileA, fileB_name);
+    return refuse_data_file_target(fileC_name, fileA, fileB_name);
 }
 
-bool may_drop_changes(HWND window, const char* command) {
-    if (!data_modified || is_macro_or_link_running()) return true;
+outcome may_drop_changes(HWND window, const char* command) {
+    if (!data_modified || is_macro_or_link_running()) return outcome::done();
     char caption[64];
     std::snprintf(caption, sizeof caption, "Continue with %s without saving current data?", command);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "%s works on File A as it is on disk: the changes not saved will be lost.", command);
-    return ask_yes_no(window, caption, message_buffer) == ID_YES;
+    if (ask_yes_no(window, caption, message_buffer) == ID_YES) return outcome::done();
+    return outcome::cancelled(std::string(command) + ": the changes not saved are kept.");
 }
 
 void swap_header_dims_1_2(cdff_header& header) {
@@ -231,23 +219,20 @@ void swap_header_dims_1_4(cdff_header& header) {
     swap_header_dims(header, 4);
 }
 
-int TD_2D_file(HWND window, const char* path) {
-    (void)window;
+outcome TD_2D_file(HWND window, const char* path) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
-    if (p1 < 1 || p2 < 1) return 0;
+    if (p1 < 1 || p2 < 1) return outcome::failed("TD: File A holds no points to transpose.", told_by::status);
     cdff_header record;
     std::FILE* stream = open_slices(path, record);
     if (!stream || record.points[0] != p1) {
         if (stream) std::fclose(stream);
-        file_warning_box(window, "Could not open file A - %s\nfor TD operation.", path);
-        return 0;
+        return fail_with_file_box(window, "Could not open file A - %s\nfor TD operation.", path);
     }
     fcomplex* slice = alloc_cvector(std::max(p1, p2));
     if (!slice) {
         std::fclose(stream);
-        warning_box("Not enough memory for TD in TD");
-        return 0;
+        return fail_with_box("Not enough memory for TD in TD");
     }
     // The largest block of output rows that fits: the whole transpose in one reading pass when
     // memory allows, else as many passes as blocks.
@@ -260,34 +245,30 @@ int TD_2D_file(HWND window, const char* path) {
     if (!m) {
         free_cvector(&slice);
         std::fclose(stream);
-        warning_box("Not enough memory for TD in TD");
-        return 0;
+        return fail_with_box("Not enough memory for TD in TD");
     }
     if (get_debug_messages()) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Allocated an array of:\n Rows = %ld\n Columns = %ld Complex Words", p2, rows);
         warning_box(message_buffer);
     }
-    bool ok = true;
-    for (long start = 0; ok && start < p1; start += rows) {
+    outcome result;
+    for (long start = 0; result && start < p1; start += rows) {
         const long n = std::min(rows, p1 - start);
-        ok = read_all_slices(stream, record, p2, slice, [&](long k, const fcomplex* s) {
+        result = read_all_slices(stream, record, p2, slice, [&](long k, const fcomplex* s) {
             for (long r = 0; r < n; ++r) m[r][k] = s[start + r];
         });
-        for (long r = 0; ok && r < n; ++r) {
-            if (!write_vector_to_fileC(m[r], p2)) {
-                warn_number("Could not save slice number %ld", start + r + 1);
-                ok = false;
-            }
-        }
+        for (long r = 0; result && r < n; ++r)
+            if (!write_vector_to_fileC(m[r], p2))
+                result = fail_number("Could not save slice number %ld", start + r + 1);
     }
     free_cvmx(m);
     free_cvector(&slice);
     std::fclose(stream);
-    return ok ? 1 : 0;
+    return result;
 }
 
-int TD_2D() {
+outcome TD_2D() {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
     fcomplex** old = cvmxSlices;
@@ -296,7 +277,7 @@ int TD_2D() {
         exchange_in_header(2);
         slice_index = 0;
         show.cvNMRdata = old[0];
-        return 1;
+        return outcome::done();
     }
     fcomplex** table = old ? alloc_cvmx(p1, p2) : nullptr;
     if (!table) return out_of_memory("TD");
@@ -307,10 +288,10 @@ int TD_2D() {
     cvmxSlices = table;
     slice_index = 0;
     show.cvNMRdata = table[0];
-    return 1;
+    return outcome::done();
 }
 
-int PairWise(int code) {
+outcome PairWise(int code) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
     cvpair** old = cvmxPairs;
@@ -348,10 +329,10 @@ int PairWise(int code) {
     cvmxPairs = table;
     slice_index = 0;
     show.cvNMRdata = table[0]->A;
-    return 1;
+    return outcome::done();
 }
 
-int TD_2to1() {
+outcome TD_2to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2];
     fcomplex*** old = cvmx3D;
     if (old && p1 == p2) {
@@ -359,7 +340,7 @@ int TD_2to1() {
         exchange_in_header(2);
         slice_index = plane_index = 0;
         show.cvNMRdata = old[0][0];
-        return 1;
+        return outcome::done();
     }
     fcomplex*** table = old ? alloc_cvmx3(p3, p1, p2) : nullptr;
     if (!table) return out_of_memory("TD_2to1 module of TD");
@@ -371,10 +352,10 @@ int TD_2to1() {
     cvmx3D = table;
     slice_index = plane_index = 0;
     show.cvNMRdata = table[0][0];
-    return 1;
+    return outcome::done();
 }
 
-int TD_3to1() {
+outcome TD_3to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2];
     fcomplex*** old = cvmx3D;
     fcomplex*** table = old ? alloc_cvmx3(p1, p2, p3) : nullptr;
@@ -387,7 +368,7 @@ int TD_3to1() {
     cvmx3D = table;
     slice_index = plane_index = 0;
     show.cvNMRdata = table[0][0];
-    return 1;
+    return outcome::done();
 }
 
 namespace {
@@ -401,7 +382,7 @@ void install_4D(fcomplex**** table) {
 
 }  // namespace
 
-int TD_4D_2to1() {
+outcome TD_4D_2to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
     fcomplex**** old = cvmx4D;
     if (old && p1 == p2) {
@@ -410,7 +391,7 @@ int TD_4D_2to1() {
         exchange_in_header(2);
         slice_index = plane_index = cube_index = 0;
         show.cvNMRdata = old[0][0][0];
-        return 1;
+        return outcome::done();
     }
     fcomplex**** table = old ? alloc_cvmx4(p4, p3, p1, p2) : nullptr;
     if (!table) return out_of_memory("TD_4D_2to1 module of TD");
@@ -420,10 +401,10 @@ int TD_4D_2to1() {
                 p2, p1, [&](long k) { return old[c][p][k]; }, [&](long j) { return table[c][p][j]; });
     exchange_in_header(2);
     install_4D(table);
-    return 1;
+    return outcome::done();
 }
 
-int TD_4D_3to1() {
+outcome TD_4D_3to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
     fcomplex**** old = cvmx4D;
     fcomplex**** table = old ? alloc_cvmx4(p4, p1, p2, p3) : nullptr;
@@ -434,10 +415,10 @@ int TD_4D_3to1() {
                 p3, p1, [&](long p) { return old[c][p][k]; }, [&](long j) { return table[c][j][k]; });
     exchange_in_header(3);
     install_4D(table);
-    return 1;
+    return outcome::done();
 }
 
-int TD_4D_4to1() {
+outcome TD_4D_4to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
     fcomplex**** old = cvmx4D;
     fcomplex**** table = old ? alloc_cvmx4(p1, p3, p2, p4) : nullptr;
@@ -448,17 +429,16 @@ int TD_4D_4to1() {
                 p4, p1, [&](long c) { return old[c][p][k]; }, [&](long j) { return table[j][p][k]; });
     exchange_in_header(4);
     install_4D(table);
-    return 1;
+    return outcome::done();
 }
 
-int do_TD(HWND window, const char* path, int code) {
+outcome do_TD(HWND window, const char* path, int code) {
     const int level = get_arrayed_level();
     // A set of one slice in memory has no second dimension to exchange: its points would become
     // slices of one point each.
     if ((level == LEVEL_COMPLEX || level == LEVEL_PAIRWISE) && headerA.points[1] < 2) {
         message_beep(0);
-        refuse_with_box("Not a 2D file");
-        return 0;
+        return refuse_with_box("Not a 2D file");
     }
     switch (level) {
         case LEVEL_NONE:
@@ -472,8 +452,7 @@ int do_TD(HWND window, const char* path, int code) {
         case LEVEL_4D:
             return code == TD_DIM3 ? TD_4D_3to1() : code == TD_HYPER ? TD_4D_4to1() : TD_4D_2to1();
         default:
-            warn_number("TD not supported in Arrayed mode level %ld", level);
-            return 0;
+            return fail_number("TD not supported in Arrayed mode level %ld", level);
     }
 }
 
@@ -497,11 +476,11 @@ outcome TD_command(HWND window, const char*) {
             return refuse_with_box(type == 6 ? "TD needs a 2 or 3 argument."
                                              : "TD needs a 2, 3 or 4 argument.");
     }
-    int result = 0;
+    outcome result;
     {
         wait_cursor_guard wait;
         result = do_TD(window, fileA_name, code);
     }
     redraw_after_command(window);
-    return helper_outcome(result, "TD: the data set could not be transposed.");
+    return result;
 }

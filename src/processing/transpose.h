@@ -19,31 +19,31 @@ enum : int { TD_DIM2 = 2, TD_DIM3 = 3, TD_HYPER = 4, TD_ECHO = 5, TD_NOSWAP = 6 
 // TD [2|3|4|AiBr|hyper|AiBi|echo|noswap]; without a word the code comes from the process type.
 // 1 done, 0 failed or refused.
 outcome TD_command(HWND window, const char* word);
-// The driver by arrayed level; `path` must be File A's. 1, or 0 after the failure was reported.
-int do_TD(HWND window, const char* path, int code);
+// The driver by arrayed level; `path` must be File A's. Failed after the failure was shown.
+outcome do_TD(HWND window, const char* path, int code);
 // Appends the transpose of the 2D native file `path` (sizes of headerA) to the open File C: P1
-// slices of P2 points. 1, or 0 after the failure was reported.
-int TD_2D_file(HWND window, const char* path);
+// slices of P2 points. Failed after the failure was shown.
+outcome TD_2D_file(HWND window, const char* path);
 
 // Opens the native file at `path` for reading at its first slice, its header in `record`; null
 // when it cannot be opened or its header read.
 std::FILE* open_slices(const char* path, cdff_header& record);
 // The output of a file transpose or symmetrisation, File C: the name a running macro or link has
-// set, else the save dialog's choice; never File A itself. False after the message.
-bool choose_fileC_output(HWND window, const char* fileA);
+// set, else the save dialog's choice; never File A itself. Done, or how it failed after the message.
+outcome choose_fileC_output(HWND window, const char* fileA);
 // Commands that work on File A as it is on disk ask before unsaved changes are dropped (not
-// while a macro or link runs). True to go on.
-bool may_drop_changes(HWND window, const char* command);
+// while a macro or link runs). Done to go on, cancelled when the user keeps the changes.
+outcome may_drop_changes(HWND window, const char* command);
 
 // The in-memory transposes of levels 1 to 4; each leaves the data set and header untouched when
-// it cannot allocate the new table. 1 or 0.
-int TD_2D();
-int PairWise(int code);
-int TD_2to1();
-int TD_3to1();
-int TD_4D_2to1();
-int TD_4D_3to1();
-int TD_4D_4to1();
+// it cannot allocate the new table (failed after the box).
+outcome TD_2D();
+outcome PairWise(int code);
+outcome TD_2to1();
+outcome TD_3to1();
+outcome TD_4D_2to1();
+outcome TD_4D_3to1();
+outcome TD_4D_4to1();
 
 // Exchange the per-dimension fields of dimension 1 and dimension 2, 3 or 4 in `header`, the
 // stored phase totals and the zoom region with them.

@@ -100,14 +100,13 @@ const char* em_name(int gaussian) {
 
 // The window along dimension d = 2, 3 or 4: every row is multiplied by the weight of its index
 // in that dimension, which is the same as weighting each line along d point by point.
-void do_em_along(int d, int centre, float lb, int gaussian) {
+outcome do_em_along(int d, int centre, float lb, int gaussian) {
     const long m = dimension_points(d);
     std::unique_ptr<double[]> weights(m > 0 ? new (std::nothrow) double[m] : nullptr);
     if (!weights) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Memory alloction failure for cvdata in do_em_%dD function.", d);
-        warning_box(message_buffer);
-        return;
+        return fail_with_box(message_buffer);
     }
     const int level = get_arrayed_level();
     const int lowest = d == 2 ? LEVEL_COMPLEX : d == 3 ? LEVEL_3D : LEVEL_4D;
@@ -115,8 +114,7 @@ void do_em_along(int d, int centre, float lb, int gaussian) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "%s in %s dimension not supported in Arrayed mode level %d", em_name(gaussian),
                       dimension_ordinal(d), level);
-        warning_box(message_buffer);
-        return;
+        return fail_with_box(message_buffer);
     }
     const em_shape shape(m, centre, lb, headerA.get_dwell_time(d), gaussian);
     for (long i = 0; i < m; ++i) weights[i] = shape(i);
@@ -125,9 +123,10 @@ void do_em_along(int d, int centre, float lb, int gaussian) {
         const long index = d == 2 ? at.slice : d == 3 ? at.plane : at.cube;
         if (index < m) scale_row(row, weights[index], n1);
     });
-    if (rows <= 0) return;
+    if (rows <= 0) return outcome::done();
     if (!(d == 2 && level == LEVEL_COMPLEX && slice_index != 0)) headerA.total_lb[d - 1] += lb;
     data_modified = 1;
+    return outcome::done();
 }
 
 // The window of `lb` along `dimension` keeps every point finite: its exponents are finite, and
@@ -190,26 +189,26 @@ int em_window(fcomplex* v, long n, int centre, float lb, double dt, int gaussian
     return 1;
 }
 
-void do_em_1D(int centre, float lb, int gaussian) {
+outcome do_em_1D(int centre, float lb, int gaussian) {
     const long n = dimension_points(1);
     const em_shape shape(n, centre, lb, headerA.get_dwell_time(1), gaussian);
     const long rows = weight_rows(LEVEL_4D, n, shape);
     if (rows < 0)
-        refuse_level(gaussian ? "GM not supported in Arrayed mode level %d"
-                              : "EM not supported in Arrayed mode level %d",
-                     get_arrayed_level());
-    if (rows <= 0) return;
-    record_broadening_d1(lb);
+        return refuse_level(gaussian ? "GM not supported in Arrayed mode level %d"
+                                     : "EM not supported in Arrayed mode level %d",
+                            get_arrayed_level());
+    if (rows > 0) record_broadening_d1(lb);
+    return outcome::done();
 }
 
-void do_em_2D(int centre, float lb, int gaussian) {
-    do_em_along(2, centre, lb, gaussian);
+outcome do_em_2D(int centre, float lb, int gaussian) {
+    return do_em_along(2, centre, lb, gaussian);
 }
-void do_em_3D(int centre, float lb, int gaussian) {
-    do_em_along(3, centre, lb, gaussian);
+outcome do_em_3D(int centre, float lb, int gaussian) {
+    return do_em_along(3, centre, lb, gaussian);
 }
-void do_em_4D(int centre, float lb, int gaussian) {
-    do_em_along(4, centre, lb, gaussian);
+outcome do_em_4D(int centre, float lb, int gaussian) {
+    return do_em_along(4, centre, lb, gaussian);
 }
 
 outcome do_em(HWND window, const char* word, int gaussian) {
@@ -241,11 +240,10 @@ outcome do_em(HWND window, const char* word, int gaussian) {
                                "Its weights would overflow the data.", usage);
     }
     begin_wait_cursor();
-    if (dimension == 1)
-        do_em_1D(0, lb, gaussian);
-    else
-        do_em_along(dimension, 0, lb, gaussian);
+    const outcome weighted =
+        dimension == 1 ? do_em_1D(0, lb, gaussian) : do_em_along(dimension, 0, lb, gaussian);
     end_wait_cursor();
+    if (!weighted) return weighted;
     if (!first) {
         char text[64];
         std::snprintf(text, sizeof text, "%f", line_broadening);
@@ -255,7 +253,7 @@ outcome do_em(HWND window, const char* word, int gaussian) {
     return outcome::done();
 }
 
-void do_lorentz_gauss() {
+outcome do_lorentz_gauss() {
     if (gauss_factor < 0.1f) gauss_factor = 0.1f;
     if (gauss_factor > 1.0f) gauss_factor = 1.0f;
     // The exponent that takes the Lorentzian line away is never negative.
@@ -265,9 +263,9 @@ void do_lorentz_gauss() {
     const double b = n > 0 ? a / (2.0 * gauss_factor * n) : 0.0;
     const long rows = weight_rows(LEVEL_3D, n, [&](long j) { return std::exp(-a * j + b * double(j) * j); });
     if (rows < 0)
-        refuse_level("Lorentz / Gaussian not supported in Arrayed mode level %d", get_arrayed_level());
-    if (rows <= 0) return;
-    record_broadening_d1(c);
+        return refuse_level("Lorentz / Gaussian not supported in Arrayed mode level %d", get_arrayed_level());
+    if (rows > 0) record_broadening_d1(c);
+    return outcome::done();
 }
 
 outcome do_cosine(HWND, const char*) {
@@ -292,13 +290,14 @@ outcome do_cosine(HWND, const char*) {
     return outcome::done();
 }
 
-void do_sine_bell(float shift_degrees) {
-    if (shift_degrees < 0.0f || shift_degrees > 90.0f) return;
+outcome do_sine_bell(float shift_degrees) {
+    if (shift_degrees < 0.0f || shift_degrees > 90.0f) return outcome::done();
     const long n = dimension_points(1);
     const double start = double(shift_degrees) / 360.0 * 2.0 * PI_F;
     const double step = n > 0 ? (PI_F - start) / double(n) : 0.0;
     const long rows = weight_rows(LEVEL_3D, n, [&](long i) { return std::sin(start + double(i) * step); });
-    if (rows < 0) refuse_level("Sine Bell not supported in Arrayed mode leve %d", get_arrayed_level());
+    if (rows < 0) return refuse_level("Sine Bell not supported in Arrayed mode leve %d", get_arrayed_level());
+    return outcome::done();
 }
 
 int trapezoid_multiply(HWND) {
@@ -359,24 +358,27 @@ outcome gm_command(HWND window, const char* word) {
 
 outcome ig_command(HWND window, const char*) {
     begin_wait_cursor();
-    do_em_1D(slice_index / 2, line_broadening, 1);
+    const outcome weighted = do_em_1D(slice_index / 2, line_broadening, 1);
     end_wait_cursor();
+    if (!weighted) return weighted;
     redraw_after_command(window);
     return outcome::done();
 }
 
 outcome sg_command(HWND window, const char*) {
     begin_wait_cursor();
-    do_em_1D(int(dimension_points(1) / 2), line_broadening, 1);
+    const outcome weighted = do_em_1D(int(dimension_points(1) / 2), line_broadening, 1);
     end_wait_cursor();
+    if (!weighted) return weighted;
     redraw_after_command(window);
     return outcome::done();
 }
 
 outcome lg_command(HWND window, const char*) {
     begin_wait_cursor();
-    do_lorentz_gauss();
+    const outcome weighted = do_lorentz_gauss();
     end_wait_cursor();
+    if (!weighted) return weighted;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -390,8 +392,9 @@ outcome cosine_command(HWND window, const char* word) {
 outcome ms_command(HWND window, const char*) {
     const bool hourglass = !macro_running;
     if (hourglass) begin_wait_cursor();
-    do_sine_bell(sine_shift);
+    const outcome weighted = do_sine_bell(sine_shift);
     if (hourglass) end_wait_cursor();
+    if (!weighted) return weighted;
     char text[64];
     std::snprintf(text, sizeof text, "%f", sine_shift);
     log_command(text);

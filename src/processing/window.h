@@ -25,19 +25,21 @@ void set_T2(int points);
 int em_window(fcomplex* v, long n, int centre, float lb, double dt, int gaussian);
 
 // The window along dimension 1 of every vector of the data set (levels 0 to 4); the total line
-// broadening of dimension 1 grows by lb when the current slice is the first.
-void do_em_1D(int centre, float lb, int gaussian);
-// The window along dimension 2, 3 or 4.
-void do_em_2D(int centre, float lb, int gaussian);
-void do_em_3D(int centre, float lb, int gaussian);
-void do_em_4D(int centre, float lb, int gaussian);
+// broadening of dimension 1 grows by lb when the current slice is the first. Refused at a level
+// it does not serve.
+outcome do_em_1D(int centre, float lb, int gaussian);
+// The window along dimension 2, 3 or 4; failed (after a warning) at a level without it or without
+// memory.
+outcome do_em_2D(int centre, float lb, int gaussian);
+outcome do_em_3D(int centre, float lb, int gaussian);
+outcome do_em_4D(int centre, float lb, int gaussian);
 // The EM (gaussian 0) and GM (gaussian 1) commands; their words come from the command tokenizer.
 outcome do_em(HWND window, const char* word, int gaussian);
 
-void do_lorentz_gauss();
+outcome do_lorentz_gauss();
 // The COSINE command: a squared-sine ramp over the first n points; 1 done, 0 refused.
 outcome do_cosine(HWND window, const char* word);
-void do_sine_bell(float shift_degrees);
+outcome do_sine_bell(float shift_degrees);
 int trapezoid_multiply(HWND window);
 // Resolution-enhancing windows on one vector (the current slice) with LB; LB = 0 does nothing.
 void do_TF(fcomplex* v);

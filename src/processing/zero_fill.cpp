@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -23,6 +24,14 @@ constexpr const char* WORD_SEPARATORS = " \r\n";
 void warn_level(const char* format, int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
     warning_box(message_buffer);
+}
+
+// Why replace_rows did not resize the data set for `command`.
+outcome resize_failure(resize_result r, const char* command) {
+    const char* why = r == RESIZE_NO_MEMORY   ? ": there is no memory for the resized data set."
+                      : r == RESIZE_BAD_LEVEL ? ": the arrayed level cannot be resized."
+                                              : ": there is no data set to resize.";
+    return outcome::failed(std::string(command) + why, told_by::status);
 }
 
 // Shows the wait cursor for the life of the object.
@@ -139,27 +148,25 @@ resize_result replace_rows_with(long m, unsigned levels, new_current where, row_
     return RESIZE_DONE;
 }
 
-int16_t do_zero_fill() {
-    if (!show.cvNMRdata) return 0;
+outcome do_zero_fill() {
+    const outcome no_data = outcome::failed("ZF: there is no data set to zero fill.", told_by::status);
+    if (!show.cvNMRdata) return no_data;
     const long n = headerA.points[0];
     const int level = get_arrayed_level();
-    if (level > LEVEL_3D) {
-        warn_level("Zero Fill not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level > LEVEL_3D) return fail_level("Zero Fill not supported in Arrayed mode level %d", level);
     const long m = zero_fill_length(n);
-    if (m == n) return 1;
+    if (m == n) return outcome::done();
     resize_result r = RESIZE_NO_MEMORY;
     if (m > n)
         r = replace_rows(
             m, LEVELS_0_TO_3, new_current::at_position,
             [n](const fcomplex* old_row, fcomplex* new_row) { std::copy(old_row, old_row + n, new_row); });
-    if (r == RESIZE_NO_DATA) return 0;
+    if (r == RESIZE_NO_DATA) return no_data;
     if (r != RESIZE_DONE) {
         message_beep(0);
-        warning_box(level == LEVEL_NONE ? "cvtmp - Insufficient Memory to perform Zero Fill operation."
-                                        : "Insufficient Memory to perform Zero Fill operation.");
-        return 0;
+        return fail_with_box(level == LEVEL_NONE
+                                 ? "cvtmp - Insufficient Memory to perform Zero Fill operation."
+                                 : "Insufficient Memory to perform Zero Fill operation.");
     }
     headerA.points[0] = int32_t(m);
     if (headerA.domain[0] != 0) {
@@ -170,7 +177,7 @@ int16_t do_zero_fill() {
         headerA.sweep_width[0] = float(wider);
         headerA.offset[0] = float(left - wider / 2);
     }
-    return 1;
+    return outcome::done();
 }
 
 int do_shrink(int16_t halve) {
@@ -191,26 +198,27 @@ int do_shrink(int16_t halve) {
     return 1;
 }
 
-int freq_domain_reduction(int n) {
+outcome freq_domain_reduction(int n, const char* command) {
     const long points = headerA.points[0];
     const long k = n >= 1 ? n : shrink_points >= 1 ? shrink_points : points / 4;
     const long long m = (long long)points - 2LL * k;
     wait_cursor_guard busy;
     const int level = get_arrayed_level();
-    if (level > LEVEL_3D) {
-        warn_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level > LEVEL_3D)
+        return fail_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
     // A cut of half the points or more would leave nothing: refused before anything is allocated.
-    if (!fits_point_count(m)) return 0;
+    if (!fits_point_count(m))
+        return outcome::failed(std::string(command) + ": the data set is too short to lose " +
+                                   std::to_string(k) + " points at each end.",
+                               told_by::status);
     const resize_result r = replace_rows(long(m), LEVELS_0_TO_3, new_current::at_position,
                                          [k, m](const fcomplex* old_row, fcomplex* new_row) {
                                              std::copy(old_row + k, old_row + k + m, new_row);
                                          });
-    if (r != RESIZE_DONE) return 0;
+    if (r != RESIZE_DONE) return resize_failure(r, command);
     headerA.points[0] = int32_t(m);
     headerA.sweep_width[0] = float(double(headerA.sweep_width[0]) * double(m) / double(points));
-    return 1;
+    return outcome::done();
 }
 
 void time_domain_reduction() {
@@ -233,32 +241,35 @@ void time_domain_reduction() {
     headerA.sweep_width[0] /= 2;
 }
 
-int do_brickwall(int n) {
-    if (headerA.domain[0] != 0) return freq_domain_reduction(n);
+outcome do_brickwall(int n) {
+    if (headerA.domain[0] != 0) return freq_domain_reduction(n, "brickwall");
     time_domain_reduction();
-    return 1;
+    return outcome::done();
 }
 
-int expand_data(int n) {
+outcome expand_data(int n, const char* command) {
     const long points = headerA.points[0];
     const long long m = n > 0 ? (long long)points + 2LL * n : zero_fill_length(points);
     wait_cursor_guard busy;
     const int level = get_arrayed_level();
-    if (level > LEVEL_3D) {
-        warn_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level > LEVEL_3D)
+        return fail_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
     // A count too large for a point count is refused before anything is allocated.
-    if (points < 1 || !fits_point_count(m)) return 0;
+    if (points < 1)
+        return outcome::failed(std::string(command) + ": there is no data set to extend.", told_by::status);
+    if (!fits_point_count(m))
+        return outcome::failed(
+            std::string(command) + ": " + std::to_string(m) + " points are more than a data set holds.",
+            told_by::status);
     const long before = long((m - points) / 2);
     const resize_result r = replace_rows(long(m), LEVELS_0_TO_3, new_current::at_position,
                                          [points, before](const fcomplex* old_row, fcomplex* new_row) {
                                              std::copy(old_row, old_row + points, new_row + before);
                                          });
-    if (r != RESIZE_DONE) return 0;
+    if (r != RESIZE_DONE) return resize_failure(r, command);
     headerA.points[0] = int32_t(m);
     headerA.sweep_width[0] = float(double(headerA.sweep_width[0]) * double(m) / double(points));
-    return 1;
+    return outcome::done();
 }
 
 namespace {
@@ -278,7 +289,7 @@ outcome count_word(const char* command, int* count) {
 outcome zf_command(HWND window, const char*) {
     if (in_window_view()) return refuse_with_box("Zero Filling is not allowed while in WV routine");
     if (is_2D_display()) return refuse_reply("   ZF: zero filling is not done in the 2D display.");
-    if (!do_zero_fill()) return helper_outcome(0, "ZF: the data set could not be zero filled.");
+    if (const outcome filled = do_zero_fill(); !filled) return filled;
     data_modified = 1;
     redraw_after_command(window);
     return outcome::done();
@@ -295,7 +306,7 @@ outcome sh_command(HWND window, const char*) {
 outcome brickwall_command(HWND window, const char*) {
     int n = 0;
     if (const outcome read = count_word("brickwall", &n); !read) return read;
-    if (!do_brickwall(n)) return helper_outcome(0, "brickwall: the data set could not be halved.");
+    if (const outcome halved = do_brickwall(n); !halved) return halved;
     redraw_after_command(window);
     return outcome::done();
 }
@@ -303,7 +314,7 @@ outcome brickwall_command(HWND window, const char*) {
 outcome expand_command(HWND window, const char*) {
     int n = 0;
     if (const outcome read = count_word("expand", &n); !read) return read;
-    if (!expand_data(n)) return helper_outcome(0, "expand: the data set could not be extended.");
+    if (const outcome extended = expand_data(n, "expand"); !extended) return extended;
     redraw_after_command(window);
     return outcome::done();
 }

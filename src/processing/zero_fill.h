@@ -17,21 +17,22 @@ int get_shrink_points();
 void set_shrink_points(int points);
 
 // Zero-fills dimension 1: a power-of-two length doubles, any other goes up to the next power of
-// two; a spectrum's axis grows on its low-frequency side. Levels 0-3. 1 done, 0 failed (reported).
-int16_t do_zero_fill();
+// two; a spectrum's axis grows on its low-frequency side. Levels 0-3. Done, or the failure.
+outcome do_zero_fill();
 // Keeps the first points - shrink_points points (half with halve or without a setting). Levels
 // 0-4. 1 done, 0 when nothing changed.
 int do_shrink(int16_t halve);
-// `/2`: freq_domain_reduction(n) for a spectrum, time_domain_reduction() for a decay (then 1).
-int do_brickwall(int n);
+// `/2`: freq_domain_reduction(n) for a spectrum, time_domain_reduction() for a decay (then done).
+outcome do_brickwall(int n);
 // Cuts k points from each end of every spectrum (k = n, else shrink_points, else points/4) and
-// scales the sweep width with the length. Levels 0-3. 1 done, 0 refused or failed.
-int freq_domain_reduction(int n);
+// scales the sweep width with the length. Levels 0-3. Done, or why not, named for `command`.
+outcome freq_domain_reduction(int n, const char* command);
 // Halves every decay, each new point the mean of two neighbours; halves the sweep width. Levels
 // 0, 1 and 3.
 void time_domain_reduction();
 // Puts zeros at both ends: points + 2n, or without a count the zero-filling length. Levels 0-3.
-int expand_data(int n);
+// Done, or why not, named for `command`.
+outcome expand_data(int n, const char* command);
 // Copies the first target_n points of source; 0 when the source is shorter.
 int copy_points(const fcomplex* source, long source_n, fcomplex* target, long target_n);
 

@@ -98,20 +98,16 @@ outcome zero_block(const char* first_word) {
     for (const bound& b : bounds) {
         if (b.value < 1 || b.value > b.size) return reply_illegal(b);
     }
-    return helper_outcome(
-        zero_range(bounds[0].value - 1, bounds[1].value - 1, bounds[2].value - 1, bounds[3].value - 1),
-        "ZE: there are no slices to zero.");
+    return zero_range(bounds[0].value - 1, bounds[1].value - 1, bounds[2].value - 1, bounds[3].value - 1);
 }
 
 }  // namespace
 
-int zero_range(long first, long last, long first_slice, long last_slice) {
+outcome zero_range(long first, long last, long first_slice, long last_slice) {
     wait_cursor_guard busy;
     const int level = get_arrayed_level();
-    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE) {
-        refuse_level("ZERO with arguments not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE)
+        return refuse_level("ZERO with arguments not supported in Arrayed mode level %d", level);
     const level_tables t = current_tables();
     const data_shape shape = shape_of(t, level);
     const long n = dimension_points(1);
@@ -123,20 +119,19 @@ int zero_range(long first, long last, long first_slice, long last_slice) {
             for (long i = std::max(first, 0L); i <= std::min(last, n - 1); ++i)
                 bad += std::isfinite(row[i].real()) && std::isfinite(row[i].imag()) ? 0 : 1;
         }
-    if (!refuse_nonfinite_count(bad, "ZE")) return 0;
+    if (const outcome finite = refuse_nonfinite_count(bad, "ZE"); !finite) return finite;
     for (long j = std::max(first_slice, 0L); j <= slices_end; ++j)
         for (long h = 0; h < shape.halves; ++h) zero_span(row_at(t, level, 0, 0, j, h), first, last, n);
-    return 1;
+    return outcome::done();
 }
 
-int zero_diagonal(int plus, int minus) {
+outcome zero_diagonal(int plus, int minus) {
     const long n = dimension_points(1);
-    if (!show.cvNMRdata || n <= 0) return 0;
+    if (!show.cvNMRdata || n <= 0)
+        return outcome::failed("ZeroDiagonal: there is no data set.", told_by::status);
     const int level = get_arrayed_level();
-    if (level != LEVEL_NONE && level != LEVEL_COMPLEX && level != LEVEL_3D) {
-        refuse_level("Zero Diagonal is not supported with Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level != LEVEL_NONE && level != LEVEL_COMPLEX && level != LEVEL_3D)
+        return refuse_level("Zero Diagonal is not supported with Arrayed mode level %d", level);
     wait_cursor_guard busy;
     const double r = static_cast<double>(std::max(dimension_points(2), 1L)) / static_cast<double>(n);
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position& at) {
@@ -144,7 +139,7 @@ int zero_diagonal(int plus, int minus) {
         zero_span(row, d - minus, d + plus, n);
     });
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 outcome zero_points(HWND window, const char*) {

@@ -16,6 +16,7 @@
 #include "data/units.h"
 #include "data/wait_cursor.h"
 #include "data/zoom_store.h"
+#include "processing/data_walk.h"
 
 namespace {
 
@@ -94,50 +95,60 @@ bool touches_data(edge a, edge b) {
     return std::max(a.point, b.point) >= 0 && std::min(a.point, b.point) <= points - 1;
 }
 
-int warn_outside(const char* format, double a, double b) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, a, b);
-    warning_box(message_buffer);
-    return 0;
+outcome no_data_to_cut(const std::string& command) {
+    return outcome::failed(command + ": there is no data set to cut.", told_by::status);
+}
+
+// cut_between as an outcome: the edges touch the data already, so only memory can fail it.
+outcome cut(edge left, edge right, const std::string& command) {
+    if (cut_between(left, right)) return outcome::done();
+    return outcome::failed(command + ": there is no memory for the cut data set.", told_by::status);
 }
 
 }  // namespace
 
-int extract_zoom_region(int n) {
-    if (!is_zoom_store_index(n) || !show.cvNMRdata || headerA.points[0] < 1) return 0;
+outcome extract_zoom_region(int n) {
+    const std::string word = "X" + std::to_string(n);
+    if (!is_zoom_store_index(n))
+        return outcome::failed(word + ": there is no such zoom region.", told_by::status);
+    if (!show.cvNMRdata || headerA.points[0] < 1) return no_data_to_cut(word);
     // A region never stored (both edges at their start value 0) is no zoom: the whole vector is
     // the region, as an unzoomed view shows it.
     if (get_zoom_store_x0(n) == 0.0f && get_zoom_store_x1(n) == 0.0f)
-        return cut_between(whole_start(), whole_end()) ? 1 : 0;
+        return cut(whole_start(), whole_end(), word);
     const edge left = edge_of(get_zoom_store_x0(n));
     const edge right = edge_of(get_zoom_store_x1(n));
     if (!touches_data(left, right)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Zoom region %d lies outside the data.", n);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
-    return cut_between(left, right) ? 1 : 0;
+    return cut(left, right, word);
 }
 
 outcome extract_zoom_region_action(HWND, const char*, int n) {
     const std::string word = "X" + std::to_string(n);
     if (!show.cvNMRdata || headerA.points[0] < 1)
         return outcome::refused(word + ": there is no data set to cut.", told_by::status);
-    return helper_outcome(extract_zoom_region(n), (word + ": the zoom region was not extracted.").c_str());
+    return extract_zoom_region(n);
 }
 
-int extract_displayed_region() {
-    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+outcome extract_displayed_region() {
+    if (!show.cvNMRdata || headerA.points[0] < 1) return no_data_to_cut("XT");
     // Only the zoom layout shows the zoom region; every other layout shows the whole vector.
-    if (show.display_layout != ZOOM_LAYOUT) return cut_between(whole_start(), whole_end()) ? 1 : 0;
-    return cut_between(edge_at(show.zoom_x0), edge_at(show.zoom_x1)) ? 1 : 0;
+    if (show.display_layout != ZOOM_LAYOUT) return cut(whole_start(), whole_end(), "XT");
+    return cut(edge_at(show.zoom_x0), edge_at(show.zoom_x1), "XT");
 }
 
-int extract_ppm_region(double first, double second) {
-    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+outcome extract_ppm_region(double first, double second, const char* command) {
+    if (!show.cvNMRdata || headerA.points[0] < 1) return no_data_to_cut(command);
     const edge a = edge_of(first);
     const edge b = edge_of(second);
-    if (!touches_data(a, b)) return warn_outside("The range %g to %g lies outside the data.", first, second);
-    return cut_between(a, b) ? 1 : 0;
+    if (!touches_data(a, b)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "The range %g to %g lies outside the data.", first,
+                      second);
+        return fail_with_box(message_buffer);
+    }
+    return cut(a, b, command);
 }
 
 // ---- XT ---------------------------------------------------------------------------------------------
@@ -155,10 +166,8 @@ outcome extract_slice_range(HWND window) {
     if (half) {
         if (const outcome more = no_word_left("XT", EXTRACT_SEPARATORS); !more) return more;
     }
-    if (is_word(word, "FirstHalf"))
-        return helper_outcome(extract_slices(window, 0, p2 / 2 - 1), "XT: there are no slices to extract.");
-    if (is_word(word, "LastHalf"))
-        return helper_outcome(extract_slices(window, p2 / 2, p2 - 1), "XT: there are no slices to extract.");
+    if (is_word(word, "FirstHalf")) return extract_slices(window, 0, p2 / 2 - 1);
+    if (is_word(word, "LastHalf")) return extract_slices(window, p2 / 2, p2 - 1);
     const char* end_word = word ? next_command_token(EXTRACT_SEPARATORS) : nullptr;
     if (!word || !end_word) return refuse_reply(EXTRACT_USAGE);
     long start = 0, end = 0;
@@ -168,7 +177,7 @@ outcome extract_slice_range(HWND window) {
     if (start < 1 || start > p2) return refuse_reply("   StartSlice is outside of allow reange.");
     if (end < 2 || end > p2) return refuse_reply("   EndSlice is outside of allow reange.");
     if (end < start) return refuse_reply("   EndSlice lies before StartSlice.");
-    return helper_outcome(extract_slices(window, start - 1, end - 1), "XT: there are no slices to extract.");
+    return extract_slices(window, start - 1, end - 1);
 }
 
 }  // namespace
@@ -176,36 +185,27 @@ outcome extract_slice_range(HWND window) {
 outcome extract_command(HWND window, const char*) {
     const char* word = next_command_token(EXTRACT_SEPARATORS);
     if (!word) {
-        const int done = extract_displayed_region();
+        const outcome done = extract_displayed_region();
         redraw_after_command(window);
-        return helper_outcome(done, "XT: there is no data set to cut.");
+        return done;
     }
     if (std::string_view(word) == "-2") return extract_slice_range(window);
     // XT cuts the displayed region, or slices after -2: no other word has a meaning.
     return refuse_reply(EXTRACT_USAGE);
 }
 
-int extract_slices(HWND window, long start, long end) {
+outcome extract_slices(HWND window, long start, long end) {
     const int level = get_arrayed_level();
-    if (level == LEVEL_NONE) {
-        warning_box("Extract 2D data slices requires Arrayed Mode operation");
-        return 0;
-    }
-    if (level != LEVEL_COMPLEX) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Extract 2D data slices is not supported in Arrayed mode level %d", level);
-        warning_box(message_buffer);
-        return 0;
-    }
-    if (!cvmxSlices || start < 0 || end < start || end >= headerA.points[1]) return 0;
+    if (level == LEVEL_NONE) return fail_with_box("Extract 2D data slices requires Arrayed Mode operation");
+    if (level != LEVEL_COMPLEX)
+        return fail_level("Extract 2D data slices is not supported in Arrayed mode level %d", level);
+    if (!cvmxSlices || start < 0 || end < start || end >= headerA.points[1])
+        return outcome::failed("XT: there are no slices to extract.", told_by::status);
     wait_cursor_guard busy;
     const long p1 = headerA.points[0];
     const long n = end - start + 1;
     fcomplex** table = alloc_cvmx(n, p1);
-    if (!table) {
-        warning_box("Could not allocate memory for 2D extraction!");
-        return 0;
-    }
+    if (!table) return fail_with_box("Could not allocate memory for 2D extraction!");
     for (long k = 0; k < n; ++k) std::copy(cvmxSlices[start + k], cvmxSlices[start + k] + p1, table[k]);
     free_cvmx(cvmxSlices);
     cvmxSlices = table;
@@ -214,5 +214,5 @@ int extract_slices(HWND window, long start, long end) {
     show.cvNMRdata = table[slice_index];
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

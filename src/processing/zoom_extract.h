@@ -10,22 +10,23 @@
 // data set of one slice: its sweep width the region's width (when dimension 1 is a spectrum), its
 // offset the region's centre, shown as real parts over the whole new vector. An edge beyond the
 // data is taken at the data's end and the edges are taken in either order; a region wholly beyond
-// the data is refused with a warning. data_modified stays as it was. 1 done, 0 refused or failed
-// (nothing changed).
-int extract_zoom_region(int n);
+// the data is refused with a warning. data_modified stays as it was. Done, or why not (nothing
+// changed).
+outcome extract_zoom_region(int n);
 
 // Xn as the command table runs it, n being the entry's digit.
 outcome extract_zoom_region_action(HWND window, const char* word, int n);
 
-// The same cut to the zoom region shown (zoom_x0 .. zoom_x1). 0 without data.
-int extract_displayed_region();
+// The same cut to the zoom region shown (zoom_x0 .. zoom_x1). Failed without data.
+outcome extract_displayed_region();
 // The same cut between two shifts in ppm (in Hz when dimension 1 has no spectrometer frequency),
-// in either order; a range wholly outside the data is refused with a warning.
-int extract_ppm_region(double first, double second);
+// in either order; a range wholly outside the data is refused with a warning. `command` names the
+// command in a reason.
+outcome extract_ppm_region(double first, double second, const char* command);
 
 // extract / XT: without a word the cut to the displayed region; "-2" FirstHalf, LastHalf or
 // StartSlice EndSlice (one-based) keeps those slices. 1 done, 2 a reply on the command line, 0
 // failed.
 outcome extract_command(HWND window, const char* word);
-// Keeps slices start..end (0-based) of a set at arrayed level 1. 1 or 0.
-int extract_slices(HWND window, long start, long end);
+// Keeps slices start..end (0-based) of a set at arrayed level 1. Done, or why not.
+outcome extract_slices(HWND window, long start, long end);

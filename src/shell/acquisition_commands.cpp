@@ -39,7 +39,7 @@ outcome set_value(HWND window, const value_command& c) {
     const char* word = next_word(WORD_END);
     if (!word) {
         if (c.select) c.select();
-        return helper_outcome(AcquisitionBox_open(window), "The acquisition dialog was closed.");
+        return acquisition_box_outcome(window);
     }
     if (is_question(word)) return reply("%s", c.usage);
     double v = 0.0;
@@ -76,6 +76,11 @@ void store_trimmed(char* out, size_t size, const char* text) {
 constexpr const char* MASTER_CODE = "Kq9#vT";
 
 }  // namespace
+
+outcome acquisition_box_outcome(HWND window, const char* why) {
+    if (AcquisitionBox_open(window)) return outcome::done();
+    return outcome::failed(why, told_by::status);
+}
 
 outcome set_SF1(HWND window, const char*) {
     return set_value(
@@ -123,7 +128,7 @@ outcome do_solvent(HWND window, const char*) {
     if (!word) {
         if (get_two_letter_mode() == 1) {
             select_acq_SV();
-            return helper_outcome(AcquisitionBox_open(window), "The acquisition dialog was closed.");
+            return acquisition_box_outcome(window);
         }
         std::snprintf(last_query_value, sizeof last_query_value, "%s", headerA.solvent);
         return reply(" - Current solvent is:  %s", headerA.solvent);
@@ -171,18 +176,17 @@ outcome do_dimensions(HWND window, const char*) {
 
     const bool wait = !macro_running;
     if (wait) begin_wait_cursor();
-    int result = 0;
-    if (std::FILE* stream = std::fopen(fileA_name, "rb")) {
-        result = read_data_from_file(stream, headerA);
-        std::fclose(stream);
-    } else {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't find File A at %.1900s\nOperation aborted",
-                      fileA_name);
-        warning_box(message_buffer);
-    }
+    std::FILE* stream = std::fopen(fileA_name, "rb");
+    const int result = stream ? read_data_from_file(stream, headerA) : 0;
+    if (stream) std::fclose(stream);
     // The slices in memory keep their old layout when the re-read failed: so must the counts.
     if (!result) std::memcpy(headerA.points, old_counts, sizeof old_counts);
     if (wait) end_wait_cursor();
+    if (!stream) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't find File A at %.1900s\nOperation aborted",
+                      fileA_name);
+        return fail_with_box(message_buffer);
+    }
     return helper_outcome(result, "DIMS: File A could not be read again with the new point counts.");
 }
 
@@ -239,7 +243,7 @@ outcome do_decimate_by_2(HWND window, const char*) {
     const int level = get_arrayed_level();
     if (level != LEVEL_NONE) return refuse_level("D2 not supported in Arrayed mode level %d", level);
     if (!decimate_by_2(show.cvNMRdata, headerA.points[0]))
-        return helper_outcome(0, "D2: there is no data set to decimate.");
+        return outcome::failed("D2: there is no data set to decimate.", told_by::status);
     return redraw(window);
 }
 

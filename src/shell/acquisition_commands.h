@@ -28,12 +28,16 @@ outcome do_passwd(HWND window, const char* word);         // passwd
 // changed) at other levels or when memory is short.
 int decimate_by_2(fcomplex* slice, long points);
 
+// The acquisition dialog: done by OK or Update Header, failed with `why` when it was closed
+// otherwise.
+outcome acquisition_box_outcome(HWND window, const char* why = "The acquisition dialog was closed.");
+
 // Entry action of the commands that open the acquisition dialog on one field (CO, DA, US, EX,
 // NA, PW, PD, o1-o4, F2, F3): the selector, then the dialog; its result.
 template <void (*select)()>
 outcome acquisition_field_action(HWND window, const char*, int) {
     select();
-    return helper_outcome(AcquisitionBox_open(window), "The acquisition dialog was closed.");
+    return acquisition_box_outcome(window);
 }
 // F1: the 1D/2D template on Frequency F1 whatever the dimensions.
 outcome acquisition_F1_action(HWND window, const char* word, int argument);

@@ -25,7 +25,7 @@ struct line_report {
     bool replied_clears_status = false;
 };
 
-// Done: status part 0 emptied (or given the report the command noted to stay there), the line
+// Done: status part 0 emptied (or given the report the command's outcome carries), the line
 // logged unless the command logged itself. Otherwise: a
 // beep; the reply or box unless the command showed it already; the reason in status part 0; " ?"
 // after a short line without a reply; a running link ends as `how` says; a running macro stops
@@ -37,19 +37,3 @@ void report_line_outcome(HWND window, const outcome& o, const line_report& how);
 // run): a beep, the reply or box unless shown already, the reason in status part 0, and a running
 // macro stops there as at a failed command ("kavo: <macro>:<line>: <reason>", exit status 1).
 void report_key_outcome(HWND window, const outcome& o);
-
-// ---- Notes of commands that answer 1, 2 or 0 ------------------------------------------------------
-// Thin forms of the notes of data/outcome.h that shell commands use.
-
-// The reason a command about to give 0 stands in status part 0 already (RunMacro of a file that
-// stopped at its first line): the failure keeps that text there.
-void keep_failure_status(const char* text);
-// The same for a refusal whose reply stands in the command line: no " ?" is added after it. The
-// command fails with `text` as its reason, whatever it gives after the refusal.
-void keep_refusal_reply(const char* text);
-// A command (or macro statement) whose dialog or chooser nobody could answer, as in a batch run:
-// it ends cancelled with `text` as its reason even when it gives 1 after the cancel.
-void fail_running_command(const char* text);
-// The reason given by fail_running_command (or another ending note) since the last call, or empty;
-// the note is taken.
-std::string take_command_failure();

@@ -30,34 +30,29 @@ const command_entry* find_in(std::span<const command_entry> table, const char* w
     return nullptr;
 }
 
-// The entry's result from what its action answered.
-int by_rule(HWND window, entry_rule rule, int answer) {
+// What the entry's rule adds to its action's success: the redraw, the modified mark. Only a pass
+// entry (and a field of the acquisition dialog) keeps its reply standing on the command line.
+outcome by_rule(HWND window, entry_rule rule, const outcome& done) {
     switch (rule) {
         case entry_rule::pass:
         case entry_rule::acquisition:
-            return answer;
-        case entry_rule::redraw:
-        case entry_rule::processing:
-            redraw_after_command(window);
-            return 1;
+            return done;
         case entry_rule::modified:
+        case entry_rule::checked_modified:
             data_modified = 1;
             redraw_after_command(window);
-            return 1;
+            break;
+        case entry_rule::redraw:
+        case entry_rule::processing:
         case entry_rule::checked:
-        case entry_rule::checked_modified:
-            if (!answer) return 0;
-            if (rule == entry_rule::checked_modified) data_modified = 1;
             redraw_after_command(window);
-            return 1;
+            break;
         case entry_rule::flag:
-            return answer ? 1 : 0;
         case entry_rule::plain:
-            return 1;
         case entry_rule::link:
-            return 1;
+            break;
     }
-    return 0;
+    return outcome::done_reporting(done.text());
 }
 
 // "<word> is not available yet" for the running command, its mark left for get_unavailable_command.
@@ -86,33 +81,22 @@ outcome run_command_entry(HWND window, const command_entry& entry, const char* w
     running_word = word ? word : "";
     if (entry.further == entry_words::no_words)
         if (const outcome more = no_word_left(running_word.c_str()); !more) return more;
-    const std::string failed = running_word + " failed";
-    outcome given;
-    int answer = 0;
-    if (const entry_action::outcome_form action = entry.action.gives_outcome()) {
-        given = action(window, word, entry.argument);
-        answer = given.result();
-    } else {
-        answer = unbuilt_operation(window, entry.operation, entry.argument);
-    }
-    if (unavailable_feature()) {
-        clear_outcome_notes();
-        return not_available();
-    }
-    if (!given.ok()) {
-        // A dialog nobody could answer says more than the command's own failure.
-        const outcome noted = take_noted_ending();
-        clear_outcome_notes();
-        return noted.ok() ? given : noted;
-    }
-    // A refusal the command explained stands, whatever the rule would make of its 0.
-    if (answer == 0 && refusal_noted()) return outcome_of_result(0, failed);
-    return outcome_of_result(by_rule(window, entry.rule, answer), failed);
+    const entry_action::outcome_form action = entry.action.gives_outcome();
+    const outcome given = action ? action(window, word, entry.argument)
+                                 : unbuilt_operation(window, entry.operation, entry.argument);
+    if (unavailable_feature()) return not_available();
+    // A refusal shown on the way stands, whatever the command gave after it.
+    if (const outcome noted = take_noted_ending(); !noted.ok()) return noted;
+    if (!given.ok()) return given;
+    // The report a command noted to stay in the status bar (where its print went).
+    if (given.text().empty()) return by_rule(window, entry.rule, noted_outcome(given.result(), ""));
+    return by_rule(window, entry.rule, given);
 }
 
-int unbuilt_operation(HWND, const char* operation, int argument) {
+outcome unbuilt_operation(HWND, const char* operation, int argument) {
     if (unbuilt_answer) return unbuilt_answer(operation, argument);
-    return not_available_yet(running_word.c_str());
+    not_available_yet(running_word.c_str());
+    return not_available();
 }
 
 void set_unbuilt_operation_hook(unbuilt_hook hook) {

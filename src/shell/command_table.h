@@ -12,18 +12,18 @@
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// What an entry adds to its action's success (and how the result of an operation not built yet,
-// which the test hook gives, is formed).
+// What an entry adds to its action's success (a refusal or failure stands as the action gave it).
+// Only pass and acquisition keep a reply standing on the command line.
 enum class entry_rule : unsigned char {
-    pass,              // the action's result unchanged
-    redraw,            // redraw; 1
-    modified,          // data modified, redraw; 1
-    checked,           // non-zero: redraw and 1; zero: 0
-    checked_modified,  // as checked, the data marked modified first
-    flag,              // non-zero: 1; zero: 0; no redraw
-    plain,             // 1; no redraw
-    acquisition,       // a field of the acquisition dialog, which then opens: its result
-    processing,        // a field of the processing dialog, which then opens; redraw; 1
+    pass,              // the action's outcome unchanged
+    redraw,            // redraw
+    modified,          // data modified, redraw
+    checked,           // redraw
+    checked_modified,  // data modified, redraw
+    flag,              // no redraw
+    plain,             // no redraw
+    acquisition,       // a field of the acquisition dialog, which then opens: its outcome
+    processing,        // a field of the processing dialog, which then opens; redraw
     link,              // the link dialog on link string `argument`, then that link runs; no redraw
 };
 
@@ -79,16 +79,18 @@ const command_entry* find_table_word(const char* word);
 // The two-character command `text` begins with; null when its first two characters are none.
 const command_entry* find_command_pair(const char* text);
 
-// Runs an entry and gives its outcome: a word after a command that takes none refused, an action's refusal or
-// failure as it is, its success with the rule's redraw or modified mark. An entry that is not built (or a
-// built one that reaches an operation that is not) fails with "<word> is not available yet" and leaves
-// get_unavailable_command set; the test hook's result for it is formed by the rule.
+// Runs an entry and gives its outcome: a word after a command that takes none refused, an action's
+// refusal or failure as it is, its success with the rule's redraw or modified mark. An entry that is
+// not built (or a built one that reaches an operation that is not) fails with "<word> is not
+// available yet" and leaves get_unavailable_command set; the test hook's outcome for it is taken as
+// the action's.
 outcome run_command_entry(HWND window, const command_entry& entry, const char* word);
 
 // Called where an entry reaches an operation that is not built yet: marks the running command as
-// unavailable and returns 0. A test hook, when set, answers instead, as the operation would.
-int unbuilt_operation(HWND window, const char* operation, int argument);
-using unbuilt_hook = std::function<int(const char* operation, int argument)>;
+// unavailable and fails with "<word> is not available yet". A test hook, when set, answers
+// instead, as the operation would.
+outcome unbuilt_operation(HWND window, const char* operation, int argument);
+using unbuilt_hook = std::function<outcome(const char* operation, int argument)>;
 void set_unbuilt_operation_hook(unbuilt_hook hook);
 // Words searched before the table, for tests: an entry without an action stands for a command
 // whose operation is not built, so a test can watch what a link or macro reached through the hook.

@@ -36,19 +36,20 @@ outcome redraw_only_action(HWND, const char*, int) {
 }
 
 outcome process_type_action(HWND window, const char*, int) {
-    return helper_outcome(process_type_command(window, headerA), "PT: the process type was not set.");
+    return process_type_command(window, headerA);
 }
 
 outcome plot_2D_action(HWND window, const char*, int contour) {
     set_2D_contour_mode(contour);
-    if (!is_2D_display() && !enter_2D_display(window))
-        return helper_outcome(0, "The 2D display could not be entered.");
+    if (!is_2D_display()) {
+        if (const outcome entered = enter_2D_display(window); !entered) return entered;
+    }
     redraw_after_command(window);
     return outcome::done();
 }
 
 outcome IP_display_action(HWND window, const char*, int) {
-    return helper_outcome(IP_display_command(window), "EP: there is no 2D display to set.");
+    return IP_display_command(window);
 }
 
 outcome projection_toggle_action(HWND window, const char*, int edge) {

@@ -144,9 +144,9 @@ outcome autophase_action(HWND window, const char* word, int) {
     return autophase_command(window, word, run_simplex_double);
 }
 
-// RU runs the macro module's runner, which still answers 1 or 0.
+// RU runs the macro module's runner.
 outcome run_macro_entry(HWND window, const char* word, int argument) {
-    return helper_outcome(run_macro_action(window, word, argument), "RU: the macro was not started.");
+    return run_macro_action(window, word, argument);
 }
 
 // QT's phase search runs the analysis layer's minimiser.
@@ -161,14 +161,12 @@ outcome fit_baseline_action(HWND window, const char* word, int) {
 
 // The line fit of ED runs the analysis layer's minimiser.
 outcome eliminate_dispersion_action(HWND window, const char* word, int) {
-    return helper_outcome(do_eliminate_dispersion(window, word, simplex_optimize),
-                          "ED: the dispersion was not eliminated.");
+    return do_eliminate_dispersion(window, word, simplex_optimize);
 }
 
 // R0-R9: the entry's argument is the region's digit.
 outcome register_action(HWND window, const char*, int digit) {
-    const std::string why = std::string("R") + static_cast<char>(digit) + ": the data were not registered.";
-    return helper_outcome(do_register(window, static_cast<char>(digit)), why.c_str());
+    return do_register(window, static_cast<char>(digit));
 }
 
 // SEE asks its settings with the dialog SEE.
@@ -190,14 +188,14 @@ outcome MO_action(HWND window, const char*, int) {
 
 // DE lets the user choose the file to delete.
 outcome delete_file_action(HWND window, const char*, int) {
-    return helper_outcome(delete_file_dialog(window, ""), "DE: no file was deleted.");
+    return delete_file_dialog(window, "");
 }
 
 // FX redraws whatever it answers.
 outcome fix_baseline_action(HWND window, const char* word, int) {
-    const int result = do_FX(window, word);
+    const outcome result = do_FX(window, word);
     redraw_after_command(window);
-    return helper_outcome(result, "FX: the baseline was not fixed.");
+    return result;
 }
 
 // HL and VL: the entry's argument says vertical.
@@ -212,14 +210,14 @@ outcome load_AS_action(HWND window, const char*, int) {
 
 // AS answers 1 whatever it did.
 outcome enter_AS_action(HWND window, const char*, int) {
-    return helper_outcome(enter_AS(window), "AS: the Add Spectra mode could not start.");
+    return enter_AS(window);
 }
 
 // B+ and B-: the display is redrawn whether or not the slots could be combined.
 outcome combine_buffers_action(HWND window, const char*, int add) {
-    const int result = combine_Buffer1_Buffer2(add);
+    const outcome combined = combine_Buffer1_Buffer2(add);
     redraw_after_command(window);
-    return helper_outcome(result, "The buffers B1 and B2 could not be combined.");
+    return combined;
 }
 
 // SUM and PJ leave one slice of a 2D set: the 2D display goes first, back to the intensity map.
@@ -229,29 +227,28 @@ void leave_2D_for_one_slice(HWND window) {
 }
 
 outcome sum_action(HWND window, const char* word, int) {
-    return helper_outcome(sum_command(window, word, leave_2D_for_one_slice),
-                          "SUM: the slices were not summed.");
+    return sum_command(window, word, leave_2D_for_one_slice);
 }
 
 outcome PJ_action(HWND window, const char*, int) {
-    return helper_outcome(do_PJ(window, leave_2D_for_one_slice), "PJ: there is no 2D set to project.");
+    return do_PJ(window, leave_2D_for_one_slice);
 }
 
 // Y0-Y9: the entry's argument is the region's digit.
 outcome block_average_action(HWND window, const char*, int digit) {
-    return helper_outcome(block_average(window, digit), "The block average was not made.");
+    return block_average(window, digit);
 }
 
 outcome store_Buffer1_action(HWND, const char*, int) {
-    return helper_outcome(store_Buffer1(), "B1: there is no data set to store.");
+    return store_Buffer1();
 }
 outcome store_Buffer2_action(HWND, const char*, int) {
-    return helper_outcome(store_Buffer2(), "B2: there is no data set to store.");
+    return store_Buffer2();
 }
 
 // JJ and JJC search the carbon-13 tables, JJH (argument 1) the proton tables.
 outcome JJ_action(HWND window, const char*, int proton) {
-    return helper_outcome(JJ_command(window, proton ? "1H" : "13C"), "JJ: the tables were not searched.");
+    return JJ_command(window, proton ? "1H" : "13C");
 }
 
 // clang-format off

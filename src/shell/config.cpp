@@ -86,8 +86,11 @@ bool parent_ini_path(const char* path, std::string* parent) {
     return true;
 }
 
+constexpr const char* NO_INI_FILE = "No KAVO.INI file found.";
+
 // Opens ini_path, else the file one folder up (ini_path then names it, found or not). Without
 // either: a beep and the warning, and null.
+
 FILE* open_ini_file(HWND main_window) {
     if (FILE* file = open_regular_file(ini_path)) return file;
     std::string parent;
@@ -96,7 +99,7 @@ FILE* open_ini_file(HWND main_window) {
         if (FILE* file = open_regular_file(ini_path)) return file;
     }
     message_beep(0);
-    message_box(main_window, "No KAVO.INI file found.", caption, MB_OK_ONLY | MB_ICON_WARNING);
+    message_box(main_window, NO_INI_FILE, caption, MB_OK_ONLY | MB_ICON_WARNING);
     return nullptr;
 }
 
@@ -180,9 +183,9 @@ int find_ini_file(HWND main_window) {
     return 1;
 }
 
-int read_ini_file(HWND main_window) {
+outcome read_ini_file(HWND main_window) {
     FILE* file = open_ini_file(main_window);
-    if (!file) return 0;
+    if (!file) return outcome::failed(NO_INI_FILE, told_by::box).as_shown();
     char key[INI_TEXT_SIZE], value[INI_TEXT_SIZE];
     for (;;) {
         const int first = parse_ini_line(file, key, value);
@@ -190,7 +193,7 @@ int read_ini_file(HWND main_window) {
         if (!is_skipped_line(first)) apply_key(main_window, file, key, value);
     }
     std::fclose(file);
-    return 1;
+    return outcome::done();
 }
 
 void copy_cut(char* to, size_t size, const char* text) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
 
@@ -21,9 +22,9 @@ constexpr int INI_TEXT_SIZE = 256;
 // lines without acting on them. 1 when a file was read, 0 (after a beep and "No KAVO.INI file
 // found.") when none was found.
 int find_ini_file(HWND main_window);
-// Reads the file and hands every recognised key to its setter. 1 after reading, 0 when no file
-// was found (beep and message as above; nothing changes).
-int read_ini_file(HWND main_window);
+// Reads the file and hands every recognised key to its setter. Done after reading; failed when no
+// file was found (beep and message as above; nothing changes).
+outcome read_ini_file(HWND main_window);
 
 // Reads the next line of file and splits it into key and value (buffers of INI_TEXT_SIZE).
 // Returns the line's first character, 0 for a comment or section line or a line without a key,

@@ -70,26 +70,26 @@ std::string wav_bytes(const std::vector<uint8_t>& samples, uint32_t rate) {
     return out;
 }
 
-int plafid(HWND, const fcomplex* slice) {
+outcome plafid(HWND, const fcomplex* slice) {
     const long n = headerA.points[0];
-    if (!slice || n <= 0) return 0;
+    if (!slice || n <= 0) return outcome::failed("FP: there is no FID to play.", told_by::status);
     const double rate = 2.0 * static_cast<double>(headerA.sweep_width[0]);
     if (!(rate >= 1.0) || rate > 4294967295.0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "A sweep width of %g Hz gives no sample rate:\nthe FID is not played.",
                       double(headerA.sweep_width[0]));
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     char folder[PATH_SIZE], path[PATH_SIZE];
     split_path(temp_file_path, folder, nullptr, nullptr);
-    if (!compose_path(path, {folder, "fid.wav"})) return 0;
+    if (const outcome composed = compose_command_path(path, {folder, "fid.wav"}); !composed) return composed;
     const bool written = write_wav(path, wav_bytes(fid_samples(slice, n), static_cast<uint32_t>(rate)));
-    if (!written) warning_box("Cannot open WAVE file in plafid function of SOUND module");
+    const outcome played =
+        written ? outcome::done() : fail_with_box("Cannot open WAVE file in plafid function of SOUND module");
     play_wav_file(path);
-    return written ? 1 : 0;
+    return played;
 }
 
 outcome play_fid_command(HWND window, const char*) {
-    return helper_outcome(plafid(window, show.cvNMRdata), "FP: the FID was not played.");
+    return plafid(window, show.cvNMRdata);
 }

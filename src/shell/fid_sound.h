@@ -12,9 +12,10 @@
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// Writes and plays the n points of `slice` (n = points of dimension 1). 1 when the file was
-// written; 0 with a warning when it could not be, or when the sweep width gives no sample rate.
-int plafid(HWND window, const fcomplex* slice);
+// Writes and plays the n points of `slice` (n = points of dimension 1). Done when the file was
+// written; failed with a warning box when it could not be, or when the sweep width gives no sample
+// rate.
+outcome plafid(HWND window, const fcomplex* slice);
 // The command FP on the current slice.
 outcome play_fid_command(HWND window, const char* word);
 

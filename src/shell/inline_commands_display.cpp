@@ -45,7 +45,7 @@ outcome leave_2D_command(HWND window, const char*) {
     else
         return outcome::done();
     // Nothing was left: nothing to draw again.
-    if (unavailable_feature()) return helper_outcome(0, "1D is not available yet");
+    if (unavailable_feature()) return outcome::failed("1D is not available yet", told_by::status);
     redraw_after_command(window);
     return outcome::done();
 }

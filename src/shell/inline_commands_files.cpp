@@ -47,7 +47,7 @@ outcome read_into(HWND window, char* path, char* title) {
     }
     if (const outcome more = no_word_left("GA", SEPARATORS); !more) return more;
     char named[PATH_SIZE];
-    if (!name_in_folder(named, data_dir, word)) return helper_outcome(0, "The file name is too long.");
+    if (const outcome composed = name_in_folder(named, data_dir, word); !composed) return composed;
     char kept_path[PATH_SIZE], kept_title[PATH_SIZE];
     copy_name(kept_path, path);
     copy_name(kept_title, title);
@@ -99,8 +99,7 @@ int save_tags_to_fileC(HWND window) {
 
 outcome save_tags_by_level(HWND window) {
     const int level = get_arrayed_level();
-    if (level == LEVEL_COMPLEX || level == LEVEL_3D)
-        return helper_outcome(save_tags(), "ST: there are no tagged slices to save.");
+    if (level == LEVEL_COMPLEX || level == LEVEL_3D) return save_tags();
     if (level == LEVEL_NONE)
         return helper_outcome(save_tags_to_fileC(window), "ST: the tagged slice was not written to File C.");
     return refuse_level("ST not supported in Arrayed mode %d", level);
@@ -134,8 +133,7 @@ outcome mail_file_command(HWND window, const char*) {
 }
 
 outcome directory_listing_command(HWND window, const char*) {
-    return helper_outcome(show_directory_listing(window, next_word()),
-                          "DIR2: the folder could not be listed.");
+    return show_directory_listing(window, next_word());
 }
 
 constexpr const char* WATER_USAGE = "  -- Useage: water <freq> <lifetime> <linewidth>";
@@ -148,9 +146,9 @@ outcome water_line_shape_command(HWND window, const char*) {
     for (const char*& v : values) v = next_word();
     int redraw_wanted = 0;
     if (const outcome more = no_word_left("water", SEPARATORS); !more) return more;
-    const int result = water_command(word, values[0], values[1], values[2], &redraw_wanted);
+    const outcome result = water_command(word, values[0], values[1], values[2], &redraw_wanted);
     if (redraw_wanted) redraw_after_command(window);
-    return helper_outcome(result, "water: the line shape was not drawn.");
+    return result;
 }
 
 outcome interleave_command(HWND window, const char*) {
@@ -159,10 +157,9 @@ outcome interleave_command(HWND window, const char*) {
     if (!second) return refuse_reply("Usage: Interleave File1 File2");
     if (const outcome more = no_word_left("Interleave", SEPARATORS); !more) return more;
     char path1[PATH_SIZE], path2[PATH_SIZE];
-    if (!name_in_folder(path1, data_dir, first) || !name_in_folder(path2, data_dir, second))
-        return helper_outcome(0, "Interleave: a file name is too long.");
-    return helper_outcome(interleave_2D_files(window, path1, path2),
-                          "Interleave: the files were not interleaved.");
+    if (const outcome composed = name_in_folder(path1, data_dir, first); !composed) return composed;
+    if (const outcome composed = name_in_folder(path2, data_dir, second); !composed) return composed;
+    return interleave_2D_files(window, path1, path2);
 }
 
 outcome read_ini_command(HWND window, const char*) {
@@ -171,7 +168,7 @@ outcome read_ini_command(HWND window, const char*) {
         copy_name(ini_path, word);
     }
     // No file to read is a failed command; its warning box says why.
-    if (!read_ini_file(window)) return helper_outcome(0, "The settings file could not be read.");
+    if (const outcome read = read_ini_file(window); !read) return read;
     // Keys of subsystems not built yet have said so in the status bar; the file was read all the
     // same, so the command has not failed.
     clear_unavailable_mark();

@@ -31,8 +31,8 @@ outcome redraw(HWND window);
 std::span<fcomplex> current_slice();
 
 // out := the typed name behind `folder` when it names no folder itself, else the name as typed.
-// A result of PATH_SIZE characters or more is refused with a warning and 0, out untouched: a cut
-// path could name another file.
-int name_in_folder(char* out, const char* folder, const char* name);
+// A result of PATH_SIZE characters or more fails with a warning box, out untouched: a cut path
+// could name another file.
+outcome name_in_folder(char* out, const char* folder, const char* name);
 
 }  // namespace inline_words

@@ -9,6 +9,7 @@
 #include "data/slice.h"
 #include "processing/su.h"
 #include "processing/zeroing.h"
+#include "shell/acquisition_commands.h"
 #include "shell/acquisition_dialog.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
@@ -72,7 +73,7 @@ outcome slice_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
         select_acq_SL();
-        return helper_outcome(AcquisitionBox_open(window), "SL: the acquisition dialog was closed.");
+        return acquisition_box_outcome(window, "SL: the acquisition dialog was closed.");
     }
     if (std::strcmp(word, "-z") == 0) {
         const char* number = next_word();
@@ -80,7 +81,7 @@ outcome slice_command(HWND window, const char*) {
         int n = 0;
         if (const outcome read = integer_word("SL", number, INT_MIN, INT_MAX, &n); !read) return read;
         if (const outcome more = no_word_left("SL", SEPARATORS); !more) return more;
-        return helper_outcome(zero_slice(n), "SL -z: the slice was not zeroed.");
+        return zero_slice(n);
     }
     int n = 0;
     if (const outcome read = integer_word("SL", word, INT_MIN, INT_MAX, &n); !read) return read;
@@ -98,7 +99,7 @@ outcome plane_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
         select_acq_Plane();
-        return helper_outcome(AcquisitionBox_open(window), "Plane: the acquisition dialog was closed.");
+        return acquisition_box_outcome(window, "Plane: the acquisition dialog was closed.");
     }
     int n;  // the plane, 1-based
     if (std::strcmp(word, "+") == 0 || is_word(word, "next"))
@@ -159,6 +160,6 @@ outcome zero_diagonal_command(HWND window, const char*) {
         if (const outcome read = integer_word("ZeroDiagonal", second, 0, points, &below); !read) return read;
     }
     if (const outcome read = no_word_left("ZeroDiagonal", SEPARATORS); !read) return read;
-    if (!zero_diagonal(above, below)) return helper_outcome(0, "ZeroDiagonal: the diagonal was not zeroed.");
+    if (const outcome zeroed = zero_diagonal(above, below); !zeroed) return zeroed;
     return redraw(window);
 }

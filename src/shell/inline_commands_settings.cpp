@@ -223,12 +223,12 @@ outcome stardate_command(HWND, const char*) {
 // The line gets a value only when there is one.
 outcome calculator_command(HWND window, const char*) {
     const double value = show_calc_dialog(window);
-    if (unavailable_feature()) return helper_outcome(0, "MA is not available yet");
+    if (unavailable_feature()) return outcome::failed("MA is not available yet", told_by::status);
     return replace_line(" = %f", value);
 }
 
 outcome signal_to_noise_command(HWND, const char*) {
     const double ratio = signal_to_noise(show.cvNMRdata, headerA.points[0]);
-    if (unavailable_feature()) return helper_outcome(0, "SN is not available yet");
+    if (unavailable_feature()) return outcome::failed("SN is not available yet", told_by::status);
     return replace_line(" = %5.1f", ratio);
 }

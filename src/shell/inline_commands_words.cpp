@@ -54,9 +54,9 @@ std::span<fcomplex> current_slice() {
     return {show.cvNMRdata, static_cast<size_t>(headerA.points[0])};
 }
 
-int name_in_folder(char* out, const char* folder, const char* name) {
-    if (has_directory(name)) return compose_path(out, {name});
-    return compose_path(out, {folder, name});
+outcome name_in_folder(char* out, const char* folder, const char* name) {
+    if (has_directory(name)) return compose_command_path(out, {name});
+    return compose_command_path(out, {folder, name});
 }
 
 }  // namespace inline_words

@@ -38,6 +38,7 @@
 #include "shell/state.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
+#include "shell/unanswered_dialogs.h"
 #include "simulation/shim_model.h"
 
 namespace {
@@ -183,21 +184,27 @@ key_route control_keys(HWND window, int key) {
     return key_route::subroutines;
 }
 
-// Keys in the making: a key a sub-routine takes may run while a command runs (a command that sends
-// a key), whose notes it must not take.
+// Keys in the making: a key a sub-routine takes may run a command that sends another key; the
+// dialogs the run met belong to the outermost key.
 int keys_in_hand = 0;
 
 // Offers the key to the active sub-routines; a key one took is reported as it ended. A key that
 // did its work while a dialog it showed was cancelled (nobody answers one in a batch run) ends so.
 template <class offer>
 bool subroutine_taken(HWND window, offer&& to_subroutines) {
-    if (keys_in_hand == 0) clear_outcome_notes();
+    if (keys_in_hand == 0) {
+        forget_unanswered_dialog();
+        clear_outcome_notes();
+    }
     ++keys_in_hand;
     const key_outcome k = to_subroutines(window);
     --keys_in_hand;
     if (!k.taken()) return false;
-    const outcome unanswered = keys_in_hand == 0 ? take_noted_ending() : outcome::done();
-    report_key_outcome(window, k.result().ok() ? unanswered : k.result());
+    // A dialog nobody could answer says more than the key's own ending, as for a command.
+    outcome ended = keys_in_hand == 0 ? take_unanswered_dialog() : outcome::done();
+    if (ended.ok()) ended = k.result();
+    if (keys_in_hand == 0 && ended.ok()) ended = take_noted_ending();
+    report_key_outcome(window, ended);
     return true;
 }
 
@@ -218,10 +225,19 @@ std::string typed_command() {
     return line_length() > 1 ? std::string(command_line + 1) : std::string();
 }
 
+// Runs the line on the command line. A dialog it showed that nobody could answer (in a batch run)
+// ends it so, whatever the command made of the cancel.
+outcome run_typed_line(HWND window) {
+    forget_unanswered_dialog();
+    const outcome given = interpret_command(window);
+    const outcome unanswered = take_unanswered_dialog();
+    return unanswered.ok() ? given : unanswered;
+}
+
 // Two-letter mode: the line runs as soon as its second character is typed.
 void run_at_second_letter(HWND window) {
     std::string command = typed_command();
-    const outcome o = interpret_command(window);
+    const outcome o = run_typed_line(window);
     report_line_outcome(window, o, {std::move(command), FAILED_LINE_SHORT, true, true});
     finish_line(window);
 }
@@ -305,7 +321,7 @@ void do_enter(HWND window, int key) {
         first_key_latch = 0;
     } else {
         std::string command = typed_command();
-        const outcome o = interpret_command(window);
+        const outcome o = run_typed_line(window);
         report_line_outcome(window, o, {std::move(command), FAILED_ENTER_LINE_SHORT, false, false});
         finish_line(window);
     }

@@ -327,9 +327,10 @@ outcome link_increment_action(HWND window, const char*, int) {
 
 outcome increment_ext_action(HWND window, const char*, int) {
     const char* which = next_command_token(INLINE_SEPARATORS);
-    if (!which)
-        return helper_outcome(do_increment_ext(window),
-                              "IE: there is no next numbered file; the stepping ends.");
+    if (!which) {
+        if (do_increment_ext(window)) return outcome::done();
+        return outcome::failed("IE: there is no next numbered file; the stepping ends.", told_by::status);
+    }
     char* name = strcasecmp(which, "A") == 0   ? fileA_name
                  : strcasecmp(which, "B") == 0 ? fileB_name
                                                : nullptr;

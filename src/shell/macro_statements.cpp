@@ -179,8 +179,8 @@ outcome name_file_from_word(char* name, char* title, size_t title_size, const ch
     std::string word;
     if (outcome read = one_word("a file name", &word); !read) return read;
     char composed[PATH_SIZE];
-    if (!compose_path(composed, {folder ? folder : "", word.c_str()}))
-        return helper_outcome(0, (statement_name() + ": the path is too long").c_str());
+    if (const outcome path = compose_command_path(composed, {folder ? folder : "", word.c_str()}); !path)
+        return path;
     std::snprintf(name, PATH_SIZE, "%s", composed);
     set_file_title(title, title_size, name);
     return outcome::done();
@@ -207,10 +207,9 @@ outcome set_axis(HWND, int type) {
 
 outcome set_arrayed(HWND window, int which) {
     if (outcome end = statement_end(); !end) return end;
-    const std::string why = statement_name() + ": the arrayed mode did not change";
-    if (which == 1) return helper_outcome(enter_complex_arrayed(window), why.c_str());
-    if (which == 2) return helper_outcome(enter_pairwise_arrayed(window), why.c_str());
-    return helper_outcome(exit_arrayed_mode(window), why.c_str());
+    if (which == 1) return enter_complex_arrayed(window);
+    if (which == 2) return enter_pairwise_arrayed(window);
+    return exit_arrayed_mode(window);
 }
 
 outcome set_layout(HWND, int layout) {

@@ -239,8 +239,7 @@ outcome do_extract(HWND, int) {
     if (outcome read = statement_real(-FLT_MAX, FLT_MAX, &first); !read) return read;
     if (outcome read = statement_real(-FLT_MAX, FLT_MAX, &second); !read) return read;
     if (outcome end = statement_end(); !end) return end;
-    return helper_outcome(extract_ppm_region(first, second),
-                          (statement_name() + ": there is no data set to cut").c_str());
+    return extract_ppm_region(first, second, statement_name().c_str());
 }
 
 // REQUIRE_2D [scheme ...]: the set in memory must have rows (slices of dimension 2), and when its

@@ -31,6 +31,7 @@
 #include "shell/nucleus.h"
 #include "shell/startup.h"
 #include "shell/state.h"
+#include "shell/unanswered_dialogs.h"
 
 char macro_file_name[PATH_SIZE] = {};
 
@@ -417,7 +418,7 @@ const statement STATEMENTS[] = {
     {"GOTO", macro_GOTO}, {"CALL", macro_CALL}, {"LOOP", macro_LOOP},
 };
 
-int open_macro(HWND window, macro_start how, const std::string& name);
+outcome open_macro(HWND window, macro_start how, const std::string& name);
 
 // QUESTION, up to 19 lines of text and button actions, END_QUESTION: a Yes/No/Cancel box whose
 // answer aborts the macro, lets it continue, or starts another macro file.
@@ -455,7 +456,7 @@ void question_block(HWND window) {
         macro_completed(window);
     else
         close_macro_file();
-    if (!open_macro(window, macro_start::chain, actions[chosen]) && macro_running) macro_error(window);
+    if (!open_macro(window, macro_start::chain, actions[chosen]).ok() && macro_running) macro_error(window);
 }
 
 // The most characters one command of a link line types (commands end at ",", the line at ";").
@@ -532,13 +533,13 @@ bool run_line(HWND window, const char* keyword) {
         if (s.run == macro_LOOP && loop.active()) break;  // inside a loop LOOP is typed
         clear_unavailable_mark();
         body_line_too_long = false;
+        forget_unanswered_dialog();
         clear_outcome_notes();
         const outcome o = s.run(window);
-        // A dialog nobody could answer says so, whatever the statement made of it.
-        const outcome noted = take_noted_ending();
         clear_outcome_notes();
-        if (noted.end() == ending::cancelled)
-            stop_on_error(window, noted.reason().c_str());
+        // A dialog nobody could answer says so, whatever the statement made of it.
+        if (const outcome unanswered = take_unanswered_dialog(); !unanswered.ok())
+            stop_on_error(window, unanswered.reason().c_str());
         else if (!o.ok())
             statement_failed(window, o);
         return true;
@@ -593,17 +594,17 @@ int choose_macro_file(HWND window, char* name, char* title) {
 
 namespace {
 
-int run_macro_as(HWND window, const char* name, macro_start how) {
+outcome run_macro_as(HWND window, const char* name, macro_start how) {
     macro_file_title[0] = '\0';
     char file[PATH_SIZE] = {};
     if (name) {
-        if (!compose_path(file, {name})) return 0;
+        if (const outcome composed = compose_command_path(file, {name}); !composed) return composed;
     } else {
         set_macro_dialog_title("Open Macro File");
         if (!choose_macro_file(window, file, macro_file_title)) {
             // Nothing was chosen: with no macro running, nothing is left to load either.
             if (!macro_running) macro_file_name[0] = '\0';
-            return 0;
+            return outcome::failed("RU: no macro file was chosen.", told_by::status);
         }
     }
     return open_macro(window, how, file);
@@ -612,13 +613,15 @@ int run_macro_as(HWND window, const char* name, macro_start how) {
 }  // namespace
 
 int run_macro(HWND window, const char* name) {
-    return run_macro_as(window, name, macro_start::fresh);
+    return run_macro_as(window, name, macro_start::fresh).ok() ? 1 : 0;
 }
 
-int run_macro_action(HWND window, const char*, int) {
+outcome run_macro_action(HWND window, const char*, int) {
     const char* name = next_command_token(" \r\n");
     // A name is one word: what follows it would be dropped without a word.
-    if (name && !no_word_left("RU")) return 0;
+    if (name) {
+        if (const outcome more = no_word_left("RU"); !more) return more;
+    }
     end_text.clear();
     const macro_start how = how_RU_starts();
     if (how == macro_start::call && callers.size() >= size_t{MACRO_CALL_DEPTH_MAX})
@@ -626,13 +629,14 @@ int run_macro_action(HWND window, const char*, int) {
                             MACRO_CALL_DEPTH_MAX);
     if (how == macro_start::call) push_caller();
     const size_t depth = callers.size();
-    int started = 0;
+    outcome started;
     if (!name) {
         started = run_macro_as(window, nullptr, how);
     } else {
         char file[PATH_SIZE];
-        const bool composed =
-            has_directory(name) ? compose_path(file, {name}) : compose_path(file, {macro_dir, name});
+        started = has_directory(name) ? compose_command_path(file, {name})
+                                      : compose_command_path(file, {macro_dir, name});
+        const bool composed = started.ok();
         // A macro that starts itself last goes round until a command stops it: a batch run says
         // so once, as nobody sees it go.
         if (composed && how == macro_start::chain && !said_goes_round &&
@@ -642,15 +646,15 @@ int run_macro_action(HWND window, const char*, int) {
                 "RU of this macro as its last line starts it again: the run goes round until a command stops "
                 "it");
         }
-        started = composed && run_macro_as(window, file, how);
+        if (composed) started = run_macro_as(window, file, how);
     }
+    if (started) return outcome::done();
     // A call that did not start gives the caller back, which then stops at its failed RU (a macro
     // that stopped at its first line has ended every caller already).
-    if (!started && how == macro_start::call && macro_running && callers.size() == depth)
-        pop_caller(window, false);
+    if (how == macro_start::call && macro_running && callers.size() == depth) pop_caller(window, false);
     // A macro that stopped at its first line has said why in the status bar; that stays.
-    if (!started && !end_text.empty()) keep_failure_status(end_text.c_str());
-    return started ? 1 : 0;
+    if (!end_text.empty()) return outcome::failed(end_text, told_by::status).as_shown();
+    return started;
 }
 
 int run_macro_slot(int n) {
@@ -667,14 +671,14 @@ int run_macro_slot(int n) {
 }
 
 int load_macro_file(HWND window) {
-    return open_macro(window, macro_start::fresh, macro_file_name);
+    return open_macro(window, macro_start::fresh, macro_file_name).ok() ? 1 : 0;
 }
 
 namespace {
 
 // Opens `name` as the running macro. The macro that was running, when it cannot be opened, stays
 // the one running and named, so that what stops it names its own file and line.
-int open_macro(HWND window, macro_start how, const std::string& name) {
+outcome open_macro(HWND window, macro_start how, const std::string& name) {
     // A macro the user starts begins the run afresh; one that a running macro calls or chains to
     // works on with what the run named and asked for, and in its two-letter mode.
     const bool fresh = how == macro_start::fresh || !macro_running;
@@ -686,12 +690,9 @@ int open_macro(HWND window, macro_start how, const std::string& name) {
         last_outcome = macro_outcome::unopened;
         end_text.clear();
     }
-    if (name.empty()) return 0;
+    if (name.empty()) return outcome::failed("No macro file is named.", told_by::status);
     std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) {
-        file_warning_box(window, "Unable to open Macro file pointer for %s.", name.c_str());
-        return 0;
-    }
+    if (!file) return fail_with_file_box(window, "Unable to open Macro file pointer for %s.", name.c_str());
     close_macro_file();
     macro_file = file;
     std::snprintf(macro_file_name, PATH_SIZE, "%s", name.c_str());
@@ -713,14 +714,14 @@ int open_macro(HWND window, macro_start how, const std::string& name) {
     if (!read_macro_line(line, &cut) || !same_word(first_word(line, STATEMENT_SEPARATORS), MACRO_KEYWORD)) {
         macro_line_number = 0;
         macro_error(window);
-        return 0;
+        return outcome::failed(end_text, told_by::status).as_shown();
     }
     last_outcome = macro_outcome::running;
     macro_line_number = 1;
     post_client_size(window);
     set_window_cursor(window, CURSOR_WAIT);
     set_cursor(CURSOR_WAIT);
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace

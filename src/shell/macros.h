@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
 
@@ -49,8 +50,9 @@ int choose_macro_file(HWND window, char* name, char* title);
 // the macro started.
 int run_macro(HWND window, const char* name);
 // The command RunMacro / run / RU: without a word the macro is chosen; a name without a folder is
-// looked for in the macro folder. 1 when the macro started.
-int run_macro_action(HWND window, const char* word, int argument);
+// looked for in the macro folder. Done when the macro started; else refused or failed with the
+// reason (a macro that stopped at its first line keeps the text it left in the status bar).
+outcome run_macro_action(HWND window, const char* word, int argument);
 // Configuration: the name of slot n (0..12). A name that does not fit is refused (slot emptied).
 void set_macro_slot(int n, const char* name);
 // Slot n's name into macro_file_name (1); an empty slot gives 0, after the warning "No macro name

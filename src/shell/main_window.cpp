@@ -62,6 +62,7 @@
 #include "shell/state.h"
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
+#include "shell/unanswered_dialogs.h"
 #include "simulation/molecules.h"
 #include "simulation/shift_search.h"
 #include "simulation/shim_model.h"
@@ -445,14 +446,9 @@ void idle_step(HWND window) {
 namespace {
 
 // A dialog or chooser that a batch run meets has nobody to answer it: the headless layer cancels
-// it, and the command that asked fails, so the run stops there instead of going on without it.
+// it, and the run stops at the line, statement or key that asked instead of going on without it.
 void fail_on_unanswered_dialog(const std::string& what) {
-    if (!is_macro_or_link_running()) return;
-    const std::string chooser = "chooser ";
-    const std::string name =
-        what.rfind(chooser, 0) == 0 ? "the " + what.substr(chooser.size()) + " chooser" : "the " + what;
-    fail_running_command(
-        ("Nobody can answer " + name + " in a batch run: the command was cancelled.").c_str());
+    if (is_macro_or_link_running()) dialog_unanswered(what);
 }
 
 }  // namespace

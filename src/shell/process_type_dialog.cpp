@@ -34,16 +34,19 @@ void process_type_proc(HWND dialog, const dialog_event& event) {
 
 }  // namespace
 
-int process_type_command(HWND window, cdff_header& header) {
+outcome process_type_command(HWND window, cdff_header& header) {
     const char* word = next_command_token(" ,\r\n");
-    if (!word) return process_type_dialog(window, header);
+    if (!word) {
+        if (process_type_dialog(window, header)) return outcome::done();
+        return outcome::failed("PT: the process type was not set.", told_by::status);
+    }
     if (process_type_index(word) < 0)
         return refuse_reply(
             "   PT %s: the process types are 1D, 2D_MAGNITUDE, 2D_TPPI, 2D_HYPERCOMPLEX, "
             "2D_ECHOANTIECHO, 2D_STATESTPPI, 3D_GENERIC and 4D_GENERIC.",
             word);
     header.set_process_type(word);
-    return 1;
+    return outcome::done();
 }
 
 int process_type_dialog(HWND window, cdff_header& header) {

@@ -96,8 +96,8 @@ constexpr const char* NOT_ON_CLIPBOARD = "The peak list did not go to the clipbo
 
 // The data changed only when the buffer was added or subtracted.
 outcome add_or_subtract_buffer(int add) {
-    if (!add_subtract_AS_buffer(add))
-        return outcome::failed("The buffer was not added or subtracted.", told_by::status);
+    const outcome added = add_subtract_AS_buffer(add);
+    if (!added) return added;
     data_modified = 1;
     return outcome::done();
 }
@@ -187,7 +187,7 @@ const key_action SHIM_SIM_ACTIONS[] = {
     {'F', acts<+[](HWND) { set_shim_sim_display_type(2); }>, KEY_REDRAW},
     {'G', acts<shim_sim_set_gradients>, KEY_REDRAW},
     {'I', acts<shim_sim_set_increments>, KEY_REDRAW},
-    {'P', acts<do_print>, KEY_REDRAW},
+    {'P', do_print, KEY_REDRAW},
     {'S', acts<+[](HWND) { set_shim_sim_display_type(1); }>, KEY_REDRAW},
     {'Z', acts<+[](HWND) { zero_magnet_gradients(); }>, KEY_REDRAW},
 };
@@ -195,20 +195,22 @@ const key_action SHIM_SIM_ACTIONS[] = {
 
 // ---- BU buffer list -------------------------------------------------------------------------------
 const key_action BU_ACTIONS[] = {
-    {'+', acts<+[](HWND w) { buffer_math(w, 0); }>, KEY_REDRAW},
-    {'-', acts<+[](HWND w) { buffer_math(w, 1); }>, KEY_REDRAW},
-    {'*', acts<+[](HWND w) { buffer_math(w, 2); }>, KEY_REDRAW},
-    {'/', acts<+[](HWND w) { buffer_math(w, 3); }>, KEY_REDRAW},
+    {'+', +[](HWND w) { return buffer_math(w, 0); }, KEY_REDRAW},
+    {'-', +[](HWND w) { return buffer_math(w, 1); }, KEY_REDRAW},
+    {'*', +[](HWND w) { return buffer_math(w, 2); }, KEY_REDRAW},
+    {'/', +[](HWND w) { return buffer_math(w, 3); }, KEY_REDRAW},
     {'A', acts<add_spectrum_as_buffer>, KEY_REDRAW},
     {'C', acts<+[](HWND) { clear_buffers(); }>, KEY_REDRAW},
     {'D', acts<delete_current_buffer>, KEY_REDRAW},
-    {'E', acts<edit_current_buffer>, KEY_REDRAW},
-    {'P', acts<do_print>, KEY_REDRAW},
-    {'S', acts<+[](HWND w) {
+    {'E', edit_current_buffer, KEY_REDRAW},
+    {'P', do_print, KEY_REDRAW},
+    {'S',
+     +[](HWND w) {
          set_save_with_buffers(1);
-         save_file(w, fileB_name, fileB_title, 1, 0);
+         const outcome saved = save_file(w, fileB_name, fileB_title, 1, 0);
          set_save_with_buffers(0);
-     }>,
+         return saved;
+     },
      KEY_REDRAW},
 };
 
@@ -234,7 +236,7 @@ const key_action SP_ACTIONS[] = {
      0},
     {'N', acts<enter_notes>, KEY_REDRAW},
     {'O', acts<+[](HWND w) { SP_box_dialog(w); }>, KEY_REDRAW},
-    {'P', acts<do_print>, KEY_REDRAW},
+    {'P', do_print, KEY_REDRAW},
     {'W', acts<+[](HWND) { set_SP_whitewash(!get_SP_whitewash()); }>, KEY_REDRAW},
     {'Q', acts<+[](HWND) {}>, 0},
 };
@@ -277,8 +279,8 @@ const key_action DR_ACTIONS[] = {
     {'F', acts<+[](HWND w) { show_DR_box(w); }>, KEY_REDRAW},
     {'K', acts<+[](HWND w) { show_DR_box(w); }>, KEY_REDRAW},
     {'X', acts<+[](HWND w) { show_DR_box(w); }>, KEY_REDRAW},
-    {'O', acts<optimize_DR_fit>, KEY_REDRAW},
-    {'P', acts<do_print>, KEY_REDRAW},
+    {'O', optimize_DR_fit, KEY_REDRAW},
+    {'P', do_print, KEY_REDRAW},
     {'S', acts<+[](HWND w) {
          if (is_clipboard_text_on())
              clipboard_text_off(w);
@@ -286,7 +288,7 @@ const key_action DR_ACTIONS[] = {
              clipboard_text_on(w);
      }>,
      KEY_REDRAW},
-    {'T', acts<DR_to_clipboard>, KEY_REDRAW},
+    {'T', DR_to_clipboard, KEY_REDRAW},
 };
 
 // ---- FB baseline fit ------------------------------------------------------------------------------
@@ -308,9 +310,9 @@ const key_action FB_ACTIONS[] = {
      }>,
      KEY_REDRAW},
     {'L', acts<FB_least_squares>, KEY_REDRAW},
-    {'M', acts<+[](HWND w) { write_FB_mask(w); }>, KEY_REDRAW},
+    {'M', write_FB_mask, KEY_REDRAW},
     {'P', acts<draw_FB_polynomial>, 0},
-    {'R', acts<+[](HWND w) { read_FB_mask(w, nullptr); }>, KEY_REDRAW},
+    {'R', [](HWND w) { return read_FB_mask(w, nullptr); }, KEY_REDRAW},
     {'S', acts<+[](HWND) { select_all_FB_segments(); }>, KEY_REDRAW},
     {'U', acts<+[](HWND) { unselect_all_FB_segments(); }>, KEY_REDRAW},
     {'X', acts<exit_FB>, KEY_REDRAW},
@@ -318,9 +320,9 @@ const key_action FB_ACTIONS[] = {
 
 // ---- RE resonance extraction ------------------------------------------------------------------------
 const key_action RE_ACTIONS[] = {
-    {'D', acts<subtract_RE_resonance>, KEY_REDRAW},
+    {'D', subtract_RE_resonance, KEY_REDRAW},
     {'E', acts<+[](HWND w) { show_RE_parm_box(w); }>, KEY_REDRAW},
-    {'F', acts<+[](HWND w) { fit_RE(w); }>, KEY_REDRAW},
+    {'F', +[](HWND w) { return fit_RE(w); }, KEY_REDRAW},
     {'R', acts<+[](HWND) { reset_RE_guesses(); }>, KEY_REDRAW},
 };
 
@@ -369,19 +371,18 @@ const key_action NS_ACTIONS[] = {
     {'C', acts<+[](HWND) { set_NS_show_type(0); }>, KEY_REDRAW},
     {'D', acts<+[](HWND) { set_NS_show_type(1); }>, KEY_REDRAW},
     {'E', acts<+[](HWND) { set_NS_show_type(2); }>, KEY_REDRAW},
-    {'1', [](HWND w) { return failed_unless(NS_optimize(w, 1), "The spin system was not fitted."); },
-     KEY_REDRAW},
-    {'O', [](HWND w) { return failed_unless(NS_optimize(w, -1), "The spin system was not fitted."); },
-     KEY_REDRAW},
+    {'1', [](HWND w) { return NS_optimize(w, 1); }, KEY_REDRAW},
+    {'O', [](HWND w) { return NS_optimize(w, -1); }, KEY_REDRAW},
     {'A', acts<+[](HWND w) { edit_NS_dialogs(w, false); }>, 0},
     {'J', acts<+[](HWND w) { edit_NS_dialogs(w, true); }>, 0},
-    {'F', acts<NS_calculate_and_save_FID>, KEY_REDRAW},
-    {'G', acts<+[](HWND w) { ReadSimulation(w); }>, KEY_REDRAW},
+    {'F', NS_calculate_and_save_FID, KEY_REDRAW},
+    {'G', [](HWND w) { return ReadSimulation(w); }, KEY_REDRAW},
     {'L', acts<change_NS_LB_amplitude>, 0},
-    {'R', acts<+[](HWND w) {
+    {'R',
+     [](HWND w) {
          clear_Q_key();
-         NS_calculate(w);
-     }>,
+         return NS_calculate(w);
+     },
      KEY_REDRAW},
     {'S', acts<+[](HWND w) { save_simulation(w); }>, 0},
     {'V', acts<create_virtual_sample>, 0},

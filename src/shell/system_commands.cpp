@@ -93,15 +93,20 @@ outcome delete_matching_files(const char* command, const char* pattern) {
     return outcome::done();
 }
 
-int delete_file_dialog(HWND window, const char* pattern) {
-    if (pattern && pattern[0]) return delete_matching_files("DE", pattern).result();
+outcome delete_file_dialog(HWND window, const char* pattern) {
+    if (pattern && pattern[0]) return delete_matching_files("DE", pattern);
     char title[PATH_SIZE] = "";
     set_file_dialog_title("Delete");
-    const bool deleted = open_file_dialog(window, delete_file_name, title) && ::unlink(delete_file_name) == 0;
+    const bool chosen = open_file_dialog(window, delete_file_name, title);
+    const bool deleted = chosen && ::unlink(delete_file_name) == 0;
+    const int error = errno;
     set_file_dialog_title(nullptr);
-    if (deleted) return 1;
+    if (deleted) return outcome::done();
     reset_file_dialog_flags();
-    return 0;
+    if (!chosen) return outcome::failed("DE: no file was deleted.", told_by::status);
+    return outcome::failed(
+        std::string("DE: ") + delete_file_name + " could not be deleted (" + std::strerror(error) + ")",
+        told_by::status);
 }
 
 int email_file(HWND window, const char* path) {

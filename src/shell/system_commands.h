@@ -8,8 +8,9 @@
 #include "platform/window_handle.h"
 
 // An empty pattern: the file chosen in the dialog "Delete" is deleted; else the files matching
-// the pattern (delete_matching_files, for DE). 1 or 0.
-int delete_file_dialog(HWND window, const char* pattern);
+// the pattern (delete_matching_files, for DE). Fails with the reason when no file was chosen or the
+// chosen one could not be deleted.
+outcome delete_file_dialog(HWND window, const char* pattern);
 // Deletes every file (never a folder) of the pattern's folder whose name matches its last part
 // ("*" and "?" as wildcards, "*.*" every name). Refused as "<command> <pattern>: no file matches"
 // when none does; a file that cannot be deleted fails it, naming the first such file, after the

@@ -39,13 +39,9 @@ sample_parameters current_sample_parameters() {
         headerA.first_point_delay, headerA.pulse_length,        headerA.receiver_gain, headerA.delay};
 }
 
-enum class zg_outcome { acquired, kept, failed };
-
-// A refusal says why in the status bar (the key road would otherwise say "ZG failed").
-zg_outcome failed(const char* text) {
-    to_status_bar(0, text);
-    keep_failure_status(text);
-    return zg_outcome::failed;
+// A failure of ZG told in the status bar.
+outcome failed(const char* text) {
+    return outcome::failed(text, told_by::status);
 }
 
 // The window cleared to the display's background (the drawing area) with the display drawn anew,
@@ -110,22 +106,17 @@ int acquire_further_scans(HWND window, fcomplex* data, fcomplex* scan, const fco
     return made;
 }
 
-zg_outcome acquire(HWND window, fcomplex* data, long n) {
+outcome acquire(HWND window, fcomplex* data, long n) {
     clear_Q_key();
-    if (!data || n <= 0) {
-        warning_box(NO_DATA);
-        return failed(NO_DATA);
-    }
+    if (!data || n <= 0) return fail_with_box(NO_DATA);
+    // Keeping unsaved data is the user's choice, not a failure.
     if (data_modified &&
         ask_yes_no(window, "Overwrite Dataset A", "Overwrite current unsaved data set??") != ID_YES)
-        return zg_outcome::kept;
+        return outcome::done();
     const fcomplex* fid = vspec_sample_for(n);
     if (!fid) return failed(NO_SAMPLE_MEMORY);
     fcomplex* scan = alloc_cvector(n);
-    if (!scan) {
-        warning_box(NO_SCAN_MEMORY);
-        return failed(NO_SCAN_MEMORY);
-    }
+    if (!scan) return fail_with_box(NO_SCAN_MEMORY);
     wait_cursor_guard cursor;
     {
         window_readout readout(window, readout_font::command_line);
@@ -176,7 +167,7 @@ zg_outcome acquire(HWND window, fcomplex* data, long n) {
         show_line(readout, text);
     }
     headerA.averages = made;
-    return zg_outcome::acquired;
+    return outcome::done();
 }
 
 }  // namespace
@@ -188,8 +179,8 @@ int vspec_parameters(HWND window) {
     return 1;
 }
 
-int collect_vspec_sample(HWND window, fcomplex* data, long n) {
-    return acquire(window, data, n) == zg_outcome::acquired ? 1 : 0;
+outcome collect_vspec_sample(HWND window, fcomplex* data, long n) {
+    return acquire(window, data, n);
 }
 
 outcome get_vspec_sample_action(HWND window, const char*, int) {
@@ -204,6 +195,5 @@ outcome vspec_parameters_action(HWND window, const char*, int) {
 }
 
 outcome collect_vspec_sample_action(HWND window, const char*, int) {
-    if (acquire(window, show.cvNMRdata, headerA.points[0]) != zg_outcome::failed) return outcome::done();
-    return helper_outcome(0, "ZG: the sample was not acquired.");
+    return acquire(window, show.cvNMRdata, headerA.points[0]);
 }

@@ -11,12 +11,13 @@
 // gain or recycle delay changed, the sample is built again before the next scan. 1.
 int vspec_parameters(HWND window);
 
-// ZG over `data` (n points, the current slice): 1 after an acquisition (the data then the sum of
-// the scans made, marked modified, in the time domain, its averages the scans made); 0 when the
-// user kept unsaved data, when there is no data set or when memory is short (nothing changed).
-int collect_vspec_sample(HWND window, fcomplex* data, long n);
+// ZG over `data` (n points, the current slice): done after an acquisition (the data then the sum
+// of the scans made, marked modified, in the time domain, its averages the scans made) and when the
+// user kept unsaved data; failed with the reason when there is no data set, when memory is short
+// or when the sample file cannot be read (nothing changed).
+outcome collect_vspec_sample(HWND window, fcomplex* data, long n);
 
-// The command table's entries: GS and VP give 1; ZG gives 0 only when it could not work (no
+// The command table's entries: GS and VP are done; ZG fails only when it could not work (no
 // data set, memory short), so that a macro stops there; keeping unsaved data is the user's choice.
 outcome get_vspec_sample_action(HWND window, const char* word, int argument);
 outcome vspec_parameters_action(HWND window, const char* word, int argument);

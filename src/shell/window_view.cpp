@@ -149,8 +149,9 @@ float window_view_range(const fcomplex* v, long n, float* sum, float* maximum, f
 outcome enter_window_view(HWND, const char*) {
     if (!show.cvNMRdata) return refuse_reply("   WV: there is no data set to view.");
     if (in_window_view()) return outcome::done();  // a second WV changes nothing
-    if (!is_power_of_two(headerA.points[0]) && !do_zero_fill())
-        return helper_outcome(0, "WV: the data set could not be zero filled.");
+    if (!is_power_of_two(headerA.points[0])) {
+        if (const outcome filled = do_zero_fill(); !filled) return filled;
+    }
     const long n = headerA.points[0];
     if (!show.cvNMRdata || n < 2) return refuse_reply("   WV: the slice is too short to view.");
     if (!allocate_vectors(n)) return outcome::failed("Not enough memory to excute WV command");

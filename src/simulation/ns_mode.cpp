@@ -61,7 +61,7 @@ void set_NS_new_data_dialog(int (*dialog)(HWND)) {
     new_data_dialog = dialog;
 }
 
-int enter_NS_mode(HWND window, cdff_header& header, show_record& shown) {
+outcome enter_NS_mode(HWND window, cdff_header& header, show_record& shown) {
     if (!get_spin_system()) init_spin_system(header, shown);
     if (!shown.cvNMRdata) {
         make_new_data_set(window, header);
@@ -72,17 +72,14 @@ int enter_NS_mode(HWND window, cdff_header& header, show_record& shown) {
     s.sweep_width = header.sweep_width[0];
     s.low_edge = header.offset[0] - header.sweep_width[0] / 2.0f;
     s.points = header.points[0];
-    if (!allocate_NS_digitized(s.points)) {
-        warning_box("Could not allocate memory for NS file!");
-        return 0;
-    }
+    if (!allocate_NS_digitized(s.points)) return fail_with_box("Could not allocate memory for NS file!");
     digitize_NS_spectrum();
     NS_active = 1;
     hide_toolbar_for_subroutine();
     show_subroutine_title("Simulation");
     set_mode_menu(window, MODE_MENU_NS);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 int exit_NS_mode(HWND window) {
@@ -106,9 +103,9 @@ outcome NS_command(HWND window, const char*) {
         }
         if (const outcome read = no_word_left("NS"); !read) return read;
     }
-    const int entered = enter_NS_mode(window, headerA, show);
+    const outcome entered = enter_NS_mode(window, headerA, show);
     redraw_after_command(window);
-    return helper_outcome(entered, "NS: the spin simulation could not start.");
+    return entered;
 }
 
 // ---- The simplex fit -----------------------------------------------------------------------------
@@ -218,17 +215,14 @@ float NS_fit_cost(float* parameters) {
     return last_variance;
 }
 
-int NS_optimize(HWND window, int loops) {
+outcome NS_optimize(HWND window, int loops) {
     spin_system* record = get_spin_system();
-    if (!record || record->spins < 2) {
-        warning_box("Not enough spins selected.");
-        return 0;
-    }
+    if (!record || record->spins < 2) return fail_with_box("Not enough spins selected.");
     if (loops == -1 && ask_yes_no(window, "Are You Sure",
                                   "The optimization process can take a long time!\n"
                                   "Yes   means continue.\n"
                                   "No    means abort.") != ID_YES)
-        return 0;
+        return outcome::cancelled("The spin system was not fitted.");
     spin_system& s = *record;
     wait_cursor_guard cursor;
     fit_window = window;
@@ -238,23 +232,23 @@ int NS_optimize(HWND window, int loops) {
     float* y = p ? static_cast<float*>(alloc_mem(sizeof(float) * static_cast<size_t>(ndim + 1))) : nullptr;
     if (!y) {
         free_fmatrix(p);
-        warning_box("Memory Allocation failure in NS optimize.");
-        return 0;
+        return fail_with_box("Memory Allocation failure in NS optimize.");
     }
     parameters_from_record(s, p[0]);
     run_fit_passes(window, s, p, y, ndim, loops);
     parameters_to_record(p[0], s);
     free_mem(y);
     free_fmatrix(p);
-    return 1;
+    return outcome::done();
 }
 
 // ---- The simulated FID ---------------------------------------------------------------------------
 
-void NS_calculate_and_save_FID(HWND window) {
+outcome NS_calculate_and_save_FID(HWND window) {
     fcomplex* fid = get_NS_digitized();
     const spin_system* s = get_spin_system();
-    if (!fid || !s) return;
+    if (!fid || !s)
+        return outcome::failed("There is no simulated spectrum to save as a FID.", told_by::status);
     const int16_t mode = headerA.acquisition_mode[0];
     const int16_t domain = headerA.domain[0];
     char kept_name[PATH_SIZE], kept_title[PATH_SIZE];
@@ -263,17 +257,26 @@ void NS_calculate_and_save_FID(HWND window) {
     fileA_name[0] = 0;
     fileA_title[0] = 0;
     // The vector holds the points of NS entry; a data set grown since is written no longer.
-    if (save_file_dialog(window, fileA_name, fileA_title) && headerA.points[0] <= s->points) {
-        synthesize_NS_FID(fid, s->points);
-        headerA.acquisition_mode[0] = 1;
-        headerA.domain[0] = 0;
-        if (!FileWrite(window, fileA_name, fid))
-            file_warning_box(window, "Could not open File: %s to save it.", fileA_title);
+    // Cancel is the user's choice; a dialog nobody could answer ends the key by itself.
+    outcome saved;
+    if (save_file_dialog(window, fileA_name, fileA_title)) {
+        if (headerA.points[0] > s->points) {
+            saved = outcome::failed(
+                "The data set has grown since the simulation began: the FID is not saved.", told_by::status);
+        } else {
+            synthesize_NS_FID(fid, s->points);
+            headerA.acquisition_mode[0] = 1;
+            headerA.domain[0] = 0;
+            saved = FileWrite(window, fileA_name, fid)
+                        ? outcome::done()
+                        : fail_with_file_box(window, "Could not open File: %s to save it.", fileA_title);
+        }
     }
     headerA.acquisition_mode[0] = mode;
     headerA.domain[0] = domain;
     std::strcpy(fileA_name, kept_name);
     std::strcpy(fileA_title, kept_title);
+    return saved;
 }
 
 void reset_NS_mode_state() {

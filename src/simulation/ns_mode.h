@@ -23,9 +23,9 @@ void set_NS_shift_units_hz(int hz);
 // it could not be, 2 after the usage reply for another word.
 outcome NS_command(HWND window, const char* word);
 // Enters the mode over the data set of `header` and `shown`, making a 1024-point data set first
-// when there is none. 1, or 0 when the digitised spectrum cannot be had ("Could not allocate
-// memory for NS file!").
-int enter_NS_mode(HWND window, cdff_header& header, show_record& shown);
+// when there is none. Done, or failed when the digitised spectrum cannot be had ("Could not
+// allocate memory for NS file!").
+outcome enter_NS_mode(HWND window, cdff_header& header, show_record& shown);
 // Leaves it: the digitised spectrum freed, tool bar, title and main menu back. 1.
 int exit_NS_mode(HWND window);
 
@@ -35,14 +35,15 @@ int exit_NS_mode(HWND window);
 void set_NS_new_data_dialog(int (*dialog)(HWND window));
 
 // The simplex fit of scale, line width, shifts and couplings to the measured spectrum: one pass
-// with 512 evaluations for loops 1, up to 20 passes after the user's Yes for loops -1. 1, or 0
-// when refused or short of memory.
-int NS_optimize(HWND window, int loops);
+// with 512 evaluations for loops 1, up to 20 passes after the user's Yes for loops -1. Done;
+// failed with too few spins or short of memory, cancelled by the user's No.
+outcome NS_optimize(HWND window, int loops);
 // The fit's cost: the parameters into the record, a calculation, its normalised variance.
 float NS_fit_cost(float* parameters);
 
 // F: the simulated FID saved as a one-slice native file chosen with the save dialog; the data
-// set's mode, domain and file names are kept.
-void NS_calculate_and_save_FID(HWND window);
+// set's mode, domain and file names are kept. Done (also when the dialog is cancelled); failed when
+// the FID cannot be made or written.
+outcome NS_calculate_and_save_FID(HWND window);
 
 void reset_NS_mode_state();

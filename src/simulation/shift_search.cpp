@@ -75,7 +75,7 @@ int kind_of_word(const char* word) {
 }
 
 // A range typed on the command line is one shift or two: each a number of the shift scale.
-bool range_words(const char* command, const char* query) {
+outcome range_words(const char* command, const char* query) {
     std::string text(query);
     char* rest = text.data();
     int count = 0;
@@ -83,9 +83,9 @@ bool range_words(const char* command, const char* query) {
          word = strtok_r(nullptr, RANGE_SEPARATORS, &rest)) {
         if (++count > 2) return refuse_extra_word(command, word);
         double shift = 0;
-        if (!number_word(command, word, -FLT_MAX, FLT_MAX, &shift)) return false;
+        if (const outcome read = number_word(command, word, -FLT_MAX, FLT_MAX, &shift); !read) return read;
     }
-    return true;
+    return outcome::done();
 }
 
 // ---- Pattern comparison ----------------------------------------------------------------------------
@@ -292,15 +292,17 @@ const char* quoted_words(const char* first, char* out, size_t size) {
 
 }  // namespace
 
-int JJ_command(HWND window, const char* nucleus) {
+outcome JJ_command(HWND window, const char* nucleus) {
+    const outcome no_memory = outcome::failed("JJ: there is no memory for the search.", told_by::status);
     const char* word = next_command_token(JJ_SEPARATORS);
     if (!word) {
-        if (!search_dialog) return 0;
+        if (!search_dialog)
+            return outcome::failed("JJ: the search dialog is not available.", told_by::status);
         auto search = make_shift_search(nucleus);
-        if (!search) return 0;
+        if (!search) return no_memory;
         search_dialog(window, *search);
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     const int kind = kind_of_word(word);
     const char* command = std::strcmp(nucleus, "1H") == 0 ? "JJH" : "JJC";
@@ -310,13 +312,16 @@ int JJ_command(HWND window, const char* nucleus) {
     char quoted[QUERY_SIZE];
     if (query[0] == '"' && !(query = quoted_words(query, quoted, sizeof quoted)))
         return refuse_reply(" - the quoted words have no closing quote");
-    if (!no_word_left(command, JJ_SEPARATORS)) return 0;
-    if (kind == SEARCH_RANGE && !range_words(command, query)) return 0;
+    if (const outcome more = no_word_left(command, JJ_SEPARATORS); !more) return more;
+    if (kind == SEARCH_RANGE) {
+        if (const outcome range = range_words(command, query); !range) return range;
+    }
     auto search = make_shift_search(nucleus);
-    if (!search) return 0;
+    if (!search) return no_memory;
     // A word longer than the query field is cut to it.
     std::snprintf(query_of(*search, kind), QUERY_SIZE, "%s", query);
-    return run_shift_search(*search, kind);
+    run_shift_search(*search, kind);
+    return outcome::done();
 }
 
 int run_shift_search(shift_search& search, int kind) {

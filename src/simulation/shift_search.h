@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "simulation/state.h"
 
@@ -54,9 +55,9 @@ void set_search_nucleus(shift_search& search, const char* nucleus);
 
 // JJ, JJC ("13C") and JJH ("1H"): with no further word the search dialog; with a kind's word
 // ("P"/"Pattern", "R"/"Range", "N"/"name", "#"/"number") and a query, that search. Further words
-// come from the command tokenizer. 1 done, 2 a reply was put on the command line, 0 when the
-// search cannot be made.
-int JJ_command(HWND window, const char* nucleus);
+// come from the command tokenizer. Done, refused with a reply, or failed when the search cannot
+// be made.
+outcome JJ_command(HWND window, const char* nucleus);
 
 // The search dialog, as the display installs it: 1 when a search ran, 0 when it was cancelled.
 using shift_search_dialog = int (*)(HWND window, shift_search& search);

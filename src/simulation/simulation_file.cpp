@@ -115,40 +115,43 @@ void read_spin_count(spin_system& s, const tokens& t) {
 }
 
 // A number that is not finite refuses the file: NaN or infinity in a shift, a coupling or the line
-// width makes every calculated line NaN. False after the message.
-bool numbers_finite(const tokens& t, const char* path) {
-    if (!t.not_finite) return true;
+// width makes every calculated line NaN. The refusal after the message.
+outcome numbers_finite(const tokens& t, const char* path) {
+    if (!t.not_finite) return outcome::done();
     const std::string text =
         std::string("Not a finite number: \"") + t.not_finite + "\" in file\n " + path + "\nNothing read.";
-    refuse_with_box(text.c_str());
-    return false;
+    return refuse_with_box(text.c_str());
 }
 
-// False after the message when a number of the table is not finite.
-bool read_transition_table(spin_system& s, std::FILE* in, const char* path) {
+// The refusal after the message when a number of the table is not finite.
+outcome read_transition_table(spin_system& s, std::FILE* in, const char* path) {
     char line[LINE_SIZE + 1];
     while (read_file_line(line, LINE_SIZE, in)) {
         const tokens t(line);
-        if (t.is(0, "End")) return true;
+        if (t.is(0, "End")) return outcome::done();
         if (!t.has(0)) continue;
         const long row = t.integer(0);
         if (row < 1 || row > BI_MAX) continue;
         if (t.has(1)) s.transition_hz[row - 1] = t.number(1);
         if (t.has(3)) s.transition_intensity[row - 1] = t.number(3);
-        if (!numbers_finite(t, path)) return false;
+        if (const outcome finite = numbers_finite(t, path); !finite) return finite;
         s.transition_count = static_cast<int32_t>(row);
     }
-    return true;
+    return outcome::done();
 }
 
 enum class line_read { more, done, refused };
 
 // One parameter line: `done` once the table or the end has been read, `refused` after the message
-// for a number that is not finite.
-line_read read_parameter_line(spin_system& s, const tokens& t, std::FILE* in, const char* path) {
+// for a number that is not finite (the refusal in `refusal`).
+line_read read_parameter_line(spin_system& s, const tokens& t, std::FILE* in, const char* path,
+                              outcome& refusal) {
     int h = 0, l = 0;
     if (t.is(0, "End")) return line_read::done;
-    if (t.is(0, "Number")) return read_transition_table(s, in, path) ? line_read::done : line_read::refused;
+    if (t.is(0, "Number")) {
+        refusal = read_transition_table(s, in, path);
+        return refusal ? line_read::done : line_read::refused;
+    }
     if (t.is(0, "Nuclei") && t.has(1)) {
         std::memset(s.nuclei, 0, sizeof s.nuclei);
         std::strncpy(s.nuclei, t.word[1], MAX_SPINS);
@@ -169,7 +172,8 @@ line_read read_parameter_line(spin_system& s, const tokens& t, std::FILE* in, co
         if (h >= 1 && h < l && l <= MAX_SPINS)
             s.coupling_hz[h - 1][l - 1] = s.coupling_hz[l - 1][h - 1] = t.number(1);
     }
-    return numbers_finite(t, path) ? line_read::more : line_read::refused;
+    refusal = numbers_finite(t, path);
+    return refusal ? line_read::more : line_read::refused;
 }
 
 // Formats into the message buffer and writes it, without a line end.
@@ -280,36 +284,40 @@ int save_simulation(HWND window) {
     return write_simulation_file(simulation_path);
 }
 
-int read_simulation_file(const char* path) {
+outcome read_simulation_file(const char* path) {
     std::FILE* in = open_simulation(path);
-    if (!in) return 0;
+    if (!in)
+        return outcome::failed(std::string("NS: the simulation file ") + path + " was not read.",
+                               told_by::status);
     spin_system& s = record_or_new();
     // Read into a copy: a refused file leaves the record as it was.
     spin_system read = s;
     char line[LINE_SIZE + 1];
     line_read step = line_read::more;
+    outcome refusal;
     while (step == line_read::more && read_file_line(line, LINE_SIZE, in))
-        step = read_parameter_line(read, tokens(line), in, path);
+        step = read_parameter_line(read, tokens(line), in, path, refusal);
     std::fclose(in);
-    if (step == line_read::refused) return 0;
+    if (step == line_read::refused) return refusal;
     s = read;
-    return 1;
+    return outcome::done();
 }
 
 void set_simulation_review(int (*review)(HWND window)) {
     simulation_review = review;
 }
 
-int ReadSimulation(HWND window) {
+outcome ReadSimulation(HWND window) {
     char path[PATH_SIZE];
     char name[PATH_SIZE] = "";
     std::strcpy(path, simulation_path);
-    if (!open_file_dialog(window, path, name)) return 0;
+    // Cancel is the user's choice; a dialog nobody could answer ends the key by itself.
+    if (!open_file_dialog(window, path, name)) return outcome::done();
     std::strcpy(simulation_path, path);
-    if (!read_simulation_file(path)) return 0;
+    if (const outcome read = read_simulation_file(path); !read) return read;
     if (simulation_review) simulation_review(window);
     digitize_NS_spectrum();
-    return 1;
+    return outcome::done();
 }
 
 int write_virtual_sample_file(const char* path) {

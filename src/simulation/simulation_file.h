@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "data/cdff_header.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The VS_BOX values a virtual-sample file is written with.
@@ -34,12 +35,12 @@ int save_simulation(HWND window);
 int write_simulation_file(const char* path);
 
 // Reads a file chosen with the open dialog into the spin system, lets the user check it in the
-// shift dialog (when the display has installed it) and redigitises. 1, or 0 after a message or
-// when the dialog is cancelled.
-int ReadSimulation(HWND window);
-// Reads `path` into the spin system, without dialogs. 1, or 0 after the messages (the spin system
-// is then as it was), also for a number that is NaN, infinite or beyond the float range.
-int read_simulation_file(const char* path);
+// shift dialog (when the display has installed it) and redigitises. Done (also when the dialog is
+// cancelled), or the failure after a message.
+outcome ReadSimulation(HWND window);
+// Reads `path` into the spin system, without dialogs. Done, or why not after the messages (the spin
+// system is then as it was), also for a number that is NaN, infinite or beyond the float range.
+outcome read_simulation_file(const char* path);
 
 // The shift dialog that ReadSimulation opens after a file was read; the display installs it.
 void set_simulation_review(int (*review)(HWND window));

@@ -301,37 +301,38 @@ namespace {
 // Lines the list had no room for are never dropped without a word: the spectrum, the FID, a fit
 // and a sample file made from the rest would lack their intensity. The calculation fails with the
 // count and the share of the intensity lost, of the n 2^(n-1) that the lines of n spins carry.
-int16_t refuse_lost_lines(const spin_system& s, double lost) {
+outcome refuse_lost_lines(const spin_system& s, double lost) {
     const double total = double(s.spins) * double(1L << (s.spins - 1));
     char text[256];
     std::snprintf(text, sizeof text,
                   "%d lines (%.2f %% of the intensity) found no room in the list of %d lines.\n"
                   "The spectrum is not made: raise the threshold or take fewer spins.",
                   s.overflow_count, 100.0 * lost / total, BI_MAX);
-    return static_cast<int16_t>(refuse_with_box(text));
+    return refuse_with_box(text);
 }
 
 }  // namespace
 
-int16_t NS_calculate(HWND window) {
+outcome NS_calculate(HWND window) {
     spin_system* record = get_spin_system();
-    if (!record) return 0;
+    if (!record) return outcome::failed("NS: there is no spin system to calculate.", told_by::status);
     spin_system& s = *record;
     if (s.spins < MIN_SPINS || s.spins > MAX_SPINS) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "2-%d Spins allowed", MAX_SPINS);
-        warning_box(message_buffer);
-        return 0;
+        return fail_with_box(message_buffer);
     }
     wait_cursor_guard cursor;
     clear_results(s);
     calculation_memory w;
-    if (!w.obtain(s.spins, largest_block(s.spins))) {
-        warning_box("Memory Allocation error in NS calculate.");
-        return 0;
-    }
+    if (!w.obtain(s.spins, largest_block(s.spins)))
+        return fail_with_box("Memory Allocation error in NS calculate.");
     w.current.size = 0;
-    if (!calculate_blocks(window, s, w)) return 0;
+    // A diagonalisation or a list that failed has told why in its box; the abort key stops it too.
+    if (!calculate_blocks(window, s, w)) {
+        if (is_Q_key_down()) return outcome::cancelled("NS: the calculation was stopped.");
+        return outcome::failed("NS: the spectrum of the spin system was not calculated.", told_by::status);
+    }
     if (s.overflow_count > 0) return refuse_lost_lines(s, w.lost_intensity);
     digitize_NS_spectrum();
-    return 1;
+    return outcome::done();
 }

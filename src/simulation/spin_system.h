@@ -8,6 +8,7 @@
 
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Capacity of the transition list, and of the list of connected basis pairs of one block pair.
@@ -56,11 +57,11 @@ int allocate_NS_digitized(long points);
 void free_NS_digitized();
 
 // Recomputes the transition list from the record and redigitises, drawing its progress on
-// `window`. 1 on success; 0 on failure (after a message) or when the abort key stopped it (the
+// `window`. Done; failed (after a message) or cancelled when the abort key stopped it (the
 // transitions collected so far stay, the spectrum is not redigitised). A full list is merged to make
 // room; lines that still find none fail the calculation with their count and share of the
 // intensity (overflow_count), never silently.
-int16_t NS_calculate(HWND window);
+outcome NS_calculate(HWND window);
 // Orders the list by falling frequency, then merges each line closer than line_width / 10 to the
 // last line kept into it (the higher frequency stays, the intensities add up).
 void sort_merge_transitions(spin_system& s);

@@ -175,41 +175,57 @@ int water_fit4() {
     return fit(4);
 }
 
-int water_command(const char* word, const char* value, const char* value2, const char* value3, int* redraw) {
+namespace {
+
+// recompute_water as the command's outcome.
+outcome recomputed() {
+    if (recompute_water()) return outcome::done();
+    return outcome::failed(headerA.points[0] < 1 ? "water: there is no data set to model the line shape over."
+                                                 : "water: there is no memory for the line shape.",
+                           told_by::status);
+}
+
+}  // namespace
+
+outcome water_command(const char* word, const char* value, const char* value2, const char* value3,
+                      int* redraw) {
     *redraw = 0;
-    if (!word || !word[0] || same(word, "?", "/?")) return 2;
+    if (!word || !word[0] || same(word, "?", "/?")) return outcome::replied();
     water_state_t& w = water_state;
     if (is_number(word)) {
         // The plain form: the numbers typed are taken once each is a finite number.
         float typed[3] = {w.freq, w.lifetime, w.linewidth};
         const char* words[3] = {word, value, value2};
         for (int k = 0; k < 3; ++k)
-            if (words[k] && !number_word("water", words[k], -FLT_MAX, FLT_MAX, &typed[k])) return 0;
+            if (words[k]) {
+                if (const outcome read = number_word("water", words[k], -FLT_MAX, FLT_MAX, &typed[k]); !read)
+                    return read;
+            }
         if (value3) return refuse_extra_word("water", value3);
         w.freq = typed[0];
         if (value) w.lifetime = typed[1];
         if (value && value2) w.linewidth = typed[2];
         *redraw = 1;
-        return recompute_water();
+        return recomputed();
     }
     if (same(word, "off")) {
         w.show = 0;
         *redraw = 1;
-        return 1;
+        return outcome::done();
     }
     if (same(word, "on")) {
         *redraw = 1;
-        return recompute_water();
+        return recomputed();
     }
     if (same(word, "fit", "fit3") || same(word, "fit4")) {
         same(word, "fit4") ? water_fit4() : water_fit3();
         *redraw = 1;
-        return 1;
+        return outcome::done();
     }
     if (same(word, "clear")) {
         w.linewidth = w.lifetime = w.freq = 0.0f;
         *redraw = 1;
-        return 1;
+        return outcome::done();
     }
     float* target = nullptr;
     bool rate = false;
@@ -232,11 +248,11 @@ int water_command(const char* word, const char* value, const char* value2, const
             "   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
     if (!value) return refuse_reply("   water %s: no value follows.", word);
     float v = 0.0f;
-    if (!number_word("water", value, -FLT_MAX, FLT_MAX, &v)) return 0;
+    if (const outcome read = number_word("water", value, -FLT_MAX, FLT_MAX, &v); !read) return read;
     if (rate && v == 0.0f)
         return refuse_reply("   water %s %s: a rate of 0 leaves no lifetime.", word, value);
     if (value2) return refuse_extra_word("water", value2);
     *target = rate ? 1.0f / v : v;
     *redraw = 1;
-    return recompute_water();
+    return recomputed();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "simulation/state.h"
 
 // The simulation's settings and spectrum (water_state_t, water_state) are simulation state
@@ -34,7 +35,8 @@ int water_fit3();
 int water_fit4();
 void free_water_data();
 
-// The command's words: the result of "water <word> [value]" (2 asks for the usage reply; 0 for a
-// missing value or no memory). *redraw tells whether the display should be redrawn. A first word
-// that is a number starts "<freq> [<lifetime> [<linewidth>]]".
-int water_command(const char* word, const char* value, const char* value2, const char* value3, int* redraw);
+// The command's words: the outcome of "water <word> [value]" (replied asks for the usage reply;
+// refused for a missing or bad value, failed without data or memory). *redraw tells whether the display
+// should be redrawn. A first word that is a number starts "<freq> [<lifetime> [<linewidth>]]".
+outcome water_command(const char* word, const char* value, const char* value2, const char* value3,
+                      int* redraw);

@@ -66,7 +66,7 @@ TEST_F(ASBufferTest, TheOffsetShiftsTheBufferOntoTheData) {
         fill();
         load_AS_buffer(nullptr);
         set_AS_offset(c.offset);
-        EXPECT_EQ(add_subtract_AS_buffer(1), 1);
+        EXPECT_TRUE(add_subtract_AS_buffer(1).ok());
         EXPECT_EQ(reals(), c.after);
         EXPECT_EQ(data_modified, 1);
     }
@@ -75,7 +75,7 @@ TEST_F(ASBufferTest, TheOffsetShiftsTheBufferOntoTheData) {
 TEST_F(ASBufferTest, SubtractingTimesTheMultiplier) {
     load_AS_buffer(nullptr);
     set_AS_multiplier(0.5f);
-    ASSERT_EQ(add_subtract_AS_buffer(0), 1);
+    ASSERT_TRUE(add_subtract_AS_buffer(0).ok());
     EXPECT_EQ(cvmxSlices[0][4], fcomplex(2.5f, 25.0f));
 }
 
@@ -89,7 +89,7 @@ TEST_F(ASBufferTest, MatricesRowByRow) {
     load_AS_buffer(nullptr);
     EXPECT_EQ(get_AS_slices(), 3);
     set_AS_offset(1);
-    ASSERT_EQ(add_subtract_AS_buffer(1), 1);
+    ASSERT_TRUE(add_subtract_AS_buffer(1).ok());
     EXPECT_EQ(cvmxSlices[2][0].real(), 201.0f);
     EXPECT_EQ(cvmxSlices[2][5].real(), 206.0f + 205.0f);
 }
@@ -143,7 +143,7 @@ TEST_F(ASBufferTest, Refusals) {
         c.prepare();
         services().reset();
         data_modified = 0;
-        EXPECT_EQ(add_subtract_AS_buffer(1), 0);
+        EXPECT_FALSE(add_subtract_AS_buffer(1).ok());
         EXPECT_EQ(services().box_texts(), Strings{c.box});
         EXPECT_EQ(data_modified, 0);
     }

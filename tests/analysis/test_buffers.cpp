@@ -275,12 +275,12 @@ class SpectrumStoreTest : public BuffersTest {
 };
 
 TEST_F(SpectrumStoreTest, SumAndDifferenceOfOneSpectrum) {
-    ASSERT_EQ(store_Buffer1(), 1);
-    ASSERT_EQ(store_Buffer2(), 1);
-    ASSERT_EQ(combine_Buffer1_Buffer2(1), 1);
+    ASSERT_TRUE(store_Buffer1().ok());
+    ASSERT_TRUE(store_Buffer2().ok());
+    ASSERT_TRUE(combine_Buffer1_Buffer2(1).ok());
     EXPECT_EQ(data[10], fcomplex(22.0f, 14.0f));
     EXPECT_EQ(data_modified, 1);
-    ASSERT_EQ(combine_Buffer1_Buffer2(0), 1);
+    ASSERT_TRUE(combine_Buffer1_Buffer2(0).ok());
     EXPECT_EQ(data[10], fcomplex(0.0f, 0.0f));
     EXPECT_TRUE(services().box_texts().empty());
 }
@@ -308,28 +308,28 @@ TEST_F(SpectrumStoreTest, Refusals) {
         reset_buffer_store_state();
         c.prepare();
         services().reset();
-        EXPECT_EQ(combine_Buffer1_Buffer2(1), 0);
+        EXPECT_FALSE(combine_Buffer1_Buffer2(1).ok());
         EXPECT_EQ(services().box_texts(), Strings{c.box});
         EXPECT_EQ(data[10], fcomplex(11.0f, 7.0f));
     }
     set_arrayed_level(3);
     services().reset();
-    EXPECT_EQ(store_Buffer1(), 0);
+    EXPECT_FALSE(store_Buffer1().ok());
     EXPECT_EQ(services().box_texts(), Strings{"Not supported for Arrayed mode level = 3"});
 }
 
 TEST_F(SpectrumStoreTest, MatricesCombineRowByRowAndMustKeepTheirSlices) {
     store_Buffer1();  // a level-0 copy, kept beside the matrices
     matrix(3, 4);
-    ASSERT_EQ(store_Buffer1(), 1);
-    ASSERT_EQ(store_Buffer2(), 1);
-    ASSERT_EQ(combine_Buffer1_Buffer2(1), 1);
+    ASSERT_TRUE(store_Buffer1().ok());
+    ASSERT_TRUE(store_Buffer2().ok());
+    ASSERT_TRUE(combine_Buffer1_Buffer2(1).ok());
     EXPECT_EQ(cvmxSlices[2][3], fcomplex(406.0f, 2.0f));
 
     // More slices than the slots hold: refused rather than read past their rows.
     matrix(5, 4);
     services().reset();
-    EXPECT_EQ(combine_Buffer1_Buffer2(1), 0);
+    EXPECT_FALSE(combine_Buffer1_Buffer2(1).ok());
     EXPECT_EQ(services().box_texts(), Strings{"Slices = 5\nBuffer 1 Slices = 3\n They must be equal."});
     EXPECT_EQ(cvmxSlices[4][3], fcomplex(403.0f, 1.0f));
 
@@ -340,7 +340,7 @@ TEST_F(SpectrumStoreTest, MatricesCombineRowByRowAndMustKeepTheirSlices) {
     headerA.points[0] = 1000;
     show.cvNMRdata = data.data();
     store_Buffer2();
-    ASSERT_EQ(combine_Buffer1_Buffer2(0), 1);
+    ASSERT_TRUE(combine_Buffer1_Buffer2(0).ok());
     EXPECT_EQ(data[3], fcomplex(0, 0));
 }
 

@@ -223,8 +223,8 @@ TEST_F(DataTableTest, FilesOutAndIn) {
     t->cell(1, 1).assign("7.26");
     t->cell(1, 5).assign("a \"q\"");
     const std::string tab = path("t.txt"), csv = path("t.csv");
-    ASSERT_EQ(write_data_table_file(tab.c_str(), 0), 1);
-    ASSERT_EQ(write_data_table_file(csv.c_str(), 1), 1);
+    ASSERT_TRUE(write_data_table_file(tab.c_str(), 0).ok());
+    ASSERT_TRUE(write_data_table_file(csv.c_str(), 1).ok());
     const std::string tab_rows = "ID\tPPM\tMult\t#Hs\tJ\tAssign\r\n1\t7.26\t \t \t \ta \"q\"\r\n";
     const std::string csv_rows =
         "\"ID\",\"PPM\",\"Mult\",\"#Hs\",\"J\",\"Assign\"\r\n\"1\",\"7.26\",\" \",\" \",\" \",\"a "

@@ -70,7 +70,8 @@ TEST_F(DispersionSimplex, AFitNeverLeavesTheSpectrumWorse) {
         services().reset();
         const double before = window_rms(show.cvNMRdata);
         const int result =
-            run([](HWND w, const char* word) { return do_eliminate_dispersion(w, word, simplex_optimize); },
+            run([](HWND w,
+                   const char* word) { return do_eliminate_dispersion(w, word, simplex_optimize).result(); },
                 c.line);
         const double after = window_rms(show.cvNMRdata);
         std::cout << "[ measured ] " << c.line << " offset " << c.offset << ": rms " << before << " -> "

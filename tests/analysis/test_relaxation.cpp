@@ -45,7 +45,7 @@ class RelaxationTest : public ::testing::Test {
     }
     int read(const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
-        return read_relaxation_file(path.c_str());
+        return read_relaxation_file(path.c_str()).result();
     }
     std::string path;
 };
@@ -85,7 +85,7 @@ TEST_F(RelaxationTest, ReadingStopsAtTheSlicesAndAtTheTableSize) {
 
 TEST_F(RelaxationTest, StartValuesAndNoPositiveTime) {
     set_pairs({{0.1f, -800}, {0.69f, 5}, {1.0f, 200}, {4.0f, -950}});
-    EXPECT_EQ(init_DR_fit(), 1);
+    EXPECT_TRUE(init_DR_fit().ok());
     const relaxation_data& d = get_relaxation_data();
     EXPECT_FLOAT_EQ(d.T, 1.0005f);
     EXPECT_FLOAT_EQ(d.A_inf, 950.0f);
@@ -95,7 +95,7 @@ TEST_F(RelaxationTest, StartValuesAndNoPositiveTime) {
     // With debug messages on, the start values are shown; a fitted T is kept on re-entry.
     services().boxes.clear();
     set_debug_messages(1);
-    EXPECT_EQ(init_DR_fit(), 1);
+    EXPECT_TRUE(init_DR_fit().ok());
     set_debug_messages(0);
     EXPECT_EQ(
         services().box_texts(),
@@ -104,7 +104,7 @@ TEST_F(RelaxationTest, StartValuesAndNoPositiveTime) {
     reset_relaxation_state();
     set_pairs({{0, 1}, {-1, 2}});
     services().boxes.clear();
-    EXPECT_EQ(init_DR_fit(), 0);
+    EXPECT_FALSE(init_DR_fit().ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"All time values are zero or less."});
 }
 
@@ -112,7 +112,7 @@ TEST_F(RelaxationTest, StartValuesAndNoPositiveTime) {
 // then a padding pair's, whose time would start T at 1.45 x -1.
 TEST_F(RelaxationTest, StartValuesComeFromPositiveTimesOnly) {
     set_pairs({{0.1f, -800}, {0.69f, 5}, {1.0f, 200}, {4.0f, -950}, {-1, 0}, {-1, 0}, {-1, 2000}});
-    EXPECT_EQ(init_DR_fit(), 1);
+    EXPECT_TRUE(init_DR_fit().ok());
     const relaxation_data& d = get_relaxation_data();
     EXPECT_FLOAT_EQ(d.T, 1.45f * 0.69f);
     EXPECT_FLOAT_EQ(d.A_inf, 950.0f);
@@ -137,11 +137,11 @@ TEST_F(RelaxationTest, AFitEndingAtNoPositiveFiniteTimeIsRefused) {
         for (float t : {0.1f, 0.2f, 0.4f, 0.7f, 1.0f, 1.5f, 2.0f})
             p.push_back({t, t == c.nan_at ? std::nanf("") : 100.0f * std::exp(t / 0.5f)});
         set_pairs(p);
-        ASSERT_EQ(init_DR_fit(), 1);
+        ASSERT_TRUE(init_DR_fit().ok());
         if (c.start_T != 0) get_relaxation_data().T = c.start_T;
         const relaxation_data before = get_relaxation_data();
         services().boxes.clear();
-        EXPECT_EQ(fit_DR(), 0);
+        EXPECT_FALSE(fit_DR().ok());
         ASSERT_EQ(services().box_texts().size(), 1u);
         EXPECT_NE(services().box_texts()[0].find("a relaxation time must be a positive number"),
                   std::string::npos)
@@ -177,8 +177,8 @@ TEST_F(RelaxationTest, FitsAnInversionRecoveryIgnoringNegativeTimes) {
     }
     p.push_back({-0.3f, 600.0f});  // excluded from the fit
     set_pairs(p);
-    ASSERT_EQ(init_DR_fit(), 1);
-    ASSERT_EQ(fit_DR(), 1);
+    ASSERT_TRUE(init_DR_fit().ok());
+    ASSERT_TRUE(fit_DR().ok());
     EXPECT_NEAR(get_relaxation_data().T, T1, 0.01 * T1);
     EXPECT_NEAR(get_relaxation_data().A_inf, A, 0.01 * A);
     EXPECT_FLOAT_EQ(get_relaxation_data().W, 1.0f) << "the two-parameter model keeps W";

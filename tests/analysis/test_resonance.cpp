@@ -230,7 +230,8 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
                 }
             }
             RE_parameters = c.start;
-            const int spent = fit_RE(WINDOW);
+            int spent = 0;
+            fit_RE(WINDOW, &spent);
             const RE_parameter_set& p = RE_parameters;
             std::printf("%s: %d evaluations over %d points: A %g, w %g, p %g, L %g, G %g\n", c.name, spent,
                         RE_point_count, p.amplitude, p.omega, p.phase, p.width_lorentzian, p.width_gaussian);
@@ -311,7 +312,8 @@ TEST_F(Resonance, LinesAnywhereAndOfAnyWidthMatchLeastSquares) {
         show.cvNMRdata = fid.data();
         const double before = energy(0);
         clear_outcome_notes();
-        ASSERT_TRUE(enter_RE(WINDOW).ok()) << outcome_of_result(0, "").reason();
+        const outcome entered = enter_RE(WINDOW);
+        ASSERT_TRUE(entered.ok()) << entered.reason();
         const RE_parameter_set& p = RE_parameters;
         const double* r = c.ref;
         EXPECT_NEAR(p.amplitude, r[0], 0.01 * r[0]);

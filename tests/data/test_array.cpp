@@ -164,7 +164,7 @@ TEST_F(Array, RefusalsKeepTheDataSet) {
         SCOPED_TRACE(c.name);
         open_fileA(1, c.odd ? 9 : 10);
         if (c.start_level == LEVEL_COMPLEX) {
-            ASSERT_EQ(enter_complex_arrayed(nullptr), 1);
+            ASSERT_TRUE(enter_complex_arrayed(nullptr).ok());
         }
         if (c.no_data) free_arrayed_data();
         const fcomplex* current = show.cvNMRdata;
@@ -284,14 +284,14 @@ TEST_F(Array, LeavingModifiedDataAsksWhenTyped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.macro << " " << c.answer);
         open_fileA();
-        ASSERT_EQ(enter_complex_arrayed(nullptr), 1);
+        ASSERT_TRUE(enter_complex_arrayed(nullptr).ok());
         ASSERT_EQ(Set_sliceA(4), 1);
         show.cvNMRdata[0] = {42.0f, 1.0f};
         data_modified = 1;
         macro_running = c.macro;
         services().reset();
         services().answers.push_back(c.answer);
-        EXPECT_EQ(exit_arrayed_mode(nullptr), c.level == LEVEL_NONE ? 1 : 0);
+        EXPECT_EQ(exit_arrayed_mode(nullptr).result(), c.level == LEVEL_NONE ? 1 : 0);
         EXPECT_EQ(get_arrayed_level(), c.level);
         if (c.asked) {
             ASSERT_EQ(services().boxes.size(), 1u);

@@ -84,16 +84,16 @@ TEST_F(FileC, EverySliceIsKeptWhateverItsSize) {
             SCOPED_TRACE(std::to_string(type) + ", " + std::to_string(points) + " points");
             services().reset();
             make_fileA("a.dat", type, points, 4);
-            ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+            ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
             for (int s : {3, 1}) {
                 load_slice(s);
-                ASSERT_EQ(write_slice_to_fileC(), 1);
+                ASSERT_EQ(write_slice_to_fileC().result(), 1);
             }
             ASSERT_TRUE(close_fileC_command(nullptr).ok());
             std::snprintf(fileC_name, PATH_SIZE, "%s", path("c.dat").c_str());
             ASSERT_TRUE(open_fileC_append_command(nullptr).ok());
             load_slice(2);
-            ASSERT_EQ(write_slice_to_fileC(), 1);
+            ASSERT_EQ(write_slice_to_fileC().result(), 1);
             ASSERT_TRUE(close_fileC_command(nullptr).ok());
             EXPECT_TRUE(services().boxes.empty()) << services().box_texts().front();
             EXPECT_EQ(slices_of("c.dat"), numbered_rows({3, 1, 2}, points));
@@ -105,16 +105,16 @@ TEST_F(FileC, EverySliceIsKeptWhateverItsSize) {
 // not written.
 TEST_F(FileC, ADiskThatRefusesTheSlicesIsAFailedWrite) {
     make_fileA("a.dat", 1, 4096, 4);
-    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
     load_slice(2);
-    ASSERT_EQ(write_slice_to_fileC(), 1) << "the slice waits in the stream's buffer";
+    ASSERT_EQ(write_slice_to_fileC().result(), 1) << "the slice waits in the stream's buffer";
     rlimit kept{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
     const auto kept_signal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = kept;
     small.rlim_cur = 4096;  // the header fits, the slice does not
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int closed = close_fileC(nullptr, -1);
+    const int closed = close_fileC(nullptr, -1).result();
     ::setrlimit(RLIMIT_FSIZE, &kept);
     std::signal(SIGXFSZ, kept_signal);
     EXPECT_EQ(closed, 0);
@@ -123,7 +123,7 @@ TEST_F(FileC, ADiskThatRefusesTheSlicesIsAFailedWrite) {
     EXPECT_EQ(fileC_open, 1);
     EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
     // The refused slice is lost to File C: closing it again never puts a part of it in place.
-    EXPECT_EQ(close_fileC(nullptr, -1), 0);
+    EXPECT_EQ(close_fileC(nullptr, -1).result(), 0);
     EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
 }
 
@@ -161,8 +161,8 @@ TEST_F(FileC, FileAAndFileBAreNoFileC) {
             std::snprintf(fileB_name, PATH_SIZE, "%s", c.fileB.c_str());
             std::snprintf(fileC_name, PATH_SIZE, "%s", c.target.c_str());
             const std::string before = read_file_bytes(c.target);
-            const int opened =
-                append ? open_fileC_append_command(nullptr).result() : open_fileC(nullptr, fileC_name);
+            const int opened = append ? open_fileC_append_command(nullptr).result()
+                                      : open_fileC(nullptr, fileC_name).result();
             if (c.refusal.empty()) {
                 EXPECT_EQ(opened, append ? 0 : 1) << "OC needs a data file to append to";
                 reset_fileC();
@@ -179,16 +179,16 @@ TEST_F(FileC, FileAAndFileBAreNoFileC) {
 
 TEST_F(FileC, ClosingWithMoreSlicesThanWrittenFailsAndKeepsFileCOpen) {
     make_fileA("a.dat", 1, 8, 4);
-    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
     for (int s = 0; s < 3; ++s) {
         load_slice(s);
-        ASSERT_EQ(write_slice_to_fileC(), 1);
+        ASSERT_EQ(write_slice_to_fileC().result(), 1);
     }
-    EXPECT_EQ(close_fileC(nullptr, 8), 0);
+    EXPECT_EQ(close_fileC(nullptr, 8).result(), 0);
     EXPECT_EQ(headerC.points[1], 8);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Failed to read a slice in close_fileC"});
     EXPECT_EQ(fileC_open, 1);
-    EXPECT_EQ(close_fileC(nullptr, -1), 1);
+    EXPECT_EQ(close_fileC(nullptr, -1).result(), 1);
     EXPECT_EQ(slices_of("c.dat"), numbered_rows({0, 1, 2}, 8));
 }
 
@@ -197,7 +197,7 @@ TEST_F(FileC, OpeningRefusals) {
     write_file_bytes(path("exists.dat"), "x");
     struct Case {
         const char* name;
-        std::function<int()> open;
+        std::function<outcome()> open;
         const char* message;
     } cases[] = {
         {"append while open",
@@ -219,7 +219,11 @@ TEST_F(FileC, OpeningRefusals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         services().reset();
-        EXPECT_EQ(c.open(), 0);
+        const outcome opened = c.open();
+        EXPECT_FALSE(opened.ok());
+        // The box the helper showed is the reason it gives its command.
+        ASSERT_EQ(services().box_texts().size(), 1u);
+        EXPECT_EQ(opened.text(), services().box_texts()[0]);
         if (c.message) {
             EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
         }
@@ -231,15 +235,15 @@ TEST_F(FileC, OpeningRefusals) {
 
 TEST_F(FileC, OpeningAnotherFileCClosesTheOpenOneWithItsSlices) {
     make_fileA("a.dat", 1, 8, 4);
-    ASSERT_EQ(open_fileC(nullptr, path("c1.dat").c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, path("c1.dat").c_str()).result(), 1);
     for (int s : {3, 1}) {
         load_slice(s);
-        ASSERT_EQ(write_slice_to_fileC(), 1);
+        ASSERT_EQ(write_slice_to_fileC().result(), 1);
     }
-    ASSERT_EQ(open_fileC(nullptr, path("c2.dat").c_str()), 1);
-    ASSERT_EQ(open_fileC(nullptr, fileC_name), 1) << "the name survives the closing it causes";
+    ASSERT_EQ(open_fileC(nullptr, path("c2.dat").c_str()).result(), 1);
+    ASSERT_EQ(open_fileC(nullptr, fileC_name).result(), 1) << "the name survives the closing it causes";
     EXPECT_STREQ(fileC_name, path("c2.dat").c_str());
-    ASSERT_EQ(close_fileC(nullptr, -1), 1);
+    ASSERT_EQ(close_fileC(nullptr, -1).result(), 1);
     EXPECT_EQ(slices_of("c1.dat"), numbered_rows({3, 1}, 8));
 }
 
@@ -251,8 +255,8 @@ TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
     ASSERT_TRUE(open_fileC_append_command(nullptr).ok());
     EXPECT_EQ(fileC_slice, 5);
     load_slice(7);
-    ASSERT_EQ(write_slice_to_fileC(), 1);
-    ASSERT_EQ(close_fileC(nullptr, -1), 1);
+    ASSERT_EQ(write_slice_to_fileC().result(), 1);
+    ASSERT_EQ(close_fileC(nullptr, -1).result(), 1);
 
     headerA.name1[0] = '\0';
     auto_tailer_read = 1;
@@ -263,10 +267,10 @@ TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
 TEST_F(FileC, SliceWrittenBackIntoFileAKeepsItsTypeSlicesAndTailer) {
     make_fileA("a.dat", 1, 8, 4);
     set_header_type(3);  // the type for new files differs from File A's
-    ASSERT_EQ(open_fileC_append(nullptr, 2, fileA_name), 1);
+    ASSERT_EQ(open_fileC_append(nullptr, 2, fileA_name).result(), 1);
     load_slice(9);
-    ASSERT_EQ(write_slice_to_fileC(), 1);
-    ASSERT_EQ(close_fileC(nullptr, headerA.points[1]), 1);
+    ASSERT_EQ(write_slice_to_fileC().result(), 1);
+    ASSERT_EQ(close_fileC(nullptr, headerA.points[1]).result(), 1);
 
     const std::string bytes = read_file_bytes(path("a.dat"));
     EXPECT_EQ(word_at(bytes, 4 * 4), 1) << "still a type-1 header";
@@ -278,17 +282,17 @@ TEST_F(FileC, ClosingCopiesTheSlicesWhateverTheByteOrderSettings) {
     make_fileA("a.dat", 2, 8, 4);
     set_output_byte_order(2);  // slices go out byte-reversed
     set_native_order(1);       // while the reader takes them as they are
-    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
     for (int s = 0; s < 2; ++s) {
         load_slice(s);
-        ASSERT_EQ(write_slice_to_fileC(), 1);
+        ASSERT_EQ(write_slice_to_fileC().result(), 1);
     }
     // File C is built in a working copy: its target is first written when it is closed.
     EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
     std::string before(2 * 64, '\0');
     ASSERT_EQ(std::fseek(fileC, 4104, SEEK_SET), 0);
     ASSERT_EQ(std::fread(before.data(), 1, before.size(), fileC), before.size());
-    ASSERT_EQ(close_fileC(nullptr, -1), 1);
+    ASSERT_EQ(close_fileC(nullptr, -1).result(), 1);
     EXPECT_EQ(read_file_bytes(path("c.dat")).substr(4104), before);
 }
 

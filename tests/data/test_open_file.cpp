@@ -290,7 +290,7 @@ TEST_F(OpenFile, MacroReadsTheCurrentSliceOfTheNextFile) {
         const std::string b = write_native(in_sub("b.dat"), 2, 16, 8);
         open_fileA();
         if (c.arrayed) {
-            ASSERT_EQ(enter_complex_arrayed(nullptr), 1);
+            ASSERT_TRUE(enter_complex_arrayed(nullptr).ok());
         }
         ASSERT_EQ(Set_sliceA(c.slice), 1);
         macro_running = 1;
@@ -335,7 +335,7 @@ TEST_F(OpenFile, MacroFailuresEndTheLink) {
                 .numbered_slices(c.written)
                 .write(b);
         services().reset();
-        ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+        ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
         link_running = 1;
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", b.c_str());
@@ -343,7 +343,7 @@ TEST_F(OpenFile, MacroFailuresEndTheLink) {
         EXPECT_EQ(open_data_file(nullptr, path, name, 1), 0);
         EXPECT_EQ(link_running, c.link_ends ? 0 : 1);
         EXPECT_EQ(fileC_open, c.link_ends ? 0 : 1);
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) close_fileC(nullptr, -1).result();
         if (c.message) {
             std::string text = c.message;
             if (text.find("%s") != std::string::npos) text.replace(text.find("%s"), 2, b);

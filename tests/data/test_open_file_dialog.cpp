@@ -30,7 +30,7 @@ TEST_F(FileDialog, SaveRefusesExistingFilesWhenOverwritingIsOff) {
         set_no_overwrite(c.no_overwrite);
         services().file_dialog_answers.push_back({target});
         char file[PATH_SIZE] = "", name[PATH_SIZE] = "";
-        EXPECT_EQ(save_file_dialog(nullptr, file, name), c.result);
+        EXPECT_EQ(save_file_dialog(nullptr, file, name).result(), c.result);
         ASSERT_EQ(services().file_dialogs.size(), 1u);
         EXPECT_TRUE(services().file_dialogs[0].save);
         EXPECT_EQ(services().file_dialogs[0].flags, 2u);

@@ -95,7 +95,7 @@ TEST_F(Save, DialogRule) {
         std::snprintf(name, PATH_SIZE, "%s", c.empty_name ? "" : path("out.dat").c_str());
         fs::remove(path("out.dat"));
         answer_dialog("");  // a dialog, when shown, is cancelled
-        const int result = save_file(nullptr, name, title, c.which, c.named);
+        const int result = save_file(nullptr, name, title, c.which, c.named).result();
         EXPECT_EQ(dialogs(), c.dialog ? 1u : 0u);
         EXPECT_EQ(result, c.dialog ? 0 : 1);
         EXPECT_EQ(fs::exists(path("out.dat")), !c.dialog);

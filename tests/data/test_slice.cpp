@@ -101,7 +101,7 @@ TEST_F(Slice, MissingSliceKeepsTheDataSet) {
         ASSERT_EQ(get_slice(nullptr, fileA.c_str(), 6), 1);
         const fcomplex* current = show.cvNMRdata;
         services().reset();
-        ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+        ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
         link_running = c.link;
         EXPECT_EQ(get_slice(nullptr, path("b.dat").c_str(), c.n), 0);
         const std::string message =
@@ -114,7 +114,7 @@ TEST_F(Slice, MissingSliceKeepsTheDataSet) {
         EXPECT_EQ(slice_index, 6);
         EXPECT_EQ(services().links_ended, c.link);
         EXPECT_EQ(fileC_open, c.link ? 0 : 1) << "File C is closed when a link cannot go on";
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) close_fileC(nullptr, -1).result();
         EXPECT_EQ(link_running, 0);
     }
 }

@@ -153,12 +153,12 @@ TEST_F(ArchiveDisplayTest, DirectoryListingRunsTheScriptThenTheEditor) {
     std::snprintf(temp_file_path, PATH_SIZE, "%s", path("tmp/KAVOFILE.TMP").c_str());
     set_system_requests_recorded_only(true);
     clear_system_requests();
-    EXPECT_EQ(show_directory_listing(nullptr, "/data/x"), 0);  // no script
+    EXPECT_FALSE(show_directory_listing(nullptr, "/data/x").ok());  // no script
     EXPECT_TRUE(system_requests().empty());
     kavo_test::write_file_bytes(path("do_dir"), "#!/bin/sh\nls \"$1\" > \"$2\"\n");
     ::chmod(path("do_dir").c_str(), 0755);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(show_directory_listing(nullptr, "/data/x"), 1);
+    EXPECT_TRUE(show_directory_listing(nullptr, "/data/x").ok());
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(system_requests().size(), 2u);
     EXPECT_EQ(system_requests()[0].kind, "start");

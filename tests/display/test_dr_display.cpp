@@ -98,7 +98,7 @@ TEST_F(DRDisplayTest, PlotShowsTheResultsAndCopesWithAllZeroValues) {
     for (int i = 0; i < 3; ++i) headerA.d1_list[i] = float(i + 1);
     headerA.d1_list[2] = -3.0f;
     set_DR_active(1);
-    ASSERT_EQ(init_DR_fit(), 1);
+    ASSERT_TRUE(init_DR_fit().ok());
     EXPECT_EQ(d.largest_value, 0.0f);
     recording_dc dc;
     paint_DR(view(), dc, 0, 640, 480);

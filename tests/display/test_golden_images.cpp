@@ -241,14 +241,14 @@ TEST_F(GoldenImageTest, SpinSimulationViews) {
     headerA.offset[0] = 500.0f;
     headerA.frequency[0] = 100.0f;
     headerA.axis_type[0] = AXIS_PPM;
-    ASSERT_EQ(enter_NS_mode(window, headerA, show), 1);
+    ASSERT_EQ(enter_NS_mode(window, headerA, show).result(), 1);
     spin_system& s = *get_spin_system();
     s.shift_ppm[0] = 3.0f;
     s.shift_ppm[1] = 3.2f;
     s.coupling_hz[0][1] = s.coupling_hz[1][0] = 12.0f;
     s.line_width = 3.0f;
     s.scale = 400.0f;
-    ASSERT_EQ(NS_calculate(nullptr), 1);
+    ASSERT_EQ(NS_calculate(nullptr).result(), 1);
     const char* names[] = {"ns_calculated", "ns_digitized", "ns_spectrum_digitized", "ns_both",
                            "ns_difference"};
     for (int type = 0; type <= 4; ++type) {
@@ -361,7 +361,7 @@ TEST_F(GoldenImageTest, RelaxationPlot) {
             1000.0f * (1.0f - 1.9f * std::exp(-std::fabs(times[i]) / 1.2f)) + (i % 2 ? 30.0f : -30.0f);
     }
     set_DR_active(1);
-    ASSERT_EQ(init_DR_fit(), 1);
+    ASSERT_TRUE(init_DR_fit().ok());
     d.T = 1.2f;
     d.W = 0.9f;
     check("dr_plot", paint());

@@ -138,7 +138,7 @@ TEST_F(ImageTest, TheCommandSetsItsOptionsAndAnswersItsUsage) {
 
 TEST_F(ImageTest, OnlyASetOfSlicesEntersAndEnteringLeavesThe2DDisplay) {
     load_plane(8, 1, [](int, int) { return 0.0f; });
-    EXPECT_EQ(run("image"), 1) << "the command answers 1 whatever the entry did";
+    EXPECT_EQ(run("image"), 0) << "a set of one slice is refused in its box";
     EXPECT_EQ(is_image_display(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Not a Image file"});
     EXPECT_EQ(services().beeps, 1);
@@ -148,7 +148,7 @@ TEST_F(ImageTest, OnlyASetOfSlicesEntersAndEnteringLeavesThe2DDisplay) {
     load_plane(8, 2, [](int s, int k) { return s == 1 && k == 3 ? 5000.0f : 1.0f; });
     show.slices_max = 0.0f;
     set_2D_display(1);
-    EXPECT_EQ(enter_image_display(nullptr), 1);
+    EXPECT_TRUE(enter_image_display(nullptr).ok());
     EXPECT_EQ(is_image_display(), 1);
     EXPECT_EQ(is_2D_display(), 0);
     EXPECT_STREQ(subroutine_title, "Image Display");
@@ -209,7 +209,7 @@ TEST_F(ImageTest, ASpectrumOfAnySizeOpensWithItsTallestValueWhite) {
     reset_image_display();
     EXPECT_EQ(get_image_scroll(), 10);
     load_plane(512, 512, [](int s, int k) { return s == k ? 4e8f : 4e6f; });
-    ASSERT_EQ(enter_image_display(nullptr), 1);
+    ASSERT_TRUE(enter_image_display(nullptr).ok());
     paint(400, 300);
     int brightest = 0, darkest = 255;
     for (const auto& [at, colour] : painted(dc)) {

@@ -42,7 +42,7 @@ class ShiftSearchDialog : public kavo_test::DisplayTest {
         std::snprintf(text, sizeof text, "%s", line);
         set_command_tokens(text);
         next_command_token(" ");
-        return JJ_command(nullptr, nucleus);
+        return JJ_command(nullptr, nucleus).result();
     }
     static std::vector<std::string> references() {
         std::vector<std::string> refs;

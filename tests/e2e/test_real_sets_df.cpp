@@ -55,7 +55,8 @@ TEST_P(RealSetDF, DelayFoundOnTheDecayMatchesTheFilter) {
                         : 0;
     EXPECT_NEAR(table, set.table_delay, 0.01) << "the import's filter parameters";
 
-    const int delay = undigital_filter();
+    int delay = 0;
+    ASSERT_TRUE(undigital_filter(&delay).ok());
     std::cout << "[ measured ] " << set.name << ": delay " << delay << " (table " << set.table_delay << ")\n";
     EXPECT_EQ(headerA.domain[0], 1);
     EXPECT_EQ(headerA.decimation, 0);

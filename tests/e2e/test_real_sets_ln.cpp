@@ -43,7 +43,7 @@ TEST_F(RealSetLN, ForwardPredictionFollowsTheMeasuredCyclosporinDecay) {
                          [&](const fcomplex*, fcomplex* row) { std::copy_n(measured.begin(), KEPT, row); }),
             RESIZE_DONE);
         headerA.points[0] = int(KEPT);
-        ASSERT_EQ(forward_LP(c.M, c.K), 1);
+        ASSERT_TRUE(forward_LP(c.M, c.K).ok());
         ASSERT_EQ(headerA.points[0], 2 * KEPT);
         double data_max = 0, predicted_max = 0, error = 0, total = 0;
         for (long i = 0; i < KEPT; ++i) data_max = std::max(data_max, double(std::abs(measured[size_t(i)])));

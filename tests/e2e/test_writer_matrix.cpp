@@ -456,7 +456,7 @@ TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
          [](const std::string& t) { return write_histogram_file(hWndMain, t.c_str()) == 1; }},
         {user_file::data_table,
          [](const std::string& t) {
-             return make_default_data_table() && write_data_table_file(t.c_str(), 1) == 1;
+             return make_default_data_table() && write_data_table_file(t.c_str(), 1).ok();
          }},
         {user_file::line_fit_list, chosen([] { return write_LF_lines_file(hWndMain).result(); })},
         {user_file::simulation_file,

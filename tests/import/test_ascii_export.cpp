@@ -196,7 +196,7 @@ TEST_F(AsciiExport, TheDialogAsksOnlyWithoutAnExportName) {
     write_file_bytes(file, "old");
     set_no_overwrite(1);
     services().file_dialog_answers.push_back({file, 0});
-    EXPECT_EQ(export_ascii_full(nullptr).end(), ending::cancelled);
+    EXPECT_EQ(export_ascii_full(nullptr).end(), ending::refused);
     ASSERT_EQ(services().file_dialogs.size(), 1u);
     EXPECT_TRUE(services().file_dialogs[0].save);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});

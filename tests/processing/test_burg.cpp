@@ -185,7 +185,7 @@ class Burg : public FtDataSetTest {
         words_ = words;
         set_command_tokens(words_.data());
         BurgSpectrum burg;
-        const int r = burg.do_burg_mem(nullptr);
+        const int r = burg.do_burg_mem(nullptr).result();
         if (result) *result = r;
         return burg;
     }

@@ -58,7 +58,7 @@ class DigitalFilter : public FtDataSetTest {
 TEST_F(DigitalFilter, RefusesPointsThatAreNoPowerOfTwo) {
     make_1D(line_fid(1000, 50.0f, 1000.0f));
     const row_values before = current();
-    EXPECT_EQ(do_digital_filter(nullptr, 0), 0);
+    EXPECT_EQ(do_digital_filter(nullptr, 0).result(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Data MUST be power of two !\nUse ZF first"});
     EXPECT_EQ(current(), before);
     EXPECT_EQ(dialog_calls, 0);
@@ -77,13 +77,13 @@ TEST_F(DigitalFilter, DialogOutsideMacrosAndTheOrderCut) {
     make_1D(impulse);
     headerA.sweep_width[0] = 8.0f;
     set_DF_cutoff(2.0f);
-    EXPECT_EQ(do_digital_filter(nullptr, 0), 0);
+    EXPECT_EQ(do_digital_filter(nullptr, 0).result(), 0);
     EXPECT_EQ(dialog_calls, 1);
     EXPECT_EQ(current(), impulse);
     EXPECT_EQ(data_modified, 0);
 
     macro_running = 1;
-    EXPECT_EQ(do_digital_filter(nullptr, 0), 1);
+    EXPECT_EQ(do_digital_filter(nullptr, 0).result(), 1);
     EXPECT_EQ(dialog_calls, 1);
     EXPECT_EQ(data_modified, 1);
     const row_values out = current();
@@ -124,7 +124,7 @@ TEST_F(DigitalFilter, RefusesACutoffThatWouldZeroTheDataOrChangeNothing) {
         services().boxes.clear();
         set_DF_cutoff(c.cutoff);
         const row_values before = current();
-        EXPECT_EQ(do_digital_filter(nullptr, c.high), c.refusal ? 0 : 1);
+        EXPECT_EQ(do_digital_filter(nullptr, c.high).result(), c.refusal ? 0 : 1);
         if (c.refusal) {
             EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.refusal});
             EXPECT_EQ(current(), before);
@@ -152,7 +152,7 @@ TEST_F(DigitalFilter, LowPassKeepsTheLinesInsideTheCutoff) {
         SCOPED_TRACE(std::to_string(c.f) + (c.high ? " DH" : " DL"));
         make_1D(line_fid(1024, c.f, 1000.0f));
         headerA.sweep_width[0] = 1000.0f;
-        ASSERT_EQ(do_digital_filter(nullptr, c.high), 1);
+        ASSERT_EQ(do_digital_filter(nullptr, c.high).result(), 1);
         const double left = rms(current(), 100, 924);
         if (c.kept)
             EXPECT_NEAR(left, 1.0, 0.1);
@@ -170,7 +170,7 @@ TEST_F(DigitalFilter, EveryVectorOfTheLevel) {
         SCOPED_TRACE(level);
         make(level, 64, 2, 2, 2);
         const auto before = rows();
-        EXPECT_EQ(do_digital_filter(nullptr, 0), level == LEVEL_4D ? 0 : 1);
+        EXPECT_EQ(do_digital_filter(nullptr, 0).result(), level == LEVEL_4D ? 0 : 1);
         const auto after = rows();
         ASSERT_EQ(after.size(), before.size());
         for (size_t r = 0; r < after.size(); ++r) EXPECT_EQ(after[r] == before[r], level == LEVEL_4D) << r;

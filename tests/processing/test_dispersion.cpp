@@ -105,7 +105,7 @@ class Dispersion : public FtDataSetTest {
         words_ = line;
         set_command_tokens(words_.data());
         const char* word = next_command_token(" \r\n");
-        return do_eliminate_dispersion(nullptr, word, m);
+        return do_eliminate_dispersion(nullptr, word, m).result();
     }
 
    private:

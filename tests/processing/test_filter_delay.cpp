@@ -152,7 +152,7 @@ TEST_F(RotateCommand, LevelsWithoutTheDimensionAndAShortHeapChangeNothing) {
         const auto before = rows();
         services().reset();
         set_alloc_failure_countdown(c.failing_allocation);
-        EXPECT_EQ(command(rd_command, c.words), 1);
+        EXPECT_EQ(command(rd_command, c.words), 0);
         set_alloc_failure_countdown(0);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.box});
         EXPECT_EQ(rows(), before);
@@ -205,7 +205,9 @@ TEST_F(UndigitalFilter, DelayMeasuredOnTheFirstVectorBecomesAPhaseOnEveryVector)
         make_decays(c.level, 1024, 3, c.onset);
         const auto before = rows();
         services().reset();
-        EXPECT_EQ(undigital_filter(), c.found);
+        int found = -1;
+        EXPECT_TRUE(undigital_filter(&found).ok());
+        EXPECT_EQ(found, c.found);
         const auto after = rows();
         ASSERT_EQ(after.size(), before.size());
         for (size_t r = 0; r < after.size(); ++r) {

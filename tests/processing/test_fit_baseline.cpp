@@ -308,7 +308,7 @@ TEST_F(FitBaseline, FudgeFlattensSelectedSegmentsAndStaysInside) {
     kavo_test::write_file_bytes(mask,
                                 "FB_Mask\r\nPoints = 256\r\nZoomed_Display 0 255\r\nSegments = 5\r\n"
                                 "1, 0, 7\r\n0, 8, 15\r\n1, 16, 247\r\n1, 248, 251\r\n1, 252, 255\r\n");
-    ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()), 1);
+    ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()).result(), 1);
     fudge_FB_baseline(nullptr);
     exit_FB(nullptr);
     for (const fcomplex& p : current()) EXPECT_TRUE(std::isfinite(p.real()));
@@ -479,7 +479,7 @@ TEST_F(FitBaselineMask, WritesAndReadsBack) {
     EXPECT_EQ(bytes.substr(bytes.size() - 17), "\r\n1, 1008, 1023\r\n");
 
     unselect_all_FB_segments();
-    ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()), 1);
+    ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()).result(), 1);
     ASSERT_EQ(FB_segment_count, 64);
     for (int j = 0; j < 64; ++j) {
         EXPECT_EQ(FB_segments[j].selected, written[size_t(j)].selected) << j;
@@ -537,7 +537,7 @@ TEST_F(FitBaselineMask, RefusesTemplatesThatDoNotFit) {
         services().reset();
         const std::string mask = path("bad.msk");
         kavo_test::write_file_bytes(mask, c.text);
-        EXPECT_EQ(read_FB_mask(nullptr, mask.c_str()), 0);
+        EXPECT_EQ(read_FB_mask(nullptr, mask.c_str()).result(), 0);
         std::string expected = c.message;
         const size_t at = expected.find("%s");
         if (at != std::string::npos) expected.replace(at, 2, mask);
@@ -566,7 +566,7 @@ TEST_F(FitBaselineMask, ZoomedTemplateSetsTheRegion) {
     kavo_test::write_file_bytes(mask,
                                 "FB_Mask\r\nPoints = 1024\r\nZoomed_Display 100 299\r\nSegments = 5\r\n"
                                 "1, 0, 39\r\n0, 40, 79\r\n1, 80, 119\r\n1, 120, 159\r\n1, 160, 199\r\n");
-    ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()), 1);
+    ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()).result(), 1);
     EXPECT_EQ(show.display_layout, ZOOM_LAYOUT);
     EXPECT_EQ(show.zoom_x0, 100);
     EXPECT_EQ(show.zoom_x1, 299);

@@ -132,7 +132,7 @@ TEST_F(FixBaseline, RefusalsLeaveTheDataAsItWas) {
 
     make(LEVEL_4D, 1024, 2, 2, 2, sloped);
     before = rows();
-    EXPECT_EQ(fx(), 1);
+    EXPECT_EQ(fx(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"FX not supported in Arrayed mode level 4"});
     EXPECT_EQ(rows(), before);
 }
@@ -192,8 +192,8 @@ TEST_F(FixBaseline, FudgeAndSplineMatchFB) {
         for (size_t k = 0; k < original.size(); ++k) {
             make_1D(original[k]);
             show.display_layout = 1;
-            ASSERT_EQ(enter_FB(nullptr, 0, 0.0f, nullptr), 1);
-            ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()), 1);
+            ASSERT_EQ(enter_FB(nullptr, 0, 0.0f, nullptr).result(), 1);
+            ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()).result(), 1);
             if (option[1] == 'f' || option[1] == '2')
                 fudge_FB_baseline(nullptr);
             else

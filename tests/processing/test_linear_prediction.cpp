@@ -269,12 +269,12 @@ TEST_F(LinearPrediction, RefusalsNameTheirReasonAndChangeNothing) {
 // The thresholds themselves: one point more than the refused case passes in either direction.
 TEST_F(LinearPrediction, OnePointAboveTheLimitPasses) {
     make_decays(LEVEL_NONE, 130);
-    EXPECT_EQ(backward_LP(2, 64, -1), 1);
+    EXPECT_EQ(backward_LP(2, 64, -1).result(), 1);
     make_decays(LEVEL_NONE, 127);
-    EXPECT_EQ(forward_LP(64, -1), 1);
+    EXPECT_EQ(forward_LP(64, -1).result(), 1);
     EXPECT_EQ(headerA.points[0], 254);
     make_decays(LEVEL_NONE, 3);
-    EXPECT_EQ(forward_LP(1, -1), 1);
+    EXPECT_EQ(forward_LP(1, -1).result(), 1);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
 }
 
@@ -287,7 +287,7 @@ TEST_F(LinearPrediction, DivergenceLeavesTheWholeSetUnchanged) {
         cvmxPairs[1]->B[i] =
             fcomplex(float(2e35 * std::cos(0.3 * double(i))), float(2e35 * std::sin(0.3 * double(i))));
     const auto before = rows();
-    EXPECT_EQ(forward_LP(8, -1), 0);
+    EXPECT_EQ(forward_LP(8, -1).result(), 0);
     EXPECT_EQ(services().box_texts(),
               (std::vector<std::string>{"Serious data divergence, predicting terminated",
                                         "Failed linPredLast call"}));
@@ -305,7 +305,7 @@ TEST_F(LinearPrediction, ForwardWithoutMemoryKeepsTheOldSet) {
         make_decays(LEVEL_COMPLEX, 256, 2);
         const auto before = rows();
         set_alloc_failure_countdown(k);
-        result = forward_LP(16, -1);
+        result = forward_LP(16, -1).result();
         set_alloc_failure_countdown(0);
         if (result == 1) break;
         const auto boxes = services().box_texts();
@@ -330,7 +330,7 @@ TEST_F(LinearPrediction, BackwardDebugBoxesPerVector) {
     make_decays(LEVEL_COMPLEX, 512, 2);
     cvmxSlices[0][0] = fcomplex(decay_point(0, {}).real() + 0.5f, decay_point(0, {}).imag());
     set_debug_messages(1);
-    EXPECT_EQ(backward_LP(2, 32, -1), 1);
+    EXPECT_EQ(backward_LP(2, 32, -1).result(), 1);
     const auto boxes = services().box_texts();
     ASSERT_EQ(boxes.size(), 2u);
     float largest = 0, total = 0, second_largest = 0, second_total = 0;
@@ -443,7 +443,7 @@ TEST_F(LinearPrediction, ThreeLinesInNoiseAreFoundAndContinued) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.K);
         make_1D(points);
-        ASSERT_EQ(forward_LP(32, c.K), 1);
+        ASSERT_EQ(forward_LP(32, c.K).result(), 1);
         ASSERT_EQ(headerA.points[0], 512);
         const double error = relative_error(show.cvNMRdata, truth, 256, 511);
         std::cout << "[ measured ] forward M 32 K " << c.K << ": relative error " << error << "\n";
@@ -453,7 +453,7 @@ TEST_F(LinearPrediction, ThreeLinesInNoiseAreFoundAndContinued) {
     EXPECT_EQ(results[0], results[1]) << "the automatic count is 3";
 
     make_1D(points);
-    ASSERT_EQ(backward_LP(4, 32, -1), 1);
+    ASSERT_EQ(backward_LP(4, 32, -1).result(), 1);
     double worst = 0;
     for (long i = 0; i < 4; ++i)
         worst = std::max(
@@ -523,7 +523,7 @@ TEST_F(LinearPrediction, ForwardPredictionStaysWithinTheDataEnvelope) {
         largest = std::max(largest, std::abs(v));
     }
     make_1D(points);
-    ASSERT_EQ(forward_LP(48, 48), 1);
+    ASSERT_EQ(forward_LP(48, 48).result(), 1);
     double predicted = 0;
     for (long i = 100; i < 200; ++i) predicted = std::max(predicted, double(std::abs(show.cvNMRdata[i])));
     std::cout << "[ measured ] M 48 K 48 on 100 noisy points: largest predicted " << predicted << " against "
@@ -565,7 +565,7 @@ TEST_F(LinearPrediction, ForwardTraceWithDebugMessages) {
     std::filesystem::current_path(dir());
     make_decays(LEVEL_NONE, 40);
     set_debug_messages(1);
-    EXPECT_EQ(forward_LP(4, 3), 1);
+    EXPECT_EQ(forward_LP(4, 3).result(), 1);
     set_debug_messages(0);
     std::ifstream in("LP_FOR.DBG", std::ios::binary);
     std::stringstream text;

@@ -132,9 +132,9 @@ TEST_F(PhaseTest, EveryLevelUpToThreeIsPhasedWholeAndAddsToTheTotalsOnce) {
     }
 }
 
-TEST_F(PhaseTest, LevelFourIsRefusedButTheCommandStillAnswersDone) {
+TEST_F(PhaseTest, LevelFourIsRefusedAndNothingChanges) {
     make(LEVEL_4D, 16, 2, 2, 2);
-    EXPECT_EQ(run(pc_command, "PC 10"), 1);
+    EXPECT_EQ(run(pc_command, "PC 10"), 0);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Phase Correct is not supported with Arrayed mode level 4"});
     EXPECT_EQ(snapshot(), original());

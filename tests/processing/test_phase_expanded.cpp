@@ -101,7 +101,7 @@ TEST_F(PhaseExpandedTest, DoesNotStartWithoutDataOrWhereNoRegionFits) {
         SCOPED_TRACE(n);
         make(LEVEL_NONE, n == 0 ? 16 : n);
         if (n == 0) show.cvNMRdata = nullptr;
-        EXPECT_EQ(enter_PE(nullptr), 0);
+        EXPECT_EQ(enter_PE(nullptr).result(), 0);
         EXPECT_EQ(PE_active, 0);
         EXPECT_EQ(copy_of(1), std::vector<fcomplex>());
     }
@@ -115,7 +115,7 @@ TEST_F(PhaseExpandedTest, PivotIsTheLargestPointOfRegionOne) {
     });
     set_PE_region(1, 100, 200);
     set_PE_region(2, 300, 450);
-    ASSERT_EQ(enter_PE(nullptr), 1);
+    ASSERT_EQ(enter_PE(nullptr).result(), 1);
     EXPECT_EQ(get_PE_pivot(), 130);
 }
 
@@ -126,7 +126,7 @@ TEST_F(PhaseExpandedTest, ButtonsTurnBothCopiesAndChooseTheRegionShown) {
     make(LEVEL_NONE, 1024);
     set_PE_region(1, 100, 300);
     set_PE_region(2, 600, 800);
-    ASSERT_EQ(enter_PE(nullptr), 1);
+    ASSERT_EQ(enter_PE(nullptr).result(), 1);
     const long pivot = get_PE_pivot();
     paint_with(1, 50);  // 5 pixels at 10 tenths of a degree each
     EXPECT_EQ(get_PE_shown_region(), 1);
@@ -183,7 +183,7 @@ TEST_F(PhaseExpandedTest, LeavingMovesTheFirstOrderPhaseToPointZero) {
     });
     set_PE_region(1, 300, 400);
     set_PE_region(2, 600, 700);
-    ASSERT_EQ(enter_PE(nullptr), 1);
+    ASSERT_EQ(enter_PE(nullptr).result(), 1);
     ASSERT_EQ(get_PE_pivot(), 350);
     paint_with(1, 20);
     let_go();
@@ -199,7 +199,7 @@ TEST_F(PhaseExpandedTest, LeavingMovesTheFirstOrderPhaseToPointZero) {
 // A level the phase correction refuses keeps its data and its totals.
 TEST_F(PhaseExpandedTest, ARefusedCorrectionAddsNothingToTheTotals) {
     make(LEVEL_4D, 256, 2, 2, 2);
-    ASSERT_EQ(enter_PE(nullptr), 1);
+    ASSERT_EQ(enter_PE(nullptr).result(), 1);
     paint_with(1, 300);
     let_go();
     services().boxes.clear();
@@ -223,7 +223,7 @@ TEST_F(PhaseExpandedTest, TraceSpreadsTheRegionOverTheWidth) {
         make(LEVEL_NONE, 1000, 1, 1, 1, [&](long, const row_position&) { return fcomplex(c.value, 0.0f); });
         set_PE_region(1, 100, 300);
         set_PE_region(2, 500, 600);
-        ASSERT_EQ(enter_PE(nullptr), 1);
+        ASSERT_EQ(enter_PE(nullptr).result(), 1);
         update_PE_view();
         PE_frame frame;
         frame.draw_width = 800;

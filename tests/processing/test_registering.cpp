@@ -75,7 +75,7 @@ TEST_F(Registering, SlicesMoveOntoTheReferencePeakAtLevel1) {
         }(),
     };
     make_slices(slices);
-    EXPECT_EQ(do_register(nullptr, '3'), 1);
+    EXPECT_EQ(do_register(nullptr, '3').result(), 1);
     const std::vector<row_values> want = {slices[0], moved(slices[1], 5), moved(slices[2], -5),
                                           moved(slices[3], 2), slices[4]};
     EXPECT_EQ(rows(), want);
@@ -88,7 +88,7 @@ TEST_F(Registering, SlicesWithoutAPeakInTheRegionArePassedOver) {
     flat[30].real(80.0f);  // outside the region: the region's largest value is 0
     const std::vector<row_values> slices = {flat, peaked(8), flat, peaked(11)};
     make_slices(slices);
-    EXPECT_EQ(do_register(nullptr, '3'), 1);
+    EXPECT_EQ(do_register(nullptr, '3').result(), 1);
     EXPECT_EQ(rows(), (std::vector<row_values>{flat, slices[1], flat, moved(slices[3], 3)}));
 }
 
@@ -122,7 +122,7 @@ TEST_F(Registering, TheRegionIsHeldInsideTheVector) {
     make_slices(slices);
     set_zoom_store_x0(5, 1.0e6f);
     set_zoom_store_x1(5, -1.0e6f);
-    EXPECT_EQ(do_register(nullptr, '5'), 1);
+    EXPECT_EQ(do_register(nullptr, '5').result(), 1);
     EXPECT_EQ(rows(), (std::vector<row_values>{slices[0], moved(slices[1], N - 1 - 20)}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(Registering, OtherLevelsAreRefused) {
         SCOPED_TRACE(level);
         make(level, N, 2, 2, 2);
         const auto before = rows();
-        EXPECT_EQ(do_register(nullptr, '0'), 0);
+        EXPECT_EQ(do_register(nullptr, '0').result(), 0);
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(services().box_texts(),
                   std::vector<std::string>{"Registering data not supported Arrayed mode level " +
@@ -148,7 +148,7 @@ class RegisteringFileA : public Registering {
         release();
     }
     void TearDown() override {
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) close_fileC(nullptr, -1).result();
         fileC_name[0] = fileC_title[0] = '\0';
         Registering::TearDown();
     }
@@ -183,7 +183,7 @@ TEST_F(RegisteringFileA, Level0WritesFileCWhichBecomesFileA) {
     const std::string before = read_file_bytes(path("a.dat"));
     services().file_dialog_answers.push_back({path("c.dat"), 0});
     data_modified = 0;
-    ASSERT_EQ(do_register(nullptr, '3'), 1);
+    ASSERT_EQ(do_register(nullptr, '3').result(), 1);
     EXPECT_EQ(services().file_dialogs.size(), 1u);
     EXPECT_STREQ(fileA_name, path("c.dat").c_str());
     EXPECT_STREQ(fileA_title, "c.dat");
@@ -205,7 +205,7 @@ TEST_F(RegisteringFileA, AMacroThatNamedFileCAsksNothing) {
     macro_running = 1;
     std::snprintf(fileC_name, PATH_SIZE, "%s", path("named.dat").c_str());
     fileC_title[0] = '\0';
-    EXPECT_EQ(do_register(nullptr, '3'), 1);
+    EXPECT_EQ(do_register(nullptr, '3').result(), 1);
     macro_running = 0;
     EXPECT_TRUE(services().file_dialogs.empty());
     EXPECT_STREQ(fileA_name, path("named.dat").c_str());
@@ -225,7 +225,7 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
         {"File A gone", 2, [this] { std::remove(path("a.dat").c_str()); },
          "Could not open file A - " + path("a.dat") + "\nfor registering operation.", 1},
         {"one slice", 1, nullptr, "This file has only one slice.", 1},
-        {"File C open", 2, [this] { open_fileC(nullptr, path("other.dat").c_str()); },
+        {"File C open", 2, [this] { open_fileC(nullptr, path("other.dat").c_str()).result(); },
          "File C is already opened!\nClose it before doing registering operation.", 0},
         {"dialog cancelled", 2,
          [] {
@@ -246,7 +246,7 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
         write_fileA(slices);
         const std::string before = read_file_bytes(path("a.dat"));
         if (c.before) c.before();
-        EXPECT_EQ(do_register(nullptr, '3'), 0);
+        EXPECT_EQ(do_register(nullptr, '3').result(), 0);
         const std::vector<std::string> boxes = services().box_texts();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back(), c.message);
@@ -254,7 +254,7 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
         if (std::string(c.name) != "File A gone") {
             EXPECT_EQ(read_file_bytes(path("a.dat")), before);
         }
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) close_fileC(nullptr, -1).result();
         fileC_name[0] = fileC_title[0] = '\0';
     }
 }

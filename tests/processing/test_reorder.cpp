@@ -104,7 +104,7 @@ TEST_F(Reorder, ShiftsServeLevelsUpTo3AndRefuseLevel4Once) {
         EXPECT_EQ(after[r], want);
     }
     make(LEVEL_4D, 8, 2, 2, 2);
-    EXPECT_EQ(typed(do_right_shift, "RS 5"), 1);
+    EXPECT_EQ(typed(do_right_shift, "RS 5"), 0);
     EXPECT_EQ(rows(), original());
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Right Shift not supported in Arrayed mode level 4"});
@@ -263,9 +263,9 @@ TEST_F(Reorder, SpectrumReverseRefusalsLeaveTheDataButMarkThemModified) {
         const char* box;
         const char* reply;
     } cases[] = {
-        {"SR 2D", LEVEL_NONE, 1, "SR in 2nd dimension not supported in Arrayed mode level 0", ""},
-        {"SR 3D", LEVEL_PAIRWISE, 1, "SR in 3rd dimension not supported in Arrayed mode level 2", ""},
-        {"SR 4D", LEVEL_3D, 1, "SR in 4th dimension not supported in Arrayed mode level 3", ""},
+        {"SR 2D", LEVEL_NONE, 0, "SR in 2nd dimension not supported in Arrayed mode level 0", ""},
+        {"SR 3D", LEVEL_PAIRWISE, 0, "SR in 3rd dimension not supported in Arrayed mode level 2", ""},
+        {"SR 4D", LEVEL_3D, 0, "SR in 4th dimension not supported in Arrayed mode level 3", ""},
         {"SR x", LEVEL_COMPLEX, 0, nullptr, "  USAGE: SR [1D / 2D / 3D / 4D"},
         {"SR ?", LEVEL_COMPLEX, 0, nullptr, "  USAGE: SR [1D / 2D / 3D / 4D"},
     };
@@ -277,8 +277,8 @@ TEST_F(Reorder, SpectrumReverseRefusalsLeaveTheDataButMarkThemModified) {
         EXPECT_EQ(services().box_texts(),
                   c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
         EXPECT_EQ(reply(), c.reply);
-        EXPECT_EQ(data_modified, c.result == 1 ? 1 : 0);
-        EXPECT_EQ(services().redraws, c.result == 1 ? 1 : 0);
+        EXPECT_EQ(data_modified, c.box ? 1 : 0);
+        EXPECT_EQ(services().redraws, c.box ? 1 : 0);
     }
 }
 

@@ -28,10 +28,10 @@ void count_leave(HWND) {
     display_2D_on = 0;
 }
 int sum(HWND w, const char* word) {
-    return sum_command(w, word, count_leave);
+    return sum_command(w, word, count_leave).result();
 }
 int pj(HWND w, const char*) {
-    return do_PJ(w, count_leave);
+    return do_PJ(w, count_leave).result();
 }
 template <outcome (*combine)(HWND)>
 int pair_command(HWND w, const char*) {
@@ -403,7 +403,7 @@ TEST_F(SliceArithmetic, ExtractByPpmOrdersAndHoldsTheRangeToTheData) {
         headerA.frequency[0] = 100.0f;
         headerA.sweep_width[0] = 1600.0f;
         headerA.domain[0] = 1;
-        const int done = extract_ppm_region(c.a, c.b);
+        const int done = extract_ppm_region(c.a, c.b, "DO EXTRACT_PPM").result();
         if (c.first < 0) {
             EXPECT_EQ(done, 0);
             EXPECT_EQ(services().boxes.size(), 1u);
@@ -483,7 +483,7 @@ TEST_F(SliceArithmetic, BlockAverageAddsTheSlicesPeakAligned) {
         headerA.offset[0] = 0.0f;
         set_zoom_store_x0(3, 3.0f);   // point 2
         set_zoom_store_x1(3, -2.0f);  // point 7
-        ASSERT_EQ(block_average(nullptr, '3'), 1);
+        ASSERT_EQ(block_average(nullptr, '3').result(), 1);
         EXPECT_EQ(headerA.points[1], 1);
         EXPECT_EQ(current(), c.expected);
         EXPECT_EQ(cvmxSlices[1], nullptr);
@@ -496,14 +496,14 @@ TEST_F(SliceArithmetic, BlockAverageHoldsAStaleRegionToTheDataAndRefusesLevels) 
     headerA.frequency[0] = 100.0f;
     set_zoom_store_x0(5, 40.0f);  // stored for a far wider set
     set_zoom_store_x1(5, -40.0f);
-    ASSERT_EQ(block_average(nullptr, '5'), 1);
+    ASSERT_EQ(block_average(nullptr, '5').result(), 1);
     row_values expected(10);
     expected[9] = {2, 0};  // the second slice's peak (point 8) moved onto the first's (point 9)
     EXPECT_EQ(current(), expected);
 
-    EXPECT_EQ(block_average(nullptr, 'a'), 0);
+    EXPECT_EQ(block_average(nullptr, 'a').result(), 0);
     make(LEVEL_3D, 4, 2, 2);
-    EXPECT_EQ(block_average(nullptr, '1'), 0);
+    EXPECT_EQ(block_average(nullptr, '1').result(), 0);
     EXPECT_EQ(services().box_texts(), Texts{"Block averaging not supported Arrayed mode level 3"});
     EXPECT_EQ(rows(), original());
 }
@@ -550,11 +550,11 @@ TEST_F(SliceArithmetic, ProjectionTakesTheLargestAndTheSmallestRealPart) {
 
 TEST_F(SliceArithmetic, ZeroSliceNeedsLevelOneAndASliceOfTheSet) {
     make(LEVEL_COMPLEX, 3, 4, 1, 1, numbered);
-    EXPECT_EQ(zero_slice(0), 0);
-    EXPECT_EQ(zero_slice(5), 0);
+    EXPECT_EQ(zero_slice(0).result(), 0);
+    EXPECT_EQ(zero_slice(5).result(), 0);
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(rows(), original());
-    EXPECT_EQ(zero_slice(4), 1);
+    EXPECT_EQ(zero_slice(4).result(), 1);
     std::vector<row_values> expected = original();
     expected[3] = row_values(3);
     EXPECT_EQ(rows(), expected);
@@ -562,7 +562,7 @@ TEST_F(SliceArithmetic, ZeroSliceNeedsLevelOneAndASliceOfTheSet) {
 
     make(LEVEL_NONE, 3, 1, 1, 1, numbered);
     headerA.points[1] = 4;
-    EXPECT_EQ(zero_slice(1), 0);
+    EXPECT_EQ(zero_slice(1).result(), 0);
     EXPECT_EQ(services().box_texts(), Texts{"Zero Slice not supported in Arrayed mode level 0"});
     EXPECT_EQ(rows(), original());
 }

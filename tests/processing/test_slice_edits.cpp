@@ -161,7 +161,7 @@ TEST_F(SliceEdits, InadequateWithoutAUsableCentreLeavesTheSlices) {
         make(LEVEL_COMPLEX, 16, c.slices);
         headerA.sweep_width[0] = c.sw1;
         headerA.sweep_width[1] = c.sw2;
-        EXPECT_EQ(inadequate_diagonal(), 1);
+        EXPECT_EQ(inadequate_diagonal().result(), 1);
         // Slice S/2 lies on the diagonal whatever the widths; the others have no usable centre.
         data_rows want = original();
         want[size_t(c.slices / 2)] = rows()[size_t(c.slices / 2)];
@@ -213,7 +213,7 @@ TEST_F(Interleave, MergesTwo2DFilesFirstFileInTheEvenPlaces) {
     make(LEVEL_COMPLEX, 4, 2);
     data_modified = 1;
     services().reset();
-    ASSERT_EQ(interleave_2D_files(nullptr, a.c_str(), b.c_str()), 1)
+    ASSERT_EQ(interleave_2D_files(nullptr, a.c_str(), b.c_str()).result(), 1)
         << testing::PrintToString(services().box_texts());
     EXPECT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
     EXPECT_EQ(headerA.points[1], 32);
@@ -267,14 +267,14 @@ TEST_F(Interleave, RefusesOtherLevelsOtherShapesAndMissingFiles) {
         make(c.level, 4, 2);
         headerA.sweep_width[0] = 0;
         services().reset();
-        EXPECT_EQ(interleave_2D_files(nullptr, c.first.c_str(), c.second.c_str()), 0);
+        EXPECT_EQ(interleave_2D_files(nullptr, c.first.c_str(), c.second.c_str()).result(), 0);
         EXPECT_EQ(services().box_texts(), c.boxes);
         EXPECT_FLOAT_EQ(headerA.sweep_width[0], c.sweep_width);
         EXPECT_EQ(services().redraws, 0);
     }
     make(LEVEL_COMPLEX, 4, 2);
     services().reset();
-    EXPECT_EQ(interleave_2D_files(nullptr, a.c_str(), path("missing.dat").c_str()), 0);
+    EXPECT_EQ(interleave_2D_files(nullptr, a.c_str(), path("missing.dat").c_str()).result(), 0);
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_NE(services().boxes[0].text.find("not found"), std::string::npos);
     EXPECT_EQ(std::string(fileA_name), a) << "file 1 stays loaded";

@@ -217,7 +217,7 @@ TEST_F(Symmetrize, Level0ThroughTheMatrixAndThroughFilesAgree) {
 TEST_F(Symmetrize, Level0RefusesWithFileCOpen) {
     open_2D_file("a.dat", 4, 4, kavo_test::numbered);
     const std::string c_file = path("c.dat");
-    ASSERT_EQ(open_fileC(nullptr, c_file.c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, c_file.c_str()).result(), 1);
     macro_running = 1;
     services().reset();
     EXPECT_EQ(command(symmetrize_command), 0);

@@ -48,7 +48,7 @@ TEST_F(Tags, TagPairsAlternateSlicesAndSaveHalvesTheSet) {
         const char* name;
         int level;
         long planes;
-        int (*second)();
+        outcome (*second)();
     } cases[] = {
         {"TR TR at level 1", LEVEL_COMPLEX, 1, tag_reals},
         {"TR TI at level 1", LEVEL_COMPLEX, 1, tag_imags},
@@ -57,50 +57,50 @@ TEST_F(Tags, TagPairsAlternateSlicesAndSaveHalvesTheSet) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         make(c.level, 5, 8, c.planes);
-        ASSERT_EQ(tag_reals(), 1);
+        ASSERT_EQ(tag_reals().result(), 1);
         EXPECT_EQ(rows(), original()) << "tagging leaves the data alone";
-        ASSERT_EQ(c.second(), 1);
+        ASSERT_EQ(c.second().result(), 1);
         slice_index = 3;
         plane_index = int(c.planes) - 1;
-        EXPECT_EQ(save_tags(), 1);
+        EXPECT_EQ(save_tags().result(), 1);
         EXPECT_EQ(headerA.points[1], 4);
         EXPECT_EQ(rows(), tagged(original(), c.planes, 8, c.second == tag_imags));
         EXPECT_EQ(show.cvNMRdata, c.level == LEVEL_3D ? cvmx3D[c.planes - 1][3] : cvmxSlices[3]);
         EXPECT_EQ(data_modified, 0);
-        EXPECT_EQ(save_tags(), 0) << "the tag set was used up";
+        EXPECT_EQ(save_tags().result(), 0) << "the tag set was used up";
     }
 }
 
 TEST_F(Tags, SaveKeepsTheCurrentSliceOnlyWhileItExists) {
     make(LEVEL_COMPLEX, 4, 6);
-    tag_reals();
+    tag_reals().result();
     slice_index = 4;
-    ASSERT_EQ(save_tags(), 1);
+    ASSERT_EQ(save_tags().result(), 1);
     EXPECT_EQ(slice_index, 0);
     EXPECT_EQ(show.cvNMRdata, cvmxSlices[0]);
 }
 
 TEST_F(Tags, VectorTagsGoToFileCAsTheCurrentVector) {
     make(LEVEL_NONE, 6);
-    EXPECT_EQ(save_tags(), 0) << "no tag vector";
-    tag_reals();
-    tag_imags();
+    EXPECT_EQ(save_tags().result(), 0) << "no tag vector";
+    tag_reals().result();
+    tag_imags().result();
     const row_values want = original()[0];  // the real parts, then the imaginary parts
     show.cvNMRdata[0] = fcomplex(99, 99);
-    EXPECT_EQ(save_tags(), 0) << "File C is not open: the tags stay";
-    ASSERT_EQ(open_fileC(nullptr, path("tags.dat").c_str()), 1);
+    EXPECT_EQ(save_tags().result(), 0) << "File C is not open: the tags stay";
+    ASSERT_EQ(open_fileC(nullptr, path("tags.dat").c_str()).result(), 1);
     fileC_open = 1;
-    EXPECT_EQ(save_tags(), 1);
+    EXPECT_EQ(save_tags().result(), 1);
     EXPECT_EQ(current(), want);
     EXPECT_EQ(fileC_slice, 1);
-    EXPECT_EQ(save_tags(), 0) << "the tag vector was written and freed";
-    EXPECT_EQ(close_fileC(nullptr, -1), 1);
+    EXPECT_EQ(save_tags().result(), 0) << "the tag vector was written and freed";
+    EXPECT_EQ(close_fileC(nullptr, -1).result(), 1);
 }
 
 TEST_F(Tags, RefusalsLeaveDataAndTagsAlone) {
     struct Case {
         int level;
-        int (*tag)();
+        outcome (*tag)();
         const char* box;
     } cases[] = {
         {LEVEL_PAIRWISE, tag_reals, "Tag Reals not supported in Arrayed mode level 2"},
@@ -109,18 +109,18 @@ TEST_F(Tags, RefusalsLeaveDataAndTagsAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         make(c.level, 4, 4, 1, 1);
-        EXPECT_EQ(c.tag(), 0);
+        EXPECT_EQ(c.tag().result(), 0);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.box});
-        EXPECT_EQ(save_tags(), 0);
+        EXPECT_EQ(save_tags().result(), 0);
         EXPECT_EQ(rows(), original());
     }
 
     make(LEVEL_COMPLEX, 4, 4);
     set_alloc_failure_countdown(1);
-    EXPECT_EQ(tag_reals(), 0);
+    EXPECT_EQ(tag_reals().result(), 0);
     set_alloc_failure_countdown(0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not allocate memory for reals half!"});
-    EXPECT_EQ(save_tags(), 0);
+    EXPECT_EQ(save_tags().result(), 0);
 }
 
 // Tags made before the data set changed size would be read or installed past their end.
@@ -139,10 +139,10 @@ TEST_F(Tags, TagsOfADataSetOfAnotherSizeAreRefused) {
         SCOPED_TRACE(c.name);
         free_tags();
         make(c.level, 8, 8);
-        ASSERT_EQ(tag_reals(), 1);
+        ASSERT_EQ(tag_reals().result(), 1);
         make(c.level, c.points, c.slices);
-        EXPECT_EQ(tag_imags(), 0);
-        EXPECT_EQ(save_tags(), 0);
+        EXPECT_EQ(tag_imags().result(), 0);
+        EXPECT_EQ(save_tags().result(), 0);
         EXPECT_EQ(rows(), original());
         EXPECT_EQ(headerA.points[1], c.slices);
         if (c.level == LEVEL_COMPLEX) {

@@ -249,12 +249,12 @@ TEST_F(Transpose, Level0WritesTheTransposedFileAndMakesItFileA) {
         macro_output(out);
         if (blocks) {
             // The transpose by itself, the whole matrix refused: half the rows per reading pass.
-            ASSERT_EQ(open_fileC(nullptr, out.c_str()), 1);
+            ASSERT_EQ(open_fileC(nullptr, out.c_str()).result(), 1);
             set_alloc_failure_countdown(2);
-            ASSERT_EQ(TD_2D_file(nullptr, fileA_name), 1);
+            ASSERT_EQ(TD_2D_file(nullptr, fileA_name).result(), 1);
             set_alloc_failure_countdown(0);
             swap_header_dims_1_2(headerC);
-            ASSERT_EQ(close_fileC(nullptr, -1), 1);
+            ASSERT_EQ(close_fileC(nullptr, -1).result(), 1);
         } else {
             ASSERT_EQ(command(TD_command), 1) << testing::PrintToString(services().box_texts());
             EXPECT_EQ(std::string(fileA_name), out);
@@ -284,13 +284,13 @@ TEST_F(Transpose, Level0RefusesBeforeWritingAndAsksBeforeDroppingChanges) {
 
     // File C open: nothing read again, nothing written.
     const std::string c_file = path("c.dat");
-    ASSERT_EQ(open_fileC(nullptr, c_file.c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, c_file.c_str()).result(), 1);
     macro_running = 1;
     EXPECT_EQ(command(TD_command, "2"), 0);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"File C is already opened!\nClose it before doing TD."});
     EXPECT_EQ(fileC_slice, 0);
-    ASSERT_EQ(close_fileC(nullptr, -1), 1);
+    ASSERT_EQ(close_fileC(nullptr, -1).result(), 1);
 
     // Unsaved changes outside a macro: the question, and "No" keeps them.
     macro_running = 0;
@@ -332,7 +332,7 @@ TEST_F(Transpose, Level0RefusesA3DFileAndStopsAtAnUnreadableSlice) {
     ASSERT_EQ(FileRead(nullptr, cube.c_str()), 1);
     remember_file_A_name(cube.c_str());
     if (get_arrayed_level() != LEVEL_NONE) {
-        ASSERT_EQ(exit_arrayed_mode(nullptr), 1);
+        ASSERT_TRUE(exit_arrayed_mode(nullptr).ok());
     }
     const std::string out = path("out.dat");
     macro_output(out);
@@ -344,7 +344,7 @@ TEST_F(Transpose, Level0RefusesA3DFileAndStopsAtAnUnreadableSlice) {
 
     // A file cut short after its header was read: the transpose stops with the slice named.
     const std::string a = open_2D_file("a.dat", 4, 4, numbered);
-    ASSERT_EQ(open_fileC(nullptr, out.c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, out.c_str()).result(), 1);
     cdff_header record;
     std::FILE* stream = open_slices(a.c_str(), record);
     ASSERT_NE(stream, nullptr);
@@ -352,7 +352,7 @@ TEST_F(Transpose, Level0RefusesA3DFileAndStopsAtAnUnreadableSlice) {
     const std::string bytes = kavo_test::read_file_bytes(a);
     kavo_test::write_file_bytes(a, bytes.substr(0, size_t(get_slice_offset(2, record) + 8)));
     services().reset();
-    EXPECT_EQ(TD_2D_file(nullptr, a.c_str()), 0);
+    EXPECT_EQ(TD_2D_file(nullptr, a.c_str()).result(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not get slice number 3"});
     EXPECT_EQ(fileC_slice, 0) << "nothing appended";
 }

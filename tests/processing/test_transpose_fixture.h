@@ -18,7 +18,7 @@ namespace kavo_test {
 class TransposeTest : public EditTest {
    protected:
     void TearDown() override {
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) close_fileC(nullptr, -1).result();
         fileC_name[0] = fileC_title[0] = fileA_name[0] = fileA_title[0] = '\0';
         EditTest::TearDown();
     }
@@ -37,7 +37,7 @@ class TransposeTest : public EditTest {
         EXPECT_EQ(FileRead(nullptr, file.c_str()), 1);
         remember_file_A_name(file.c_str());
         if (get_arrayed_level() != LEVEL_NONE) {
-            EXPECT_EQ(exit_arrayed_mode(nullptr), 1);
+            EXPECT_TRUE(exit_arrayed_mode(nullptr).ok());
         }
         EXPECT_EQ(get_arrayed_level(), LEVEL_NONE);
         data_modified = 0;

@@ -239,13 +239,13 @@ TEST_F(WindowTest, UnservedLevelsAreRefusedAndLeaveTheDataAlone) {
         int result;
         const char* message;
     } cases[] = {
-        {LEVEL_NONE, em_command, "EM 2D", 1, "EM in 2nd dimension not supported in Arrayed mode level 0"},
-        {LEVEL_PAIRWISE, gm_command, "GM 3D 1", 1,
+        {LEVEL_NONE, em_command, "EM 2D", 0, "EM in 2nd dimension not supported in Arrayed mode level 0"},
+        {LEVEL_PAIRWISE, gm_command, "GM 3D 1", 0,
          "GM in 3rd dimension not supported in Arrayed mode level 2"},
-        {LEVEL_3D, em_command, "EM 4D 1", 1, "EM in 4th dimension not supported in Arrayed mode level 3"},
-        {LEVEL_4D, lg_command, "LG", 1, "Lorentz / Gaussian not supported in Arrayed mode level 4"},
+        {LEVEL_3D, em_command, "EM 4D 1", 0, "EM in 4th dimension not supported in Arrayed mode level 3"},
+        {LEVEL_4D, lg_command, "LG", 0, "Lorentz / Gaussian not supported in Arrayed mode level 4"},
         {LEVEL_4D, cosine_command, "COSINE", 0, "Cosine is not supported with Arrayed mode level 4"},
-        {LEVEL_4D, ms_command, "MS", 1, "Sine Bell not supported in Arrayed mode leve 4"},
+        {LEVEL_4D, ms_command, "MS", 0, "Sine Bell not supported in Arrayed mode leve 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -117,7 +117,7 @@ TEST_F(ZeroFill, ShortHeapKeepsTheDataSetAndSaysSo) {
         fcomplex* const current = show.cvNMRdata;
         services().reset();
         set_alloc_failure_countdown(2);  // the first row of the new table
-        EXPECT_EQ(do_zero_fill(), 0);
+        EXPECT_EQ(do_zero_fill().result(), 0);
         set_alloc_failure_countdown(0);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.text});
         EXPECT_GE(services().beeps, 1);
@@ -131,13 +131,13 @@ TEST_F(ZeroFill, CurrentVectorFollowsThePositionOrTheFirstRow) {
     make(LEVEL_3D, 100, 4, 3);
     slice_index = 2;
     plane_index = 1;
-    ASSERT_EQ(do_zero_fill(), 1);
+    ASSERT_EQ(do_zero_fill().result(), 1);
     EXPECT_EQ(show.cvNMRdata, cvmx3D[1][2]);
     ASSERT_EQ(do_shrink(0), 1);
     EXPECT_EQ(show.cvNMRdata, cvmx3D[0][0]);
     make(LEVEL_PAIRWISE, 64, 4);
     slice_index = 3;
-    ASSERT_EQ(expand_data(8), 1);
+    ASSERT_EQ(expand_data(8, "expand").result(), 1);
     EXPECT_EQ(show.cvNMRdata, cvmxPairs[3]->A);
 }
 
@@ -283,7 +283,7 @@ TEST_F(Brickwall, ShortHeapKeepsTheDataSet) {
         headerA.domain[0] = 1;
         const auto before = rows();
         set_alloc_failure_countdown(2);
-        EXPECT_EQ(freq_domain_reduction(0), 0);
+        EXPECT_EQ(freq_domain_reduction(0, "TJ").result(), 0);
         set_alloc_failure_countdown(0);
         EXPECT_EQ(headerA.points[0], 256);
         EXPECT_EQ(rows(), before);

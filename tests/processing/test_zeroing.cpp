@@ -124,7 +124,7 @@ TEST_F(Zeroing, DiagonalBandOfSquareDataHoldsEachEndWithinTheSlice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.plus << " " << c.minus);
         make(LEVEL_COMPLEX, 256, 256);
-        EXPECT_EQ(zero_diagonal(c.plus, c.minus), 1);
+        EXPECT_EQ(zero_diagonal(c.plus, c.minus).result(), 1);
         data_rows want = original();
         for (long i = 0; i < 256; ++i)
             want = zeroed(std::move(want), std::max(0L, i - c.minus), std::min(255L, i + c.plus), i, i);
@@ -163,7 +163,7 @@ TEST_F(Zeroing, DiagonalRefusesPairsAndFourDimensions) {
         SCOPED_TRACE(level);
         make(level, 4, 4, 1, 1);
         services().reset();
-        EXPECT_EQ(zero_diagonal(1, 1), 0);
+        EXPECT_EQ(zero_diagonal(1, 1).result(), 0);
         EXPECT_EQ(rows(), original());
         EXPECT_EQ(services().box_texts(),
                   std::vector<std::string>{"Zero Diagonal is not supported with Arrayed mode level " +
@@ -171,5 +171,5 @@ TEST_F(Zeroing, DiagonalRefusesPairsAndFourDimensions) {
         EXPECT_EQ(data_modified, 0);
     }
     release();
-    EXPECT_EQ(zero_diagonal(1, 1), 0) << "no data";
+    EXPECT_EQ(zero_diagonal(1, 1).result(), 0) << "no data";
 }

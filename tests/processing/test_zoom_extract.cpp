@@ -92,7 +92,7 @@ TEST_F(ZoomExtract, ArrayedSetsBecomeTheOneCutSlice) {
         point_to_current();
         set_zoom_store_x0(5, 5.0f);
         set_zoom_store_x1(5, 1.0f);
-        ASSERT_EQ(extract_zoom_region(5), 1);
+        ASSERT_EQ(extract_zoom_region(5).result(), 1);
         EXPECT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
         EXPECT_EQ(headerA.points[1], 1);
         EXPECT_EQ(headerA.points[2], 1);
@@ -113,7 +113,7 @@ TEST_F(ZoomExtract, RegionWhollyOutsideTheDataIsRefused) {
         const cdff_header kept = headerA;
         set_zoom_store_x0(7, c.x0);
         set_zoom_store_x1(7, c.x1);
-        EXPECT_EQ(extract_zoom_region(7), 0);
+        EXPECT_EQ(extract_zoom_region(7).result(), 0);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Zoom region 7 lies outside the data."});
         EXPECT_EQ(rows(), original());
         EXPECT_EQ(headerA.points[0], kept.points[0]);

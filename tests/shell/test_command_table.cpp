@@ -165,31 +165,37 @@ class EntryRuleTest : public ProgramTest {
     }
 };
 
-TEST_F(EntryRuleTest, RulesFormTheResult) {
+// A rule adds its redraw or modified mark to a success only: a failure stands as the action gave
+// it, with nothing redrawn or marked, whatever the rule.
+TEST_F(EntryRuleTest, RulesAddToASuccessOnly) {
     using enum entry_rule;
     struct {
         entry_rule rule;
-        int answer;
+        int answer;  // the action's outcome: 2 replied, 1 done, 0 failed
         int result;
         bool redraw;
         int modified;
     } cases[] = {
         {pass, 2, 2, false, 0},
         {pass, 0, 0, false, 0},
-        {redraw, 0, 1, true, 0},
-        {modified, 0, 1, true, 1},
-        {checked, 5, 1, true, 0},
+        {redraw, 1, 1, true, 0},
+        {redraw, 0, 0, false, 0},
+        {modified, 1, 1, true, 1},
+        {modified, 0, 0, false, 0},
+        {checked, 2, 1, true, 0},
         {checked, 0, 0, false, 0},
         {checked_modified, 1, 1, true, 1},
         {checked_modified, 0, 0, false, 0},
-        {flag, 7, 1, false, 0},
+        {flag, 2, 1, false, 0},
         {flag, 0, 0, false, 0},
-        {plain, 0, 1, false, 0},
+        {plain, 1, 1, false, 0},
+        {plain, 0, 0, false, 0},
         {acquisition, 0, 0, false, 0},
         {acquisition, 2, 2, false, 0},
-        {processing, 0, 1, true, 0},
+        {processing, 1, 1, true, 0},
+        {processing, 0, 0, false, 0},
         {link, 1, 1, false, 0},
-        {link, 0, 1, false, 0},
+        {link, 0, 0, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "rule " << int(c.rule) << " answer " << c.answer);
@@ -198,10 +204,16 @@ TEST_F(EntryRuleTest, RulesFormTheResult) {
         std::vector<std::string> seen;
         set_unbuilt_operation_hook([&](const char* operation, int argument) {
             seen.push_back(std::string(operation) + " " + std::to_string(argument));
-            return c.answer;
+            return c.answer == 2   ? outcome::replied()
+                   : c.answer == 1 ? outcome::done()
+                                   : outcome::failed("QQQ: the operation failed.", told_by::status);
         });
         const command_entry entry{{"QQQ"}, c.rule, "some_operation", 4, nullptr};
-        EXPECT_EQ(run_command_entry(hWndMain, entry, "qqq").result(), c.result);
+        const outcome o = run_command_entry(hWndMain, entry, "qqq");
+        EXPECT_EQ(o.result(), c.result);
+        if (c.answer == 0) {
+            EXPECT_EQ(o.reason(), "QQQ: the operation failed.");
+        }
         EXPECT_EQ(seen, std::vector<std::string>{"some_operation 4"});
         EXPECT_EQ(has_pending(hWndMain), c.redraw);
         EXPECT_EQ(data_modified, c.modified);

@@ -44,7 +44,7 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         Strings asked;
         set_unbuilt_operation_hook([&](const char* operation, int) {
             asked.push_back(operation);
-            return c.answer;
+            return c.answer ? outcome::done() : outcome::failed(std::string(operation) + ": not done");
         });
         EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(asked, c.asked);

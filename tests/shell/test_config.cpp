@@ -76,7 +76,7 @@ class ConfigTest : public TempDirTest {
     void write_ini(const std::string& text) { kavo_test::write_file_bytes(ini_path, text); }
     int read(const std::string& text) {
         write_ini(text);
-        return read_ini_file(nullptr);
+        return read_ini_file(nullptr).ok() ? 1 : 0;
     }
 };
 
@@ -649,7 +649,7 @@ TEST_F(ConfigTest, MissingFileWarnsOnceAndPointsOneFolderUp) {
     const std::string wanted = (dir() / "a" / "b" / "KAVO.INI").string();
     std::snprintf(ini_path, sizeof ini_path, "%s", wanted.c_str());
     MH = 1;
-    EXPECT_EQ(read_ini_file(nullptr), 0);
+    EXPECT_FALSE(read_ini_file(nullptr).ok());
     EXPECT_EQ(MH, 1);
     ASSERT_EQ(headless::boxes().size(), 1u);
     EXPECT_EQ(headless::boxes()[0].text, "No KAVO.INI file found.");
@@ -667,7 +667,7 @@ TEST_F(ConfigTest, FileOfTheParentFolderIsRead) {
     std::filesystem::create_directories(dir() / "bin");
     kavo_test::write_file_bytes(path("KAVO.INI"), "MH=7\n");
     std::snprintf(ini_path, sizeof ini_path, "%s", (dir() / "bin" / "KAVO.INI").c_str());
-    EXPECT_EQ(read_ini_file(nullptr), 1);
+    EXPECT_TRUE(read_ini_file(nullptr).ok());
     EXPECT_EQ(MH, 7);
     EXPECT_EQ(std::string(ini_path), path("KAVO.INI"));
     EXPECT_TRUE(headless::boxes().empty());
@@ -678,7 +678,7 @@ TEST_F(ConfigTest, PathWithoutParentFolderIsKept) {
         SCOPED_TRACE(missing);
         headless::reset();
         std::snprintf(ini_path, sizeof ini_path, "%s", missing);
-        EXPECT_EQ(read_ini_file(nullptr), 0);
+        EXPECT_FALSE(read_ini_file(nullptr).ok());
         EXPECT_STREQ(ini_path, missing);
         ASSERT_EQ(headless::boxes().size(), 1u);
         EXPECT_EQ(headless::boxes()[0].text, "No KAVO.INI file found.");
@@ -689,20 +689,20 @@ TEST_F(ConfigTest, ParentPathThatWouldNotFitIsNotTaken) {
     // The parent's KAVO.INI is longer than the path itself and would not fit its buffer.
     const std::string long_path = "/" + std::string(PATH_SIZE - 10, 'r') + "/a/K";
     std::snprintf(ini_path, sizeof ini_path, "%s", long_path.c_str());
-    EXPECT_EQ(read_ini_file(nullptr), 0);
+    EXPECT_FALSE(read_ini_file(nullptr).ok());
     EXPECT_EQ(std::string(ini_path), long_path);
     EXPECT_EQ(headless::boxes().size(), 1u);
 }
 
 TEST_F(ConfigTest, NameInOtherLetterCaseIsFound) {
     kavo_test::write_file_bytes(path("kavo.ini"), "MH=8\n");
-    EXPECT_EQ(read_ini_file(nullptr), 1);
+    EXPECT_TRUE(read_ini_file(nullptr).ok());
     EXPECT_EQ(MH, 8);
 }
 
 TEST_F(ConfigTest, FolderNamedLikeTheFileIsNotAFile) {
     std::filesystem::create_directories(ini_path);
-    EXPECT_EQ(read_ini_file(nullptr), 0);
+    EXPECT_FALSE(read_ini_file(nullptr).ok());
     EXPECT_EQ(headless::boxes().size(), 1u);
 }
 

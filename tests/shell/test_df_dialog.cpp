@@ -73,7 +73,7 @@ TEST_F(DFDialog, DLAsksOutsideMacros) {
 
     clear_dialog_log();
     macro_running = 1;
-    EXPECT_EQ(do_digital_filter(hWndMain, 0), 1);
+    EXPECT_EQ(do_digital_filter(hWndMain, 0).result(), 1);
     macro_running = 0;
     EXPECT_TRUE(headless::dialogs().empty());
 }

@@ -265,7 +265,7 @@ TEST_F(InlineFileTest, SaveTagsByLevel) {
     EXPECT_STREQ(fileC_name, c_file.c_str());
     EXPECT_EQ(boxes(), Strings{"Trouble writing tagged data to File C."});
 
-    ASSERT_EQ(close_fileC(hWndMain, -1), 1);
+    ASSERT_EQ(close_fileC(hWndMain, -1).result(), 1);
     fileC_open = 0;
     EXPECT_EQ(interpret(">TR"), 1);
     headless::answer_save_file(c_file);
@@ -274,7 +274,7 @@ TEST_F(InlineFileTest, SaveTagsByLevel) {
     EXPECT_EQ(boxes(), Strings{"File opened for writing.\n Slice 1 written to file."});
     EXPECT_EQ(fileC_slice, 1);
     EXPECT_EQ(points()[0], fcomplex(4, 0)) << "the tag vector, reals only, is the current vector";
-    EXPECT_EQ(close_fileC(hWndMain, -1), 1);
+    EXPECT_EQ(close_fileC(hWndMain, -1).result(), 1);
 }
 
 }  // namespace

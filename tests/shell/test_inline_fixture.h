@@ -21,7 +21,7 @@ class InlineTest : public KeyRoadTest {
     }
 
     // Operations not built yet answer `answer`; their names are gathered in asked().
-    void answer_unbuilt(int answer) {
+    void answer_unbuilt(const outcome& answer) {
         set_unbuilt_operation_hook([this, answer](const char* operation, int) {
             asked_.push_back(operation);
             return answer;

@@ -172,8 +172,8 @@ TEST_F(Links, TheEndClosesFileC) {
     cvmxSlices = alloc_cvmx(1, 8);
     show.cvNMRdata = cvmxSlices[0];
     const std::string file = path("c.dat");
-    ASSERT_EQ(open_fileC(window, file.c_str()), 1);
-    ASSERT_EQ(write_slice_to_fileC(), 1);
+    ASSERT_EQ(open_fileC(window, file.c_str()).result(), 1);
+    ASSERT_EQ(write_slice_to_fileC().result(), 1);
     ASSERT_EQ(start_link("AB"), 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(fileC_open, 0);

@@ -21,7 +21,7 @@ class LinkProgramTest : public KeyRoadTest {
         KeyRoadTest::SetUp();
         set_unbuilt_operation_hook([this](const char* operation, int) {
             unbuilt.push_back(operation);
-            return 1;
+            return outcome::done();
         });
         set_link_limit(0);
     }

@@ -301,9 +301,9 @@ TEST_F(MainWindowTest, ShutDownClosesFileCWithTheSlicesWritten) {
     const std::string a = path("a.dat"), c = path("c.dat");
     kavo_test::native_file_builder(2, 8).numbered_slices(1).write(a);
     ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
-    ASSERT_EQ(open_fileC(hWndMain, c.c_str()), 1);
-    ASSERT_EQ(write_slice_to_fileC(), 1);
-    ASSERT_EQ(write_slice_to_fileC(), 1);
+    ASSERT_EQ(open_fileC(hWndMain, c.c_str()).result(), 1);
+    ASSERT_EQ(write_slice_to_fileC().result(), 1);
+    ASSERT_EQ(write_slice_to_fileC().result(), 1);
     destroy_window(hWndMain);
     EXPECT_EQ(fileC_open, 0);
     std::FILE* written = std::fopen(c.c_str(), "rb");

@@ -60,7 +60,7 @@ class NSModeTest : public SubroutineTest {
         s.shift_ppm[1] = 1.10f;
         s.coupling_hz[0][1] = s.coupling_hz[1][0] = 10.0f;
         s.line_width = line_width;
-        ASSERT_EQ(NS_calculate(hWndMain), 1);
+        ASSERT_EQ(NS_calculate(hWndMain).result(), 1);
     }
     static std::vector<dc_record> records_of(const recording_dc& dc, dc_op op) {
         std::vector<dc_record> found;
@@ -199,10 +199,10 @@ TEST_F(NSModeTest, SinglePassFitsAMovedShift) {
     for (int i = 0; i < 1024; ++i) show.cvNMRdata[i] = fcomplex(get_NS_digitized()[i].real(), 0);
     spin_system& s = *get_spin_system();
     s.shift_ppm[1] += 0.02f;
-    ASSERT_EQ(NS_calculate(hWndMain), 1);
+    ASSERT_EQ(NS_calculate(hWndMain).result(), 1);
     const float before = NS_normalized_variance();
     type("1");
-    ASSERT_EQ(NS_calculate(hWndMain), 1);
+    ASSERT_EQ(NS_calculate(hWndMain).result(), 1);
     const float after = NS_normalized_variance();
     EXPECT_LT(after * 10.0f, before) << before << " -> " << after;
     EXPECT_NEAR(s.shift_ppm[1], 1.10f, 0.005f);

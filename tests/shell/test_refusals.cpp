@@ -249,6 +249,17 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
          "DF: the signal starts at point 7, not after a digital filter's delay of 11 to 149 points; nothing "
          "is changed."},
         {"PA with a word too many", {}, "PA 1 2", "PA: one word too many, \"2\""},
+        // Processing that cannot act fails with the reason of its own box, not as done.
+        {"EM 2D outside the arrayed modes",
+         {},
+         "EM 2D",
+         "EM in 2nd dimension not supported in Arrayed mode level 0"},
+        {"GM 3D on slices in memory",
+         {"ARRAY complex"},
+         "GM 3D",
+         "GM in 3rd dimension not supported in Arrayed mode level 1"},
+        {"QT without data", {}, "QT", "QT: there is no data set to phase.", road::both, nullptr, true},
+        {"PC without data", {}, "PC", "There is no data set to phase.", road::both, nullptr, true},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,7 +375,11 @@ TEST_F(RefusalTest, EveryStatementWithNoValueOrAnAbsurdOneIsDoneOrRefusedWithIts
 // A sub-routine's key that refuses ends the run as a command does (a run of its own: the sub-routine
 // stays active after it).
 TEST_F(RefusalTest, ARefusedKeyOfASubRoutineEndsTheBatchRun) {
-    run_batch({"BU + without a buffer", {"BU"}, "+", "No Current buffer for operation", road::batch_only});
+    run_batch({"BU + without a buffer",
+               {"BU"},
+               "+",
+               "BU: the key +: No Current buffer for operation",
+               road::batch_only});
 }
 
 // A dialog or chooser that a command or a sub-routine's key opens has nobody to answer it in a

@@ -24,7 +24,7 @@ class SaveTyped : public KeyRoadTest {
     }
     void TearDown() override {
         headless::on_unscripted_dialog(nullptr);
-        if (fileC_open) close_fileC(hWndMain, -1);
+        if (fileC_open) close_fileC(hWndMain, -1).result();
         KeyRoadTest::TearDown();
     }
     // File A of `slices` numbered slices of 8 points in the data folder, read at level 0.

@@ -59,7 +59,7 @@ class ShiftSearch : public kavo_test::TempDirTest {
         std::snprintf(text, sizeof text, "%s", line.c_str());
         set_command_tokens(text);
         const std::string word = next_command_token(" \r\n");
-        return JJ_command(nullptr, word == "JJH" ? "1H" : "13C");
+        return JJ_command(nullptr, word == "JJH" ? "1H" : "13C").result();
     }
     static std::vector<std::string> references() {
         std::vector<std::string> refs;

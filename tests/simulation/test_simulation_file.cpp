@@ -96,7 +96,7 @@ TEST_F(SimulationFile, RoundTripRestoresTheWholeSystem) {
     ASSERT_EQ(write_simulation_file(path("five.sim").c_str()), 1);
     init_spin_system(headerA, show);
     s->transition_count = 0;
-    ASSERT_EQ(read_simulation_file(path("five.sim").c_str()), 1);
+    ASSERT_EQ(read_simulation_file(path("five.sim").c_str()).result(), 1);
     EXPECT_STREQ(s->nuclei, written.nuclei);
     EXPECT_EQ(s->spins, 5);
     EXPECT_FLOAT_EQ(s->scale, written.scale);
@@ -140,7 +140,7 @@ TEST_F(SimulationFile, ReaderKeywordRules) {
                      "End\r\n"
                      "Spins = 4\r\n");
     s->transition_intensity[0] = 7.0f;
-    ASSERT_EQ(read_simulation_file(path("a.sim").c_str()), 1);
+    ASSERT_EQ(read_simulation_file(path("a.sim").c_str()).result(), 1);
     EXPECT_STREQ(s->nuclei, "HXY");
     EXPECT_EQ(s->spins, 3) << "13 spins refused; nothing read after the table";
     EXPECT_EQ(s->shift_ppm[0], 0.0f) << "wiped by Spins";
@@ -157,14 +157,14 @@ TEST_F(SimulationFile, ReaderKeywordRules) {
     for (const char* count : {"1", "0", "-5", "x"}) {
         SCOPED_TRACE(count);
         write_file_bytes(path("b.sim"), std::string("KAVOsimulation\r\nSpins = ") + count + "\r\n");
-        ASSERT_EQ(read_simulation_file(path("b.sim").c_str()), 1);
+        ASSERT_EQ(read_simulation_file(path("b.sim").c_str()).result(), 1);
         EXPECT_EQ(s->spins, 3);
     }
 }
 
 TEST_F(SimulationFile, SpectrometerFrequencyFarFromTheDataWarns) {
     write_file_bytes(path("f.sim"), "KAVOsimulation\r\nSpectrometer Frequency = 400.0 MHz\r\n");
-    ASSERT_EQ(read_simulation_file(path("f.sim").c_str()), 1);
+    ASSERT_EQ(read_simulation_file(path("f.sim").c_str()).result(), 1);
     EXPECT_EQ(s->spectrometer_mhz, 400.0f);
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_EQ(services().boxes[0].text.rfind("WARNING\nCalculation Spectrometer Frequency and\n", 0), 0u);
@@ -188,7 +188,7 @@ TEST_F(SimulationFile, RefusesAFileWithoutItsKeyword) {
         SCOPED_TRACE(c.name);
         services().reset();
         write_file_bytes(path("bad.sim"), c.bytes);
-        EXPECT_EQ(read_simulation_file(path("bad.sim").c_str()), 0);
+        EXPECT_EQ(read_simulation_file(path("bad.sim").c_str()).result(), 0);
         std::vector<std::string> expected;
         for (std::string m : c.messages) expected.push_back(m.replace(m.find("%s"), 2, path("bad.sim")));
         EXPECT_EQ(services().box_texts(), expected);
@@ -196,7 +196,7 @@ TEST_F(SimulationFile, RefusesAFileWithoutItsKeyword) {
         EXPECT_EQ(std::memcmp(&before, s, sizeof before), 0) << "the spin system is unchanged";
     }
     services().reset();
-    EXPECT_EQ(read_simulation_file(path("missing.sim").c_str()), 0);
+    EXPECT_EQ(read_simulation_file(path("missing.sim").c_str()).result(), 0);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Unable to open file pointer for " + path("missing.sim") + "."});
 }
@@ -223,7 +223,7 @@ TEST_F(SimulationFile, RefusesNumbersThatAreNotFinite) {
         services().reset();
         write_file_bytes(path("bad.sim"), std::string("KAVOsimulation\r\nSpins = 3\r\nV(2) = 7.0\r\n") +
                                               c.line + "\r\nEnd\r\n");
-        EXPECT_EQ(read_simulation_file(path("bad.sim").c_str()), 0);
+        EXPECT_EQ(read_simulation_file(path("bad.sim").c_str()).result(), 0);
         EXPECT_EQ(services().box_texts(),
                   std::vector<std::string>{"Not a finite number: \"" + std::string(c.word) + "\" in file\n " +
                                            path("bad.sim") + "\nNothing read."});
@@ -233,7 +233,7 @@ TEST_F(SimulationFile, RefusesNumbersThatAreNotFinite) {
     write_file_bytes(path("table.sim"),
                      "KAVOsimulation\r\nNumber Transitions\r\n 1  100.0  1.0  0.5\r\n"
                      " 2  nan  1.0  0.5\r\nEnd\r\n");
-    EXPECT_EQ(read_simulation_file(path("table.sim").c_str()), 0);
+    EXPECT_EQ(read_simulation_file(path("table.sim").c_str()).result(), 0);
     EXPECT_EQ(std::memcmp(&before, s, sizeof before), 0) << "a refused table keeps the old one";
 }
 
@@ -256,11 +256,12 @@ TEST_F(SimulationFile, DialogsChooseTheFiles) {
         reviewed_spins = get_spin_system()->spins;
         return 0;
     });
+    // Cancel reads nothing, and is the user's choice rather than a failure.
     services().file_dialog_answers.push_back({"", 0});
-    EXPECT_EQ(ReadSimulation(nullptr), 0);
+    EXPECT_EQ(ReadSimulation(nullptr).result(), 1);
     EXPECT_EQ(reviewed_spins, 0);
     services().file_dialog_answers.push_back({path("chosen.sim"), 0});
-    EXPECT_EQ(ReadSimulation(nullptr), 1);
+    EXPECT_EQ(ReadSimulation(nullptr).result(), 1);
     EXPECT_EQ(reviewed_spins, 2);
     EXPECT_TRUE(services().boxes.empty());
 }

@@ -88,7 +88,7 @@ TEST(SpinSystem, LinesOfKnownSystemsOnBothSolvers) {
             SCOPED_TRACE(std::string(c.name) + (solver ? " QL" : " Jacobi"));
             spin_system& s = make_system(c.nuclei, c.shifts, solver);
             for (const auto& j : c.couplings) couple(s, static_cast<int>(j[0]), static_cast<int>(j[1]), j[2]);
-            ASSERT_EQ(NS_calculate(nullptr), 1);
+            ASSERT_EQ(NS_calculate(nullptr).result(), 1);
             expect_lines(s, c.lines, 0.01f, 0.002f);
             EXPECT_EQ(s.overflow_count, 0);
         }
@@ -104,7 +104,7 @@ TEST(SpinSystem, ThresholdKeepsAnEqualIntensity) {
         spin_system& s = make_system("HX", {1.0f, 3.0f});
         couple(s, 0, 1, 7);
         s.threshold = threshold;
-        ASSERT_EQ(NS_calculate(nullptr), 1);
+        ASSERT_EQ(NS_calculate(nullptr).result(), 1);
         EXPECT_EQ(s.transition_count, threshold == 1.0f ? 4 : 0);
         EXPECT_EQ(s.rejected_count, threshold == 1.0f ? 0 : 4);
     }
@@ -153,7 +153,7 @@ TEST(SpinSystem, TwelveStronglyCoupledSpinsKeepTheirIntensityOrFail) {
         s.threshold = c.threshold;
         for (int k = 0; k < 12; ++k)
             for (int l = k + 1; l < 12; ++l) couple(s, k, l, hz(generator));
-        const int result = NS_calculate(nullptr);
+        const int result = NS_calculate(nullptr).result();
         EXPECT_LE(s.transition_count, BI_MAX);
         const double kept =
             std::accumulate(s.transition_intensity, s.transition_intensity + s.transition_count, 0.0);
@@ -186,7 +186,7 @@ TEST(SpinSystem, SolversAgreeOnASixSpinSystem) {
         spin_system& s = make_system("HHHHHH", shifts, solver);
         for (int k = 0; k < 6; ++k)
             for (int l = k + 1; l < 6; ++l) couple(s, k, l, 2.0f + static_cast<float>(k + 2 * l));
-        ASSERT_EQ(NS_calculate(nullptr), 1);
+        ASSERT_EQ(NS_calculate(nullptr).result(), 1);
         spectra.push_back(lines_of(s));
     }
     ASSERT_EQ(spectra[0].size(), spectra[1].size());
@@ -209,7 +209,7 @@ TEST(SpinSystem, AbortKeepsTheTransitionsCollected) {
         spin_system& s = make_system("HHHHHHHHHH", shifts, c.solver);
         for (int k = 0; k < 9; ++k) couple(s, k, k + 1, 7.0f);
         services().abort_polls_until_abort = c.polls;
-        EXPECT_EQ(NS_calculate(nullptr), 0);
+        EXPECT_EQ(NS_calculate(nullptr).result(), 0);
         EXPECT_GT(s.transition_count, 0);
         EXPECT_EQ(services().wait_cursor_depth, 0);
         services().abort_polls_until_abort = -1;
@@ -220,7 +220,7 @@ TEST(SpinSystem, AbortKeepsTheTransitionsCollected) {
 TEST(SpinSystem, ShortMemoryIsReportedAndLeavesNoCursor) {
     spin_system& s = make_system("HH", {1, 2});
     set_alloc_failure_countdown(3);
-    EXPECT_EQ(NS_calculate(nullptr), 0);
+    EXPECT_EQ(NS_calculate(nullptr).result(), 0);
     set_alloc_failure_countdown(0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Memory Allocation error in NS calculate."});
     EXPECT_EQ(services().wait_cursor_depth, 0);

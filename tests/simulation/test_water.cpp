@@ -34,7 +34,7 @@ class WaterTest : public ::testing::Test {
     }
     static int command(const char* word, const char* value = nullptr, const char* v2 = nullptr) {
         int redraw = 0;
-        return water_command(word, value, v2, nullptr, &redraw);
+        return water_command(word, value, v2, nullptr, &redraw).result();
     }
     // The amplitude of the FID's component at nu Hz (1 Hz bins: N points over SW = N Hz).
     static double component(const std::vector<fcomplex>& fid, double nu) {

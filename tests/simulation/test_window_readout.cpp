@@ -136,7 +136,7 @@ TEST_F(WindowReadout, SpinCalculationProgress) {
     spin_system& s = *init_spin_system(headerA, show);
     s.shift_ppm[0] = 1.0f;
     s.shift_ppm[1] = 2.0f;
-    ASSERT_EQ(NS_calculate(WINDOW), 1);
+    ASSERT_EQ(NS_calculate(WINDOW).result(), 1);
     for (const char* line : {"text_out 8 30 \"Spin #\"", "text_out 8 46 \"   1\"", "text_out 8 62 \"   2\""})
         EXPECT_NE(std::find(seen.calls.begin(), seen.calls.end(), line), seen.calls.end()) << line;
 
@@ -178,11 +178,11 @@ TEST_F(WindowReadout, FitPassReadout) {
     s.shift_ppm[1] = 1.1f;
     s.line_width = 2.0f;
     ASSERT_EQ(allocate_NS_digitized(256), 1);
-    ASSERT_EQ(NS_calculate(nullptr), 1);
+    ASSERT_EQ(NS_calculate(nullptr).result(), 1);
     for (int i = 0; i < 256; ++i) show.cvNMRdata[i] = get_NS_digitized()[i];
     s.shift_ppm[1] = 1.12f;
     seen = {};
-    ASSERT_EQ(NS_optimize(WINDOW, 1), 1);
+    ASSERT_EQ(NS_optimize(WINDOW, 1).result(), 1);
     auto has = [](const std::string& prefix) {
         return std::any_of(seen.calls.begin(), seen.calls.end(),
                            [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });

@@ -1,9 +1,10 @@
 // Every word of the command table run in a batch macro on a 1D FID, a 1D spectrum and a 2D set,
 // with no further word and with absurd and plain ones. Each run either ends with exit status 0 or
 // with exit status 1, a reason that says more than "<word> failed" and every file as it was. An
-// absurd word (a text, a value that is not finite, a negative or a huge one) that a command takes
-// stands in ACCEPTED with the reason it is valid there. A line a batch run refuses is refused the
-// same way typed in the window: its reason stands in the status bar and in the reply or the box.
+// absurd word (a text, a value that is not finite, a negative or a huge one, a word after a number)
+// that a command takes stands in ACCEPTED with the reason it is valid there. A line a batch run
+// refuses is refused the same way typed in the window: its reason stands in the status bar and in
+// the reply or the box.
 #include <gtest/gtest.h>
 #include <strings.h>
 
@@ -20,8 +21,9 @@ namespace {
 using kavo_test::sweep_data;
 using kavo_test::swept_command;
 
-// The words typed after the command: none, the absurd ones, and numbers.
-const std::vector<std::string> ABSURD = {"abc", "nan", "-1", "1e308"};
+// The words typed after the command: none, the absurd ones, and numbers. "1 abc" holds a word too
+// many for every command that takes one number.
+const std::vector<std::string> ABSURD = {"abc", "nan", "-1", "1e308", "1 abc"};
 const std::vector<std::string> NUMBERS = {"0", "1", "2", "3", "0.5", "50", "1000"};
 
 // An absurd word a command takes, and why it is valid there.
@@ -40,6 +42,7 @@ const std::vector<accepted_word> ACCEPTED = {
     {"SaveFileB", "*", "the word is the name to save under"},
     {"SENDKEY", "abc", "the key is the word's first letter"},
     {"SENDKEY", "nan", "the key is the word's first letter"},
+    {"Nucleus", "1 abc", "the word after the dimension is the name of its nucleus"},
     // Numbers below zero that mean something.
     {"EM", "-1", "a negative line broadening sharpens lines"},
     {"GM", "-1", "the Gaussian window takes a negative line broadening"},
