@@ -134,6 +134,7 @@ struct window_run {
     std::string status;              // status part 0 once the window rests
     std::string reply;               // the command line as it stands after the line
     std::vector<std::string> boxes;  // the boxes the line showed, each on one line
+    std::vector<std::string> asked;  // the dialogs and choosers it opened that nobody answered
     bool settled = false;
     // True when `reason` stands in the reply or in one of the boxes.
     bool tells(const std::string& reason) const {
@@ -207,6 +208,8 @@ class CommandSweep : public ProgramTest {
         headless::type("GA " + data + "\r");
         run.settled = settle();
         const size_t boxes_before = headless::box_texts().size();
+        const size_t dialogs_before = headless::dialogs().size();
+        const size_t choosers_before = headless::choosers().size();
         headless::type(line + "\r");
         run.settled = run.settled && settle();
         run.status = headless::status_text(0);
@@ -218,6 +221,12 @@ class CommandSweep : public ProgramTest {
                 if (ch == '\n' || ch == '\r') ch = ' ';
             run.boxes.push_back(text);
         }
+        const auto& dialogs = headless::dialogs();
+        for (size_t i = dialogs_before; i < dialogs.size(); ++i)
+            if (dialogs[i].cancelled_by_driver) run.asked.push_back("dialog " + dialogs[i].name);
+        const auto& choosers = headless::choosers();
+        for (size_t i = choosers_before; i < choosers.size(); ++i)
+            if (!choosers[i].scripted) run.asked.push_back("chooser " + choosers[i].kind);
         data_modified = 0;
         if (hWndMain && is_window(hWndMain)) destroy_window(hWndMain);
         set_two_letter_mode(1);
