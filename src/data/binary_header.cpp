@@ -227,6 +227,14 @@ int read_binary_header(std::FILE* stream, cdff_header& h, int type) {
 
 }  // namespace
 
+std::string file_not_found_text(const char* path, int reason) {
+    return std::string("File [ ") + path +
+           " ] not found.\nIn module FILE function IsFileCDFF\nSpelled correctly?\nPath correct?\nDoes the "
+           "file "
+           "exist?\n" +
+           refusal_text(reason);
+}
+
 int test_key_word(int32_t word) {
     if (word == CDFF_KEY_WORD) {
         set_native_order(1);
@@ -239,21 +247,13 @@ int test_key_word(int32_t word) {
     return 0;
 }
 
-std::string missing_file_text(const char* path, int reason) {
-    return "File [ " + std::string(path) +
-           " ] not found.\nIn module FILE function IsFileCDFF\nSpelled correctly?\nPath correct?\nDoes the "
-           "file "
-           "exist?\n" +
-           refusal_text(reason);
-}
-
 int IsFileCDFF(HWND, const char* path) {
     int reason = 0;
     std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {
         if (!link_running && get_name_step_count() == 0) {
             message_beep(0);
-            warning_box(missing_file_text(path, reason).c_str());
+            warning_box(file_not_found_text(path, reason).c_str());
         }
         return -1;
     }

@@ -22,12 +22,12 @@ constexpr int32_t CDFF_SWAPPED_KEY = 0x01020304;  // written on a machine of the
 constexpr int TYPE1_HEADER_BYTES = 1032;          // words 0..257
 constexpr int TYPE2_HEADER_BYTES = 4104;          // words 0..1025
 
-// The message for a data file that cannot be opened (`reason` as open_for_reading gives it): the
-// box IsFileCDFF shows, and the reason of every command that could not open the file.
-std::string missing_file_text(const char* path, int reason);
 // -1 missing (with a message unless a link runs or names are being stepped), 0 not a native
 // file, 1 a native file (binary or type 3), 2 the variant with word 3 set, 3 the other byte order.
 int IsFileCDFF(HWND window, const char* path);
+// What IsFileCDFF's box says of a file it cannot open (`reason`, an errno value): every command
+// that refuses a missing file says the same, in the window and in a batch run.
+std::string file_not_found_text(const char* path, int reason);
 // 1 for the key word (native order := 1), 2 for the byte-reversed key (native order := 0), else 0.
 int test_key_word(int32_t word);
 // Header type of an open file: 1, 2 or 3, or 0 (with a message) for a refused key word. The

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -142,13 +143,13 @@ outcome import_classified(HWND window, const char* path, int kind) {
 // stderr.
 outcome unopened(const char* path) {
     int reason = 0;
-    if (std::FILE* stream = open_for_reading(path, &reason)) {
-        std::fclose(stream);
-        reason = 0;
-    }
-    const std::string text = missing_file_text(path, reason);
-    if (link_running || get_name_step_count() != 0) return outcome::failed(text, told_by::status);
-    return outcome::failed(text, told_by::box).as_shown();
+    if (std::FILE* stream = open_for_reading(path, &reason)) std::fclose(stream);
+    std::string text = file_not_found_text(path, reason);
+    if (!link_running && get_name_step_count() == 0) return outcome::refused(text, told_by::box).as_shown();
+    // The box is kept back: while a link runs the reply says it, in its words on one line.
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (get_name_step_count() != 0) return outcome::refused(text, told_by::status);
+    return refuse_reply("   %s", text.c_str());
 }
 
 // ---- opening ----

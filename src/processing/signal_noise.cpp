@@ -37,7 +37,9 @@ outcome measure(HWND window, const char* path, double* deviation) {
     char opened[PATH_SIZE];
     char name[PATH_SIZE] = {};
     keep_name(opened, path);
-    if (!open_data_file(window, opened, name, 0) || !show.cvNMRdata) {
+    const outcome read = open_data_file(window, opened, name, 0);
+    if (!read && read.shown()) return read;
+    if (!read || !show.cvNMRdata) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not open file\n%s", path);
         return fail_with_box(message_buffer);
     }

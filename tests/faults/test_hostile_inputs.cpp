@@ -232,8 +232,8 @@ plan read_missing(const program_folder& f, const std::string& command) {
     plan p = save_to(f, f.work("out.dat"), {command + " " + f.work("none.dat") + ","});
     p.messages = {
         "File [ " + f.work("none.dat") +
-            " ] not found. In module FILE function IsFileCDFF Spelled correctly? Path correct? Does the "
-            "file exist? No such file or directory",
+            " ] not found. In module FILE function IsFileCDFF Spelled correctly? Path correct? Does "
+            "the file exist? No such file or directory",
         "Macro stopped at the failed command"};
     p.exit_status = 1;
     return p;
