@@ -225,15 +225,15 @@ int read_binary_header(std::FILE* stream, cdff_header& h, int type) {
     return 1;
 }
 
-void show_not_found(const char* format, const char* path, int reason) {
-    message_beep(0);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    const std::string text = std::string(message_buffer) + "\n" + refusal_text(reason);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
-    warning_box(message_buffer);
-}
-
 }  // namespace
+
+std::string file_not_found_text(const char* path, int reason) {
+    return std::string("File [ ") + path +
+           " ] not found.\nIn module FILE function IsFileCDFF\nSpelled correctly?\nPath correct?\nDoes the "
+           "file "
+           "exist?\n" +
+           refusal_text(reason);
+}
 
 int test_key_word(int32_t word) {
     if (word == CDFF_KEY_WORD) {
@@ -251,11 +251,10 @@ int IsFileCDFF(HWND, const char* path) {
     int reason = 0;
     std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {
-        if (!link_running && get_name_step_count() == 0)
-            show_not_found(
-                "File [ %s ] not found.\nIn module FILE function IsFileCDFF"
-                "\nSpelled correctly?\nPath correct?\nDoes the file exist?",
-                path, reason);
+        if (!link_running && get_name_step_count() == 0) {
+            message_beep(0);
+            warning_box(file_not_found_text(path, reason).c_str());
+        }
         return -1;
     }
     int result = 0;

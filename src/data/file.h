@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
@@ -23,6 +24,9 @@ constexpr int TYPE2_HEADER_BYTES = 4104;          // words 0..1025
 // -1 missing (with a message unless a link runs or names are being stepped), 0 not a native
 // file, 1 a native file (binary or type 3), 2 the variant with word 3 set, 3 the other byte order.
 int IsFileCDFF(HWND window, const char* path);
+// What IsFileCDFF's box says of a file it cannot open (`reason`, an errno value): every command
+// that refuses a missing file says the same, in the window and in a batch run.
+std::string file_not_found_text(const char* path, int reason);
 // 1 for the key word (native order := 1), 2 for the byte-reversed key (native order := 0), else 0.
 int test_key_word(int32_t word);
 // Header type of an open file: 1, 2 or 3, or 0 (with a message) for a refused key word. The

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -138,17 +139,13 @@ int import_classified(HWND window, const char* path, int kind) {
     return import_and_read(window, path, nullptr, folder, kind == 2 ? "CDFFINT" : "CDFFUNIX");
 }
 
-// IsFileCDFF keeps its not-found box back while a link runs; the command's refusal still names
-// the file and why it cannot be read, on the command line and in a batch run on stderr. Within a
-// file-name stepping a missing file only ends the stepping.
+// IsFileCDFF keeps its not-found box back while a link runs; the command's refusal says what the
+// box says, on the command line and in a batch run on stderr. Within a file-name stepping a missing
+// file only ends the stepping.
 void refuse_unopened(const char* path) {
     if (!link_running || get_name_step_count() != 0) return;
-    int reason = 0;
-    if (std::FILE* stream = open_for_reading(path, &reason)) {
-        std::fclose(stream);
-        return;
-    }
-    refuse_reply("   File [ %s ] not found. %s", path, refusal_text(reason).c_str());
+    if (const outcome unopened = unopened_refusal(path); !unopened)
+        refuse_reply("%s", unopened.text().c_str());
 }
 
 // ---- opening ----
@@ -187,6 +184,22 @@ int open_without_questions(HWND window, char* path, char* name, int ask) {
     data_modified = 0;
     return 1;
 }
+
+}  // namespace
+
+outcome unopened_refusal(const char* path) {
+    int reason = 0;
+    if (std::FILE* stream = open_for_reading(path, &reason)) {
+        std::fclose(stream);
+        return outcome::done();
+    }
+    std::string text = file_not_found_text(path, reason);
+    if (!link_running) return outcome::refused(text, told_by::box).as_shown();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return outcome::refused("   " + text, told_by::reply).as_shown();
+}
+
+namespace {
 
 bool may_replace_data_set(HWND window) {
     if (!fileA_name[0] || is_macro_or_link_running() || !data_modified || get_expert_mode()) return true;

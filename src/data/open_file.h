@@ -53,6 +53,9 @@ int open_data_file(HWND window, char* path, char* name, int ask);
 // and the window shows it), foreign files after the "Import ?" question (not asked in macros,
 // links or expert mode), native variants through the import driver. 1 or 0.
 int read_named_file(HWND window, char* path, char* name);
+// After open_data_file or read_named_file gave 0: when `path` cannot be opened, the refusal they
+// have told of it (IsFileCDFF's box, or while a link runs the reply in its words); else done.
+outcome unopened_refusal(const char* path);
 
 // ---- The import road --------------------------------------------------------------------------
 // Translates the foreign file `path` through the import driver into a native file in `out_dir`

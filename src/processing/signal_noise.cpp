@@ -38,6 +38,8 @@ outcome measure(HWND window, const char* path, double* deviation) {
     char name[PATH_SIZE] = {};
     keep_name(opened, path);
     if (!open_data_file(window, opened, name, 0) || !show.cvNMRdata) {
+        // A file that is not there has been told of by the reading.
+        if (const outcome unopened = unopened_refusal(path); !unopened) return unopened;
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not open file\n%s", path);
         return fail_with_box(message_buffer);
     }

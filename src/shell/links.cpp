@@ -281,18 +281,30 @@ bool leaves_command_unentered(const char* text) {
 
 namespace {
 
+// The commands of link string `n`: its text up to the first ";".
+std::string stored_link_text(int n) {
+    const char* stored = link_strings[n];
+    return std::string(stored, std::strcspn(stored, ";"));
+}
+
+// With long words typed whole, a link string whose last command has no comma after it would only
+// type that command and end: A0-A9 refuse to run it, typed in the window as in a macro.
+outcome refuse_unentered_link(int n) {
+    const std::string text = stored_link_text(n);
+    if (get_two_letter_mode() != 0 || !leaves_command_unentered(text.c_str())) return outcome::done();
+    return refuse_reply(
+        "   A%d: LINK%d \"%s\" ends without a comma: its last command would never be entered.", n, n,
+        text.c_str());
+}
+
 // A0-A9 while a link runs (a macro line, or a link string that runs another): the stored string's
 // commands are typed there, ahead of what the running text has left, so that they run in order and
 // one that fails stops the line as any typed command does. What cannot run so is refused.
 outcome type_link_inside(int n) {
-    const char* stored = link_strings[n];
-    const std::string text(stored, std::strcspn(stored, ";"));
+    const std::string text = stored_link_text(n);
     if (text.find_first_not_of(" \t\r\n,") == std::string::npos)
         return refuse_reply("   A%d: LINK%d holds no command.", n, n);
-    if (get_two_letter_mode() == 0 && leaves_command_unentered(text.c_str()))
-        return refuse_reply(
-            "   A%d: LINK%d \"%s\" ends without a comma: its last command would never be entered.", n, n,
-            text.c_str());
+    if (const outcome typed = refuse_unentered_link(n); !typed) return typed;
     if (links_typed_inside >= LINKS_INSIDE_MAX)
         return refuse_reply("   A%d: a line may run stored links only %d times.", n, LINKS_INSIDE_MAX);
     const std::string joined = text + (link_buffer + link_position);
@@ -311,6 +323,7 @@ outcome link_string_action(HWND, const char*, int n) {
     if (n < 0 || n >= LINK_COUNT)
         return outcome::failed("There is no link string " + std::to_string(n) + ".");
     if (link_running) return type_link_inside(n);
+    if (const outcome typed = refuse_unentered_link(n); !typed) return typed;
     start_link(link_strings[n]);
     return outcome::done();
 }

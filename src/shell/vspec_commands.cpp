@@ -134,12 +134,11 @@ outcome acquire(HWND window, fcomplex* data, long n) {
         acquired.receiver_gain = 1;
         set_vspec_reload();
     }
-    if (vspec_reload_pending() && !build_vspec_sample(acquired, get_FS_offset())) {
-        free_cvector(&scan);
-        const std::string text = std::string("ZG: the sample file ") + get_vspec_file_path() +
-                                 " could not be read; the data set is kept.";
-        return failed(text.c_str());
-    }
+    if (vspec_reload_pending())
+        if (const outcome built = build_vspec_sample(acquired, get_FS_offset()); !built) {
+            free_cvector(&scan);
+            return built;
+        }
     headerA = acquired;
     zero_cvector(scan, n);
     zero_cvector(data, n);

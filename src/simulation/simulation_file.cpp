@@ -75,29 +75,32 @@ bool spin_numbers(const char* word, char letter, int* first, int* second) {
 
 // The two messages of a file that does not begin with the keyword (`keyword_seen` false: the file
 // had no first line), with a short beep between them.
-void report_bad_file(const char* path, bool first_line_read) {
+// The boxes of a file that does not begin with the keyword; the first box shown is the failure.
+outcome report_bad_file(const char* path, bool first_line_read) {
+    outcome failure;
     if (first_line_read) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading keyword in file\n %s", path);
-        warning_box(message_buffer);
+        failure = fail_with_box(message_buffer);
     }
     message_beep(0);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading file for %s.", path);
-    warning_box(message_buffer);
+    const outcome second = fail_with_box(message_buffer);
+    return first_line_read ? failure : second;
 }
 
-// Opens `path` and checks its first token; null after the messages.
-std::FILE* open_simulation(const char* path) {
+// Opens `path` and checks its first token; null after the messages, `failure` then the box shown.
+std::FILE* open_simulation(const char* path, outcome& failure) {
     std::FILE* in = open_for_reading(path);
     if (!in) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Unable to open file pointer for %s.", path);
-        warning_box(message_buffer);
+        failure = fail_with_box(message_buffer);
         return nullptr;
     }
     char line[LINE_SIZE + 1];
     const bool read = read_file_line(line, LINE_SIZE, in) != nullptr;
     if (read && tokens(line).is(0, "KAVOsimulation")) return in;
     std::fclose(in);
-    report_bad_file(path, read);
+    failure = report_bad_file(path, read);
     return nullptr;
 }
 
@@ -285,10 +288,9 @@ int save_simulation(HWND window) {
 }
 
 outcome read_simulation_file(const char* path) {
-    std::FILE* in = open_simulation(path);
-    if (!in)
-        return outcome::failed(std::string("NS: the simulation file ") + path + " was not read.",
-                               told_by::status);
+    outcome unread;
+    std::FILE* in = open_simulation(path, unread);
+    if (!in) return unread;
     spin_system& s = record_or_new();
     // Read into a copy: a refused file leaves the record as it was.
     spin_system read = s;
@@ -366,11 +368,12 @@ void read_sample_name(const char* line, cdff_header& header) {
 
 }  // namespace
 
-int read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_header& values,
-                           const std::function<void(float hz, float intensity)>& add_line) {
+outcome read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_header& values,
+                               const std::function<void(float hz, float intensity)>& add_line) {
     if (header.acquisition_mode[0] == 0) header.acquisition_mode[0] = 1;
-    std::FILE* in = open_simulation(path);
-    if (!in) return 0;
+    outcome unread;
+    std::FILE* in = open_simulation(path, unread);
+    if (!in) return unread;
     char line[LINE_SIZE + 1];
     bool table = false;
     while (!table && read_file_line(line, LINE_SIZE, in)) {
@@ -397,7 +400,7 @@ int read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_h
         if (t.count >= 4 && add_line) add_line(t.raw_number(1), t.raw_number(3));
     }
     std::fclose(in);
-    return 1;
+    return outcome::done();
 }
 
 void reset_simulation_file_state() {

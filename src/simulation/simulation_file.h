@@ -62,11 +62,11 @@ struct vspec_sample_header {
 // becomes complex; the sample name becomes the header's comment (the blank after the equals sign
 // and inner blanks kept, at most 127 characters) and the spectrometer frequency its frequency of
 // dimension 1; each row of the transition table with four tokens is handed to `add_line` (Hz,
-// intensity). 1, also for a file without a table; 0 after the messages for a file that cannot be
-// opened or does not begin with the keyword (the header then unchanged but for the mode). Numbers
-// are handed on as read, NaN and infinity too: the virtual spectrometer judges them.
-int read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_header& values,
-                           const std::function<void(float hz, float intensity)>& add_line);
+// intensity). Done, also for a file without a table; for a file that cannot be opened or does not
+// begin with the keyword, the failure its box told (the header then unchanged but for the mode).
+// Numbers are handed on as read, NaN and infinity too: the virtual spectrometer judges them.
+outcome read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_header& values,
+                               const std::function<void(float hz, float intensity)>& add_line);
 
 // CR LF.
 void write_crlf(std::FILE* file);

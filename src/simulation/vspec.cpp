@@ -103,9 +103,9 @@ float digitised(float v) {
     return v == v ? v : 0.0f;
 }
 
-void report_unusable_sample(const char* path) {
-    file_warning_box(nullptr, "Sample file %s gives no signal: PW90 and Intensity_per_spin must not be 0.",
-                     path);
+outcome report_unusable_sample(const char* path) {
+    return fail_with_file_box(
+        nullptr, "Sample file %s gives no signal: PW90 and Intensity_per_spin must not be 0.", path);
 }
 
 }  // namespace
@@ -141,20 +141,17 @@ void add_vspec_line(fcomplex* fid, const vspec_acquisition& acquisition, double 
         add_block(out, first, std::min(RESYNC_POINTS, acquisition.points - first), s);
 }
 
-int read_vspec_sample(fcomplex* fid, cdff_header& header, float offset) {
+outcome read_vspec_sample(fcomplex* fid, cdff_header& header, float offset) {
     std::vector<std::pair<float, float>> transitions;
     vspec_sample_header values;
-    const int read = read_vspec_sample_file(vspec_file_path, header, values, [&](float hz, float intensity) {
-        transitions.emplace_back(hz, intensity);
-    });
-    if (!read) return 0;
+    const outcome read =
+        read_vspec_sample_file(vspec_file_path, header, values,
+                               [&](float hz, float intensity) { transitions.emplace_back(hz, intensity); });
+    if (!read) return read;
     const float a = values.ebsensitivity * 0.095f * values.concentration / values.intensity_per_spin;
     const float theta = std::numbers::pi_v<float> / 2.0f * header.pulse_length / values.pw90;
     const float b = std::sin(theta) * a;
-    if (!std::isfinite(b)) {
-        report_unusable_sample(vspec_file_path);
-        return 0;
-    }
+    if (!std::isfinite(b)) return report_unusable_sample(vspec_file_path);
     const vspec_acquisition acquisition = vspec_acquisition_of(header, offset);
     bool skipped = false;
     for (const auto& [hz, intensity] : transitions) {
@@ -167,7 +164,7 @@ int read_vspec_sample(fcomplex* fid, cdff_header& header, float offset) {
     if (skipped)
         file_warning_box(nullptr, "Sample file %s: transitions that are not finite numbers were skipped.",
                          vspec_file_path);
-    return 1;
+    return outcome::done();
 }
 
 int32_t seed_vspec_noise() {
@@ -266,12 +263,13 @@ fcomplex* vspec_sample_for(long n) {
     return vspec_fid;
 }
 
-int build_vspec_sample(cdff_header& header, float offset) {
-    if (!vspec_fid) return 0;
+outcome build_vspec_sample(cdff_header& header, float offset) {
+    if (!vspec_fid) return outcome::failed("The sample FID has no memory.", told_by::status);
     zero_cvector(vspec_fid, vspec_points);
-    if (header.points[0] == vspec_points && !read_vspec_sample(vspec_fid, header, offset)) return 0;
+    if (header.points[0] == vspec_points)
+        if (const outcome read = read_vspec_sample(vspec_fid, header, offset); !read) return read;
     vspec_reload = false;
-    return 1;
+    return outcome::done();
 }
 
 void set_vspec_reload() {

@@ -9,6 +9,7 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The digitiser's range: each part of each scan is held within +-VSPEC_CLIP.
@@ -34,8 +35,8 @@ void add_vspec_line(fcomplex* fid, const vspec_acquisition& acquisition, double 
 // Builds the sample into `fid` (points of `header`) from the sample file: a real acquisition mode
 // becomes complex, the sample's name and frequency go into the header, and each transition is
 // added with its intensity times the sample's sensitivity, concentration and the pulse's tip
-// angle. 1, or 0 after the file's messages.
-int read_vspec_sample(fcomplex* fid, cdff_header& header, float offset);
+// angle. Done, or the failure the file's box told.
+outcome read_vspec_sample(fcomplex* fid, cdff_header& header, float offset);
 
 // The seed of one scan's noise from the clock's seconds and the last scan's seed, held to 0..32767.
 int32_t seed_vspec_noise();
@@ -59,8 +60,8 @@ void zero_cvector(fcomplex* vector, long n);
 // number of points is never reused. Null after "Could not allocate memory for  FID!".
 fcomplex* vspec_sample_for(long n);
 // Fills the sample FID anew from the sample file for `header` (read_vspec_sample) and clears the
-// reload mark: 1. 0 when the file could not be read (after its messages): the mark stays.
-int build_vspec_sample(cdff_header& header, float offset);
+// reload mark. When the file could not be read, the failure its box told: the mark stays.
+outcome build_vspec_sample(cdff_header& header, float offset);
 // The sample must be built again before the next scan (GS with another file, VP with another
 // parameter, a receiver gain that had to be set).
 void set_vspec_reload();

@@ -230,8 +230,11 @@ std::string print_folder(const program_folder& f) {
 // `command` naming work/none.dat, which does not exist, then a save that must not run.
 plan read_missing(const program_folder& f, const std::string& command) {
     plan p = save_to(f, f.work("out.dat"), {command + " " + f.work("none.dat") + ","});
-    p.messages = {"File [ " + f.work("none.dat") + " ] not found. No such file or directory",
-                  "Macro stopped at the failed command"};
+    p.messages = {
+        "File [ " + f.work("none.dat") +
+            " ] not found. In module FILE function IsFileCDFF Spelled correctly? Path correct? Does "
+            "the file exist? No such file or directory",
+        "Macro stopped at the failed command"};
     p.exit_status = 1;
     return p;
 }

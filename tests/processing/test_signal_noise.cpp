@@ -90,7 +90,9 @@ TEST_F(SignalNoise, NoiseFigureFromTwoRecordings) {
         {"the same file twice", warm + " " + warm, 1, "", "No Noise Figure"},
         {"one name", warm, 0, "   Could not find second file name as command line argument.", ""},
         {"three names", warm + " " + cold + " x", 0, "   NF: one word too many, \"x\"", ""},
-        {"missing file", warm + " " + path("gone.cdff"), 0, "", "Could not open file\n" + path("gone.cdff")},
+        // The reading's own box says it, and no other follows.
+        {"missing file", warm + " " + path("gone.cdff"), 0, "",
+         "File [ " + path("gone.cdff") + " ] not found."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

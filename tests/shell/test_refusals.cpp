@@ -194,7 +194,7 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         {"ZG without a sample file",
          {},
          "ZG",
-         "ZG: the sample file sample.fs could not be read; the data set is kept.",
+         "Unable to open file pointer for sample.fs.",
          road::both,
          "rows.dat",
          true},

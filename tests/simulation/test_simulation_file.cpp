@@ -297,7 +297,8 @@ TEST_F(SimulationFile, VirtualSampleLayoutAndReadBack) {
     ASSERT_EQ(read_vspec_sample_file(path("vs.sim").c_str(), headerA, values,
                                      [&](float hz, float intensity) {
                                          lines.push_back({hz, intensity});
-                                     }),
+                                     })
+                  .result(),
               1);
     EXPECT_STREQ(headerA.comment, " my sample");
     EXPECT_EQ(headerA.frequency[0], 100.0f);
@@ -334,7 +335,9 @@ TEST_F(SimulationFile, VirtualSampleWithoutIntensities) {
     vspec_sample_header values;
     int added = 0;
     ASSERT_EQ(
-        read_vspec_sample_file(path("head.sim").c_str(), headerA, values, [&](float, float) { ++added; }), 1);
+        read_vspec_sample_file(path("head.sim").c_str(), headerA, values, [&](float, float) { ++added; })
+            .result(),
+        1);
     EXPECT_EQ(added, 0);
     EXPECT_EQ(values.pw90, 3.0f);
     EXPECT_EQ(values.concentration, 1.0f);
@@ -346,7 +349,8 @@ TEST_F(SimulationFile, VirtualSampleReaderRefusesAnotherFile) {
     std::strcpy(headerA.comment, "kept");
     headerA.acquisition_mode[0] = 0;
     vspec_sample_header values;
-    EXPECT_EQ(read_vspec_sample_file(path("other.txt").c_str(), headerA, values, {}), 0);
+    const outcome read = read_vspec_sample_file(path("other.txt").c_str(), headerA, values, {});
+    EXPECT_EQ(read.reason(), "Error reading keyword in file  " + path("other.txt"));
     EXPECT_STREQ(headerA.comment, "kept");
     EXPECT_EQ(headerA.acquisition_mode[0], 1) << "the mode is set before the file is looked at";
     EXPECT_EQ(services().boxes.size(), 2u);

@@ -130,7 +130,7 @@ TEST_F(VirtualSample, AmplitudeFollowsTheSampleAndTheTipAngle) {
         SCOPED_TRACE(c.name);
         headerA.pulse_length = c.pulse;
         std::vector<fcomplex> fid(4096);
-        ASSERT_EQ(read_vspec_sample(fid.data(), headerA, 250.0f), 1);
+        ASSERT_TRUE(read_vspec_sample(fid.data(), headerA, 250.0f).ok());
         vspec_acquisition a = vspec_acquisition_of(headerA, 250.0f);
         const std::vector<fcomplex> expected = direct_line(a, 250.0, 950.0 * c.factor);
         EXPECT_LT(largest_difference(fid, expected), 1e-3);
@@ -166,10 +166,15 @@ TEST_F(VirtualSample, UnusableSamplesAddNothing) {
             write_file_bytes(file, bytes);
         }
         std::vector<fcomplex> fid(4096);
-        EXPECT_EQ(read_vspec_sample(fid.data(), headerA, 0.0f), c.message[0] == 'n' ? 1 : 0);
+        const outcome read = read_vspec_sample(fid.data(), headerA, 0.0f);
+        EXPECT_EQ(read.ok(), c.message[0] == 'n');
         EXPECT_TRUE(std::all_of(fid.begin(), fid.end(), [](fcomplex p) { return p == fcomplex(0, 0); }));
         ASSERT_EQ(services().boxes.size(), 1u);
         EXPECT_NE(services().boxes[0].text.find(c.message), std::string::npos) << services().boxes[0].text;
+        // A sample refused fails with its box's text.
+        if (!read.ok()) {
+            EXPECT_EQ(read.text(), services().boxes[0].text);
+        }
     }
 }
 
@@ -274,14 +279,14 @@ TEST_F(VirtualSample, SampleIsRebuiltOnlyWhenSomethingChanged) {
     set_vspec_file_path(path("missing.fs").c_str());
     headerA.points[0] = 256;
     ASSERT_NE(vspec_sample_for(256), nullptr);
-    EXPECT_EQ(build_vspec_sample(headerA, 0.0f), 0);
+    EXPECT_FALSE(build_vspec_sample(headerA, 0.0f).ok());
     EXPECT_TRUE(vspec_reload_pending());
     sample_file("Concentration = 2\r\nEBsensitivity = 200\r\nPW90 = 10\r\nIntensity_per_spin = 4\r\n", 250.0);
     EXPECT_TRUE(vspec_reload_pending());
     const fcomplex* fid = vspec_sample_for(256);
     ASSERT_NE(fid, nullptr);
     headerA.points[0] = 256;
-    EXPECT_EQ(build_vspec_sample(headerA, 0.0f), 1);
+    EXPECT_TRUE(build_vspec_sample(headerA, 0.0f).ok());
     EXPECT_FALSE(vspec_reload_pending());
     EXPECT_EQ(vspec_sample_for(256), fid);
     EXPECT_FALSE(vspec_reload_pending());

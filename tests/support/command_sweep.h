@@ -15,7 +15,9 @@
 
 #include "platform/headless.h"
 #include "shell/command_table.h"
+#include "shell/key_dispatch.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "shell/test_startup_fixture.h"
 #include "support/application_environment.h"
 #include "support/native_file_builder.h"
@@ -127,6 +129,22 @@ struct sweep_run {
     }
 };
 
+// One line typed at the command line of the window.
+struct window_run {
+    std::string status;              // status part 0 once the window rests
+    std::string reply;               // the command line as it stands after the line
+    std::vector<std::string> boxes;  // the boxes the line showed, each on one line
+    std::vector<std::string> asked;  // the dialogs and choosers it opened that nobody answered
+    bool settled = false;
+    // True when `reason` stands in the reply or in one of the boxes.
+    bool tells(const std::string& reason) const {
+        if (reply.find(reason) != std::string::npos) return true;
+        for (const std::string& b : boxes)
+            if (b.find(reason) != std::string::npos) return true;
+        return false;
+    }
+};
+
 // Runs lines in batch macros in-process, each run from the same start: a folder holding only the
 // data set and the program's own folder, the program's state as it starts.
 class CommandSweep : public ProgramTest {
@@ -167,6 +185,54 @@ class CommandSweep : public ProgramTest {
     }
     sweep_run run_line(sweep_data d, const std::string& line, int nan_at = -1) {
         return run_lines(d, {line}, nan_at);
+    }
+
+    // Starts the window on the data set of kind `d` (read with GA, long words typed whole) and types
+    // `line`; reports what the window says once it rests, and closes it.
+    window_run type_line(sweep_data d, const std::string& line) {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        fs::current_path(dir(), ignored);
+        fs::remove_all(work(), ignored);
+        fs::create_directories(work());
+        fs::current_path(work());
+        const std::string data = (work() / "set.dat").string();
+        write_file_bytes(data, sweep_data_bytes(d));
+        reset_program_state();
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+        set_executable_path_override(path("Release/kavo").c_str());
+        window_run run;
+        if (!start("")) return run;
+        set_two_letter_mode(0);
+        headless::type("GA " + data + "\r");
+        run.settled = settle();
+        const size_t boxes_before = headless::box_texts().size();
+        const size_t dialogs_before = headless::dialogs().size();
+        const size_t choosers_before = headless::choosers().size();
+        headless::type(line + "\r");
+        run.settled = run.settled && settle();
+        run.status = headless::status_text(0);
+        run.reply = previous_line;
+        const std::vector<std::string> boxes = headless::box_texts();
+        for (size_t i = boxes_before; i < boxes.size(); ++i) {
+            std::string text = boxes[i];
+            for (char& ch : text)
+                if (ch == '\n' || ch == '\r') ch = ' ';
+            run.boxes.push_back(text);
+        }
+        const auto& dialogs = headless::dialogs();
+        for (size_t i = dialogs_before; i < dialogs.size(); ++i)
+            if (dialogs[i].cancelled_by_driver) run.asked.push_back("dialog " + dialogs[i].name);
+        const auto& choosers = headless::choosers();
+        for (size_t i = choosers_before; i < choosers.size(); ++i)
+            if (!choosers[i].scripted) run.asked.push_back("chooser " + choosers[i].kind);
+        data_modified = 0;
+        if (hWndMain && is_window(hWndMain)) destroy_window(hWndMain);
+        set_two_letter_mode(1);
+        headless::reset();
+        fs::current_path(dir(), ignored);
+        return run;
     }
 
     // Whether `name` lies in a run's own scratch folder, a folder inside the user's temp folder; the

@@ -2,13 +2,16 @@
 // with no further word and with absurd and plain ones. Each run either ends with exit status 0 or
 // with exit status 1, a reason that says more than "<word> failed" and every file as it was. An
 // absurd word (a text, a value that is not finite, a negative or a huge one, a word after a number)
-// that a command takes stands in ACCEPTED with the reason it is valid there.
+// that a command takes stands in ACCEPTED with the reason it is valid there. A line a batch run
+// refuses is refused the same way typed in the window: its reason stands in the status bar and in
+// the reply or the box (the lines refused alike on one data set are typed once).
 #include <gtest/gtest.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,11 +70,48 @@ const std::vector<accepted_word> ACCEPTED = {
     {"brickwall", "-1", "a count of 0 or below removes the usual number of points"},
 };
 
+// Words a batch run reads otherwise than the window, and why their lines are not typed there.
+struct batch_only_word {
+    const char* command;
+    const char* why;
+};
+
+const std::vector<batch_only_word> BATCH_ONLY = {
+    {"IF", "a macro reads IF as its own statement; typed, IF is the information dialog"},
+};
+
+bool holds_word(const swept_command& c, const char* word) {
+    for (const char* w : c.entry->words)
+        if (w && strcasecmp(w, word) == 0) return true;
+    return false;
+}
+
+bool is_batch_only(const swept_command& c) {
+    for (const batch_only_word& b : BATCH_ONLY)
+        if (holds_word(c, b.command)) return true;
+    return false;
+}
+
+// The reason with every word typed after the command taken out: lines whose reasons differ only
+// in the word they name are refused the same way.
+std::string kind_of_reason(const std::string& reason, const std::string& words) {
+    std::string kind = reason;
+    size_t start = 0;
+    while (start < words.size()) {
+        const size_t end = std::min(words.find(' ', start), words.size());
+        const std::string word = words.substr(start, end - start);
+        if (!word.empty())
+            for (size_t at = kind.find(word); at != std::string::npos; at = kind.find(word, at))
+                kind.erase(at, word.size());
+        start = end + 1;
+    }
+    return kind;
+}
+
 bool is_accepted(const swept_command& c, const std::string& word) {
     for (const accepted_word& a : ACCEPTED) {
         if (std::strcmp(a.word, "*") != 0 && word != a.word) continue;
-        for (const char* w : c.entry->words)
-            if (w && strcasecmp(w, a.command) == 0) return true;
+        if (holds_word(c, a.command)) return true;
     }
     return false;
 }
@@ -84,6 +124,9 @@ TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
     std::vector<std::string> words = {""};
     words.insert(words.end(), ABSURD.begin(), ABSURD.end());
     words.insert(words.end(), NUMBERS.begin(), NUMBERS.end());
+    // Typed in the window once for each kind of reason on each data set: typing every line would
+    // more than double the sweep's time, and lines refused alike go the same way there.
+    std::set<std::string> typed_kinds;
     for (sweep_data d : kavo_test::SWEEP_DATA) {
         for (const std::string& w : words) {
             const std::string line = w.empty() ? c.word : c.word + " " + w;
@@ -100,6 +143,21 @@ TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
             EXPECT_NE(run.reason, c.word + " failed") << "SWEEP bare reason: " << line;
             EXPECT_TRUE(run.files_unchanged())
                 << "SWEEP files changed: " << line << " | " << run.reason << " |" << run.changed_files();
+            // Typed in the window, the line is refused with the same reason, in the status bar and
+            // in the reply or the box it shows. A dialog has nobody to answer it only in a batch run.
+            if (run.reason.rfind("Nobody can answer", 0) == 0 || is_batch_only(c)) continue;
+            if (!typed_kinds.insert(kavo_test::sweep_data_name(d) + ("|" + kind_of_reason(run.reason, w)))
+                     .second)
+                continue;
+            const kavo_test::window_run typed = type_line(d, line);
+            // The window asked in a dialog that a batch run does not show (it takes the values
+            // stored): nobody answers it here, and the line ends as the user's Cancel would.
+            if (!typed.asked.empty()) continue;
+            EXPECT_TRUE(typed.settled) << "SWEEP window never rests: " << line;
+            EXPECT_EQ(typed.status, run.reason) << "SWEEP window status: " << line;
+            EXPECT_TRUE(typed.boxes.empty() || typed.tells(run.reason))
+                << "SWEEP window reply: " << line << " | " << typed.reply << " | "
+                << ::testing::PrintToString(typed.boxes);
         }
     }
 }
