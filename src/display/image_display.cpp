@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "analysis/settings.h"
@@ -11,6 +12,7 @@
 #include "data/services.h"
 #include "data/shell_hooks.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
@@ -153,29 +155,55 @@ void draw_picture(DC& dc, const picture_frame& frame, plane_rows& rows) {
 
 // ---- The command and the sub-routine ----------------------------------------------------------------
 
+namespace {
+
+enum image_sub_word_code { IMAGE_USAGE, IMAGE_ACTUAL_SIZE, IMAGE_NEGATIVE, IMAGE_SQUARE };
+
+using enum sub_word_takes;
+constexpr sub_word IMAGE_SUB_WORDS[] = {
+    {{"?", "/?"}, IMAGE_USAGE, nothing, ""},
+    {{"ActualSize", "a"}, IMAGE_ACTUAL_SIZE, nothing, ""},
+    {{"NegativeImage", "negative", "n"}, IMAGE_NEGATIVE, words, "on"},
+    {{"SquareImage", "square", "s"}, IMAGE_SQUARE, words, "on"},
+};
+
+}  // namespace
+
+std::span<const sub_word> image_sub_words() {
+    return IMAGE_SUB_WORDS;
+}
+
 outcome image_command(HWND window, const char*) {
     image_options wanted = options;
     const char* word = next_command_token(OPTION_SEPARATORS);
-    if (!word) {
-        wanted.actual_size = 0;
-    } else if (is_word(word, "?") || is_word(word, "/?")) {
-        to_command_line(USAGE);
-        return outcome::replied();
-    } else if (is_word(word, "ActualSize") || is_word(word, "a")) {
-        wanted.actual_size = 1;
-    } else if (is_word(word, "NegativeImage") || is_word(word, "negative") || is_word(word, "n")) {
-        if (const outcome read =
-                read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]");
-            !read)
-            return read;
-    } else if (is_word(word, "SquareImage") || is_word(word, "square") || is_word(word, "s")) {
-        if (const outcome read = read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]");
-            !read)
-            return read;
-    } else {
-        return refuse_reply("%s", USAGE);
+    const sub_word* s = find_sub_word(IMAGE_SUB_WORDS, word);
+    if (word && !s) return refuse_reply("%s", USAGE);
+    const std::string label = s ? sub_word_label("IMAGE", *s) : "IMAGE";
+    switch (s ? s->code : -1) {
+        case -1:
+            wanted.actual_size = 0;
+            break;
+        case IMAGE_USAGE:
+            if (const outcome more = no_word_after("IMAGE", *s, OPTION_SEPARATORS); !more) return more;
+            to_command_line(USAGE);
+            return outcome::replied();
+        case IMAGE_ACTUAL_SIZE:
+            wanted.actual_size = 1;
+            break;
+        case IMAGE_NEGATIVE:
+            if (const outcome read =
+                    read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]");
+                !read)
+                return read;
+            break;
+        case IMAGE_SQUARE:
+            if (const outcome read =
+                    read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]");
+                !read)
+                return read;
+            break;
     }
-    if (const outcome more = no_word_left("IMAGE", OPTION_SEPARATORS); !more) return more;
+    if (const outcome more = no_word_left(label.c_str(), OPTION_SEPARATORS); !more) return more;
     options = wanted;
     const outcome entered = enter_image_display(window);
     redraw_after_command(window);

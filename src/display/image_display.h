@@ -5,7 +5,10 @@
 // of the main window's vertical scroll bar (0..1000; 10 makes the tallest value white).
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -16,6 +19,8 @@ struct view_context;
 // usage on the command line for "?" or a bad on/off word; otherwise the display is entered (or
 // refused) and a redraw asked for: 1.
 outcome image_command(HWND window, const char* word);
+// IMAGE's sub-words, which IMAGE dispatches from.
+std::span<const sub_word> image_sub_words();
 
 // Turns the display on: beep and "Not a Image file" (refused) for a set of fewer than 2 slices.
 // Otherwise the other sub-routines and the 2D display are left, the integrals hidden, the tallest

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "data/command_args.h"
@@ -13,6 +14,7 @@
 #include "data/numeric.h"
 #include "data/services.h"
 #include "data/shell_hooks.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
@@ -188,34 +190,51 @@ void set_insert_printer_fudge(float fudge) {
     defaults.printer_fudge = fudge;
 }
 
+namespace {
+
+enum insert_sub_word_code { INSERT_XSIZE, INSERT_YSIZE, INSERT_XPOS, INSERT_YPOS };
+
+constexpr sub_word INSERT_SUB_WORDS[] = {
+    {{"xsize"}, INSERT_XSIZE, sub_word_takes::numbers, "0.5"},
+    {{"ysize"}, INSERT_YSIZE, sub_word_takes::numbers, "0.5"},
+    {{"xpos"}, INSERT_XPOS, sub_word_takes::numbers, "0.5"},
+    {{"ypos"}, INSERT_YPOS, sub_word_takes::numbers, "0.5"},
+};
+
+}  // namespace
+
+std::span<const sub_word> insert_sub_words() {
+    return INSERT_SUB_WORDS;
+}
+
 outcome do_insert(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         enter_inserts(window);
         return outcome::done();
     }
+    // The settings in the order of the sub-words' codes, each with its highest fraction.
     struct setting {
-        const char* word;
         float* value;
         float high;
     } const settings[] = {
-        {"xsize", &defaults.x_size, 0.99f},
-        {"ysize", &defaults.y_size, 0.99f},
-        {"xpos", &defaults.x_position, 0.9f},
-        {"ypos", &defaults.y_position, 0.9f},
+        {&defaults.x_size, 0.99f},
+        {&defaults.y_size, 0.99f},
+        {&defaults.x_position, 0.9f},
+        {&defaults.y_position, 0.9f},
     };
-    for (const setting& s : settings) {
-        if (!is_word(word, s.word)) continue;
-        const char* number = next_command_token(ARG_SEPARATORS);
-        if (!number) return refuse_reply("   insert %s: the fraction is missing.", s.word);
-        double fraction = 0;
-        if (const outcome read = number_word("insert", number, -FLT_MAX, FLT_MAX, &fraction); !read)
-            return read;
-        if (const outcome more = no_word_left("insert"); !more) return more;
-        *s.value = clamp_default(static_cast<float>(fraction), s.high);
-        return outcome::done();
-    }
-    return refuse_reply("%s", " - Usage: insert [xsize / ysize / xpos / ypos ]  [fraction]");
+    const sub_word* s = find_sub_word(INSERT_SUB_WORDS, word);
+    if (!s) return refuse_reply("%s", " - Usage: insert [xsize / ysize / xpos / ypos ]  [fraction]");
+    const std::string label = sub_word_label("insert", *s);
+    const char* number = next_command_token(ARG_SEPARATORS);
+    if (!number) return refuse_reply("   insert %s: the fraction is missing.", s->names[0]);
+    double fraction = 0;
+    if (const outcome read = number_word(label.c_str(), number, -FLT_MAX, FLT_MAX, &fraction); !read)
+        return read;
+    if (const outcome more = no_word_left(label.c_str()); !more) return more;
+    const setting& set = settings[s->code];
+    *set.value = clamp_default(static_cast<float>(fraction), set.high);
+    return outcome::done();
 }
 
 // ---- The list ------------------------------------------------------------------------------------------

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "display/geometry.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
@@ -56,6 +58,8 @@ void set_insert_printer_fudge(float fudge);
 // The command insert / IS: no word enters the sub-routine; xsize, ysize, xpos, ypos with a
 // fraction set a default (1 done, 0 without the number); any other word replies with the usage (2).
 outcome do_insert(HWND window, const char* word);
+// The sub-words of insert, which it dispatches from.
+std::span<const sub_word> insert_sub_words();
 
 // ---- The list ------------------------------------------------------------------------------------------
 int has_inserts();

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/outcome.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/dialog_fields.h"
@@ -524,17 +525,32 @@ bool end_open_print_job() {
     return true;
 }
 
+namespace {
+
+enum square2d_sub_word_code { SQUARE2D_ON, SQUARE2D_OFF };
+
+constexpr sub_word SQUARE2D_SUB_WORDS[] = {
+    {{"on"}, SQUARE2D_ON, sub_word_takes::nothing, ""},
+    {{"off"}, SQUARE2D_OFF, sub_word_takes::nothing, ""},
+};
+
+}  // namespace
+
+std::span<const sub_word> square2d_sub_words() {
+    return SQUARE2D_SUB_WORDS;
+}
+
 outcome square2d_command(HWND, const char*) {
-    const char* word = next_command_token(" -=\t\r\n");
+    constexpr const char* separators = " -=\t\r\n";
+    const char* word = next_command_token(separators);
     if (!word) {
         page().square_2D = page().square_2D ? 0 : 1;
-    } else if (is_word(word, "on")) {
-        page().square_2D = 1;
-    } else if (is_word(word, "off")) {
-        page().square_2D = 0;
-    } else {
-        return refuse_reply("%s", "  - USAGE: square2d <on/off>");
+        return outcome::done();
     }
+    const sub_word* s = find_sub_word(SQUARE2D_SUB_WORDS, word);
+    if (!s) return refuse_reply("%s", "  - USAGE: square2d <on/off>");
+    if (const outcome more = no_word_after("square2d", *s, separators); !more) return more;
+    page().square_2D = s->code == SQUARE2D_ON ? 1 : 0;
     return outcome::done();
 }
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "display/view_context.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
@@ -62,6 +64,8 @@ outcome print_command(HWND window, const char* word);
 outcome start_doc_command(HWND window, const char* word);
 outcome end_doc_command(HWND window, const char* word);
 outcome square2d_command(HWND window, const char* word);
+// The sub-words of square2d, which it dispatches from.
+std::span<const sub_word> square2d_sub_words();
 
 // The Page Setup dialog ("PAGESETUP"): 1 with OK, 0 with Cancel (every value it changed back).
 int page_setup_dialog(HWND window);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 #include "processing/data_walk.h"
 #include "processing/state.h"
@@ -47,6 +49,8 @@ void free_ft_temp();
 
 // Command handlers: FT/FourierTransform, CT, BT, RT, IT and HT.
 outcome ft_command(HWND window, const char* word);
+// FT's sub-words, which FT dispatches from.
+std::span<const sub_word> ft_sub_words();
 outcome ct_command(HWND window, const char* word);
 outcome bt_command(HWND window, const char* word);
 outcome rt_command(HWND window, const char* word);

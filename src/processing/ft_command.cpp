@@ -7,6 +7,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/wait_cursor.h"
 #include "platform/fft.h"
 #include "processing/data_walk.h"
@@ -102,7 +103,7 @@ outcome ft_complex(HWND window) {
                       "  - FT Complex command with illegal second argument of %s", word);
         return refuse_reply("%s", message_buffer);
     }
-    if (const outcome more = no_word_left("FT"); !more) return more;
+    if (const outcome more = no_word_left("FT complex"); !more) return more;
     if (const outcome done = transform_outcome(complex_ft_along(d, 1)); !done) return done;
     redraw_after_command(window);
     return outcome::done();
@@ -131,35 +132,83 @@ outcome ft_complex_1D(HWND window, int exchange_halves) {
 
 }  // namespace
 
+namespace {
+
+// The dimension words are their dimensions.
+enum FT_sub_word_code {
+    FT_USAGE_WORD,
+    FT_COMPLEX,
+    FT_2D = 2,
+    FT_3D = 3,
+    FT_4D = 4,
+    FT_COMPLEX_NOSORT,
+    FT_COMPLEX_NOROTATE,
+    FT_REAL,
+    FT_SEQUENTIAL,
+    FT_HILBERT,
+    FT_INVERSE,
+};
+
+using enum sub_word_takes;
+constexpr sub_word FT_SUB_WORDS[] = {
+    {{"?", "/?"}, FT_USAGE_WORD, nothing, ""},
+    {{"complex"}, FT_COMPLEX, words, "1D"},
+    {{"2D"}, FT_2D, nothing, ""},
+    {{"3D"}, FT_3D, nothing, ""},
+    {{"4D"}, FT_4D, nothing, ""},
+    {{"complex_nosort"}, FT_COMPLEX_NOSORT, nothing, ""},
+    {{"complex_norotate"}, FT_COMPLEX_NOROTATE, nothing, ""},
+    {{"real"}, FT_REAL, nothing, ""},
+    {{"sequential"}, FT_SEQUENTIAL, nothing, ""},
+    {{"hilbert"}, FT_HILBERT, nothing, ""},
+    {{"inverse"}, FT_INVERSE, nothing, ""},
+};
+
+}  // namespace
+
+std::span<const sub_word> ft_sub_words() {
+    return FT_SUB_WORDS;
+}
+
 outcome ft_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (word && (is_word(word, "?") || is_word(word, "/?"))) return reply(FT_USAGE);
+    const sub_word* s = find_sub_word(FT_SUB_WORDS, word);
+    if (s && s->takes == nothing)
+        if (const outcome more = no_word_after("FT", *s); !more) return more;
+    if (s && s->code == FT_USAGE_WORD) return reply(FT_USAGE);
     // Without a data set the transforms have nothing to change.
     if (!show.cvNMRdata) return refuse_reply("   FT: there is no data set to transform.");
     if (!word) return ft_by_acquisition_mode(window);
-    const bool takes_more = is_word(word, "complex");
-    if (!takes_more && dimension_word(word) < 2) {
-        if (const outcome more = no_word_left("FT"); !more) return more;
-    }
-    if (is_word(word, "complex")) return ft_complex(window);
-    const int d = dimension_word(word);
-    if (d >= 2) return ft_dimension(window, d);
-    if (is_word(word, "complex_nosort")) return ft_complex_1D(window, 0);
-    if (is_word(word, "complex_norotate")) return ft_complex_1D(window, 1);
-    if (is_word(word, "real") || is_word(word, "sequential")) {
-        // These transforms have no range check of their own: a NaN would fill its row.
-        if (const outcome finite = refuse_nonfinite_in_set("FT"); !finite) return finite;
-        outcome done;
-        {
-            wait_cursor_guard busy;
-            done = is_word(word, "real") ? real_ft() : sequential_ft();
+    if (!s) return refuse_reply("%s", FT_USAGE);
+    switch (s->code) {
+        case FT_COMPLEX:
+            return ft_complex(window);
+        case FT_2D:
+        case FT_3D:
+        case FT_4D:
+            return ft_dimension(window, s->code);
+        case FT_COMPLEX_NOSORT:
+            return ft_complex_1D(window, 0);
+        case FT_COMPLEX_NOROTATE:
+            return ft_complex_1D(window, 1);
+        case FT_REAL:
+        case FT_SEQUENTIAL: {
+            // These transforms have no range check of their own: a NaN would fill its row.
+            if (const outcome finite = refuse_nonfinite_in_set("FT"); !finite) return finite;
+            outcome done;
+            {
+                wait_cursor_guard busy;
+                done = s->code == FT_REAL ? real_ft() : sequential_ft();
+            }
+            if (!done) return done;
+            redraw_after_command(window);
+            return outcome::done();
         }
-        if (!done) return done;
-        redraw_after_command(window);
-        return outcome::done();
+        case FT_HILBERT:
+            return ht_command(window, word);
+        case FT_INVERSE:
+            return it_command(window, word);
     }
-    if (is_word(word, "hilbert")) return ht_command(window, word);
-    if (is_word(word, "inverse")) return it_command(window, word);
     return refuse_reply("%s", FT_USAGE);
 }
 

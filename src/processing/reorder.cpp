@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/point_swaps.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/wait_cursor.h"
 #include "processing/data_walk.h"
 #include "processing/zero_fill.h"
@@ -353,25 +354,59 @@ outcome do_spectrum_reverse(HWND window, const char*) {
     return reversed;
 }
 
+namespace {
+
+enum switch_AB_sub_word_code {
+    SWITCH_AB_ZERO,
+    SWITCH_AB_REAL,
+    SWITCH_AB_IMAG,
+    SWITCH_AB_AIBR,
+    SWITCH_AB_ARBI
+};
+
+constexpr sub_word SWITCH_AB_SUB_WORDS[] = {
+    {{"zero", "0"}, SWITCH_AB_ZERO, sub_word_takes::nothing, ""},
+    {{"real", "ArBr"}, SWITCH_AB_REAL, sub_word_takes::nothing, ""},
+    {{"imag", "AiBi"}, SWITCH_AB_IMAG, sub_word_takes::nothing, ""},
+    {{"AiBr"}, SWITCH_AB_AIBR, sub_word_takes::nothing, ""},
+    {{"ArBi"}, SWITCH_AB_ARBI, sub_word_takes::nothing, ""},
+};
+
+}  // namespace
+
+std::span<const sub_word> switch_AB_sub_words() {
+    return SWITCH_AB_SUB_WORDS;
+}
+
 outcome do_switch_AB(HWND window, const char*) {
-    const char* word = next_command_token(" \r\n");
-    if (!word) {
-        if (get_arrayed_level() != LEVEL_PAIRWISE)
-            return refuse_reply("  - SwitchAB works only in PairWise Complex Arrayed Mode");
-        switch_AB_full();
-    } else if (is_word(word, "zero") || is_word(word, "0")) {
-        if (ab_switched != 1) return outcome::done();
-        switch_AB_full();
-    } else if (is_word(word, "real") || is_word(word, "ArBr")) {
-        switch_AB_real();
-    } else if (is_word(word, "imag") || is_word(word, "AiBi")) {
-        switch_AB_imag();
-    } else if (is_word(word, "AiBr")) {
-        switch_AiBr();
-    } else if (is_word(word, "ArBi")) {
-        switch_ArBi();
-    } else {
-        return refuse_reply("  - Illegal argument in SwitchAB command.");
+    constexpr const char* separators = " \r\n";
+    const char* word = next_command_token(separators);
+    const sub_word* s = find_sub_word(SWITCH_AB_SUB_WORDS, word);
+    if (word && !s) return refuse_reply("  - Illegal argument in SwitchAB command.");
+    if (s)
+        if (const outcome more = no_word_after("SwitchAB", *s, separators); !more) return more;
+    switch (s ? s->code : -1) {
+        case -1:
+            if (get_arrayed_level() != LEVEL_PAIRWISE)
+                return refuse_reply("  - SwitchAB works only in PairWise Complex Arrayed Mode");
+            switch_AB_full();
+            break;
+        case SWITCH_AB_ZERO:
+            if (ab_switched != 1) return outcome::done();
+            switch_AB_full();
+            break;
+        case SWITCH_AB_REAL:
+            switch_AB_real();
+            break;
+        case SWITCH_AB_IMAG:
+            switch_AB_imag();
+            break;
+        case SWITCH_AB_AIBR:
+            switch_AiBr();
+            break;
+        case SWITCH_AB_ARBI:
+            switch_ArBi();
+            break;
     }
     redraw_after_command(window);
     return outcome::done();

@@ -5,8 +5,11 @@
 // (BS, BV).
 #pragma once
 
+#include <span>
+
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 #include "processing/state.h"
 
@@ -67,5 +70,6 @@ outcome do_shuffle(HWND window, const char* word);           // shuffle
 outcome do_unshuffle(HWND window, const char* word);         // unshuffle
 outcome do_spectrum_reverse(HWND window, const char* word);  // SR, SpectrumReverse [1D / 2D / 3D / 4D]
 outcome do_switch_AB(HWND window, const char* word);         // SwitchAB, AB [zero / real / imag / ...]
+std::span<const sub_word> switch_AB_sub_words();             // SwitchAB's sub-words
 outcome bs_command(HWND window, const char* word);           // BS
 outcome bv_command(HWND window, const char* word);           // BV

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "data/text_util.h"
 #include "data/view_range.h"
 #include "data/wait_cursor.h"
@@ -92,23 +94,40 @@ struct work_vector {
 
 // ---- SUM -------------------------------------------------------------------------------------------
 
+namespace {
+
+enum SUM_sub_word_code { SUM_PLANES };
+
+constexpr sub_word SUM_SUB_WORDS[] = {
+    {{"planes"}, SUM_PLANES, sub_word_takes::numbers, "1 2"},
+};
+
+}  // namespace
+
+std::span<const sub_word> sum_sub_words() {
+    return SUM_SUB_WORDS;
+}
+
 outcome sum_command(HWND window, const char*, leave_2D_action leave) {
     const char* word = next_command_token(SUM_SEPARATORS);
     if (!word) return sum_slices(window, 1, headerA.points[1], leave);
-    const bool planes = is_word(word, "planes");
+    const sub_word* s = find_sub_word(SUM_SUB_WORDS, word);
+    const bool planes = s && s->code == SUM_PLANES;
+    // A refusal names the command and its sub-word, if any.
+    const std::string label = s ? sub_word_label("SUM", *s) : "SUM";
     const char* first_word = planes ? next_command_token(SUM_SEPARATORS) : word;
     const char* last_word = first_word ? next_command_token(SUM_SEPARATORS) : nullptr;
     // Whole numbers; a first of 0 or below takes them all, the range is checked against the set.
     long first = 1, last = headerA.points[planes ? 2 : 1];
     if (first_word) {
-        if (const outcome read = integer_word("SUM", first_word, LONG_MIN, LONG_MAX, &first); !read)
+        if (const outcome read = integer_word(label.c_str(), first_word, LONG_MIN, LONG_MAX, &first); !read)
             return read;
     }
     if (last_word) {
-        if (const outcome read = integer_word("SUM", last_word, LONG_MIN, LONG_MAX, &last); !read)
+        if (const outcome read = integer_word(label.c_str(), last_word, LONG_MIN, LONG_MAX, &last); !read)
             return read;
     }
-    if (const outcome more = no_word_left("SUM", SUM_SEPARATORS); !more) return more;
+    if (const outcome more = no_word_left(label.c_str(), SUM_SEPARATORS); !more) return more;
     return planes ? sum_planes(window, first, last) : sum_slices(window, first, last, leave);
 }
 

@@ -6,7 +6,10 @@
 // refusal leaves the data set as it was.
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // How the caller leaves the 2D display before a command makes one slice of the data set (the
@@ -16,6 +19,8 @@ using leave_2D_action = void (*)(HWND window);
 // SUM / SU: no word sums every slice; "planes" [first [last]] sums planes of a 3D set; otherwise
 // first [last] (default the last slice). Done, or refused or failed.
 outcome sum_command(HWND window, const char* word, leave_2D_action leave);
+// SUM's sub-words, which SUM dispatches from.
+std::span<const sub_word> sum_sub_words();
 // The sum of slices first..last (one-based; first <= 0 takes every slice) replaces the data set
 // as its one slice. A range outside the slices is refused, a slice that cannot be read fails;
 // either way the data set stays unchanged.

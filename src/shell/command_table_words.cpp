@@ -272,7 +272,7 @@ constexpr command_entry WORDS[] = {
     {{"A7"}, plain, "start_link", 7, link_string_action},  // 17
     {{"A8"}, plain, "start_link", 8, link_string_action},  // 18
     {{"A9"}, plain, "start_link", 9, link_string_action},  // 19
-    {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, handler_action<do_switch_AB>},  // 20
+    {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, handler_action<do_switch_AB>, read_by_action, switch_AB_sub_words},  // 20
     {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>, no_words},  // 21
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>, no_words},  // 23
@@ -384,7 +384,7 @@ constexpr command_entry WORDS[] = {
     {{"FP"}, pass, "plafid", 0, handler_action<play_fid_command>, no_words},  // 129
     {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>, no_words},  // 130
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>, no_words},  // 131
-    {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
+    {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>, read_by_action, ft_sub_words},  // 132
     {{"FV"}, redraw, "choose_peak_font_ver", 0, handler_action<choose_peak_font_ver>},  // 133
     {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, fix_baseline_action},  // 134
     {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
@@ -413,7 +413,7 @@ constexpr command_entry WORDS[] = {
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, handler_action<read_ini_command>},  // 158
     {{"IN"}, pass, "inline: link increment", 0, link_increment_action, no_words},  // 159
     {{"IP"}, pass, "set_2D_contour_mode", 0, plot_2D_action, no_words},  // 160
-    {{"IS", "insert"}, pass, "do_insert", 0, handler_action<do_insert>},  // 161
+    {{"IS", "insert"}, pass, "do_insert", 0, handler_action<do_insert>, read_by_action, insert_sub_words},  // 161
     {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>, no_words},  // 162
     {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action, no_words},  // 163
     {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>},  // 164
@@ -458,7 +458,7 @@ constexpr command_entry WORDS[] = {
     {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>, no_words},  // 203
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>, no_words},  // 204
     {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>, no_words},  // 205
-    {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>},  // 206
+    {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>, read_by_action, image_sub_words},  // 206
     {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209
@@ -529,7 +529,7 @@ constexpr command_entry WORDS[] = {
     {{"SD"}, redraw, "quick_display", 0, quick_display_action, no_words},  // 274
     {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>, no_words},  // 275
     {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>, no_words},  // 276
-    {{"square2d"}, pass, "do_square2d", 0, handler_action<square2d_command>},  // 277
+    {{"square2d"}, pass, "do_square2d", 0, handler_action<square2d_command>, read_by_action, square2d_sub_words},  // 277
     {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>, no_words},  // 278
     {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
     {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>, no_words},  // 280
@@ -557,7 +557,7 @@ constexpr command_entry WORDS[] = {
     {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>, no_words},  // 302
     {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>, no_words},  // 303
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, handler_action<substitute_command>},  // 304
-    {{"SUM", "SU"}, pass, "sum_command", 0, sum_action},  // 305
+    {{"SUM", "SU"}, pass, "sum_command", 0, sum_action, read_by_action, sum_sub_words},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, handler_action<symmetrize_command>},  // 306
     {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>, no_words},  // 307
     {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>, no_words},  // 308

@@ -108,7 +108,7 @@ TEST_F(SliceArithmetic, SumRefusesWithTheDataSetUnchanged) {
         {"SUM abc", 8, 1, {}, "   SUM: \"abc\" is not a whole number"},    // not all slices, as 0 would be
         {"SUM 1 nan", 8, 1, {}, "   SUM: \"nan\" is not a whole number"},
         {"SUM 1 8 8", 8, 1, {}, "   SUM: one word too many, \"8\""},
-        {"SUM planes x", 4, 3, {}, "   SUM: \"x\" is not a whole number"},
+        {"SUM planes x", 4, 3, {}, "   SUM planes: \"x\" is not a whole number"},
         {"SUM", 1, 1, {"Not a 2D File!"}, ""},
         {"SUM", 4, 2, {"Summing slices of a 2D file not supported for a 3D file!"}, ""},
         {"SUM planes", 4, 1, {"Summing planes only supported for 3D files!"}, ""},

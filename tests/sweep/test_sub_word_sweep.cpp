@@ -38,10 +38,17 @@ void PrintTo(const swept_sub_word& c, std::ostream* out) {
     *out << c.command << " " << c.sub->names[0];
 }
 
-// Whether `reason` names the command (by any of its words) and the sub-word, as "DT insertrow".
+std::string lower(std::string text) {
+    for (char& ch : text) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+// Whether `reason` names the command (by any of its words, in any case) and the sub-word, as
+// "DT insertrow".
 bool names_sub_word(const swept_sub_word& c, const std::string& reason) {
     for (const char* w : c.entry->words)
-        if (w && reason.find(std::string(w) + " " + c.sub->names[0]) != std::string::npos) return true;
+        if (w && lower(reason).find(lower(std::string(w) + " " + c.sub->names[0])) != std::string::npos)
+            return true;
     return false;
 }
 
@@ -74,6 +81,11 @@ const std::vector<accepted_word> ACCEPTED = {
     {"PI", "-cosy", "-1", "a phase increment is any angle, negative too"},
     {"EM", "2D", "-1", "a negative line broadening sharpens lines"},
     {"GM", "2D", "-1", "the Gaussian window takes a negative line broadening"},
+    {"SUM", "planes", "-1", "a first plane of 0 or below sums them all"},
+    {"insert", "xsize", "-1", "a fraction below 0.01 is held at 0.01"},
+    {"insert", "ysize", "-1", "a fraction below 0.01 is held at 0.01"},
+    {"insert", "xpos", "-1", "a fraction below 0.01 is held at 0.01"},
+    {"insert", "ypos", "-1", "a fraction below 0.01 is held at 0.01"},
 };
 
 // Lines a sub-word needs before it.
@@ -100,10 +112,10 @@ struct never_working {
 };
 
 const std::vector<never_working> NEVER_WORKING = {
-    {"EM", "3D", "the sweep has no 3D set"},
-    {"EM", "4D", "the sweep has no 4D set"},
-    {"GM", "3D", "the sweep has no 3D set"},
-    {"GM", "4D", "the sweep has no 4D set"},
+    {"EM", "3D", "the sweep has no 3D set"},      {"EM", "4D", "the sweep has no 4D set"},
+    {"GM", "3D", "the sweep has no 3D set"},      {"GM", "4D", "the sweep has no 4D set"},
+    {"SUM", "planes", "the sweep has no 3D set"}, {"FT", "3D", "the sweep has no 3D set"},
+    {"FT", "4D", "the sweep has no 4D set"},
 };
 
 // Whether `command` is a word of the swept sub-word's entry and `sub` its sub-word ("*" any).
