@@ -152,8 +152,9 @@ class CommandSweep : public ProgramTest {
     // The folder the runs work in, which each run empties first.
     std::filesystem::path work() const { return dir() / "work"; }
 
-    // Runs `lines` after "GA <data set>" in a batch macro and reports how the run ended.
-    sweep_run run_lines(sweep_data d, const std::vector<std::string>& lines, int nan_at = -1) {
+    // Empties the work folder, makes it the current folder and writes the data set of kind `d`
+    // into it; returns the data set's path.
+    std::string fresh_work_folder(sweep_data d, int nan_at = -1) {
         namespace fs = std::filesystem;
         std::error_code ignored;
         fs::current_path(dir(), ignored);
@@ -162,6 +163,14 @@ class CommandSweep : public ProgramTest {
         fs::current_path(work());
         const std::string data = (work() / "set.dat").string();
         write_file_bytes(data, sweep_data_bytes(d, nan_at));
+        return data;
+    }
+
+    // Runs `lines` after "GA <data set>" in a batch macro and reports how the run ended.
+    sweep_run run_lines(sweep_data d, const std::vector<std::string>& lines, int nan_at = -1) {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        const std::string data = fresh_work_folder(d, nan_at);
         const std::string macro = path("sweep.mac");
         std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + data + ",\n";
         for (const std::string& l : lines) text += l + ",\n";
@@ -192,12 +201,7 @@ class CommandSweep : public ProgramTest {
     window_run type_line(sweep_data d, const std::string& line) {
         namespace fs = std::filesystem;
         std::error_code ignored;
-        fs::current_path(dir(), ignored);
-        fs::remove_all(work(), ignored);
-        fs::create_directories(work());
-        fs::current_path(work());
-        const std::string data = (work() / "set.dat").string();
-        write_file_bytes(data, sweep_data_bytes(d));
+        const std::string data = fresh_work_folder(d);
         reset_program_state();
         headless::reset();
         headless::echo_unscripted_boxes(false);
