@@ -39,10 +39,8 @@ void shift_add(fcomplex* data, const fcomplex* buffer, int n, bool add) {
 }
 
 outcome say(const char* format, int a, int b) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, a, b);
-    std::strncat(message_buffer, "\nThey must be the same",
-                 MESSAGE_BUFFER_SIZE - std::strlen(message_buffer) - 1);
-    return fail_with_box(message_buffer);
+    const std::string text = formatted_text(format, a, b) + "\nThey must be the same";
+    return fail_with_box(text.c_str());
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ void release(slot& s) {
 }
 
 outcome warn_level(int level) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Arrayed mode level = %d", level);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text("Not supported for Arrayed mode level = %d", level).c_str());
 }
 
 outcome store(int which) {
@@ -85,18 +84,17 @@ outcome slots_fit(bool matrices, int n, int rows) {
     for (int i = 0; i < 2; ++i) {
         const int held = matrices ? slots[i].matrix_points : slots[i].vector_points;
         if (held != n) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "Pts1d = %d\nBuffer %d Points = %d\n They must be equal.", n, i + 1, held);
-            return fail_with_box(message_buffer);
+            return fail_with_box(
+                formatted_text("Pts1d = %d\nBuffer %d Points = %d\n They must be equal.", n, i + 1, held)
+                    .c_str());
         }
     }
     // A matrix of other slices would be walked past its rows.
     for (int i = 0; matrices && i < 2; ++i) {
         if (slots[i].matrix_rows != rows) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "Slices = %d\nBuffer %d Slices = %d\n They must be equal.", rows, i + 1,
-                          slots[i].matrix_rows);
-            return fail_with_box(message_buffer);
+            return fail_with_box(formatted_text("Slices = %d\nBuffer %d Slices = %d\n They must be equal.",
+                                                rows, i + 1, slots[i].matrix_rows)
+                                     .c_str());
         }
     }
     return outcome::done();

@@ -70,9 +70,9 @@ void warn(const char* format, ...) {
 outcome fail_warn(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
+    const std::string text = formatted_text_v(format, args);
     va_end(args);
-    return fail_with_box(message_buffer);
+    return fail_with_box(text.c_str());
 }
 
 outcome warn_cannot_write(const char* path, int reason) {
@@ -87,6 +87,5 @@ outcome warn_save_failed(const char* format, const char* path, int reason) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
     std::string text = std::string(message_buffer) + "Disk Full ???";
     if (reason != 0) (text += '\n') += refusal_text(reason);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
-    return fail_with_box(message_buffer);
+    return fail_with_box(text.c_str());
 }

@@ -440,14 +440,15 @@ outcome FileRead(HWND window, const char* path) {
     int reason = 0;
     std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "File [ %s ] not found.\nIn Module FILE function FileRead\n"
-                      "Spelled correctly?\nPath correct?\nDoes the file exist?\n%s",
-                      path, refusal_text(reason).c_str());
+        const std::string text = formatted_text(
+            "File [ %s ] not found.\nIn Module FILE function FileRead\nSpelled correctly?\nPath "
+            "correct?\nDoes the "
+            "file exist?\n%s",
+            path, refusal_text(reason).c_str());
         // A file-name stepping ends quietly at the first name that is missing.
-        if (get_name_step_count() != 0) return outcome::failed(message_buffer, told_by::status);
+        if (get_name_step_count() != 0) return outcome::failed(text, told_by::status);
         message_beep(0);
-        return fail_with_box(message_buffer);
+        return fail_with_box(text.c_str());
     }
     // The data set in memory stays as it is until the whole file has been read.
     const cdff_header kept = headerA;
@@ -464,8 +465,8 @@ outcome FileRead(HWND window, const char* path) {
     if (type == 0) return refused(outcome::failed(WRONG_KEY_WORD, told_by::box).as_shown());
     if (!read_header_of_type(stream, type)) {
         if (type == 1 || type == 2) return refused(fail_warn("Could not read the header of file\n%s", path));
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not read the header of file %s", path);
-        return refused(outcome::failed(message_buffer, told_by::status));
+        return refused(
+            outcome::failed(formatted_text("Could not read the header of file %s", path), told_by::status));
     }
     const int level = process_type_level(headerA.validate_process_type());
     const int old_level = get_arrayed_level();
@@ -480,9 +481,8 @@ outcome FileRead(HWND window, const char* path) {
     const int buffers = read_saved_buffer_data(stream);
     std::fclose(stream);
     if (!buffers) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The buffers saved with file %s could not be read.", path);
-        return outcome::failed(message_buffer, told_by::status);
+        return outcome::failed(formatted_text("The buffers saved with file %s could not be read.", path),
+                               told_by::status);
     }
     if (headerA.hdr_type == 3 && JCAMPDXB_buffers_announced() && !has_buffer_list_owner())
         to_status_bar(0, "Buffers not read: BU is not available yet");

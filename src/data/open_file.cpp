@@ -168,9 +168,10 @@ read_result read_without_questions(HWND window, const char* path) {
     if (kind == 1) {
         if (slice_index > 0 && headerA.points[1] > 1 && get_arrayed_level() == LEVEL_NONE) {
             if (get_slice(window, path, slice_index)) return {outcome::done(), true};
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Slice %d of %s could not be read.",
-                          slice_index + 1, path);
-            return {outcome::failed(message_buffer, told_by::status), true, true};
+            return {
+                outcome::failed(formatted_text("Slice %d of %s could not be read.", slice_index + 1, path),
+                                told_by::status),
+                true, true};
         }
         if (const outcome read = read_file_or_tell(window, path, "Could not read file %s! -1"); !read)
             return {read, true};

@@ -1,6 +1,7 @@
 #include "data/outcome.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -50,4 +51,24 @@ outcome outcome::with_reason(const std::string& reason) const {
     outcome o = *this;
     o.reason_ = one_line(reason);
     return o;
+}
+
+std::string formatted_text_v(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    const int n = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (n <= 0) return {};
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+std::string formatted_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatted_text_v(format, args);
+    va_end(args);
+    return text;
 }

@@ -11,6 +11,7 @@
 // someone else to read; a box a helper shows is the reason of the outcome it returns.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 enum class ending : unsigned char { done, refused, failed, cancelled };
@@ -71,3 +72,8 @@ class outcome {
     std::string text_;
     std::string reason_;
 };
+
+// `format` filled in printf-style, as a text of its own: an outcome's text is made with it, never
+// in a buffer another part of the program shares.
+std::string formatted_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted_text_v(const char* format, va_list args);

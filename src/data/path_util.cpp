@@ -112,9 +112,7 @@ outcome compose_command_path(char* out, std::initializer_list<const char*> parts
     std::string joined;
     for (const char* part : parts) joined += part ? part : "";
     if (joined.size() >= static_cast<size_t>(PATH_SIZE)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, PATH_TOO_LONG_MESSAGE, PATH_SIZE - 1,
-                      joined.c_str());
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text(PATH_TOO_LONG_MESSAGE, PATH_SIZE - 1, joined.c_str()).c_str());
     }
     std::memcpy(out, joined.c_str(), joined.size() + 1);
     return outcome::done();

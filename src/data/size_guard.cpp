@@ -48,16 +48,14 @@ outcome data_set_fits(const int32_t points[4], int copies, const char* closing) 
     if (bytes >= 0 && bytes <= limit) return outcome::done();
     char need[32], half[32];
     format_size(half, sizeof half, limit);
-    if (bytes < 0) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Data set too large: %d x %d x %d x %d points are more than can be counted.\n%s",
-                      points[0], points[1], points[2], points[3], closing);
-    } else {
-        format_size(need, sizeof need, bytes);
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Data set too large: %d x %d x %d x %d points need %s;\n"
-                      "at most %s (half of the memory of this machine) may be used.\n%s",
-                      points[0], points[1], points[2], points[3], need, half, closing);
-    }
-    return fail_with_box(message_buffer);
+    if (bytes < 0)
+        return fail_with_box(
+            formatted_text("Data set too large: %d x %d x %d x %d points are more than can be counted.\n%s",
+                           points[0], points[1], points[2], points[3], closing)
+                .c_str());
+    format_size(need, sizeof need, bytes);
+    return fail_with_box(formatted_text("Data set too large: %d x %d x %d x %d points need %s;\n"
+                                        "at most %s (half of the memory of this machine) may be used.\n%s",
+                                        points[0], points[1], points[2], points[3], need, half, closing)
+                             .c_str());
 }

@@ -21,8 +21,7 @@ long slice_count() {
 }
 
 outcome slice_read_error(long n) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading slice number %ld", n + 1);
-    return outcome::failed(message_buffer, told_by::box);
+    return outcome::failed(formatted_text("Error reading slice number %ld", n + 1), told_by::box);
 }
 
 // Makes slice n current and shown. When it cannot be read, the slice shown before stays current

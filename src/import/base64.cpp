@@ -178,8 +178,7 @@ constexpr const char* USAGE = "  Usage: base64 [ -e / -d ] < File_In > < File_Ou
 constexpr const char* USAGE_NAMES = "  Usage: base64  [ -e / -d ] < File_In > < File_Out >";
 
 outcome warn(const std::string& text) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
-    return outcome::failed(message_buffer, told_by::box);
+    return outcome::failed(formatted_text("%s", text.c_str()), told_by::box);
 }
 
 const char* decode_failure(int result) {

@@ -129,9 +129,9 @@ outcome copy_whole(const char* source, const std::string& target) {
     ok = ok && !std::ferror(in) && out.commit();
     if (in) std::fclose(in);
     if (ok) return outcome::done();
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Unable to open output file\n%s\nfor writing!\n%s",
-                  target.c_str(), refusal_text(in ? out.error() : reason).c_str());
-    return refuse_with_box(message_buffer);
+    return refuse_with_box(formatted_text("Unable to open output file\n%s\nfor writing!\n%s", target.c_str(),
+                                          refusal_text(in ? out.error() : reason).c_str())
+                               .c_str());
 }
 
 void remove_folder(const std::string& folder) {
@@ -147,8 +147,7 @@ void remove_folder(const std::string& folder) {
 outcome report_failure(const char* message, const char* path) {
     if (!*message)
         return outcome::failed(std::string("Import: ") + path + " was not imported.", told_by::status);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to import\n%s", message);
-    return refuse_with_box(message_buffer);
+    return refuse_with_box(formatted_text("Failed to import\n%s", message).c_str());
 }
 
 // The driver's code of the format translated into *code (0 when it failed, with the reason).

@@ -48,8 +48,7 @@ sample_kind kind_of(int word_type) {
 }
 
 outcome warn(const char* format, const char* path) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(format, path).c_str());
 }
 
 // Reads `values` numbers from the stream's position into the row: all real parts, or real and
@@ -86,10 +85,10 @@ outcome read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pa
     const int64_t size = file_length(file);
     if (bytes_to_skip < 0 || bytes_to_skip > size) {
         std::fclose(file);
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Bytes to skip (%d) lie outside the file of %lld bytes:\n%s\nFile not read.",
-                      bytes_to_skip, static_cast<long long>(size), path);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Bytes to skip (%d) lie outside the file of %lld bytes:\n%s\nFile not read.",
+                           bytes_to_skip, static_cast<long long>(size), path)
+                .c_str());
     }
     const sample_kind kind = kind_of(word_type);
     const int64_t point_bytes = sample_bytes(kind) * (complex_pairs ? 2 : 1);
@@ -103,9 +102,7 @@ outcome read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pa
         !fits) {
         std::fclose(file);
         if (fits.shown()) return fits;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s holds more values than a data set may have.",
-                      path);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("%s holds more values than a data set may have.", path).c_str());
     }
     fcomplex** table = alloc_cvmx(1, n);
     if (!table) {

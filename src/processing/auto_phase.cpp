@@ -160,11 +160,12 @@ outcome make_AP_data(const fcomplex* v, long N, const char* command = "AP") {
     const long L = N / f;
     const long I = AP_ignore_pts >= 0 ? AP_ignore_pts : long(double(L) * AP_end_percent / 100.0);
     if (I >= L / 2) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "IgnorePts set to more than half reduced data buffer size.\nSet to -1 for auto please."
-                      "\n Current Buffer size = %d",
-                      int(L));
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text(
+                "IgnorePts set to more than half reduced data buffer size.\nSet to -1 for auto please."
+                "\n Current Buffer size = %d",
+                int(L))
+                .c_str());
     }
     AP_data = alloc_zcvector(L);
     if (!AP_data) return fail_with_box("Failed to allocate memory for reduced data buffer.");

@@ -46,13 +46,11 @@ bool whole_number(const char* word, long* value) {
 }
 
 outcome refuse(const char* format, const char* path) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(format, path).c_str());
 }
 
 outcome refuse_line(const char* format, int line, const char* path) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, line, path);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(format, line, path).c_str());
 }
 
 bool is_blank(const char* line) {
@@ -72,9 +70,7 @@ class template_reader {
         *table = static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(segments_)));
         *count = *table ? segments_ : 0;
         if (!*table) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments",
-                          segments_);
-            return fail_with_box(message_buffer);
+            return fail_with_box(formatted_text("Not enough memory for %d segments", segments_).c_str());
         }
         std::memset(*table, 0, sizeof(baseline_segment) * size_t(segments_));
         for (int j = 0; j < segments_; ++j) {

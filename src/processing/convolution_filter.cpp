@@ -68,9 +68,9 @@ int data_to_filter_buffer(const fcomplex* v, long n) {
 outcome filter_buffer_to_data(fcomplex* v, long n) {
     if (!convolution_filter) return fail_with_box("No data in buffer.");
     if (convolution_filter_size != n) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Buffer size = %ld\nData size = %ld\nThey must be equal", convolution_filter_size, n);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("Buffer size = %ld\nData size = %ld\nThey must be equal",
+                                            convolution_filter_size, n)
+                                 .c_str());
     }
     if (!v) return outcome::failed("BD: there is no data set to take the buffer.", told_by::status);
     std::copy(convolution_filter, convolution_filter + n, v);
@@ -173,9 +173,8 @@ outcome apply_convolution_filter() {
         for (long k = 0; k < n; ++k) row[k] *= filter[k].real();
     });
     if (rows < 0) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Arrayed mode level = %d",
-                      get_arrayed_level());
-        return refuse_with_box(message_buffer);
+        return refuse_with_box(
+            formatted_text("Not supported for Arrayed mode level = %d", get_arrayed_level()).c_str());
     }
     data_modified = 1;
     return outcome::done();

@@ -247,14 +247,12 @@ outcome line_walk_done(line_walk_result r, int d, const char* what, const char* 
         case LINES_DONE:
             return outcome::done();
         case LINES_NO_MEMORY:
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "Memory alloction failure for cvdata in %s function.", function);
-            return fail_with_box(message_buffer);
+            return fail_with_box(
+                formatted_text("Memory alloction failure for cvdata in %s function.", function).c_str());
         case LINES_BAD_LEVEL:
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "%s in %s dimension not supported in Arrayed mode level %d", what,
-                          dimension_ordinal(d), get_arrayed_level());
-            return fail_with_box(message_buffer);
+            return fail_with_box(formatted_text("%s in %s dimension not supported in Arrayed mode level %d",
+                                                what, dimension_ordinal(d), get_arrayed_level())
+                                     .c_str());
         default:
             return outcome::failed(std::string(what) +
                                        ": the data set does not hold the header's count of points in the " +
@@ -298,9 +296,8 @@ bool finite_argument(const char* word, double* value) {
 }
 
 outcome refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s %s\n%s\n%s", command, word ? word : "", reason,
-                  usage);
-    const outcome why = refuse_with_box(message_buffer);
+    const outcome why =
+        refuse_with_box(formatted_text("%s %s\n%s\n%s", command, word ? word : "", reason, usage).c_str());
     to_command_line(usage);
     return why;
 }

@@ -202,11 +202,9 @@ long nonfinite_points_in_set();
 // The warning of a command that does not serve the current level; `format` holds one %d for it.
 // Returns the refusal.
 [[nodiscard]] inline outcome refuse_level(const char* format, int level) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    return refuse_with_box(message_buffer);
+    return refuse_with_box(formatted_text(format, level).c_str());
 }
 // The same warning as the failure of a command that tried: returns the failure.
 [[nodiscard]] inline outcome fail_level(const char* format, int level) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(format, level).c_str());
 }

@@ -189,15 +189,14 @@ outcome eliminate_dispersion(int mode, float width, dispersion_minimiser minimis
     });
     ed_vector = nullptr;
     if (rows > 0 && worse > 0) {
-        if (rows == 1)
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "The dispersion fit would leave the spectrum worse.\nThe data are unchanged.");
-        else
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "The dispersion fit would leave %ld of %ld spectra worse.\nThose are unchanged.",
-                          worse, rows);
-        if (worse == rows) return fail_with_box(message_buffer);
-        warning_box(message_buffer);
+        const std::string text =
+            rows == 1
+                ? std::string("The dispersion fit would leave the spectrum worse.\nThe data are unchanged.")
+                : formatted_text(
+                      "The dispersion fit would leave %ld of %ld spectra worse.\nThose are unchanged.", worse,
+                      rows);
+        if (worse == rows) return fail_with_box(text.c_str());
+        warning_box(text.c_str());
     }
     if (rows <= 0) return outcome::failed("ED: there is no data set to correct.", told_by::status);
     if (failed) return outcome::failed("ED: the dispersion line could not be fitted.", told_by::status);

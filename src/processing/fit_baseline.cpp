@@ -249,9 +249,8 @@ int find_baseline(fcomplex* v, long count, int mode, int n, float f, int templat
         FB_segments =
             static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(FB_segment_count)));
         if (!FB_segments) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments",
-                          FB_segment_count);
-            failed = fail_with_box(message_buffer);
+            failed =
+                fail_with_box(formatted_text("Not enough memory for %d segments", FB_segment_count).c_str());
             FB_segment_count = 0;
             return -1;
         }

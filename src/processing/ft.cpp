@@ -55,12 +55,12 @@ outcome stays_finite(double largest, long m) {
     if (largest * 2.0 * double(std::max(m, 1L)) <= double(FLT_MAX)) return outcome::done();
     // A NaN or an infinity would fill the whole row it is transformed with.
     if (!std::isfinite(largest)) return refuse_nonfinite_in_set("FT");
-    std::snprintf(
-        message_buffer, MESSAGE_BUFFER_SIZE,
-        "The data are too large to transform: their largest value, %g, times the %ld points\n"
-        "would lie beyond the range of floats. Scale them down first (DIVIDE).\nFT process aborted.",
-        largest, m);
-    return fail_with_box(message_buffer);
+    return fail_with_box(
+        formatted_text(
+            "The data are too large to transform: their largest value, %g, times the %ld points\n"
+            "would lie beyond the range of floats. Scale them down first (DIVIDE).\nFT process aborted.",
+            largest, m)
+            .c_str());
 }
 
 outcome transform_stays_finite(long m) {
@@ -248,9 +248,8 @@ const fcomplex* forward_lines(fcomplex* lines, fcomplex* results, long m, long c
 outcome complex_ft_along(int d, int exchange_halves) {
     const int32_t m = headerA.points[d - 1];
     if (!is_power_of_two(m)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Data must be power of 2 in the %s dimension",
-                      dimension_ordinal(d));
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Data must be power of 2 in the %s dimension", dimension_ordinal(d)).c_str());
     }
     if (const outcome finite = transform_stays_finite(m); !finite) return finite;
     // A transform that fails (the library cannot be opened) fails on the first block: the command

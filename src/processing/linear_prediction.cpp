@@ -479,9 +479,8 @@ namespace {
 constexpr int MAX_LP_ORDER = 512;
 
 outcome refuse_order(int order) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Points to use (ndim): %d\nmust be at most %d", order,
-                  MAX_LP_ORDER);
-    return fail_with_box(message_buffer);
+    return fail_with_box(
+        formatted_text("Points to use (ndim): %d\nmust be at most %d", order, MAX_LP_ORDER).c_str());
 }
 
 }  // namespace
@@ -490,18 +489,16 @@ outcome checkLinPredFrst(long npt) {
     if (matDimen > MAX_LP_ORDER) return refuse_order(matDimen);
     if (matDimen < 1) {
         // An order below one would give the matrix and the work block no size.
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "matDimen = %d\nmatDimen less than one", matDimen);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("matDimen = %d\nmatDimen less than one", matDimen).c_str());
     }
     if (maxNumSig > matDimen) return fail_with_box("maxNumSig greater than matDimen");
     if (FirstPoint < 0) return fail_with_box("First point less than zero");
     if (npt - FirstPoint <= 2L * matDimen) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "matDimen = %d\nnpt = %ld\nFirstPoint = %d\n"
-                      "matDimen * 2     is greater than     npt - FirstPoint"
-                      "\n\nThe matrix math fails in this case.",
-                      matDimen, npt, FirstPoint);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("matDimen = %d\nnpt = %ld\nFirstPoint = %d\n"
+                                            "matDimen * 2     is greater than     npt - FirstPoint"
+                                            "\n\nThe matrix math fails in this case.",
+                                            matDimen, npt, FirstPoint)
+                                 .c_str());
     }
     return outcome::done();
 }
@@ -603,9 +600,7 @@ outcome checkLinPredLast(long npt) {
     if (ndim > MAX_LP_ORDER) return refuse_order(ndim);
     if (ndim < 1) {
         // An order below one would give the matrix and the work block no size.
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Points to use (ndim): %d\nmust be at least 1",
-                      ndim);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("Points to use (ndim): %d\nmust be at least 1", ndim).c_str());
     }
     if (nsig > ndim)
         return fail_with_box(
@@ -615,15 +610,14 @@ outcome checkLinPredLast(long npt) {
     if (first_point > last_point) return fail_with_box("The last point is less than the first point");
     if (first_point > npt) return fail_with_box("The first point to use is past the end of the data set");
     if (2L * ndim - 1 > npt) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Points to use (ndim): %d\nmust be less than = %ld", ndim, (npt + 1) / 2);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Points to use (ndim): %d\nmust be less than = %ld", ndim, (npt + 1) / 2).c_str());
     }
     if (npt < ndim + 1) {
         // The first prediction (of the last measured point) needs ndim points before it.
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Points to use (ndim): %d\nneeds at least %ld points", ndim, long(ndim) + 1);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Points to use (ndim): %d\nneeds at least %ld points", ndim, long(ndim) + 1)
+                .c_str());
     }
     return outcome::done();
 }
@@ -755,8 +749,7 @@ outcome do_linear_prediction(HWND window) {
                               : LNdirection == 1 && !lapack_zgeev() ? "zgeev_"
                                                                     : nullptr;
         if (missing) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, CANNOT_LOAD, missing, KAVO_LAPACK_LIBRARY);
-            return outcome::failed(message_buffer).as_shown();
+            return outcome::failed(formatted_text(CANNOT_LOAD, missing, KAVO_LAPACK_LIBRARY)).as_shown();
         }
     }
     return done;

@@ -68,27 +68,23 @@ float* segment_power(const char* name, bool has_data, long n, long m, const floa
     outcome ignored;
     outcome& failed = failure ? *failure : ignored;
     if (!has_data) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No data when entering %s function", name);
-        failed = fail_with_box(message_buffer);
+        failed = fail_with_box(formatted_text("No data when entering %s function", name).c_str());
         return nullptr;
     }
     const long segments = m > 0 ? n / m : 0;
     if (segments <= 0) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Wrong window function when entering %s function",
-                      name);
-        failed = fail_with_box(message_buffer);
+        failed =
+            fail_with_box(formatted_text("Wrong window function when entering %s function", name).c_str());
         return nullptr;
     }
     // The transform serves only powers of two; any other length would leave FQ untransformed.
     if (!power_of_two_count(m)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Segment length must be a power of 2 in %s", name);
-        failed = fail_with_box(message_buffer);
+        failed = fail_with_box(formatted_text("Segment length must be a power of 2 in %s", name).c_str());
         return nullptr;
     }
     fcomplex* fq = alloc_cvector(m);
     if (!fq) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error allocating memory for FQ in %s", name);
-        failed = fail_with_box(message_buffer);
+        failed = fail_with_box(formatted_text("Error allocating memory for FQ in %s", name).c_str());
         return nullptr;
     }
     float* pw = static_cast<float*>(alloc_mem(sizeof(float) * size_t(m)));

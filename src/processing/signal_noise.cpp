@@ -40,8 +40,7 @@ outcome measure(HWND window, const char* path, double* deviation) {
     const outcome read = open_data_file(window, opened, name, 0);
     if (!read && read.shown()) return read;
     if (!read || !show.cvNMRdata) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not open file\n%s", path);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("Could not open file\n%s", path).c_str());
     }
     *deviation = std_dev(show.cvNMRdata, 0, long(headerA.points[0]) - 1);
     return outcome::done();

@@ -59,9 +59,8 @@ outcome combine_vectors(signs s) {
 outcome combine_pairs(signs s) {
     const int level = get_arrayed_level();
     if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Non-Arrayed mode level = %d",
-                      level);
-        return refuse_with_box(message_buffer);
+        return refuse_with_box(
+            formatted_text("Not supported for Non-Arrayed mode level = %d", level).c_str());
     }
     if (headerA.points[1] % 2 != 0) return refuse_with_box("Must be an even number of slices.");
     wait_cursor_guard busy;

@@ -24,8 +24,7 @@ namespace {
 constexpr const char* SUM_SEPARATORS = " \r\n";
 
 outcome fail_long(const char* format, long value) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, value);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(format, value).c_str());
 }
 
 // Slice k of the current plane and cube: read from File A at level 0, else the row in memory.
@@ -201,11 +200,11 @@ bool within(long n, long count) {
 }
 
 outcome refuse_substitute(int level) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  level == LEVEL_NONE ? "Substiute is not supported in Non-Arrayed mode level %d"
-                                      : "Substiute is not supported in Arrayed mode level %d",
-                  level);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(level == LEVEL_NONE
+                                            ? "Substiute is not supported in Non-Arrayed mode level %d"
+                                            : "Substiute is not supported in Arrayed mode level %d",
+                                        level)
+                             .c_str());
 }
 
 outcome outside_the_set() {
@@ -294,9 +293,8 @@ outcome block_average(HWND window, int digit) {
         return outcome::failed("There is no such zoom region to average in.", told_by::status);
     const int level = get_arrayed_level();
     if (level != LEVEL_NONE && level != LEVEL_COMPLEX) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Block averaging not supported Arrayed mode level %d", level);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Block averaging not supported Arrayed mode level %d", level).c_str());
     }
     const long p1 = headerA.points[0];
     const long p2 = std::max(1L, long(headerA.points[1]));
@@ -378,9 +376,8 @@ outcome zero_slice(long n) {
         return refuse_reply("   SL -z %ld: the slice must lie within 1 to %d.", n, headerA.points[1]);
     const int level = get_arrayed_level();
     if (level != LEVEL_COMPLEX || !cvmxSlices) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Zero Slice not supported in Arrayed mode level %d", level);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Zero Slice not supported in Arrayed mode level %d", level).c_str());
     }
     std::fill(cvmxSlices[n - 1], cvmxSlices[n - 1] + headerA.points[0], fcomplex(0.0f, 0.0f));
     data_modified = 1;

@@ -21,8 +21,7 @@
 namespace {
 
 outcome fail_path(const char* format, const char* path) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(format, path).c_str());
 }
 
 // Rotates n points by `places` (any sign, any size): to the right when `right`, else to the left;
@@ -64,8 +63,7 @@ outcome read_square(const char* path, fcomplex** matrix, long n) {
             : outcome::failed("SY: File A does not hold the square data set in memory.", told_by::status);
     for (long i = 0; result && i < n; ++i) {
         if (!read_slice(stream, matrix[i], record)) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not get slice number %ld", i + 1);
-            result = fail_with_box(message_buffer);
+            result = fail_with_box(formatted_text("Could not get slice number %ld", i + 1).c_str());
         }
     }
     std::fclose(stream);
@@ -282,9 +280,8 @@ outcome symmetrize_square(HWND window) {
         return outcome::done();
     }
     if (level == LEVEL_NONE) return symmetrize_file(window);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "Symmetrization not supported in Arrayed mode level %d", level);
-    return fail_with_box(message_buffer);
+    return fail_with_box(
+        formatted_text("Symmetrization not supported in Arrayed mode level %d", level).c_str());
 }
 
 outcome symmetrize_command(HWND window, const char*) {

@@ -25,8 +25,7 @@ namespace {
 
 // A failure whose text holds one number, shown in a warning box.
 outcome fail_number(const char* format, long n) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, n);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text(format, n).c_str());
 }
 
 // Rows and columns of a tile: 32 x 32 complex points (8 KB) of source and of destination stay in
@@ -104,8 +103,7 @@ void exchange_in_header(int d) {
 }
 
 outcome out_of_memory(const char* module) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to get ** memory in %s", module);
-    return fail_with_box(message_buffer);
+    return fail_with_box(formatted_text("Failed to get ** memory in %s", module).c_str());
 }
 
 bool is_any_case(const char* word, const char* keyword) {

@@ -106,17 +106,15 @@ outcome do_em_along(int d, int centre, float lb, int gaussian) {
     const long m = dimension_points(d);
     std::unique_ptr<double[]> weights(m > 0 ? new (std::nothrow) double[m] : nullptr);
     if (!weights) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Memory alloction failure for cvdata in do_em_%dD function.", d);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Memory alloction failure for cvdata in do_em_%dD function.", d).c_str());
     }
     const int level = get_arrayed_level();
     const int lowest = d == 2 ? LEVEL_COMPLEX : d == 3 ? LEVEL_3D : LEVEL_4D;
     if (level < lowest || level > LEVEL_4D) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "%s in %s dimension not supported in Arrayed mode level %d", em_name(gaussian),
-                      dimension_ordinal(d), level);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("%s in %s dimension not supported in Arrayed mode level %d",
+                                            em_name(gaussian), dimension_ordinal(d), level)
+                                 .c_str());
     }
     const em_shape shape(m, centre, lb, headerA.get_dwell_time(d), gaussian);
     for (long i = 0; i < m; ++i) weights[i] = shape(i);

@@ -119,8 +119,7 @@ outcome extract_zoom_region(int n) {
     const edge left = edge_of(get_zoom_store_x0(n));
     const edge right = edge_of(get_zoom_store_x1(n));
     if (!touches_data(left, right)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Zoom region %d lies outside the data.", n);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("Zoom region %d lies outside the data.", n).c_str());
     }
     return cut(left, right, word);
 }
@@ -144,9 +143,8 @@ outcome extract_ppm_region(double first, double second, const char* command) {
     const edge a = edge_of(first);
     const edge b = edge_of(second);
     if (!touches_data(a, b)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "The range %g to %g lies outside the data.", first,
-                      second);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("The range %g to %g lies outside the data.", first, second).c_str());
     }
     return cut(a, b, command);
 }

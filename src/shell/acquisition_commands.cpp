@@ -183,9 +183,8 @@ outcome do_dimensions(HWND window, const char*) {
     if (!result) std::memcpy(headerA.points, old_counts, sizeof old_counts);
     if (wait) end_wait_cursor();
     if (!stream) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't find File A at %.1900s\nOperation aborted",
-                      fileA_name);
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("Can't find File A at %.1900s\nOperation aborted", fileA_name).c_str());
     }
     if (result || result.shown()) return result;
     return outcome::failed("DIMS: File A could not be read again with the new point counts.",

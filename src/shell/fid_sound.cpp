@@ -75,10 +75,10 @@ outcome plafid(HWND, const fcomplex* slice) {
     if (!slice || n <= 0) return outcome::failed("FP: there is no FID to play.", told_by::status);
     const double rate = 2.0 * static_cast<double>(headerA.sweep_width[0]);
     if (!(rate >= 1.0) || rate > 4294967295.0) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "A sweep width of %g Hz gives no sample rate:\nthe FID is not played.",
-                      double(headerA.sweep_width[0]));
-        return fail_with_box(message_buffer);
+        return fail_with_box(
+            formatted_text("A sweep width of %g Hz gives no sample rate:\nthe FID is not played.",
+                           double(headerA.sweep_width[0]))
+                .c_str());
     }
     char folder[PATH_SIZE], path[PATH_SIZE];
     split_path(temp_file_path, folder, nullptr, nullptr);

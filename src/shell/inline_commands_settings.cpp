@@ -215,10 +215,9 @@ outcome sleep_command(HWND window, const char*) {
     // A wait longer than an hour is a slip of the keyboard, not a pause: it would hold a batch run
     // for days.
     if (milliseconds > MAX_SLEEP_MILLISECONDS) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Sleep %d: a wait of more than an hour (%d ms) is refused.", milliseconds,
-                      MAX_SLEEP_MILLISECONDS);
-        return refuse_with_box(message_buffer);
+        return refuse_with_box(formatted_text("Sleep %d: a wait of more than an hour (%d ms) is refused.",
+                                              milliseconds, MAX_SLEEP_MILLISECONDS)
+                                   .c_str());
     }
     sleep_milliseconds(milliseconds);
     message_beep(0);

@@ -40,8 +40,7 @@ outcome replace_line(const char* format, double value) {
 }
 
 outcome refuse_level(const char* format, int level) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    return refuse_with_box(message_buffer);
+    return refuse_with_box(formatted_text(format, level).c_str());
 }
 
 outcome redraw(HWND window) {

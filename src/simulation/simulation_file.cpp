@@ -79,12 +79,10 @@ bool spin_numbers(const char* word, char letter, int* first, int* second) {
 outcome report_bad_file(const char* path, bool first_line_read) {
     outcome failure;
     if (first_line_read) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading keyword in file\n %s", path);
-        failure = fail_with_box(message_buffer);
+        failure = fail_with_box(formatted_text("Error reading keyword in file\n %s", path).c_str());
     }
     message_beep(0);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading file for %s.", path);
-    const outcome second = fail_with_box(message_buffer);
+    const outcome second = fail_with_box(formatted_text("Error reading file for %s.", path).c_str());
     return first_line_read ? failure : second;
 }
 
@@ -92,8 +90,7 @@ outcome report_bad_file(const char* path, bool first_line_read) {
 std::FILE* open_simulation(const char* path, outcome& failure) {
     std::FILE* in = open_for_reading(path);
     if (!in) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Unable to open file pointer for %s.", path);
-        failure = fail_with_box(message_buffer);
+        failure = fail_with_box(formatted_text("Unable to open file pointer for %s.", path).c_str());
         return nullptr;
     }
     char line[LINE_SIZE + 1];

@@ -318,8 +318,7 @@ outcome NS_calculate(HWND window) {
     if (!record) return outcome::failed("NS: there is no spin system to calculate.", told_by::status);
     spin_system& s = *record;
     if (s.spins < MIN_SPINS || s.spins > MAX_SPINS) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "2-%d Spins allowed", MAX_SPINS);
-        return fail_with_box(message_buffer);
+        return fail_with_box(formatted_text("2-%d Spins allowed", MAX_SPINS).c_str());
     }
     wait_cursor_guard cursor;
     clear_results(s);
