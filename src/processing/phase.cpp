@@ -439,6 +439,20 @@ outcome pi_command(HWND window, const char*) {
     return outcome::done();
 }
 
+namespace {
+
+enum TP_sub_word_code { TP_TOTAL };
+
+constexpr sub_word TP_SUB_WORDS[] = {
+    {{"?"}, TP_TOTAL, sub_word_takes::nothing, ""},
+};
+
+}  // namespace
+
+std::span<const sub_word> tp_sub_words() {
+    return TP_SUB_WORDS;
+}
+
 outcome tp_command(HWND window, const char*) {
     const char* word = next_command_token(PHASE_SEPARATORS);
     if (!word) {
@@ -447,8 +461,9 @@ outcome tp_command(HWND window, const char*) {
         redraw_after_command(window);
         return outcome::done();
     }
-    if (word[0] != '?' || word[1] != '\0')
-        return refuse_reply("   Usage - TP [?]: the phase dialog, or ? for the total phase");
+    const sub_word* s = find_sub_word(TP_SUB_WORDS, word);
+    if (!s) return refuse_reply("   Usage - TP [?]: the phase dialog, or ? for the total phase");
+    if (const outcome more = no_word_after("TP", *s, PHASE_SEPARATORS); !more) return more;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   " - Total Phase -- Zero Order = % 7.2f    First Order = % 7.2f    Second Order = % 7.2f",
                   headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]);

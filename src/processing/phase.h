@@ -69,6 +69,7 @@ outcome pi_command(HWND window, const char* word);
 // PI's sub-words, which PI dispatches from.
 std::span<const sub_word> pi_sub_words();
 outcome tp_command(HWND window, const char* word);
+std::span<const sub_word> tp_sub_words();
 outcome ii_command(HWND window, const char* word);
 outcome ph_command(HWND window, const char* word);
 

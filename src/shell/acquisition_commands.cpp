@@ -41,15 +41,15 @@ outcome set_value(HWND window, const value_command& c) {
         if (c.select) c.select();
         return acquisition_box_outcome(window);
     }
-    if (is_question(word)) return reply("%s", c.usage);
+    // The command's name is the first word of its usage ("SF1 or F1 <value>").
+    const char* name_start = c.usage + std::strspn(c.usage, " ");
+    const std::string name(name_start, std::strcspn(name_start, " "));
+    if (const sub_word* q = question_word(word)) return answer_question(name.c_str(), *q, c.usage, WORD_END);
     double v = 0.0;
     char* end = nullptr;
     v = std::strtod(word, &end);
     // A text is no value; NaN and the infinities are values outside every limit.
     if (end == word || *end != '\0') return refuse_reply("%s", c.usage);
-    // The command's name is the first word of its usage ("SF1 or F1 <value>").
-    const char* name_start = c.usage + std::strspn(c.usage, " ");
-    const std::string name(name_start, std::strcspn(name_start, " "));
     if (const outcome more = no_word_left(name.c_str(), WORD_END); !more) return more;
     // Without a limit of its own a value still has to fit the header's float.
     const double most = c.most == 0.0 ? FLT_MAX : c.most;
@@ -133,7 +133,8 @@ outcome do_solvent(HWND window, const char*) {
         std::snprintf(last_query_value, sizeof last_query_value, "%s", headerA.solvent);
         return reply(" - Current solvent is:  %s", headerA.solvent);
     }
-    if (is_question(word)) return reply("%s", "   SV or Solvent <value>");
+    if (const sub_word* q = question_word(word))
+        return answer_question("SOLVENT", *q, "   SV or Solvent <value>", WORD_END);
     // A solvent's name holds no blank: a second word is no part of it.
     if (const outcome read = no_word_left("SOLVENT", WORD_END); !read) return read;
     store_trimmed(headerA.solvent, sizeof headerA.solvent, word);
@@ -198,7 +199,9 @@ outcome do_time_array(HWND window, const char*) {
         redraw_after_command(window);
         return outcome::done();
     }
-    if (is_question(word)) return reply("%s", "  Usage: D1 <FirstValue> <IncrementValue> [NumberOfD1Values]");
+    if (const sub_word* q = question_word(word))
+        return answer_question("D1", *q, "  Usage: D1 <FirstValue> <IncrementValue> [NumberOfD1Values]",
+                               WORD_END);
     constexpr const char* command = "D1";
     double first = 0, increment = 0;
     if (const outcome read = number_word(command, word, -FLT_MAX, FLT_MAX, &first); !read) return read;

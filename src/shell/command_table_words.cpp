@@ -274,7 +274,7 @@ constexpr command_entry WORDS[] = {
     {{"A9"}, plain, "start_link", 9, link_string_action},  // 19
     {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, handler_action<do_switch_AB>, read_by_action, switch_AB_sub_words},  // 20
     {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>, no_words},  // 21
-    {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
+    {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>, read_by_action, question_sub_words},  // 22
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>, no_words},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action, no_words},  // 24
     {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>, read_by_action, AI_sub_words},  // 25
@@ -331,7 +331,7 @@ constexpr command_entry WORDS[] = {
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
     {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>, read_by_action, compare_sub_words},  // 77
     {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>, read_by_action, cmdlog_sub_words},  // 78
-    {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>},  // 79
+    {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>, read_by_action, question_sub_words},  // 79
     {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>, no_words},  // 80
     {{"DA"}, acquisition, "select_acq_DA", 0, acquisition_field_action<select_acq_DA>},  // 81
     {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>, no_words},  // 82
@@ -539,20 +539,20 @@ constexpr command_entry WORDS[] = {
     {{"qel", "SM"}, plain, "enter_QEL_mode", 0, window_action<enter_QEL_mode>, no_words},  // 284
     {{"SEE", "SE"}, pass, "do_SEE", 0, see_action},  // 285
     {{"SENDKEY"}, pass, "do_sendkey", 0, handler_action<do_sendkey>},  // 286
-    {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>},  // 287
-    {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>},  // 288
-    {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>},  // 289
+    {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>, read_by_action, question_sub_words},  // 287
+    {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>, read_by_action, question_sub_words},  // 288
+    {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>, read_by_action, question_sub_words},  // 289
     {{"SMOOTH", "SO"}, pass, "smooth_data", 0, handler_action<smooth_command>},  // 290
-    {{"SOLVENT", "SV"}, pass, "do_solvent", 0, handler_action<do_solvent>},  // 291
-    {{"SF1", "SF"}, pass, "set_SF1", 0, handler_action<set_SF1>},  // 292
-    {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>},  // 293
-    {{"SF3"}, pass, "set_SF3", 0, handler_action<set_SF3>},  // 294
-    {{"SF4", "F4"}, pass, "set_SF4", 0, handler_action<set_SF4>},  // 295
+    {{"SOLVENT", "SV"}, pass, "do_solvent", 0, handler_action<do_solvent>, read_by_action, question_sub_words},  // 291
+    {{"SF1", "SF"}, pass, "set_SF1", 0, handler_action<set_SF1>, read_by_action, question_sub_words},  // 292
+    {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>, read_by_action, question_sub_words},  // 293
+    {{"SF3"}, pass, "set_SF3", 0, handler_action<set_SF3>, read_by_action, question_sub_words},  // 294
+    {{"SF4", "F4"}, pass, "set_SF4", 0, handler_action<set_SF4>, read_by_action, question_sub_words},  // 295
     {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, handler_action<do_spectrum_reverse>},  // 296
-    {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, handler_action<set_SW1>},  // 297
-    {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>},  // 298
-    {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>},  // 299
-    {{"SW4", "W4"}, pass, "set_SW4", 0, handler_action<set_SW4>},  // 300
+    {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, handler_action<set_SW1>, read_by_action, question_sub_words},  // 297
+    {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>, read_by_action, question_sub_words},  // 298
+    {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>, read_by_action, question_sub_words},  // 299
+    {{"SW4", "W4"}, pass, "set_SW4", 0, handler_action<set_SW4>, read_by_action, question_sub_words},  // 300
     {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, handler_action<SP_command>, no_words},  // 301
     {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>, no_words},  // 302
     {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>, no_words},  // 303
@@ -573,21 +573,21 @@ constexpr command_entry WORDS[] = {
     {{"tilt", "TL"}, pass, "tilt_command", 0, handler_action<tilt_command>, read_by_action, tilt_sub_words},  // 318
     {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>, read_by_action, tj_sub_words},  // 319
     {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>, no_words},  // 320
-    {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
+    {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>, read_by_action, tp_sub_words},  // 321
     {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>, no_words},  // 322
     {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>, no_words},  // 323
     {{"uid"}, pass, "uid_command", 0, handler_action<uid_command>},  // 324
     {{"uudecode"}, pass, "do_uudecode", 0, handler_action<do_uudecode>},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
-    {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>},  // 328
+    {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>, read_by_action, question_sub_words},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>, read_by_action, colors_sub_words},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>, no_words},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>, no_words},  // 332
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>, no_words},  // 333
     {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>, read_by_action, extract_sub_words},  // 334
-    {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335
+    {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>, read_by_action, question_sub_words},  // 335
     {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>, read_by_action, zero_sub_words},  // 336
     {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, handler_action<zero_diagonal_command>},  // 337
 };

@@ -42,8 +42,11 @@ outcome water_line_shape_command(HWND window, const char* word);   // Water
 outcome interleave_command(HWND window, const char* word);         // Interleave
 outcome read_ini_command(HWND window, const char* word);           // kavoini, ini
 outcome header_command(HWND window, const char* word);             // header
-std::span<const sub_word> header_sub_words();                      // header ? / length
-outcome save_tags_command(HWND window, const char* word);          // ST
+// The sub-word "?" (or "/?") of the commands that answer it with their usage (SETX, SETY, SETZ,
+// XZY, Water, ACQORDER, the acquisition values SF1-SF4 and SW1-SW4, SOLVENT, D1).
+std::span<const sub_word> question_sub_words();
+std::span<const sub_word> header_sub_words();              // header ? / length
+outcome save_tags_command(HWND window, const char* word);  // ST
 
 // ---- Processing values -------------------------------------------------------------------------
 // With a word the value is set; without one the processing dialog opens on its field and the log

@@ -144,7 +144,7 @@ constexpr const char* WATER_USAGE = "  -- Useage: water <freq> <lifetime> <linew
 
 outcome water_line_shape_command(HWND window, const char*) {
     const char* word = next_word();
-    if (is_question(word)) return reply(WATER_USAGE);
+    if (const sub_word* q = question_word(word)) return answer_question("water", *q, WATER_USAGE);
     if (!word) return refuse_reply(WATER_USAGE);
     const char* values[3] = {};
     for (const char*& v : values) v = next_word();

@@ -7,6 +7,7 @@
 
 #include "data/command_args.h"
 #include "data/memory.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 namespace inline_words {
@@ -16,7 +17,11 @@ inline constexpr const char* SEPARATORS = " \r\n";
 
 // The next word, or null when the line has no more.
 const char* next_word(const char* separators = SEPARATORS);
-bool is_question(const char* word);  // "?" or "/?"
+// The sub-word "?" (or "/?") a command answers with its usage; null for any other word.
+const sub_word* question_word(const char* word);
+// `usage` as the reply to "<command> ?" (`question` the sub-word read); refused when a word follows.
+outcome answer_question(const char* command, const sub_word& question, const char* usage,
+                        const char* separators = SEPARATORS);
 
 // Appends the formatted reply to the command line: done, the reply visible.
 outcome reply(const char* format, ...) __attribute__((format(printf, 1, 2)));

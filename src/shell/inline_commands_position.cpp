@@ -44,7 +44,7 @@ struct index_setter {
 
 outcome set_index(HWND window, const index_setter& setter) {
     const char* word = next_word();
-    if (is_question(word)) return reply("%s", setter.usage);
+    if (const sub_word* q = question_word(word)) return answer_question(setter.command, *q, setter.usage);
     if (!word) return refuse_reply("%s", setter.usage);
     int n = 0;
     if (const outcome read = integer_word(setter.command, word, INT_MIN, INT_MAX, &n); !read) return read;
@@ -158,10 +158,10 @@ outcome set_z_command(HWND window, const char*) {
 
 outcome xyz_command(HWND window, const char*) {
     const char* x = next_word();
-    const char* z = x && !is_question(x) ? next_word() : nullptr;
-    const char* y = z ? next_word() : nullptr;
     constexpr const char* usage = "   Usage:  XZY [X or slice] [Z or plane] [Y position]";
-    if (is_question(x)) return reply("%s", usage);
+    if (const sub_word* q = question_word(x)) return answer_question("XZY", *q, usage);
+    const char* z = x ? next_word() : nullptr;
+    const char* y = z ? next_word() : nullptr;
     if (!y) return refuse_reply("%s", usage);
     int xyz[3] = {};
     const char* words[3] = {x, z, y};

@@ -155,8 +155,12 @@ outcome min_height_command(HWND window, const char*) {
 
 outcome acq_order_command(HWND, const char*) {
     const char* word = next_word(ARG_SEPARATORS);
-    if (!word || std::strcmp(word, "?") == 0)
+    if (!word) return order_reply(" - Dimensional Acquisition Order = %d, %d, %d, %d");
+    // Only "?" asks here.
+    if (const sub_word* q = question_word(word); q && std::strcmp(word, "?") == 0) {
+        if (const outcome more = no_word_after("ACQORDER", *q, ARG_SEPARATORS); !more) return more;
         return order_reply(" - Dimensional Acquisition Order = %d, %d, %d, %d");
+    }
     int32_t order[4];
     for (int i = 0; i < 4; ++i, word = next_word(ARG_SEPARATORS)) {
         if (!word) return refuse_reply("   Usage - ACQORDER <four dimensions, each 1 to 4>");

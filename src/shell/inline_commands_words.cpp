@@ -20,8 +20,22 @@ const char* next_word(const char* separators) {
     return next_command_token(separators);
 }
 
-bool is_question(const char* word) {
-    return word && (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0);
+namespace {
+
+constexpr sub_word QUESTION_SUB_WORDS[] = {
+    {{"?", "/?"}, 0, sub_word_takes::nothing, ""},
+};
+
+}  // namespace
+
+const sub_word* question_word(const char* word) {
+    return find_sub_word(QUESTION_SUB_WORDS, word);
+}
+
+outcome answer_question(const char* command, const sub_word& question, const char* usage,
+                        const char* separators) {
+    if (const outcome more = no_word_after(command, question, separators); !more) return more;
+    return reply("%s", usage);
 }
 
 outcome reply(const char* format, ...) {
@@ -59,3 +73,7 @@ outcome name_in_folder(char* out, const char* folder, const char* name) {
 }
 
 }  // namespace inline_words
+
+std::span<const sub_word> question_sub_words() {
+    return inline_words::QUESTION_SUB_WORDS;
+}
