@@ -1,8 +1,7 @@
 # kavo_add_library(target DIR dir [DEPS lib...])
 # One shared library from every .cpp directly in src/<dir>, made of an object library
 # (<target>_objects) that the program also links whole (KAVO_PROGRAM_OBJECTS below). Every object
-# of a folder is in its library, so a function defined twice in one layer (a pending entry left
-# behind when its owner lands) stops the build, and a library links only when the layers beneath it
+# of a folder is in its library, so a function defined twice in one layer stops the build, and a library links only when the layers beneath it
 # supply all that it calls: a call up the layers fails the link of the layer itself. Nothing is made while the folder has no source yet, and dependencies that do not exist
 # yet are left out, so the tree can grow folder by folder. Core folders never link Qt; only the Qt
 # half of the platform, the display and the shell do.

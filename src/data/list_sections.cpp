@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/file_internal.h"
-#include "data/pending.h"
 #include "data/services.h"
 
 namespace {
@@ -234,7 +233,10 @@ int write_saved_buffer_data(std::FILE* stream) {
 }
 
 int fill_calculated_spectrum() {
-    if (!spectrum.fill || !spectrum.points) return not_available_yet("LF");
+    if (!spectrum.fill || !spectrum.points) {
+        to_status_bar(0, "LF is not available yet");
+        return 0;
+    }
     return spectrum.fill();
 }
 

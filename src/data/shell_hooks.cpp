@@ -1,7 +1,6 @@
 // The forwarding of the shell actions that core code calls (data/shell_hooks.h).
 #include "data/shell_hooks.h"
 
-#include "data/pending.h"
 #include "data/services.h"
 
 namespace {
@@ -32,8 +31,7 @@ int restore_main_menu(HWND window) {
 }
 
 int open_phase_dialog(HWND window) {
-    return installed.open_phase_dialog ? installed.open_phase_dialog(window)
-                                       : not_available_yet("ProcessBox");
+    return installed.open_phase_dialog ? installed.open_phase_dialog(window) : 0;
 }
 
 void hide_toolbar_for_subroutine() {

@@ -27,7 +27,7 @@ struct shell_hooks {
 void note_in_batch(const char* text);
 
 // TP without a value: the shell's processing dialog at the total-phase fields; 1 when it was
-// shown. Until the shell installs it, "ProcessBox is not available yet" and 0.
+// shown; 0 without a shell.
 int open_phase_dialog(HWND window);
 
 // The tool bar off while a sub-routine that needs the whole window is on, and the user's setting

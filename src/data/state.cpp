@@ -18,7 +18,6 @@
 #include "data/memory.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
-#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/size_guard.h"
@@ -120,7 +119,6 @@ void reset_modes() {
     command_logged = 0;
     clear_text(message_buffer);
     clear_text(result_text_buffer);
-    clear_unavailable_mark();
     set_command_tokens(nullptr);
 }
 

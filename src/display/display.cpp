@@ -46,7 +46,6 @@
 #include "display/water_display.h"
 #include "platform/cursor.h"
 #include "processing/fit_baseline.h"
-#include "processing/pending.h"
 #include "processing/phase.h"
 #include "simulation/molecules.h"
 #include "simulation/shim_model.h"

@@ -309,7 +309,7 @@ outcome translate_and_read_file(HWND window, const char* path, const char* out_n
         remove_folder(own);
     }
     remember_file_A_name(import_out_path);
-    bruker_ri_fix(window, fileA_name, code);
+    if (const outcome fixed = bruker_ri_fix(window, fileA_name, code); !fixed) return fixed;
     set_window_title(window, import_out_title);
     redraw_after_command(window);
     if (written) copy_text(written, PATH_SIZE, import_out_path);
@@ -460,15 +460,22 @@ bool replace_with_copy(const std::string& source, const char* path) {
 
 }  // namespace
 
-void bruker_ri_fix(HWND window, const char* path, int16_t code) {
+outcome bruker_ri_fix(HWND window, const char* path, int16_t code) {
     const point_fix fix = correction_of(code);
-    if (!fix) return;
+    if (!fix) return outcome::done();
+    const auto not_made = [path](const char* why) {
+        return outcome::failed(formatted_text("The Bruker correction of %s was not made: %s", path, why),
+                               told_by::status);
+    };
     std::error_code ec;
     const std::string before = in_temp_folder("B4RI.TMP"), corrected = in_temp_folder("BRUKERRI.TMP");
     fs::copy_file(path, before, fs::copy_options::overwrite_existing, ec);
-    if (ec) return;
+    if (ec) return not_made(("the copy as read could not be kept as " + before).c_str());
     fs::remove(corrected, ec);  // the last correction's copy, which File C may not overwrite
-    if (!write_corrected(window, corrected, fix)) return;
-    // A read that fails has shown its box; the data set then stays as the import read it.
-    if (replace_with_copy(corrected, path)) static_cast<void>(FileRead(window, path));
+    if (!write_corrected(window, corrected, fix))
+        return not_made(("the corrected copy " + corrected + " could not be written").c_str());
+    if (!replace_with_copy(corrected, path))
+        return not_made("the corrected copy could not be put in its place");
+    // A read that fails has shown its box, which is the reason.
+    return FileRead(window, path);
 }

@@ -41,8 +41,9 @@ void show_import_message(HWND window, const char* text, int milliseconds);
 // Bruker Aspect (11, 19, 20) and XWinNMR/TopSpin (70, 71) data, or reverses the bytes of the
 // samples of Bruker Unix and X32 data (23 to 28), when the configuration asks for it; the file
 // is rewritten and read again. Copies go to "B4RI.TMP" (as read) and "BRUKERRI.TMP" (corrected)
-// in the temporary folder.
-void bruker_ri_fix(HWND window, const char* path, int16_t code);
+// in the temporary folder. A correction that cannot be made fails with its reason; the file and
+// File A then stay as the import read them.
+[[nodiscard]] outcome bruker_ri_fix(HWND window, const char* path, int16_t code);
 
 // Configuration setters.
 void set_import_out_dir(const char* folder);

@@ -16,7 +16,6 @@
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "data/numbers.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/wait_cursor.h"
 #include "processing/baseline.h"
@@ -641,10 +640,7 @@ outcome autophase_keyword(HWND window, const char* key, autophase_minimiser mini
     if (is_one_of(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
     if (is_one_of(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
     if (is_one_of(key, "simplex")) {
-        if (!minimiser) {
-            not_available_yet("AP simplex");
-            return outcome::failed("AP simplex is not available yet", told_by::status);
-        }
+        if (!minimiser) return outcome::failed("AP simplex is not available yet", told_by::status);
         return keyword_search(window,
                               [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
     }

@@ -222,3 +222,7 @@ outcome dl_command(HWND window, const char*) {
 outcome dh_command(HWND window, const char*) {
     return filter_command(window, 1);
 }
+
+int free_DF_buffer() {
+    return 0;
+}

@@ -37,3 +37,7 @@ outcome do_digital_filter(HWND window, int high);
 // the dialog. 1 when filtered (or the dialog was cancelled), 0 when refused.
 outcome dl_command(HWND window, const char* word);
 outcome dh_command(HWND window, const char* word);
+
+// Shut-down: the filter keeps no buffer between commands, so there is nothing to release and the
+// answer is 0 (non-zero would say something was held).
+int free_DF_buffer();

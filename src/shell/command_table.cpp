@@ -7,7 +7,6 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
-#include "data/pending.h"
 #include "data/services.h"
 
 namespace {
@@ -16,7 +15,6 @@ unbuilt_hook unbuilt_answer;
 std::span<const command_entry> probe_words;
 // The word of the running command, and whether it met an operation that is not built.
 std::string running_word;
-std::string unavailable_word;
 
 bool holds(const command_entry& entry, const char* word) {
     for (const char* w : entry.words)
@@ -55,7 +53,7 @@ outcome by_rule(HWND window, entry_rule rule, const outcome& done) {
     return outcome::done_reporting(done.text());
 }
 
-// "<word> is not available yet" for the running command, its mark left for get_unavailable_command.
+// "<word> is not available yet" for the running command.
 outcome not_available() {
     char text[160];
     std::snprintf(text, sizeof text, "%s is not available yet", running_word.c_str());
@@ -77,21 +75,18 @@ const command_entry* find_command_pair(const char* text) {
 }
 
 outcome run_command_entry(HWND window, const command_entry& entry, const char* word) {
-    clear_unavailable_command();
     running_word = word ? word : "";
     if (entry.further == entry_words::no_words)
         if (const outcome more = no_word_left(running_word.c_str()); !more) return more;
     const entry_action::outcome_form action = entry.action.gives_outcome();
     const outcome given = action ? action(window, word, entry.argument)
                                  : unbuilt_operation(window, entry.operation, entry.argument);
-    if (unavailable_feature()) return not_available();
     if (!given.ok()) return given;
     return by_rule(window, entry.rule, given);
 }
 
 outcome unbuilt_operation(HWND, const char* operation, int argument) {
     if (unbuilt_answer) return unbuilt_answer(operation, argument);
-    not_available_yet(running_word.c_str());
     return not_available();
 }
 
@@ -103,22 +98,6 @@ void set_probe_command_words(std::span<const command_entry> words) {
     probe_words = words;
 }
 
-// The word reported is the running command's, whatever feature the pending entry named.
-const char* get_unavailable_command() {
-    if (!unavailable_feature()) return nullptr;
-    unavailable_word = running_word;
-    return unavailable_word.c_str();
-}
-
-void clear_unavailable_command() {
-    clear_unavailable_mark();
-}
-
 void set_running_command_word(const char* word) {
     running_word = word ? word : "";
-}
-
-void unavailable_command_text(char* out, int size) {
-    if (!out || size <= 0) return;
-    std::snprintf(out, static_cast<size_t>(size), "%s is not available yet", unavailable_word.c_str());
 }

@@ -85,12 +85,11 @@ const command_entry* find_command_pair(const char* text);
 // Runs an entry and gives its outcome: a word after a command that takes none refused, an action's
 // refusal or failure as it is, its success with the rule's redraw or modified mark. An entry that is
 // not built (or a built one that reaches an operation that is not) fails with "<word> is not
-// available yet" and leaves get_unavailable_command set; the test hook's outcome for it is taken as
-// the action's.
+// available yet"; the test hook's outcome for it is taken as the action's.
 outcome run_command_entry(HWND window, const command_entry& entry, const char* word);
 
-// Called where an entry reaches an operation that is not built yet: marks the running command as
-// unavailable and fails with "<word> is not available yet". A test hook, when set, answers
+// Called where an entry reaches an operation that is not built yet: fails with "<word> is not
+// available yet". A test hook, when set, answers
 // instead, as the operation would.
 outcome unbuilt_operation(HWND window, const char* operation, int argument);
 using unbuilt_hook = std::function<outcome(const char* operation, int argument)>;
@@ -99,13 +98,6 @@ void set_unbuilt_operation_hook(unbuilt_hook hook);
 // whose operation is not built, so a test can watch what a link or macro reached through the hook.
 // An empty span removes them.
 void set_probe_command_words(std::span<const command_entry> words);
-// When the last command reached an operation that is not built yet: the command word as typed,
-// else null. The key road then reports "<word> is not available yet" instead of "Not a Valid
-// Command". The interpreter clears the mark before each command.
-const char* get_unavailable_command();
-void clear_unavailable_command();
-// The word a pending entry reached from outside the table (a two-character form, an inline
-// command) is reported under.
+// The word an entry reached from outside the table (a two-character form, an inline command) is
+// reported under.
 void set_running_command_word(const char* word);
-// "<word> is not available yet", cut to `size`.
-void unavailable_command_text(char* out, int size);

@@ -28,7 +28,6 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "processing/fit_baseline.h"
-#include "processing/pending.h"
 #include "resources/dialogs_help.h"
 #include "shell/about.h"
 #include "shell/startup.h"

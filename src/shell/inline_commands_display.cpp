@@ -1,7 +1,6 @@
 // Commands of the display: back to the 1D display (1D), the amplitude change of AC and the
 // vertical scale reset of S0.
 #include "data/dataset.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/view_range.h"
 #include "display/display_2d.h"
@@ -44,8 +43,6 @@ outcome leave_2D_command(HWND window, const char*) {
         leave_image_display(window);
     else
         return outcome::done();
-    // Nothing was left: nothing to draw again.
-    if (unavailable_feature()) return outcome::failed("1D is not available yet", told_by::status);
     redraw_after_command(window);
     return outcome::done();
 }

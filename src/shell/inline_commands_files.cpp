@@ -10,7 +10,6 @@
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
-#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -20,7 +19,6 @@
 #include "shell/config.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/pending.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 #include "shell/system_commands.h"
@@ -78,10 +76,10 @@ outcome read_fileC_chosen(HWND window) {
     return read.shown() ? read : told;
 }
 
-// The tags written to File C; a writer that is not built has said so already.
+// The tags written to File C.
 outcome write_tags() {
     const outcome saved = save_tags();
-    if (saved || unavailable_feature()) return saved;
+    if (saved) return saved;
     return fail_with_box("Trouble writing tagged data to File C.");
 }
 
@@ -174,9 +172,6 @@ outcome read_ini_command(HWND window, const char*) {
     }
     // No file to read is a failed command; its warning box says why.
     if (const outcome read = read_ini_file(window); !read) return read;
-    // Keys of subsystems not built yet have said so in the status bar; the file was read all the
-    // same, so the command has not failed.
-    clear_unavailable_mark();
     return outcome::done();
 }
 

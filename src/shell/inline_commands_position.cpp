@@ -14,7 +14,6 @@
 #include "shell/acquisition_dialog.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/pending.h"
 
 using namespace inline_words;
 

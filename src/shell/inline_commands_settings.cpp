@@ -14,14 +14,12 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/numbers.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "display/calculator_display.h"
 #include "display/geometry.h"
 #include "display/peak_labels.h"
 #include "platform/system.h"
-#include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/signal_noise.h"
 #include "processing/window.h"
@@ -239,12 +237,10 @@ outcome stardate_command(HWND, const char*) {
 // The line gets a value only when there is one.
 outcome calculator_command(HWND window, const char*) {
     const double value = show_calc_dialog(window);
-    if (unavailable_feature()) return outcome::failed("MA is not available yet", told_by::status);
     return replace_line(" = %f", value);
 }
 
 outcome signal_to_noise_command(HWND, const char*) {
     const double ratio = signal_to_noise(show.cvNMRdata, headerA.points[0]);
-    if (unavailable_feature()) return outcome::failed("SN is not available yet", told_by::status);
     return replace_line(" = %5.1f", ratio);
 }

@@ -48,7 +48,6 @@ outcome interpret_command(HWND window) {
     // Every line handed over advances the undo ring, before it is looked at.
     if (get_undo()) save_undo(window);
     command_logged = 0;
-    clear_unavailable_command();
 
     const char* line = get_command_line();
     if (strnlen(line, 2) < 2) return not_a_command();

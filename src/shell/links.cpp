@@ -18,7 +18,6 @@
 #include "data/dataset.h"
 #include "data/file_stepping.h"
 #include "data/filec.h"
-#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/shell_hooks.h"
@@ -247,7 +246,6 @@ int do_increment_ext(HWND window) {
     for (char* name : {fileA_name, fileB_name, import_file_name}) {
         const std::string before = name;
         if (name[0] && increment_file_name(name, 1)) stepped.push_back({name, before});
-        if (unavailable_feature()) break;  // the stepping is not built: IE and IN say so
     }
     // Any name steps (a name without a number counts as 0), so the stepping goes on only while
     // one of the stepped names is a file: else the link would run again forever. The names are

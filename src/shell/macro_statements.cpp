@@ -25,7 +25,6 @@
 #include "data/export_file.h"
 #include "data/filec.h"
 #include "data/path_util.h"
-#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -43,7 +42,6 @@
 #include "processing/baseline.h"
 #include "processing/filter_delay.h"
 #include "processing/linear_prediction.h"
-#include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
@@ -160,10 +158,7 @@ outcome run_statement_item(HWND window, const char* keyword, const char* kind, c
         if (!same_item(word, items[i].word)) continue;
         const std::string name = std::string(keyword) + " " + items[i].word;
         name_statement(name);
-        const outcome result = items[i].run(window, items[i].variant);
-        if (!unavailable_feature()) return result;
-        not_available_yet(name.c_str());
-        return outcome::failed(name + " is not available yet", told_by::status);
+        return items[i].run(window, items[i].variant);
     }
     name_statement(std::string(keyword) + " " + word);
     return statement_refusal(std::string("no such ") + kind);
@@ -231,7 +226,6 @@ outcome set_font(HWND window, int which) {
     // the font stepped.
     if (which == 5) set_ID_horizontal_font(0);
     if (which == 6) set_ID_horizontal_font(1);
-    if (unavailable_feature()) return outcome::failed(statement_name() + " is not available yet");
     FONT_STEPS[which](window, static_cast<int>(step));
     return outcome::done();
 }

@@ -18,7 +18,6 @@
 #include "display/peak_labels.h"
 #include "display/referencing.h"
 #include "import/import_command.h"
-#include "processing/pending.h"
 #include "processing/window.h"
 #include "shell/input_boxes.h"
 #include "shell/macro_statements.h"

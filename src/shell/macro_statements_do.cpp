@@ -10,7 +10,6 @@
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "data/dataset.h"
-#include "data/pending.h"
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/watched_file.h"
@@ -25,7 +24,6 @@
 #include "processing/zoom_extract.h"
 #include "shell/links.h"
 #include "shell/macro_statements.h"
-#include "shell/pending.h"
 #include "shell/system_commands.h"
 
 namespace {
@@ -153,7 +151,6 @@ outcome math_zoom_region(HWND, int) {
     if (outcome read = statement_index(REGISTERS, &b); !read) return read;
     if (outcome end = statement_end(); !end) return end;
     const double left = get_register(a), right = get_register(b);
-    if (unavailable_feature()) return outcome::failed(statement_name() + " is not available yet");
     set_zoom_store_x0(n, static_cast<float>(left));
     set_zoom_store_x1(n, static_cast<float>(right));
     return outcome::done();
@@ -214,7 +211,6 @@ outcome do_math(HWND window, int) {
         if (outcome end = statement_end(); !end) return end;
         const double register_0 = get_register(0);
         // The header keeps its value.
-        if (unavailable_feature()) return outcome::failed(statement_name() + " is not available yet");
         value->set(register_0);
         return outcome::done();
     }

@@ -16,7 +16,6 @@
 #include "data/file_stepping.h"
 #include "data/filec.h"
 #include "data/path_util.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "platform/choosers.h"
@@ -494,16 +493,13 @@ void type_command_line(HWND window) {
     start_link(macro_line_copy);
 }
 
-// A statement did not do its work: the macro stops with its reason (a line of a LOOP's body too
-// long, what was not available when the statement reached something not built yet). A reason
-// told in a box shows its box first; the status bar keeps the reason.
+// A statement did not do its work: the macro stops with its reason (or a line of a LOOP's body
+// too long). A reason told in a box shows its box first; the status bar keeps the reason.
 void statement_failed(HWND window, const outcome& o) {
     if (body_line_too_long) {
         body_line_too_long = false;
         return long_line_error(window);
     }
-    if (const char* feature = unavailable_feature())
-        return stop_on_error(window, (std::string(feature) + " is not available yet").c_str());
     if (!o.shown() && o.how() == told_by::box) warning_box(o.text().c_str());
     stop_on_error(window, o.reason().c_str());
 }
@@ -531,7 +527,6 @@ bool run_line(HWND window, const char* keyword) {
     for (const statement& s : STATEMENTS) {
         if (!same_word(word, s.word)) continue;
         if (s.run == macro_LOOP && loop.active()) break;  // inside a loop LOOP is typed
-        clear_unavailable_mark();
         body_line_too_long = false;
         forget_unanswered_dialog();
         const outcome o = s.run(window);

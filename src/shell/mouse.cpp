@@ -33,7 +33,6 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "processing/fit_baseline.h"
-#include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/phase_expanded.h"
 #include "resources/menu_ids.h"

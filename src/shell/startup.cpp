@@ -50,7 +50,6 @@
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
-#include "shell/pending.h"
 #include "shell/rotation_dialog.h"
 #include "shell/services.h"
 #include "shell/statusbar.h"

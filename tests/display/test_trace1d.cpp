@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "analysis/settings.h"
-#include "data/pending.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "data/view_slices.h"

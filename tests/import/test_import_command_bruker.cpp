@@ -84,11 +84,14 @@ TEST_F(BrukerCorrection, ConfiguredCorrectionsRewriteFileA) {
 }
 
 // The imported file is replaced only by a complete corrected copy: when the copy cannot be put
-// in place, the file stays as it was imported and File A with it.
-TEST_F(BrukerCorrection, FileStaysWhenTheCorrectedCopyCannotBePutInPlace) {
+// in place, the file stays as it was imported and File A with it, and the import fails with the
+// reason, so a batch run does not go on with uncorrected data.
+TEST_F(BrukerCorrection, CorrectionThatCannotBeMadeFailsTheImport) {
     fs::create_directory(path("data/$spot.dat.kavo-part"));
     set_BRUKER_XWIN_RI(1);
-    ASSERT_EQ(import_as("XWINNMR"), 1);
+    EXPECT_EQ(import_as("XWINNMR"), 0);
+    EXPECT_EQ(last.reason(), "The Bruker correction of " + path("data/$spot.dat") +
+                                 " was not made: the corrected copy could not be put in its place");
     EXPECT_EQ(type3_points(read_file_bytes(path("data/$spot.dat"))), translated_rows);
     EXPECT_EQ(file_A_points(), translated_rows);
     EXPECT_TRUE(fs::exists(in_tmp("BRUKERRI.TMP")));

@@ -88,7 +88,8 @@ class ImportCommandTest : public TempDirTest {
         command = "IM " + line;
         set_command_tokens(command.data());
         next_command_token(ARG_SEPARATORS);
-        return import_command(nullptr, "IM").result();
+        last = import_command(nullptr, "IM");
+        return last.result();
     }
     void answer_dialog(const std::string& file) { services().file_dialog_answers.push_back({file}); }
 
@@ -103,6 +104,7 @@ class ImportCommandTest : public TempDirTest {
     }
 
     std::string command;
+    outcome last;  // of the last im()
 };
 
 // A native file of two slices of two points with the given samples (type 1).

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "data/pending.h"
 #include "data/shell_hooks.h"
 #include "processing/phase.h"
 #include "test_phase_fixture.h"
@@ -91,9 +90,8 @@ TEST_F(PhaseTest, TotalPhaseWithoutWordOpensTheDialogAndOtherWordsFail) {
     EXPECT_EQ(run(tp_command, "TP"), 1) << "the recording shell shows the dialog";
     EXPECT_EQ(kavo_test::services().phase_dialogs, 1);
     install_shell_hooks(shell_hooks{});
-    clear_unavailable_mark();
-    EXPECT_EQ(run(tp_command, "TP"), 0);
-    EXPECT_STREQ(unavailable_feature(), "ProcessBox");
+    set_command_tokens(nullptr);
+    EXPECT_EQ(tp_command(nullptr, "TP").reason(), "TP: the phase dialog could not be opened.");
     EXPECT_EQ(run(tp_command, "TP now"), 0);
     EXPECT_EQ(snapshot(), original());
 }

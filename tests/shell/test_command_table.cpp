@@ -217,7 +217,6 @@ TEST_F(EntryRuleTest, RulesAddToASuccessOnly) {
         EXPECT_EQ(seen, std::vector<std::string>{"some_operation 4"});
         EXPECT_EQ(has_pending(hWndMain), c.redraw);
         EXPECT_EQ(data_modified, c.modified);
-        EXPECT_EQ(get_unavailable_command(), nullptr);
     }
 }
 
@@ -225,12 +224,6 @@ TEST_F(EntryRuleTest, AnEntryNotBuiltAnswersNotAvailable) {
     const command_entry entry{{"QQQ"}, entry_rule::redraw, "some_operation", 0, nullptr};
     EXPECT_EQ(run_command_entry(hWndMain, entry, "qQq").reason(), "qQq is not available yet");
     EXPECT_FALSE(has_pending(hWndMain));  // no redraw for a command that did nothing
-    ASSERT_NE(get_unavailable_command(), nullptr);
-    char text[64];
-    unavailable_command_text(text, sizeof text);
-    EXPECT_STREQ(text, "qQq is not available yet");
-    clear_unavailable_command();
-    EXPECT_EQ(get_unavailable_command(), nullptr);
 }
 
 }  // namespace

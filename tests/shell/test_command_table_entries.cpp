@@ -48,7 +48,6 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         });
         EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(get_unavailable_command(), nullptr);
     }
 }
 

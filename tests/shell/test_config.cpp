@@ -18,7 +18,6 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/undo.h"
@@ -70,7 +69,6 @@ class ConfigTest : public TempDirTest {
         TempDirTest::SetUp();
         headless::reset();
         headless::echo_unscripted_boxes(false);
-        clear_unavailable_mark();
         std::snprintf(ini_path, sizeof ini_path, "%s", path("KAVO.INI").c_str());
     }
     void write_ini(const std::string& text) { kavo_test::write_file_bytes(ini_path, text); }
@@ -285,8 +283,7 @@ std::string display_setting(const std::string& setter) {
     };
     for (const auto& s : settings)
         if (setter == s.setter) return s.read();
-    const char* feature = unavailable_feature();
-    return feature ? std::string(feature) + " is not available yet" : "";
+    return "";
 }
 
 std::string pending(const char* setter) {
@@ -629,7 +626,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        clear_unavailable_mark();
         ASSERT_EQ(read(std::string(c.line) + "\n"), 1);
         EXPECT_EQ(display_setting(c.setter), c.expected);
     }

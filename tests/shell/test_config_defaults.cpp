@@ -6,7 +6,6 @@
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
@@ -25,7 +24,6 @@ class DefaultsTest : public kavo_test::ShellWindowTest {
    protected:
     void SetUp() override {
         ShellWindowTest::SetUp();
-        clear_unavailable_mark();
         std::snprintf(ini_path, sizeof ini_path, "%s", (dir() / "bin" / "KAVO.INI").c_str());
         std::filesystem::create_directories(dir() / "bin");
         // Leftovers of an earlier run that the defaults must replace.

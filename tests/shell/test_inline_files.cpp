@@ -175,7 +175,6 @@ TEST_F(InlineFileTest, MailOnlyASavedFile) {
     clear_box_log();
     EXPECT_EQ(interpret(">EF"), 1);
     EXPECT_EQ(boxes(), Strings{});
-    EXPECT_EQ(get_unavailable_command(), nullptr);
 }
 
 TEST_F(InlineFileTest, InterleaveReadsTwoFilesFromTheDataFolder) {
@@ -248,7 +247,6 @@ TEST_F(InlineFileTest, SaveTagsByLevel) {
     EXPECT_EQ(headerA.points[1], 2);
     EXPECT_EQ(cvmxSlices[1][2], fcomplex(202, -302));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(get_unavailable_command(), nullptr);
 
     // Level 0: File C is opened first, under a name chosen in the save dialog.
     make_fid(4);

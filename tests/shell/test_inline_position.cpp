@@ -50,7 +50,6 @@ TEST_F(InlinePositionTest, SliceZeroingAndTheDialog) {
     for (const char* refused : {">SL -z", ">SL -z 0", ">SL -z 5"}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(interpret(refused), 0);
-        EXPECT_EQ(get_unavailable_command(), nullptr);
     }
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(points(), before);
@@ -191,7 +190,6 @@ TEST_F(InlinePositionTest, ZeroDiagonalBand) {
         show.cvNMRdata = c.level == LEVEL_COMPLEX ? cvmxSlices[2] : cvmxPairs[2]->A;
         clear_command_line();
         EXPECT_EQ(interpret(c.line), c.result);
-        EXPECT_EQ(get_unavailable_command(), nullptr);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(show.cvNMRdata[k] == fcomplex(0, 0), k >= c.first && k <= c.last) << k;
     }

@@ -4,7 +4,6 @@
 
 #include "analysis/calculator.h"
 #include "analysis/settings.h"
-#include "data/pending.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
@@ -236,18 +235,16 @@ TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {
     struct {
         int display_2D;
         int result;
-        bool unavailable;
         bool redraw;
     } cases[] = {
-        {0, 1, false, false},
-        {1, 1, false, true},
+        {0, 1, false},
+        {1, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "2D " << c.display_2D);
         ASSERT_TRUE(settle());
         display_2D_on = c.display_2D;
         EXPECT_EQ(interpret(">1D"), c.result);
-        EXPECT_EQ(get_unavailable_command() != nullptr, c.unavailable);
         EXPECT_EQ(has_pending(hWndMain), c.redraw);
         EXPECT_EQ(display_2D_on, 0);
     }

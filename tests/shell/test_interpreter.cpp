@@ -1,7 +1,6 @@
 // The interpreter: the undo step, the first word and "=", the control-key form, the word table
 // before the two-character commands, the logged flag and the version number.
 #include "data/cmdlog.h"
-#include "data/pending.h"
 #include "data/undo.h"
 #include "data/version.h"
 #include "data/zoom_store.h"
@@ -105,14 +104,11 @@ TEST_F(InterpreterTest, ControlKeyForm) {
     set_undo(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        clear_unavailable_mark();
         const int index = get_undo_index();
         EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(get_undo_index(),
                   (index + 1) % UNDO_SLOTS);  // the key waits until the interpreter has returned
-        EXPECT_EQ(unavailable_feature(), nullptr);
         ASSERT_TRUE(settle());
-        EXPECT_EQ(unavailable_feature(), nullptr);
         EXPECT_EQ(get_undo_index(), (index + c.ring_step) % UNDO_SLOTS);
     }
     set_undo(0);
@@ -129,30 +125,25 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
     struct {
         const char* line;
         int result;
-        const char* unavailable;  // the word reported as not built yet, or null
         const char* line_after;
     } cases[] = {
-        {">ZF 1024", 0, nullptr, ">ZF   ZF: one word too many, \"1024\""},
-        {">zf", 1, nullptr, ">zf"},
-        {">ZFILL", 1, nullptr, ">ZF"},
-        {"> ZF", 0, nullptr, "> ZF"},  // the pair is taken from the text as typed
-        {">XT", 1, nullptr, ">XT"},    // the word table's extract, not a pair
-        {">Y5", 1, nullptr, ">Y5"},
-        {">y5 more", 0, nullptr, ">y5   y5: one word too many, \"more\""},
-        {">Z", 0, nullptr, ">Z"},
-        {">X5", 1, nullptr, ">X5"},
-        {">XYZZY", 0, nullptr, ">XYZZY"},
-        {">WA", 0, nullptr, ">WA"},
-        {">WV", 1, nullptr, ">WV"},  // a word, never a pair
+        {">ZF 1024", 0, ">ZF   ZF: one word too many, \"1024\""},
+        {">zf", 1, ">zf"},
+        {">ZFILL", 1, ">ZF"},
+        {"> ZF", 0, "> ZF"},  // the pair is taken from the text as typed
+        {">XT", 1, ">XT"},    // the word table's extract, not a pair
+        {">Y5", 1, ">Y5"},
+        {">y5 more", 0, ">y5   y5: one word too many, \"more\""},
+        {">Z", 0, ">Z"},
+        {">X5", 1, ">X5"},
+        {">XYZZY", 0, ">XYZZY"},
+        {">WA", 0, ">WA"},
+        {">WV", 1, ">WV"},  // a word, never a pair
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         make_fid(8);
         EXPECT_EQ(interpret(c.line), c.result);
-        if (c.unavailable)
-            EXPECT_STREQ(get_unavailable_command(), c.unavailable);
-        else
-            EXPECT_EQ(get_unavailable_command(), nullptr);
         EXPECT_EQ(line(), c.line_after);
     }
     exit_window_view(hWndMain, 0);

@@ -2,7 +2,6 @@
 // " ?" mark, the line's limits, Backspace and "^" lines, control keys, sub-routines, the command
 // log and the command box.
 #include "data/cmdlog.h"
-#include "data/pending.h"
 #include "data/undo.h"
 #include "display/axes.h"
 #include "display/fonts.h"
@@ -295,7 +294,6 @@ TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
     EXPECT_EQ(beep_count(), 1u);
     EXPECT_EQ(status(), "PE: the key F is not one of PE's keys");
     type("\x04\r");
-    EXPECT_EQ(unavailable_feature(), nullptr);
     EXPECT_EQ(get_show_points(), 1);
     set_show_points(0);
     EXPECT_EQ(PE_active, 0);

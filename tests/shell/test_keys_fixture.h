@@ -11,7 +11,6 @@
 
 #include "data/cmdlog.h"
 #include "data/memory.h"
-#include "data/pending.h"
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "shell/command_table.h"
@@ -39,7 +38,6 @@ class KeyRoadTest : public ProgramTest {
         clear_command_line();
         previous_line[0] = '\0';
         first_key_latch = 0;
-        clear_unavailable_mark();
         clear_beep_log();
         clear_box_log();
     }
@@ -68,6 +66,11 @@ class KeyRoadTest : public ProgramTest {
     static std::string line() { return command_line; }
     static std::string previous() { return previous_line; }
     static std::string status() { return headless::status_text(0); }
+    // The feature the status bar says is not available yet; "" when it says no such thing.
+    static std::string unavailable() {
+        const std::string said = status(), tail = " is not available yet";
+        return said.ends_with(tail) ? said.substr(0, said.size() - tail.size()) : "";
+    }
     static size_t beep_count() { return beep_log().size(); }
 
     // A 1D complex FID of n points in the time domain, as File A.

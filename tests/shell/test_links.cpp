@@ -9,7 +9,6 @@
 #include "data/filec.h"
 #include "data/memory.h"
 #include "data/path_util.h"
-#include "data/pending.h"
 #include "data/slice.h"
 #include "shell/message_boxes.h"
 #include "test_links_fixture.h"
@@ -271,7 +270,6 @@ TEST_F(Links, IEStepsTheNamesThatAreSet) {
         ASSERT_EQ(start_link("AB"), 1);
         set_name_step_count(2);
         EXPECT_EQ(do_increment_ext(window), c.result);
-        EXPECT_EQ(unavailable_feature(), nullptr);
         EXPECT_EQ(std::string(fileA_name), full(c.a_after));
         EXPECT_EQ(std::string(fileB_name), full(c.b_after));
         EXPECT_EQ(std::string(import_file_name), full(c.import_after));
@@ -343,7 +341,6 @@ TEST_F(Links, RedrawAfterCommandFollowsWhatRuns) {
     show.cvNMRdata = points.data();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clear_unavailable_mark();
         show.data_max = 0.0f;
         window_view_on = c.window_view;
         link_running = c.link;
@@ -355,7 +352,6 @@ TEST_F(Links, RedrawAfterCommandFollowsWhatRuns) {
         std::vector<std::string> seen;
         if (rescaled) seen.push_back("find_data_min_max");
         EXPECT_EQ(seen, c.calls);
-        EXPECT_EQ(unavailable_feature(), nullptr) << "clearing the peak-pick draw flag says nothing";
         EXPECT_EQ(headless::title() != "before", !c.calls.empty() && !c.window_view);
         link_running = macro_running = redraw_in_macro = 0;
     }
@@ -374,7 +370,6 @@ TEST_F(Links, RedrawAllRecomputesIntegralsOnlyWhenTheyShow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clear_unavailable_mark();
         // An integral past the last point: the recalculation drops it.
         clear_integrals();
         ASSERT_EQ(add_integral(), 1);
@@ -385,13 +380,11 @@ TEST_F(Links, RedrawAllRecomputesIntegralsOnlyWhenTheyShow) {
         redraw_all(window);
         macro_running = 0;
         EXPECT_EQ(have_integrals(), c.recalc ? 0 : 1);
-        EXPECT_EQ(unavailable_feature(), nullptr);
         EXPECT_EQ(headless::title(), window_title_text(fileA_title));
     }
     ID_active = 0;
     set_show_integrals(0);
     clear_integrals();
-    clear_unavailable_mark();
 }
 
 }  // namespace

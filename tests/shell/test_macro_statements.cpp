@@ -15,7 +15,6 @@
 #include "data/export_file.h"
 #include "data/filec.h"
 #include "data/path_util.h"
-#include "data/pending.h"
 #include "data/subroutine_state.h"
 #include "data/watched_file.h"
 #include "data/window_state.h"

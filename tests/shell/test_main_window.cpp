@@ -9,7 +9,6 @@
 #include "data/file.h"
 #include "data/filec.h"
 #include "data/memory.h"
-#include "data/pending.h"
 #include "display/metafiles.h"
 #include "manual_pages.h"
 #include "platform/keys.h"
@@ -34,11 +33,9 @@ class MainWindowTest : public ProgramTest {
         clear_calls();
         clear_box_log();
     }
-    // What the keys and messages reached that is not built yet, then the help requests.
+    // The help requests the keys and messages made, and the scroll bars they moved.
     std::vector<std::string> key_calls() {
         std::vector<std::string> out;
-        if (const char* feature = unavailable_feature())
-            out.push_back(std::string(feature) + " not available");
         for (const system_request& r : system_requests())
             if (r.kind == "help") out.push_back("help " + r.detail);
         if (vscroll_pos != VSCROLL_BEFORE) out.push_back("vscroll_pos " + std::to_string(vscroll_pos));
@@ -50,7 +47,6 @@ class MainWindowTest : public ProgramTest {
     void clear_calls() {
         vscroll_pos = VSCROLL_BEFORE;
         hscroll_pos = HSCROLL_BEFORE;
-        clear_unavailable_mark();
         clear_system_requests();
     }
 };

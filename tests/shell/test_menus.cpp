@@ -10,7 +10,6 @@
 
 #include "analysis/peak_list.h"
 #include "data/dataset.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/tailer.h"
 #include "display/metafiles.h"
@@ -191,14 +190,11 @@ class MenuTest : public ProgramTest {
         post_message(hWndMain, MSG_COMMAND, make_word_pair(static_cast<unsigned>(id), COMMAND_FROM_MENU), 0);
         ASSERT_TRUE(settle());
     }
-    void forget_seen() {
-        clear_unavailable_mark();
-        to_status_bar(0, "");
-    }
-    // The feature an item found missing ("" when none) and what the status bar then says.
+    void forget_seen() { to_status_bar(0, ""); }
+    // The feature the status bar says is not available yet; "" when it says no such thing.
     static std::string unavailable() {
-        const char* feature = unavailable_feature();
-        return feature ? feature : "";
+        const std::string said = status(), tail = " is not available yet";
+        return said.ends_with(tail) ? said.substr(0, said.size() - tail.size()) : "";
     }
     static std::string status() { return headless::status_text(0); }
 };

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/pending.h"
 #include "shell/command_table.h"
 #include "shell/links.h"
 #include "shell/macro_statements.h"
@@ -121,17 +120,16 @@ TEST_F(NotAvailableTest, EveryStatementItemReachesABuiltSubsystem) {
             sleep_time = 0;
             kavo_test::write_file_bytes(
                 macro, "KAVOMACRO\n" + statement + " " + values_for(item.word) + "\nSET SLEEPTIME 777\n");
-            clear_unavailable_mark();
+            to_status_bar(0, "");
             run_macro(hWndMain, macro.c_str());
             ASSERT_TRUE(settle());
-            EXPECT_FALSE(unavailable_feature()) << status();
+            EXPECT_EQ(unavailable(), "") << status();
             // It ran, or it refused its values at line 2 and said why.
             EXPECT_TRUE(last_macro_outcome() == macro_outcome::completed ||
                         (last_macro_outcome() == macro_outcome::stopped && get_macro_line_number() == 2))
                 << status();
         }
     }
-    clear_unavailable_mark();
 }
 
 }  // namespace

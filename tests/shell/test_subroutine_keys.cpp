@@ -12,7 +12,6 @@
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/list_sections.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "display/define_peaks.h"
 #include "display/integral_display.h"
@@ -24,11 +23,9 @@
 #include "display/zoom.h"
 #include "platform/clipboard.h"
 #include "platform/headless.h"
-#include "processing/pending.h"
 #include "processing/phase_expanded.h"
 #include "shell/command_outcome.h"
 #include "shell/help.h"
-#include "shell/pending.h"
 #include "simulation/ns_mode.h"
 #include "simulation/shim_model.h"
 #include "test_subroutines_fixture.h"
@@ -177,7 +174,6 @@ TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         all_off();
-        clear_unavailable_mark();
         set_PE_region(1, 0, 0);
         set_PE_region(2, 0, 0);
         // 100 points over 1000 Hz, 10 Hz apart, and 4 slices over 400 Hz, 100 Hz apart (SW/N): point
@@ -235,7 +231,6 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         make_fid(64);
         all_off();
         clear_beep_log();
-        clear_unavailable_mark();
         to_status_bar(0, "");
         on({"ZO"});
         display_2D_on = c.display_2D;
@@ -248,7 +243,6 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         EXPECT_EQ(ID_active, c.integrals);
         EXPECT_EQ(status(), c.status);
         EXPECT_EQ(beep_count(), *c.status ? 1u : 0u);
-        EXPECT_EQ(unavailable_feature(), nullptr) << "no undo file is restored";
     }
 }
 
@@ -607,7 +601,6 @@ TEST_F(SubroutineKeysTest, PhasingTakesEveryKey) {
     ASSERT_GT(enter_PH(hWndMain), 0);
     type("XY\x1a");
     EXPECT_EQ(line(), ">");
-    EXPECT_EQ(unavailable_feature(), nullptr) << "Ctrl+Z is PH's, not the undo's";
     EXPECT_TRUE(is_PH_active());
     type("\r");
     EXPECT_FALSE(is_PH_active());

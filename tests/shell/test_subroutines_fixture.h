@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data/pending.h"
 #include "data/view_slices.h"
 #include "display/geometry.h"
 #include "import/tranauto.h"
@@ -47,7 +46,6 @@ class SubroutineTest : public KeyRoadTest {
         ID_bias = ID_slope = 0;
         macro_running = link_running = 0;
         show.display_layout = 0;
-        clear_unavailable_mark();
         // A button the clipboard-text keys left pressed.
         if (hWndMain && is_left_button_down()) send_message(hWndMain, MSG_LBUTTON_UP, 0, 0);
     }
@@ -74,13 +72,6 @@ class SubroutineTest : public KeyRoadTest {
         }
     }
 
-    // The feature the last operation found missing, "" when none; the mark is cleared.
-    static std::string unavailable() {
-        const char* feature = unavailable_feature();
-        std::string name = feature ? feature : "";
-        clear_unavailable_mark();
-        return name;
-    }
     static std::vector<std::string> box_texts() { return headless::box_texts(); }
     static std::string menu() { return menu_name(get_menu(hWndMain)); }
 };

@@ -1,4 +1,0 @@
-// See pending.h.
-#include "import/pending.h"
-
-#include "data/pending.h"

@@ -1,4 +1,0 @@
-// See pending.h.
-#include "shell/pending.h"
-
-#include "data/pending.h"
