@@ -258,7 +258,7 @@ void meta_object_pair(benchmark::State& state, bool on_paper) {
     }
     {
         print_session session;
-        if (!load_Meta_object(session.window, file.c_str())) state.SkipWithError("not loaded");
+        if (!load_Meta_object(session.window, file.c_str()).ok()) state.SkipWithError("not loaded");
         Meta_object& m = *current_Meta_object();
         m.X0 = m.Y0 = 0.05f;
         m.XW = m.YW = 0.9f;

@@ -100,8 +100,8 @@ Buffer* add_buffer_from_spectrum(COLORREF colour, int pen_width_screen, int pen_
     return b;
 }
 
-void delete_current_buffer(HWND) {
-    if (!current || !head) return;
+outcome delete_current_buffer(HWND) {
+    if (!current || !head) return outcome::refused("There is no current buffer to delete.", told_by::status);
     Buffer* gone = current;
     if (gone == head) {
         head = gone->next;
@@ -109,12 +109,13 @@ void delete_current_buffer(HWND) {
     } else {
         Buffer* before = head;
         while (before && before->next != gone) before = before->next;
-        if (!before) return;
+        if (!before) return outcome::refused("There is no current buffer to delete.", told_by::status);
         before->next = gone->next;
         current = before;
     }
     DisplayObject* object = gone;
     delete object;
+    return outcome::done();
 }
 
 void clear_buffers() {

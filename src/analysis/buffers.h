@@ -78,8 +78,8 @@ Buffer* append_buffer(COLORREF colour);
 // 0.05 higher than the one before (at most 0.61). Null when there is no slice or memory is short.
 Buffer* add_buffer_from_spectrum(COLORREF colour, int pen_width_screen, int pen_width_print);
 // BU key D: the current buffer unlinked and destroyed; its predecessor becomes current, or the new
-// head when it was the head.
-void delete_current_buffer(HWND window);
+// head when it was the head. Refused without a current buffer.
+outcome delete_current_buffer(HWND window);
 // Every buffer destroyed, in list order.
 void clear_buffers();
 // BU keys > and <: amp := factor x amp and a redraw; nothing without a current buffer.

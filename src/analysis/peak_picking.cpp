@@ -105,6 +105,36 @@ void place_current_peak_2D(HWND window, long point, long slice) {
     current_peak.area = peak_area(window, point, slice);
 }
 
+outcome can_pick_peaks_2D() {
+    const long m = headerA.points[1];
+    const int level = get_arrayed_level();
+    if (m < 2)
+        return refuse_with_box(
+            formatted_text("Points 2D is %ld,  Wanted to do 2D pick peaking ???", m).c_str());
+    if (level == LEVEL_NONE) return refuse_with_box("Arrayed Mode option required for this operation");
+    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE)
+        return refuse_with_box(formatted_text("Not supported in Arrayed Mode Level %d", level).c_str());
+    for (long j = 0; j < m; ++j)
+        if (!peak_row_2D(j))
+            return outcome::failed("The rows of the 2D set are not in memory.", told_by::status);
+    return outcome::done();
+}
+
+outcome pick_1D_peaks(HWND window, const char* label) {
+    if (is_2D_display())
+        return outcome::refused("Peaks are picked with a label in the 1D display only.", told_by::status);
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::refused("There is no spectrum to pick peaks in.", told_by::status);
+    pick_peaks_1D(window, label);
+    return outcome::done();
+}
+
+outcome pick_2D_peaks(HWND window, const char* label) {
+    if (const outcome can = can_pick_peaks_2D(); !can) return can;
+    pick_peaks_2D(window, label);
+    return outcome::done();
+}
+
 int pick_peaks_1D(HWND window, const char* label) {
     if (is_2D_display()) return 0;
     const long n = headerA.points[0];
@@ -139,26 +169,9 @@ int pick_peaks_1D(HWND window, const char* label) {
 }
 
 int pick_peaks_2D(HWND window, const char* label) {
+    if (!can_pick_peaks_2D()) return 0;
     const long n = headerA.points[0];
     const long m = headerA.points[1];
-    const int level = get_arrayed_level();
-    char text[96];
-    if (m < 2) {
-        std::snprintf(text, sizeof text, "Points 2D is %ld,  Wanted to do 2D pick peaking ???", m);
-        warning_box(text);
-        return 0;
-    }
-    if (level == LEVEL_NONE) {
-        warning_box("Arrayed Mode option required for this operation");
-        return 0;
-    }
-    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE) {
-        std::snprintf(text, sizeof text, "Not supported in Arrayed Mode Level %d", level);
-        warning_box(text);
-        return 0;
-    }
-    for (long j = 0; j < m; ++j)
-        if (!peak_row_2D(j)) return 0;
     find_tallest_slice(window);
     float noise = 0;
     for (long j = 0; j < m; ++j) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The current 1D data (the zoom region in the zoom layout); the number of peaks added, 0 at once
@@ -13,6 +14,13 @@
 int pick_peaks_1D(HWND window, const char* label);
 // The 2D set row by row (level 1, or the first member of each pair at level 2); 0 after a refusal.
 int pick_peaks_2D(HWND window, const char* label);
+// Done when the 2D set can be picked; else refused with the box that says why (too few slices, a
+// level other than 1 or 2), or failed when its rows are not in memory.
+outcome can_pick_peaks_2D();
+// The DP keys: the peaks picked (none found is done), or refused with the reason it cannot pick:
+// 1D picking while the 2D display is on or without data, 2D picking as can_pick_peaks_2D says.
+outcome pick_1D_peaks(HWND window, const char* label);
+outcome pick_2D_peaks(HWND window, const char* label);
 // Sum of the real parts over the run of points about `point` whose magnitude is above the
 // threshold; in the 2D display over the rectangle of such points and slices about (point, slice).
 float peak_area(HWND window, long point, long slice);

@@ -232,9 +232,15 @@ void exit_BU(HWND window) {
 
 // ---- Keys -------------------------------------------------------------------------------------------
 
-void add_spectrum_as_buffer(HWND) {
-    add_buffer_from_spectrum(get_real_color(), get_pen_width_screen(), get_pen_width_print());
+outcome add_spectrum_as_buffer(HWND) {
+    if (!show.cvNMRdata || headerA.points[0] <= 0)
+        return outcome::refused("There is no spectrum to add as a buffer.", told_by::status);
+    if (!add_buffer_from_spectrum(get_real_color(), get_pen_width_screen(), get_pen_width_print()))
+        return outcome::failed(
+            "The spectrum was not added as a buffer: the zoom region is empty or memory is short.",
+            told_by::status);
     mark_buffers_outside_BU();
+    return outcome::done();
 }
 
 outcome edit_current_buffer(HWND window) {

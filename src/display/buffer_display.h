@@ -18,8 +18,9 @@ outcome enter_BU(HWND window);
 void exit_BU(HWND window);
 
 // ---- Keys -------------------------------------------------------------------------------------------
-// A: a buffer from the current spectrum appended (nothing when none can be had).
-void add_spectrum_as_buffer(HWND window);
+// A: a buffer from the current spectrum appended; refused without a spectrum, failed when the zoom
+// region is empty or memory is short.
+outcome add_spectrum_as_buffer(HWND window);
 // E and a right click on a baseline: the BUFFERS dialog for the current buffer. OK marks the
 // data modified; Cancel puts back what was changed; "GUI Color Editing" chooses the colour and
 // opens the dialog again.

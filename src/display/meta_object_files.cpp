@@ -169,30 +169,33 @@ int read_entries(std::FILE* f, int mode) {
 // ---- Loading
 // ------------------------------------------------------------------------------------------------
 
-int load_Meta_object(HWND window, const char* name) {
-    if (!add_Meta_list()) return 0;
+outcome load_Meta_object(HWND window, const char* name) {
+    if (!add_Meta_list()) return outcome::failed(META_MEMORY_SHORT).as_shown();
     char path[PATH_SIZE] = {}, title[PATH_SIZE] = {};
     if (name) {
         std::snprintf(path, sizeof path, "%s", name);
     } else if (!open_file_dialog(window, path, title)) {
         delete_Meta_object();
-        return 0;
+        return outcome::cancelled("No metafile file was chosen.");
     }
     // A name longer than an object holds would be kept cut, naming another file.
     const std::string kept = saved_name(path);
     if (kept.size() >= MO_NAME_SIZE) {
         delete_Meta_object();
-        return 0;
+        return outcome::refused(
+            formatted_text("The name %s is longer than a Meta Object holds (%d characters).", path,
+                           MO_NAME_SIZE - 1),
+            told_by::status);
     }
     copy_name(current_Meta_object()->FileName, kept.c_str());
-    if (names_program_folder(path)) return 1;
+    if (names_program_folder(path)) return outcome::done();
     std::FILE* f = std::fopen(Meta_file_path(path).c_str(), "rb");
     if (!f) {
         delete_Meta_object();
-        return 0;
+        return outcome::failed(formatted_text("The metafile file %s does not open.", path), told_by::status);
     }
     std::fclose(f);
-    return 1;
+    return outcome::done();
 }
 
 int read_MO_ini_entry(HWND window, const char* line) {
@@ -202,7 +205,7 @@ int read_MO_ini_entry(HWND window, const char* line) {
     const char* t[5];
     for (int i = 0; i < 5; ++i)
         if (!(t[i] = strtok_r(i == 0 ? text : nullptr, INI_SEPARATORS, &save))) return 0;
-    if (!load_Meta_object(window, t[0])) return 0;
+    if (!load_Meta_object(window, t[0]).ok()) return 0;
     c_numeric_scope numbers;
     Meta_object& m = *current_Meta_object();
     m.X0 = static_cast<float>(std::atof(t[1]));

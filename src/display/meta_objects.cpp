@@ -144,7 +144,7 @@ void draw_one(DC& dc, const Meta_object& m, int w, int h) {
 int add_Meta_list() {
     Meta_object* entry = new (std::nothrow) Meta_object;
     if (!entry) {
-        warning_box("Could not allocate memory in add_Meta_list");
+        warning_box(META_MEMORY_SHORT);
         return 0;
     }
     objects.emplace_back(entry);
@@ -168,27 +168,29 @@ Meta_object* current_Meta_object() {
     return Meta_object_at(current);
 }
 
-void next_Meta_object() {
-    if (!current_Meta_object()) return;
-    if (current + 1 < count_Meta_objects())
-        ++current;
-    else
-        message_beep(0);
+constexpr const char* NO_META_OBJECT = "There is no Meta Object.";
+
+outcome next_Meta_object() {
+    if (!current_Meta_object()) return outcome::refused(NO_META_OBJECT, told_by::status);
+    if (current + 1 >= count_Meta_objects())
+        return outcome::refused("The last Meta Object is current already.", told_by::status);
+    ++current;
+    return outcome::done();
 }
 
-void previous_Meta_object() {
-    if (!current_Meta_object()) return;
-    if (current > 0)
-        --current;
-    else
-        message_beep(0);
+outcome previous_Meta_object() {
+    if (!current_Meta_object()) return outcome::refused(NO_META_OBJECT, told_by::status);
+    if (current <= 0) return outcome::refused("The first Meta Object is current already.", told_by::status);
+    --current;
+    return outcome::done();
 }
 
-void delete_Meta_object() {
-    if (!current_Meta_object()) return;
+outcome delete_Meta_object() {
+    if (!current_Meta_object()) return outcome::refused(NO_META_OBJECT, told_by::status);
     objects.erase(objects.begin() + current);
     if (current > 0) --current;
     if (objects.empty()) current = -1;
+    return outcome::done();
 }
 
 void free_Meta_list() {

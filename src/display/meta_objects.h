@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "data/outcome.h"
 #include "display/geometry.h"
 #include "platform/dc.h"
 #include "platform/metafile.h"
@@ -37,17 +38,21 @@ struct Meta_object {
 };
 
 // ---- The list -----------------------------------------------------------------------------------
-// Appends an entry with the defaults, which becomes current; 0 (after a message) without memory.
+// Appends an entry with the defaults, which becomes current; 0 (after the box META_MEMORY_SHORT)
+// without memory.
 int add_Meta_list();
+inline constexpr const char* META_MEMORY_SHORT = "Could not allocate memory in add_Meta_list";
 int count_Meta_objects();
 int has_Meta_list();
 Meta_object* Meta_object_at(int index);  // null past the end
 Meta_object* current_Meta_object();      // null when none
-// The next (previous) entry becomes current; a beep at the end (the first).
-void next_Meta_object();
-void previous_Meta_object();
+// The next (previous) entry becomes current; refused at the end (the first) and with no entry,
+// which the key's report beeps for.
+outcome next_Meta_object();
+outcome previous_Meta_object();
 // Removes the current entry; the one before it becomes current (for the first, its successor).
-void delete_Meta_object();
+// Refused with no entry.
+outcome delete_Meta_object();
 void free_Meta_list();
 
 // ---- The MO sub-routine -------------------------------------------------------------------------
@@ -64,10 +69,11 @@ HWND get_MO_helper();
 float get_MO_scale();
 
 // Keys. A: the current view recorded as a new object; C: the clipboard's picture as a new object;
-// I: a metafile file chosen in the open dialog (or `name`) as a new object. 1 or 0.
-int add_MO_view(HWND window);
-int paste_Meta_object(HWND window);
-int load_Meta_object(HWND window, const char* name);
+// I: a metafile file chosen in the open dialog (or `name`) as a new object. Done when added;
+// cancelled when no file was chosen; else failed with the reason.
+outcome add_MO_view(HWND window);
+outcome paste_Meta_object(HWND window);
+outcome load_Meta_object(HWND window, const char* name);
 // S: the current object's frame drawn in XOR on the window.
 void show_Meta_object_frame(HWND window);
 

@@ -143,7 +143,7 @@ std::shared_ptr<metafile_picture> read_standard_Meta_file(const char* name) {
 
 // ---- Recording and pasting -----------------------------------------------------------------------------
 
-int add_MO_view(HWND window) {
+outcome add_MO_view(HWND window) {
     begin_wait_cursor();
     int added = 0;
     {
@@ -164,19 +164,23 @@ int add_MO_view(HWND window) {
     set_printing(0);
     view().device = view_device::window;
     end_wait_cursor();
-    return added;
+    if (added) return outcome::done();
+    return outcome::failed("The view was not recorded: there is no device of a size to record it for.",
+                           told_by::status);
 }
 
-int paste_Meta_object(HWND window) {
+outcome paste_Meta_object(HWND window) {
     std::vector<uint8_t> bytes;
-    if (!clipboard_get_data(CLIPBOARD_STANDARD_METAFILE, &bytes)) return 0;
+    if (!clipboard_get_data(CLIPBOARD_STANDARD_METAFILE, &bytes))
+        return outcome::refused("The clipboard holds no picture to paste.", told_by::status);
     // Ours are standard pictures; other programs put placeable ones there.
     auto picture = std::make_shared<metafile_picture>();
-    if (!decode_metafile(bytes.data(), bytes.size(), picture.get()) || !is_standard(*picture)) return 0;
-    if (!add_Meta_list()) return 0;
+    if (!decode_metafile(bytes.data(), bytes.size(), picture.get()) || !is_standard(*picture))
+        return outcome::refused("The clipboard's picture is no standard metafile.", told_by::status);
+    if (!add_Meta_list()) return outcome::failed(META_MEMORY_SHORT).as_shown();
     Meta_object& m = *current_Meta_object();
     m.ScreenX = m.PlotX = draw_width;
     m.ScreenY = m.PlotY = draw_height;
     m.standard = std::move(picture);
-    return 1;
+    return outcome::done();
 }

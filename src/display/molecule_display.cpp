@@ -347,7 +347,7 @@ outcome enter_molecule_mode(HWND window) {
     molecule_active = 1;
     set_mode_menu(window, MODE_MENU_MOLE);
     show_subroutine_title("Molecule");
-    if (!molecule_list_exists() && !read_mol_file(window)) {
+    if (!molecule_list_exists() && !read_mol_file(window).ok()) {
         exit_molecule_mode(window);
         return outcome::failed("ML: no molecule file was read.", told_by::status);
     }

@@ -18,23 +18,23 @@ namespace {
 
 char shared_path[PATH_SIZE] = {};
 
-bool choose(HWND window, bool saving) {
+// Done when a file was chosen into shared_path; cancelled when none was, or the save chooser's
+// refusal of the file.
+outcome choose(HWND window, bool saving) {
     char name[PATH_SIZE] = {};
-    const int chosen = saving ? save_file_dialog(window, shared_path, name).ok()
-                              : open_file_dialog(window, shared_path, name) != 0;
-    if (!chosen) return false;
-    return true;
+    if (saving) return save_file_dialog(window, shared_path, name);
+    if (open_file_dialog(window, shared_path, name)) return outcome::done();
+    return outcome::cancelled("No peak-list file was chosen.");
 }
 
 // The chosen file written whole by `fill` (false when it could not write), beside the target first,
-// so that a failed write leaves a file of that name as it was; 1 written, else 0 with a warning.
+// so that a failed write leaves a file of that name as it was; done when written, else the warning.
 template <class Fill>
-int write_chosen_file(HWND window, Fill fill) {
+outcome write_chosen_file(HWND window, Fill fill) {
     replacing_file file(shared_path, user_file::peak_list);
     std::FILE* out = file.open();
-    if (out && fill(out) && file.commit()) return 1;
-    warn_not_written(window, file, "Could not write File: %s", shared_path);
-    return 0;
+    if (out && fill(out) && file.commit()) return outcome::done();
+    return warn_not_written(window, file, "Could not write File: %s", shared_path);
 }
 
 bool put(std::FILE* out, const std::string& text) {
@@ -43,15 +43,12 @@ bool put(std::FILE* out, const std::string& text) {
 
 }  // namespace
 
-int ask_peak_list_file(HWND window) {
-    if (!choose(window, false)) return 0;
+outcome ask_peak_list_file(HWND window) {
+    if (const outcome chosen = choose(window, false); !chosen) return chosen;
     std::FILE* f = open_for_reading(shared_path);
-    if (!f) {
-        char text[PATH_SIZE + 64];
-        std::snprintf(text, sizeof text, "Unable to open file pointer for DP file %s.", shared_path);
-        warning_box(text);
-        return 0;
-    }
+    if (!f)
+        return fail_with_box(
+            formatted_text("Unable to open file pointer for DP file %s.", shared_path).c_str());
     char line[512];
     int result = 0;
     if (read_file_line(line, 511, f)) {
@@ -60,11 +57,13 @@ int ask_peak_list_file(HWND window) {
     }
     std::fclose(f);
     redraw_after_command(window);
-    return result;
+    if (result) return outcome::done();
+    return outcome::failed(formatted_text("%s holds no peak list kavo can read.", shared_path),
+                           told_by::status);
 }
 
-int save_peak_list_file(HWND window) {
-    if (!choose(window, true)) return 0;
+outcome save_peak_list_file(HWND window) {
+    if (const outcome chosen = choose(window, true); !chosen) return chosen;
     std::string text = "KAVO DP Peak List\r\n";
     text += is_2D_display() ? "2D peak listing of " : "1D peak listing of ";
     text += fileA_name;
@@ -74,8 +73,8 @@ int save_peak_list_file(HWND window) {
     });
 }
 
-void export_peak_list_spreadsheet(HWND window) {
-    if (!choose(window, true)) return;
+outcome export_peak_list_spreadsheet(HWND window) {
+    if (const outcome chosen = choose(window, true); !chosen) return chosen;
     std::string s;
     if (peak_list) {
         const bool two_d = is_2D_display();
@@ -107,7 +106,7 @@ void export_peak_list_spreadsheet(HWND window) {
             s += "\"\r\n";
         }
     }
-    write_chosen_file(window, [&](std::FILE* f) { return put(f, s); });
+    return write_chosen_file(window, [&](std::FILE* f) { return put(f, s); });
 }
 
 int peak_list_to_clipboard(HWND, int full) {

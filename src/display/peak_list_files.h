@@ -4,10 +4,13 @@
 // or not at all (beside its name first), and a file that cannot be read or written is told.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-int ask_peak_list_file(HWND window);
-int save_peak_list_file(HWND window);
-void export_peak_list_spreadsheet(HWND window);
+// Done when the file was read or written; cancelled when no file was chosen; else failed with the
+// reason (the box's text where one was shown).
+outcome ask_peak_list_file(HWND window);
+outcome save_peak_list_file(HWND window);
+outcome export_peak_list_spreadsheet(HWND window);
 // 1 when the clipboard took the table.
 int peak_list_to_clipboard(HWND window, int full);

@@ -189,13 +189,15 @@ void delete_last_PPM_line() {
     current = static_cast<int>(lines.size()) - 1;
 }
 
-void delete_current_PPM_line() {
-    if (lines.empty() || current < 0) return;
+outcome delete_current_PPM_line() {
+    if (lines.empty() || current < 0)
+        return outcome::refused("There is no current line to delete.", told_by::status);
     lines.erase(lines.begin() + current);
     if (current == 0)
         current = lines.empty() ? -1 : 0;
     else
         --current;
+    return outcome::done();
 }
 
 // ---- The sub-routine -------------------------------------------------------------------------------------
@@ -278,13 +280,16 @@ void track_PPM_line_cursor(int x, int y) {
     set_PPM_line_cursor(readout_hz_to_ppm(hz1, 0, 0.0f), readout_hz_to_ppm(hz2, 1, -1.0f));
 }
 
-void edit_PPM_line(HWND window) {
-    if (current < 0 || current >= static_cast<int>(lines.size())) return;
-    while (run_dialog(window, PPM_LINE_DIALOG, ppm_line_proc) == 2) {
+outcome edit_PPM_line(HWND window) {
+    if (current < 0 || current >= static_cast<int>(lines.size()))
+        return outcome::refused("There is no current line to edit.", told_by::status);
+    int answer = 0;
+    while ((answer = run_dialog(window, PPM_LINE_DIALOG, ppm_line_proc)) == 2) {
         PPM_line& line = lines[static_cast<size_t>(current)];
         line.colour = choose_color(window, line.colour);
     }
     redraw_after_command(window);
+    return answer == 1 ? outcome::done() : outcome::cancelled("The line was kept as it was.");
 }
 
 void reset_PPM_lines_state() {

@@ -42,7 +42,8 @@ void delete_all_PPM_lines();
 // The last line goes; the one before it becomes current.
 void delete_last_PPM_line();
 // The current line goes; the next becomes current when it was the first, else the one before it.
-void delete_current_PPM_line();
+// Refused without a current line.
+outcome delete_current_PPM_line();
 
 // Every line inside the shown range of the 2D display (nothing outside the display).
 void draw_PPM_lines(const view_context& view, DC& dc, int width, int height);
@@ -56,7 +57,7 @@ void flash_PPM_line(HWND window);
 // The cursor position from the mouse at (x, y) over the 2D plot.
 void track_PPM_line_cursor(int x, int y);
 // The PPMLine dialog for the current line ("GUI Color Edit" goes through the colour chooser and
-// back), then a redraw. Nothing without a current line.
-void edit_PPM_line(HWND window);
+// back), then a redraw. Refused without a current line; cancelled when the dialog was.
+outcome edit_PPM_line(HWND window);
 
 void reset_PPM_lines_state();

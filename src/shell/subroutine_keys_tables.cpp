@@ -100,6 +100,14 @@ outcome add_or_subtract_buffer(int add) {
     return outcome::done();
 }
 
+// A molecule key that works on the current molecule: refused without one (the last was deleted).
+template <void (*act)(HWND)>
+outcome on_current_molecule(HWND window) {
+    if (!get_current_molecule()) return outcome::refused("There is no current molecule.", told_by::status);
+    act(window);
+    return outcome::done();
+}
+
 void open_AS_dialog(HWND window, void (*focus)()) {
     focus();
     open_AS_Parm_Box(window);
@@ -197,9 +205,9 @@ const key_action BU_ACTIONS[] = {
     {'-', +[](HWND w) { return buffer_math(w, 1); }, KEY_REDRAW},
     {'*', +[](HWND w) { return buffer_math(w, 2); }, KEY_REDRAW},
     {'/', +[](HWND w) { return buffer_math(w, 3); }, KEY_REDRAW},
-    {'A', acts<add_spectrum_as_buffer>, KEY_REDRAW},
+    {'A', add_spectrum_as_buffer, KEY_REDRAW},
     {'C', acts<+[](HWND) { clear_buffers(); }>, KEY_REDRAW},
-    {'D', acts<delete_current_buffer>, KEY_REDRAW},
+    {'D', delete_current_buffer, KEY_REDRAW},
     {'E', edit_current_buffer, KEY_REDRAW},
     {'P', do_print, KEY_REDRAW},
     {'S',
@@ -264,8 +272,8 @@ const key_action PPM_BUTTON_ACTIONS[] = {
 
 const key_action PPM_LINE_ACTIONS[] = {
     {'C', acts<delete_all_lines>, 0},
-    {'D', acts<+[](HWND) { delete_current_PPM_line(); }>, KEY_REDRAW},
-    {'E', acts<edit_PPM_line>, KEY_REDRAW},
+    {'D', [](HWND) { return delete_current_PPM_line(); }, KEY_REDRAW},
+    {'E', edit_PPM_line, KEY_REDRAW},
     {'H', acts<+[](HWND w) { add_line(w, 0); }>, 0},
     {'V', acts<+[](HWND w) { add_line(w, 1); }>, 0},
 };
@@ -382,7 +390,7 @@ const key_action NS_ACTIONS[] = {
          return NS_calculate(w);
      },
      KEY_REDRAW},
-    {'S', acts<+[](HWND w) { save_simulation(w); }>, 0},
+    {'S', save_simulation, 0},
     {'V', acts<create_virtual_sample>, 0},
     {'Z', acts<enter_zoom>, 0},
     {'Q', acts<+[](HWND) {}>, 0},
@@ -391,16 +399,11 @@ const key_action NS_ACTIONS[] = {
 // ---- DP peaks ---------------------------------------------------------------------------------------
 const key_action DP_ACTIONS[] = {
     {'#', acts<+[](HWND) { order_peak_list(); }>, KEY_REDRAW},
-    {'A', acts<+[](HWND w) {
-         if (is_2D_display())
-             pick_peaks_2D(w, 0);
-         else
-             pick_peaks_1D(w, nullptr);
-     }>,
+    {'A', [](HWND w) { return is_2D_display() ? pick_2D_peaks(w, nullptr) : pick_1D_peaks(w, nullptr); },
      KEY_REDRAW},
-    {'X', acts<+[](HWND w) { pick_peaks_1D(w, get_DP_info_string()); }>, KEY_REDRAW},
+    {'X', [](HWND w) { return pick_1D_peaks(w, get_DP_info_string()); }, KEY_REDRAW},
     {'C', acts<+[](HWND) { clear_peak_list(); }>, KEY_REDRAW},
-    {'G', acts<+[](HWND w) { ask_peak_list_file(w); }>, KEY_REDRAW},
+    {'G', ask_peak_list_file, KEY_REDRAW},
     {'H', acts<+[](HWND) { set_peak_labels_hz(!get_peak_labels_hz()); }>, KEY_REDRAW},
     {'I', acts<+[](HWND) { set_peak_info_label(!get_peak_info_label()); }>, KEY_REDRAW},
     {'K', [](HWND w) { return refused_unless(kill_nearest_peak(w), "There is no peak to remove."); },
@@ -412,8 +415,8 @@ const key_action DP_ACTIONS[] = {
     {'P', [](HWND w) { return failed_unless(peak_list_to_clipboard(w, 0), NOT_ON_CLIPBOARD); }, KEY_REDRAW},
     {'T', [](HWND w) { return failed_unless(peak_list_to_clipboard(w, 1), NOT_ON_CLIPBOARD); }, KEY_REDRAW},
     {'Z', acts<+[](HWND) { reset_peak_label_x_offsets(); }>, KEY_REDRAW},
-    {'S', acts<+[](HWND w) { save_peak_list_file(w); }>, KEY_EXACT_CASE},
-    {'s', acts<export_peak_list_spreadsheet>, KEY_EXACT_CASE},
+    {'S', save_peak_list_file, KEY_EXACT_CASE},
+    {'s', export_peak_list_spreadsheet, KEY_EXACT_CASE},
 };
 
 // ---- Notes and inserts ------------------------------------------------------------------------------
@@ -436,21 +439,21 @@ const key_action INSERT_ACTIONS[] = {
 // ---- Molecule -------------------------------------------------------------------------------------
 const key_action MOLECULE_ACTIONS[] = {
     {'#', acts<+[](HWND) { toggle_atom_numbers(); }>, KEY_REDRAW},
-    {'+', acts<+[](HWND) { increment_molecule_line_width(); }>, KEY_REDRAW},
-    {'-', acts<+[](HWND) { decrement_molecule_line_width(); }>, KEY_REDRAW},
-    {'?', acts<show_pattern_at_cursor>, 0},
-    {'A', acts<edit_atoms>, 0},
-    {'B', acts<edit_bonds>, 0},
+    {'+', on_current_molecule<+[](HWND) { increment_molecule_line_width(); }>, KEY_REDRAW},
+    {'-', on_current_molecule<+[](HWND) { decrement_molecule_line_width(); }>, KEY_REDRAW},
+    {'?', on_current_molecule<show_pattern_at_cursor>, 0},
+    {'A', on_current_molecule<edit_atoms>, 0},
+    {'B', on_current_molecule<edit_bonds>, 0},
     {'C', acts<+[](HWND) {
          free_molecule_list();
          clear_drag_rect();
      }>,
      KEY_REDRAW},
-    {'D', acts<+[](HWND) { delete_current_molecule(); }>, KEY_REDRAW},
-    {'F', acts<+[](HWND w) { choose_molecule_font(w, "F"); }>, KEY_REDRAW},
-    {'G', acts<+[](HWND w) { read_mol_file(w); }>, KEY_REDRAW},
-    {'I', acts<+[](HWND) { next_molecule(); }>, KEY_REDRAW},
-    {'L', acts<choose_molecule_line_color>, KEY_REDRAW},
+    {'D', on_current_molecule<+[](HWND) { delete_current_molecule(); }>, KEY_REDRAW},
+    {'F', [](HWND w) { return choose_molecule_font(w, "F"); }, KEY_REDRAW},
+    {'G', read_mol_file, KEY_REDRAW},
+    {'I', on_current_molecule<+[](HWND) { next_molecule(); }>, KEY_REDRAW},
+    {'L', on_current_molecule<choose_molecule_line_color>, KEY_REDRAW},
     {'S', acts<+[](HWND) { set_molecule_shown(!get_molecule_shown()); }>, KEY_REDRAW},
 };
 
@@ -478,14 +481,14 @@ const key_action AS_ACTIONS[] = {
 
 // ---- MO Meta Objects --------------------------------------------------------------------------------
 const key_action MO_ACTIONS[] = {
-    {'A', acts<+[](HWND w) { add_MO_view(w); }>, KEY_REDRAW},
-    {'C', acts<+[](HWND w) { paste_Meta_object(w); }>, KEY_REDRAW},
-    {'D', acts<+[](HWND) { delete_Meta_object(); }>, KEY_REDRAW},
-    {'I', acts<+[](HWND w) { load_Meta_object(w, nullptr); }>, KEY_REDRAW},
-    {'L', acts<+[](HWND) { previous_Meta_object(); }>, KEY_REDRAW},
-    {'P', acts<+[](HWND) { previous_Meta_object(); }>, KEY_REDRAW},
-    {'R', acts<+[](HWND) { previous_Meta_object(); }>, KEY_REDRAW},
-    {'N', acts<+[](HWND) { next_Meta_object(); }>, KEY_REDRAW},
+    {'A', add_MO_view, KEY_REDRAW},
+    {'C', paste_Meta_object, KEY_REDRAW},
+    {'D', [](HWND) { return delete_Meta_object(); }, KEY_REDRAW},
+    {'I', [](HWND w) { return load_Meta_object(w, nullptr); }, KEY_REDRAW},
+    {'L', [](HWND) { return previous_Meta_object(); }, KEY_REDRAW},
+    {'P', [](HWND) { return previous_Meta_object(); }, KEY_REDRAW},
+    {'R', [](HWND) { return previous_Meta_object(); }, KEY_REDRAW},
+    {'N', [](HWND) { return next_Meta_object(); }, KEY_REDRAW},
     {'S', acts<show_Meta_object_frame>, 0},
 };
 

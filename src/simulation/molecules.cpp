@@ -410,12 +410,13 @@ int read_mol_file_at(const char* path) {
     return 1;
 }
 
-int read_mol_file(HWND window) {
+outcome read_mol_file(HWND window) {
     char path[PATH_SIZE] = "*.mol", name[PATH_SIZE] = "";
-    if (!open_file_dialog(window, path, name)) return 0;
-    if (!read_mol_file_at(path)) return 0;
+    if (!open_file_dialog(window, path, name)) return outcome::cancelled("No mol file was chosen.");
+    if (!read_mol_file_at(path))
+        return outcome::failed(formatted_text("%s holds no molecule kavo can read.", path), told_by::status);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void reset_molecule_state() {

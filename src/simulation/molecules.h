@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/buffers.h"  // DisplayObject
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -140,7 +141,7 @@ void fit_molecule_to_rect(int left, int right, int top, int bottom);
 // counts line or with a short atom or bond block, none).
 int read_mol_file_at(const char* path);
 // Asks for the file ("*.mol") with the shared open dialog and reads it; redraws after a molecule
-// was added. 1 or 0 (also when the user cancels).
-int read_mol_file(HWND window);
+// was added. Done when one was; cancelled when no file was chosen; failed when none was read.
+outcome read_mol_file(HWND window);
 
 void reset_molecule_state();

@@ -189,35 +189,30 @@ void put_line(std::FILE* out, const char* text) {
 
 // Writes a file through the replacing-file helper: `body` writes the lines.
 template <typename Body>
-int write_text_file(const char* path, Body body) {
+outcome write_text_file(const char* path, Body body) {
     replacing_file file(path, user_file::simulation_file);
     std::FILE* out = file.open();
-    if (!out) {
-        warn_not_written(nullptr, file, "Could not open File: %s", path);
-        return 0;
-    }
+    if (!out) return warn_not_written(nullptr, file, "Could not open File: %s", path);
     {
         c_numeric_scope c_numbers;
         body(out);
     }
-    if (!file.commit()) {
-        file_warning_box(nullptr, "Could not open File: %s", path);
-        return 0;
-    }
-    return 1;
+    if (!file.commit()) return fail_with_file_box(nullptr, "Could not open File: %s", path);
+    return outcome::done();
 }
 
-// The save dialog from `last_path`; the chosen path is kept there. 0 after the message.
-int choose_file_to_save(HWND window, char* last_path) {
+// The save dialog from `last_path`; the chosen path is kept there. Without a file, the message
+// and the dialog's own ending (cancelled, or the refusal of an existing file).
+outcome choose_file_to_save(HWND window, char* last_path) {
     char path[PATH_SIZE];
     char name[PATH_SIZE] = "";
     std::strcpy(path, last_path);
-    if (!save_file_dialog(window, path, name)) {
+    if (const outcome chosen = save_file_dialog(window, path, name); !chosen) {
         file_warning_box(window, "Common Dialog failed to open File: %s", name);
-        return 0;
+        return chosen;
     }
     std::strcpy(last_path, path);
-    return 1;
+    return outcome::done();
 }
 
 spin_system& record_or_new() {
@@ -238,7 +233,7 @@ void write_crlf(std::FILE* file) {
     std::fputs("\r\n", file);
 }
 
-int write_simulation_file(const char* path) {
+outcome write_simulation_file(const char* path) {
     const spin_system& s = record_or_new();
     return write_text_file(path, [&](std::FILE* out) {
         put_line(out, "KAVOsimulation");
@@ -279,8 +274,8 @@ int write_simulation_file(const char* path) {
     });
 }
 
-int save_simulation(HWND window) {
-    if (!choose_file_to_save(window, simulation_path)) return 0;
+outcome save_simulation(HWND window) {
+    if (const outcome chosen = choose_file_to_save(window, simulation_path); !chosen) return chosen;
     return write_simulation_file(simulation_path);
 }
 
@@ -319,7 +314,7 @@ outcome ReadSimulation(HWND window) {
     return outcome::done();
 }
 
-int write_virtual_sample_file(const char* path) {
+outcome write_virtual_sample_file(const char* path) {
     const spin_system& s = record_or_new();
     const int count = std::clamp(s.transition_count, 0, BI_MAX);
     double sum = 0;
@@ -345,8 +340,8 @@ int write_virtual_sample_file(const char* path) {
 }
 
 int write_virtual_sample(HWND window) {
-    if (!choose_file_to_save(window, vs_path)) return 0;
-    return write_virtual_sample_file(vs_path);
+    if (!choose_file_to_save(window, vs_path).ok()) return 0;
+    return write_virtual_sample_file(vs_path).ok() ? 1 : 0;
 }
 
 namespace {

@@ -28,11 +28,12 @@ virtual_sample_values& get_virtual_sample_values();
 char* get_simulation_path();
 
 // Writes the spin system to a file chosen with the save dialog (from the last simulation path).
-// 1, or 0 after a message ("Common Dialog failed to open File: %s" when the dialog gives no name,
-// "Could not open File: %s" when the file cannot be written).
-int save_simulation(HWND window);
+// Done, or after a message ("Common Dialog failed to open File: %s" when the dialog gives no name,
+// "Could not open File: %s" when the file cannot be written) cancelled with the dialog or failed
+// with the box's text.
+outcome save_simulation(HWND window);
 // The same to `path`, without a dialog.
-int write_simulation_file(const char* path);
+outcome write_simulation_file(const char* path);
 
 // Reads a file chosen with the open dialog into the spin system, lets the user check it in the
 // shift dialog (when the display has installed it) and redigitises. Done (also when the dialog is
@@ -49,7 +50,7 @@ void set_simulation_review(int (*review)(HWND window));
 // the save dialog (from the last virtual-sample path). 1, or 0 after a message as the simulation
 // writer.
 int write_virtual_sample(HWND window);
-int write_virtual_sample_file(const char* path);
+outcome write_virtual_sample_file(const char* path);
 
 // What the header lines of a virtual-sample file set, with the reader's values for absent keys.
 struct vspec_sample_header {

@@ -75,33 +75,31 @@ class MetaObjectsTest : public DisplayTest {
 };
 
 // A new object covers the quarter at (0.25, 0.25) and becomes current; N and P walk the list and
-// beep at its ends; D makes the one before current (the successor for the first).
-TEST_F(MetaObjectsTest, ListKeysWalkDeleteAndBeepAtTheEnds) {
+// are refused at its ends; D makes the one before current (the successor for the first); with no
+// object all three are refused.
+TEST_F(MetaObjectsTest, ListKeysWalkDeleteAndRefuseAtTheEnds) {
     for (int i = 0; i < 3; ++i) file_object("m" + std::to_string(i));
     const Meta_object& m = *Meta_object_at(0);
     EXPECT_EQ(std::vector<float>({m.X0, m.Y0, m.XW, m.YW}), std::vector<float>(4, 0.25f));
     EXPECT_EQ(m.SHOW, 1);
     EXPECT_STREQ(current_Meta_object()->FileName, "m2");
-    next_Meta_object();
-    EXPECT_EQ(services().beeps, 1) << "N on the last";
-    previous_Meta_object();
-    previous_Meta_object();
+    EXPECT_EQ(next_Meta_object().reason(), "The last Meta Object is current already.");
+    EXPECT_TRUE(previous_Meta_object().ok());
+    EXPECT_TRUE(previous_Meta_object().ok());
     EXPECT_STREQ(current_Meta_object()->FileName, "m0");
-    previous_Meta_object();
-    EXPECT_EQ(services().beeps, 2) << "P on the first";
+    EXPECT_EQ(previous_Meta_object().reason(), "The first Meta Object is current already.");
     EXPECT_STREQ(current_Meta_object()->FileName, "m0");
-    delete_Meta_object();
+    EXPECT_TRUE(delete_Meta_object().ok());
     EXPECT_STREQ(current_Meta_object()->FileName, "m1") << "the first's successor";
-    next_Meta_object();
-    delete_Meta_object();
+    EXPECT_TRUE(next_Meta_object().ok());
+    EXPECT_TRUE(delete_Meta_object().ok());
     EXPECT_STREQ(current_Meta_object()->FileName, "m1") << "the predecessor";
-    delete_Meta_object();
+    EXPECT_TRUE(delete_Meta_object().ok());
     EXPECT_EQ(current_Meta_object(), nullptr);
     EXPECT_EQ(has_Meta_list(), 0);
-    next_Meta_object();
-    previous_Meta_object();
-    delete_Meta_object();
-    EXPECT_EQ(services().beeps, 2) << "an empty list does nothing";
+    for (const outcome& o : {next_Meta_object(), previous_Meta_object(), delete_Meta_object()})
+        EXPECT_EQ(o, outcome::refused("There is no Meta Object.", told_by::status));
+    EXPECT_EQ(services().beeps, 0) << "the key's report beeps, not the step";
 }
 
 // The rubber band's rectangle becomes fractions of the drawing area.
@@ -175,7 +173,7 @@ TEST_F(MetaObjectsTest, RecordedViewDrawsInsideItsQuarter) {
     load_peak(512, 200, 1.0f);
     const int axis_font = get_font_size(AXIS_FONT_ID);
     headless::cancel_chooser("print");
-    ASSERT_EQ(add_MO_view(window), 1);
+    ASSERT_TRUE(add_MO_view(window).ok());
     EXPECT_EQ(std::vector<int>({draw_width, draw_height, is_printing()}), std::vector<int>({400, 300, 0}));
     EXPECT_EQ(get_font_size(AXIS_FONT_ID), axis_font);
     ASSERT_EQ(count_Meta_objects(), 1);
@@ -383,18 +381,18 @@ TEST_F(MetaObjectsTest, ImportedFileNamesKeepTheirFolderUnlessItIsFileAs) {
     const std::string logo = file_in_temp("logo.wmf", "x");
     services().file_dialog_answers.push_back({logo, 0});
     services().file_dialog_answers.push_back({"", 0});
-    EXPECT_EQ(load_Meta_object(nullptr, nullptr), 1);
-    EXPECT_EQ(load_Meta_object(nullptr, nullptr), 0);
+    EXPECT_TRUE(load_Meta_object(nullptr, nullptr).ok());
+    EXPECT_EQ(load_Meta_object(nullptr, nullptr).end(), ending::cancelled);
     ASSERT_EQ(count_Meta_objects(), 1);
     EXPECT_EQ(Meta_object_at(0)->FileName, logo);
     std::snprintf(fileA_name, PATH_SIZE, "%s", (dir() / "spectrum.dat").c_str());
-    EXPECT_EQ(load_Meta_object(nullptr, logo.c_str()), 1);
+    EXPECT_TRUE(load_Meta_object(nullptr, logo.c_str()).ok());
     EXPECT_STREQ(Meta_object_at(1)->FileName, "logo.wmf");
     EXPECT_EQ(Meta_file_path("logo.wmf"), logo) << "found beside File A";
     // A name that an object cannot hold whole is refused like a file that does not open.
     for (const std::string& name : {"%KavoRoot%" + std::string(MO_NAME_SIZE, 'x') + ".wmf",
                                     "/tmp/" + std::string(MO_NAME_SIZE, 'y') + "/logo.wmf"}) {
-        EXPECT_EQ(load_Meta_object(nullptr, name.c_str()), 0);
+        EXPECT_EQ(load_Meta_object(nullptr, name.c_str()).end(), ending::refused);
         EXPECT_EQ(count_Meta_objects(), 2);
         EXPECT_STREQ(current_Meta_object()->FileName, "logo.wmf") << "the current object stays";
     }
@@ -458,7 +456,7 @@ TEST_F(MetaObjectsTest, MetafilesAndClipboardPicturesFillTheirRectangle) {
     }
     reset_Meta_objects_state();
     ASSERT_TRUE(clipboard_set_data("image/x-wmf", encode_standard_metafile(calls)));
-    ASSERT_EQ(paste_Meta_object(nullptr), 1);
+    ASSERT_TRUE(paste_Meta_object(nullptr).ok());
     const Meta_object& pasted = *current_Meta_object();
     ASSERT_TRUE(pasted.standard);
     EXPECT_EQ(std::vector<int>({pasted.PlotX, pasted.PlotY}), std::vector<int>({draw_width, draw_height}));
@@ -466,12 +464,12 @@ TEST_F(MetaObjectsTest, MetafilesAndClipboardPicturesFillTheirRectangle) {
     EXPECT_EQ(std::vector<int>({box.left, box.top}), std::vector<int>({100, 75}));
     // Other programs put placeable pictures there; an enhanced one or text is no standard picture.
     ASSERT_TRUE(clipboard_set_data("image/x-wmf", encode_placeable_metafile(calls)));
-    EXPECT_EQ(paste_Meta_object(nullptr), 1);
+    EXPECT_TRUE(paste_Meta_object(nullptr).ok());
     EXPECT_EQ(count_Meta_objects(), 2);
     ASSERT_TRUE(clipboard_set_data("image/x-wmf", encode_enhanced_metafile(square_calls(false), header)));
-    EXPECT_EQ(paste_Meta_object(nullptr), 0);
+    EXPECT_EQ(paste_Meta_object(nullptr).reason(), "The clipboard's picture is no standard metafile.");
     clipboard_set_text("no picture");
-    EXPECT_EQ(paste_Meta_object(nullptr), 0);
+    EXPECT_EQ(paste_Meta_object(nullptr).reason(), "The clipboard holds no picture to paste.");
     EXPECT_EQ(count_Meta_objects(), 2);
 }
 

@@ -55,14 +55,14 @@ class PeakListFileTest : public DisplayTest {
 TEST_F(PeakListFileTest, SavedListReplacesItsFileWholeAndReadsBack) {
     kavo_test::write_file_bytes(path("list.txt"), std::string(5000, 'x'));
     answer(path("list.txt"));
-    EXPECT_EQ(save_peak_list_file(nullptr), 1);
+    EXPECT_TRUE(save_peak_list_file(nullptr).ok());
     const std::string text = kavo_test::read_file_bytes(path("list.txt"));
     EXPECT_EQ(text.rfind("KAVO DP Peak List\r\n1D peak listing of ", 0), 0u) << text;
     EXPECT_EQ(text.find('x'), std::string::npos) << "nothing of the old file stays";
     EXPECT_EQ(folder_names(), std::vector<std::string>{"list.txt"}) << "no temporary is left beside it";
     clear_peak_list();
     answer(path("list.txt"));
-    EXPECT_EQ(ask_peak_list_file(nullptr), 1);
+    EXPECT_TRUE(ask_peak_list_file(nullptr).ok());
     EXPECT_EQ(points(), (std::vector<int>{10, 20, 40}));
     EXPECT_TRUE(services().box_texts().empty());
 }
@@ -87,9 +87,9 @@ TEST_F(PeakListFileTest, SpreadsheetRowsEndWithTheWholeFileName) {
 TEST_F(PeakListFileTest, UnwritableNameIsToldAndKept) {
     std::filesystem::create_directory(path("folder"));
     answer(path("folder"));
-    EXPECT_EQ(save_peak_list_file(nullptr), 0);
+    EXPECT_EQ(save_peak_list_file(nullptr).end(), ending::failed);
     answer(path("folder"));
-    export_peak_list_spreadsheet(nullptr);
+    EXPECT_EQ(export_peak_list_spreadsheet(nullptr).reason(), "Could not write File: " + path("folder"));
     const std::string told = "Could not write File: " + path("folder");
     EXPECT_EQ(services().box_texts(), (std::vector<std::string>{told, told}));
     EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
@@ -99,7 +99,9 @@ TEST_F(PeakListFileTest, UnwritableNameIsToldAndKept) {
 TEST_F(PeakListFileTest, ReadingRefusesWhatIsNoRegularFile) {
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
     answer(path("pipe"));
-    EXPECT_EQ(ask_peak_list_file(nullptr), 0);  // a FIFO without a writer: no wait for one
+    EXPECT_EQ(ask_peak_list_file(nullptr).reason(), "Unable to open file pointer for DP file " +
+                                                        path("pipe") +
+                                                        ".");  // a FIFO without a writer: no wait for one
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Unable to open file pointer for DP file " + path("pipe") + "."});
     EXPECT_EQ(points(), (std::vector<int>{10, 20, 40})) << "the list is kept";

@@ -66,7 +66,10 @@ TEST_F(PPMLineTest, DeletingMovesTheCurrentLineToANeighbour) {
             draw_PPM_lines(view(), dc, 0, 0);
             ASSERT_EQ(find_PPM_line_at(get_PPM_lines()[c.make_current].drawn[0], 50), 1);
         }
-        c.last ? delete_last_PPM_line() : delete_current_PPM_line();
+        if (c.last)
+            delete_last_PPM_line();
+        else
+            EXPECT_TRUE(delete_current_PPM_line().ok());
         EXPECT_EQ(ppms(), c.left);
         EXPECT_EQ(get_current_PPM_line(), c.current);
     }
@@ -75,7 +78,7 @@ TEST_F(PPMLineTest, DeletingMovesTheCurrentLineToANeighbour) {
     delete_last_PPM_line();
     EXPECT_EQ(has_PPM_lines(), 0);
     EXPECT_EQ(get_current_PPM_line(), -1);
-    delete_current_PPM_line();  // nothing to delete
+    EXPECT_EQ(delete_current_PPM_line().reason(), "There is no current line to delete.");
 }
 
 // Only a shift strictly inside the shown range is drawn; a line not drawn keeps its last pixels.

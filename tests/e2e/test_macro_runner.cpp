@@ -172,7 +172,7 @@ TEST_F(MacroRunner, EveryRoadKeepsItsLinesAndNames) {
         {{"IM with a word after the path is refused",
           {"IM -type ASC " + path("columns.txt") + " extra,", "SA " + path("im.dat") + ","},
           1,
-          {at(3, "IM: one word too many, \"extra\""),
+          {at(3, "IM -type: one word too many, \"extra\""),
            stopped(3, "IM -type ASC " + path("columns.txt") + " extra")},
           [&] { EXPECT_FALSE(fs::exists(path("im.dat"))); }},
          {}},
@@ -221,36 +221,54 @@ TEST_F(MacroRunner, AWrapperAroundEachShipped2DMacroEndsInTheModeItStartedIn) {
     EXPECT_GT(macros, 0) << "no 2D macro in MAC/";
 }
 
+// A line of keys of which the last cannot act on the run's data, and the reason it gives.
+struct cannot_act {
+    const char* keys;
+    const char* why;  // after "<sub-routine>: the key <key>: "
+};
+
 // Where a macro can enter a sub-routine, the key line it must refuse, a line of its keys that act
-// and, where the data of the run give one, a line whose key cannot act there; sub-routines entered
-// otherwise say how.
+// and, wherever the data of the run give one, each line whose key cannot act there; sub-routines
+// entered otherwise say how.
 struct entry_road {
     std::vector<std::string> lines;  // the lines that enter it, after File A is read
     const char* data;                // "fid", "spectrum" (the fid transformed), "2d" or "series"
     char key;                        // a key it does not take; 0: the first letter its table lacks
     const char* works;               // keys that act (the line's Enter leaves the sub-routine)
-    const char* cannot = nullptr;    // keys of which the last cannot act here
-    const char* why = nullptr;       // the reason, after "<sub-routine>: the key <key>: "
+    std::vector<cannot_act> cannot = {};
 };
 
 const std::map<std::string, entry_road>& entry_roads() {
     static const std::map<std::string, entry_road> roads = {
         {"shim simulation", {{"SM,"}, "spectrum", 0, "F,"}},
-        {"BU", {{"BU,"}, "spectrum", 0, "C,"}},
+        {"BU", {{"BU,"}, "spectrum", 0, "C,", {{"D", "There is no current buffer to delete."}}}},
         {"MT", {{"MT,"}, "fid", 0, "A,"}},
         {"SP", {{"SP,"}, "2d", 0, "W,"}},
-        {"PPM lines", {{"2D,", "LL,"}, "2d", 0, "C,"}},
-        {"View Slices", {{"VW,"}, "2d", 'S', "N,", "R", "The first slice is shown already."}},
+        {"PPM lines",
+         {{"2D,", "LL,"},
+          "2d",
+          0,
+          "C,",
+          {{"D", "There is no current line to delete."}, {"E", "There is no current line to edit."}}}},
+        {"View Slices", {{"VW,"}, "2d", 'S', "N,", {{"R", "The first slice is shown already."}}}},
         {"DR", {{"GR,", "DR,"}, "series", 0, "S,"}},
         {"ZO", {{"ZO,"}, "spectrum", 'S', "1,"}},
         {"DC offset", {{"DC,"}, "spectrum", 'S', "3,"}},
         {"ID", {{"ID,"}, "spectrum", 'S', "F,"}},
-        {"LF", {{"LF,"}, "spectrum", 0, "L,", "G", "In a macro and no LF get filename set."}},
+        {"LF", {{"LF,"}, "spectrum", 0, "L,", {{"G", "In a macro and no LF get filename set."}}}},
         {"NS", {{"NS,"}, "spectrum", 0, "C,"}},
-        {"DP", {{"DP,"}, "spectrum", 0, "H,", "K", "There is no peak to remove."}},
+        {"DP", {{"DP,"}, "spectrum", 0, "H,", {{"K", "There is no peak to remove."}}}},
         {"notes", {{"NO,"}, "spectrum", 0, "S,"}},
-        {"inserts", {{"IS,"}, "spectrum", 0, "S,", "D", "No insert is chosen to delete."}},
-        {"MO", {{"MO,"}, "spectrum", 0, "N,"}},
+        {"inserts", {{"IS,"}, "spectrum", 0, "S,", {{"D", "No insert is chosen to delete."}}}},
+        {"MO",
+         {{"MO,"},
+          "spectrum",
+          0,
+          "S,",
+          {{"D", "There is no Meta Object."},
+           {"N", "There is no Meta Object."},
+           {"P", "There is no Meta Object."},
+           {"C", "The clipboard holds no picture to paste."}}}},
         {"WindowView", {{"WV,"}, "fid", 'S', "^Z,,"}},  // the second Enter leaves it
         {"PE", {{"PE,"}, "spectrum", 'S', ","}},        // no keys of its own: Enter leaves it
         {"PH", {{"PH,"}, "spectrum", 'S', "0,"}},
@@ -339,10 +357,11 @@ TEST_F(MacroRunner, EverySubroutineActsOnItsKeysAndStopsAtOneThatIsNotOrCannotAc
         EXPECT_EQ(worked.first.code, 0) << ::testing::PrintToString(worked.first.lines);
         EXPECT_TRUE(fs::exists(out)) << "after " << road.works;
 
-        // A key of its own that cannot act here.
-        if (road.cannot) {
-            const std::string keys = road.cannot;
-            expect_stopped(run_keys(road, keys + ","), name + ": the key " + keys.back() + ": " + road.why);
+        // Keys of its own that cannot act here.
+        for (const cannot_act& c : road.cannot) {
+            const std::string keys = c.keys;
+            SCOPED_TRACE(keys);
+            expect_stopped(run_keys(road, keys + ","), name + ": the key " + keys.back() + ": " + c.why);
         }
     }
 }

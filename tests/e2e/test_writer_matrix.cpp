@@ -441,7 +441,7 @@ TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
     const std::map<user_file, recipe> recipes = {
         {user_file::metafile,
          [](const std::string& t) { return write_enhanced_metafile(hWndMain, t.c_str(), 0) == 1; }},
-        {user_file::peak_list, chosen([] { return save_peak_list_file(hWndMain); })},
+        {user_file::peak_list, chosen([] { return save_peak_list_file(hWndMain).result(); })},
         {user_file::baseline_template,
          [](const std::string& t) { return write_FB_mask_file(t.c_str()) == 1; }},
         {user_file::tailer_copy, chosen([this] {
@@ -460,7 +460,7 @@ TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
          }},
         {user_file::line_fit_list, chosen([] { return write_LF_lines_file(hWndMain).result(); })},
         {user_file::simulation_file,
-         [](const std::string& t) { return write_simulation_file(t.c_str()) == 1; }},
+         [](const std::string& t) { return write_simulation_file(t.c_str()).ok(); }},
         {user_file::uu_encoded, macro([fileA](const std::string& t) {
              return std::vector<std::string>{"UU " + fileA + " " + t + ","};
          })},

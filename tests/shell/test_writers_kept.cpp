@@ -65,7 +65,7 @@ TEST_F(WritersKept, EveryWriterRefusesAnExistingTarget) {
         {"peak list file",
          [](const std::string& t) {
              headless::answer_save_file(t);
-             return save_peak_list_file(hWndMain);
+             return save_peak_list_file(hWndMain).result();
          }},
         {"baseline template",
          [](const std::string& t) { return write_baseline_template(t.c_str(), 8, 0, 0, 0, nullptr, 0); }},

@@ -359,7 +359,7 @@ TEST_F(MolFile, FitsTheMoleculeIntoADraggedRectangle) {
 
 TEST_F(MolFile, TheDialogChoosesTheFile) {
     services().file_dialog_answers.push_back({"", 0});
-    EXPECT_EQ(read_mol_file(nullptr), 0);
+    EXPECT_EQ(read_mol_file(nullptr).end(), ending::cancelled);
     ASSERT_EQ(services().file_dialogs.size(), 1u);
     EXPECT_EQ(services().file_dialogs[0].start, "*.mol");
     EXPECT_EQ(services().redraws, 0);
@@ -367,7 +367,7 @@ TEST_F(MolFile, TheDialogChoosesTheFile) {
     const molecule_spec h = hexane();
     write_file_bytes(path("hexane.mol"), mol_text(h.atoms, h.bonds));
     services().file_dialog_answers.push_back({path("hexane.mol"), 0});
-    EXPECT_EQ(read_mol_file(nullptr), 1);
+    EXPECT_TRUE(read_mol_file(nullptr).ok());
     EXPECT_EQ(molecule_list_exists(), 1);
     EXPECT_EQ(services().redraws, 1);
 }

@@ -45,7 +45,7 @@ class SimulationFile : public kavo_test::TempDirTest {
 
 TEST_F(SimulationFile, WritesTheLayoutByteForByte) {
     make_ab();
-    ASSERT_EQ(write_simulation_file(path("ab.sim").c_str()), 1);
+    ASSERT_TRUE(write_simulation_file(path("ab.sim").c_str()).ok());
     const std::string expected =
         "KAVOsimulation\r\n"
         "Nuclei = AB\r\n"
@@ -93,7 +93,7 @@ TEST_F(SimulationFile, RoundTripRestoresTheWholeSystem) {
         s->transition_intensity[t] = 0.125f * static_cast<float>(t + 1);
     }
     const spin_system written = *s;
-    ASSERT_EQ(write_simulation_file(path("five.sim").c_str()), 1);
+    ASSERT_TRUE(write_simulation_file(path("five.sim").c_str()).ok());
     init_spin_system(headerA, show);
     s->transition_count = 0;
     ASSERT_EQ(read_simulation_file(path("five.sim").c_str()).result(), 1);
@@ -242,12 +242,12 @@ TEST_F(SimulationFile, RefusesNumbersThatAreNotFinite) {
 TEST_F(SimulationFile, DialogsChooseTheFiles) {
     make_ab();
     services().file_dialog_answers.push_back({"", 0});
-    EXPECT_EQ(save_simulation(nullptr), 0);
+    EXPECT_EQ(save_simulation(nullptr).end(), ending::cancelled);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Common Dialog failed to open File: (untitled)"});
     services().reset();
     services().file_dialog_answers.push_back({path("chosen.sim"), 0});
-    ASSERT_EQ(save_simulation(nullptr), 1);
+    ASSERT_TRUE(save_simulation(nullptr).ok());
     EXPECT_EQ(std::string(get_simulation_path()), path("chosen.sim"));
     s->spins = 3;
     static int reviewed_spins;
@@ -275,7 +275,7 @@ TEST_F(SimulationFile, VirtualSampleLayoutAndReadBack) {
     v.sensitivity = 250.0f;
     v.pw90 = 9.75f;
     std::strcpy(v.name, "my sample");
-    ASSERT_EQ(write_virtual_sample_file(path("vs.sim").c_str()), 1);
+    ASSERT_TRUE(write_virtual_sample_file(path("vs.sim").c_str()).ok());
     const std::string bytes = read_file_bytes(path("vs.sim"));
     const std::string head =
         "KAVOsimulation\r\n"
@@ -320,13 +320,13 @@ TEST_F(SimulationFile, VirtualSampleLayoutAndReadBack) {
 TEST_F(SimulationFile, VirtualSampleWithoutIntensities) {
     make_ab();
     for (int t = 0; t < 4; ++t) s->transition_intensity[t] = 0.0f;
-    ASSERT_EQ(write_virtual_sample_file(path("zero.sim").c_str()), 1);
+    ASSERT_TRUE(write_virtual_sample_file(path("zero.sim").c_str()).ok());
     const std::string bytes = read_file_bytes(path("zero.sim"));
     EXPECT_EQ(bytes.find("nan"), std::string::npos);
     EXPECT_NE(bytes.find("    4         92.9289            0.9293           0.000\r\n"), std::string::npos);
 
     s->transition_count = 0;
-    ASSERT_EQ(write_virtual_sample_file(path("none.sim").c_str()), 1);
+    ASSERT_TRUE(write_virtual_sample_file(path("none.sim").c_str()).ok());
     EXPECT_NE(read_file_bytes(path("none.sim")).find("Intensities\r\n\r\n\r\n\r\nEnd KAVO"),
               std::string::npos);
 
