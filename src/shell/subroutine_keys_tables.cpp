@@ -328,7 +328,7 @@ const key_action FB_ACTIONS[] = {
          exit_FB(w);
      }>,
      KEY_REDRAW},
-    {'L', acts<FB_least_squares>, KEY_REDRAW},
+    {'L', FB_least_squares, KEY_REDRAW},
     {'M', write_FB_mask, KEY_REDRAW},
     {'P', acts<draw_FB_polynomial>, 0},
     {'R', [](HWND w) { return read_FB_mask(w, nullptr); }, KEY_REDRAW},
