@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/sub_words.h"
 
 namespace {
 
@@ -134,22 +136,30 @@ int compare_read_header(char letter, std::FILE* file) {
     return 1;
 }
 
+namespace {
+
+enum COMPARE_sub_word_code { COMPARE_ON, COMPARE_OFF, COMPARE_CLEAR, COMPARE_MARKER };
+
+constexpr sub_word COMPARE_SUB_WORDS[] = {
+    {{"-on", "-n"}, COMPARE_ON, sub_word_takes::nothing, ""},
+    {{"-off", "-f"}, COMPARE_OFF, sub_word_takes::nothing, ""},
+    {{"-clear", "-c"}, COMPARE_CLEAR, sub_word_takes::nothing, ""},
+    {{"-marker", "-m"}, COMPARE_MARKER, sub_word_takes::words, "A set.dat"},
+};
+
+}  // namespace
+
+std::span<const sub_word> compare_sub_words() {
+    return COMPARE_SUB_WORDS;
+}
+
 outcome compare_2D_command(HWND window, const char*) {
     const char* separators = " ,\r\n";
     const char* word = next_command_token(separators);
     if (!word) return compare_chosen_file(window, 0, true);
-    if (word[0] == '-') {
-        const bool on = is_word(word, "-on") || is_word(word, "-n");
-        const bool off = is_word(word, "-off") || is_word(word, "-f");
-        const bool clear = is_word(word, "-clear") || is_word(word, "-c");
-        if (on || off || clear) {
-            if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
-            if (clear) free_compare_markers();
-            compare_shown = on ? 1 : 0;
-            redraw_after_command(window);
-            return outcome::done();
-        }
-        if (is_word(word, "-marker") || is_word(word, "-m")) {
+    if (const sub_word* s = find_sub_word(COMPARE_SUB_WORDS, word)) {
+        if (s->code == COMPARE_MARKER) {
+            const std::string label = sub_word_label("COMPARE", *s);
             const char* letter_word = next_command_token(separators);
             if (!letter_word) return refuse_usage();
             // A marker is drawn as its one letter.
@@ -158,11 +168,16 @@ outcome compare_2D_command(HWND window, const char*) {
             const char letter = letter_word[0];
             const char* name = next_command_token(separators);
             if (!name) return compare_chosen_file(window, letter, false);
-            if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
+            if (const outcome more = no_word_left(label.c_str(), separators); !more) return more;
             return compare_file(window, name, letter);
         }
-        return refuse_usage();
+        if (const outcome more = no_word_after("COMPARE", *s, separators); !more) return more;
+        if (s->code == COMPARE_CLEAR) free_compare_markers();
+        compare_shown = s->code == COMPARE_ON ? 1 : 0;
+        redraw_after_command(window);
+        return outcome::done();
     }
+    if (word[0] == '-') return refuse_usage();
     if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
     return compare_file(window, word, take_next_letter());
 }

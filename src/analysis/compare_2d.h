@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "data/services.h"
+#include "data/sub_words.h"
 
 struct compare_marker {
     char letter = 'A';
@@ -18,6 +20,7 @@ struct compare_marker {
 
 // COMPARE [-clear | -on | -off | -m letter] [file]: 1, or 2 after a reply on the command line.
 outcome compare_2D_command(HWND window, const char* word);
+std::span<const sub_word> compare_sub_words();
 // Forgets every marker; the next file gets 'A' again. 1.
 int free_compare_markers();
 // Adds the "##$DP2" rows of the file's peak-list sections; 0 only when it cannot seek to the start.

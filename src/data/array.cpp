@@ -1,8 +1,6 @@
 // The arrayed levels and the ARRAY / AR command.
 #include "data/array.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "data/command_args.h"
@@ -12,6 +10,7 @@
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
 
@@ -243,25 +242,50 @@ outcome enter_by_process_type(HWND window) {
     return enter_level(window, level == LEVEL_NONE ? LEVEL_COMPLEX : level);
 }
 
-struct array_word {
-    const char* word;
-    bool any_case;
-    int level;
+enum ARRAY_sub_word_code {
+    ARRAY_USAGE,
+    ARRAY_OFF,
+    ARRAY_COMPLEX,
+    ARRAY_PAIRWISE,
+    ARRAY_TPPI,
+    ARRAY_3D,
+    ARRAY_4D
 };
 
-constexpr array_word array_words[] = {
-    {"off", false, LEVEL_NONE},
-    {"0", false, LEVEL_NONE},
-    {"on", false, LEVEL_COMPLEX},
-    {"1", false, LEVEL_COMPLEX},
-    {"complex", false, LEVEL_COMPLEX},
-    {"pairwise", false, LEVEL_PAIRWISE},
-    {"2", false, LEVEL_PAIRWISE},
-    {"3D", true, LEVEL_3D},
-    {"3", false, LEVEL_3D},
-    {"4D", true, LEVEL_4D},
-    {"4", false, LEVEL_4D},
+using enum sub_word_takes;
+constexpr sub_word ARRAY_SUB_WORDS[] = {
+    {{"?", "/?"}, ARRAY_USAGE, nothing, ""},
+    {{"off", "0"}, ARRAY_OFF, nothing, ""},
+    {{"on", "1", "complex"}, ARRAY_COMPLEX, nothing, ""},
+    {{"pairwise", "2"}, ARRAY_PAIRWISE, nothing, ""},
+    {{"tppi2pairwise"}, ARRAY_TPPI, nothing, ""},
+    {{"3D", "3"}, ARRAY_3D, nothing, ""},
+    {{"4D", "4"}, ARRAY_4D, nothing, ""},
 };
+
+// The sub-word `word` names. Its words are taken as they are spelt, "3D" and "4D" in any case.
+const sub_word* array_sub_word(const char* word) {
+    const sub_word* s = find_sub_word(ARRAY_SUB_WORDS, word);
+    if (!s || s->code == ARRAY_3D || s->code == ARRAY_4D) return s;
+    for (const char* name : s->names)
+        if (name && std::strcmp(name, word) == 0) return s;
+    return nullptr;
+}
+
+int level_of(int code) {
+    switch (code) {
+        case ARRAY_COMPLEX:
+            return LEVEL_COMPLEX;
+        case ARRAY_PAIRWISE:
+            return LEVEL_PAIRWISE;
+        case ARRAY_3D:
+            return LEVEL_3D;
+        case ARRAY_4D:
+            return LEVEL_4D;
+        default:
+            return LEVEL_NONE;
+    }
+}
 
 }  // namespace
 
@@ -316,19 +340,25 @@ outcome exit_arrayed_mode(HWND window) {
 }
 
 outcome array_command(HWND window, const char*) {
-    const char* word = next_command_token(" \r\n");
+    const char* separators = " \r\n";
+    const char* word = next_command_token(separators);
     const int level = get_arrayed_level();
     if (!word) return level > LEVEL_NONE ? exit_arrayed_mode(window) : enter_by_process_type(window);
-    if (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0) {
+    const sub_word* s = array_sub_word(word);
+    if (!s) {
+        if (const outcome more = no_word_left("ARRAY", separators); !more) return more;
+        return refuse_reply("  - Not a legal arrayed mode command");
+    }
+    if (const outcome more = no_word_after("ARRAY", *s, separators); !more) return more;
+    if (s->code == ARRAY_USAGE) {
         to_command_line("  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >");
         return outcome::replied();
     }
-    if (const outcome more = no_word_left("ARRAY", " \r\n"); !more) return more;
-    if (std::strcmp(word, "tppi2pairwise") == 0) return enter_tppi2pairwise(window);
-    for (const auto& w : array_words) {
-        if (w.any_case ? strcasecmp(word, w.word) != 0 : std::strcmp(word, w.word) != 0) continue;
-        if (level == w.level) return outcome::done();
-        return enter_level(window, w.level);
-    }
-    return refuse_reply("  - Not a legal arrayed mode command");
+    if (s->code == ARRAY_TPPI) return enter_tppi2pairwise(window);
+    if (level == level_of(s->code)) return outcome::done();
+    return enter_level(window, level_of(s->code));
+}
+
+std::span<const sub_word> array_sub_words() {
+    return ARRAY_SUB_WORDS;
 }

@@ -8,12 +8,17 @@
 // at its level afterwards (also when it already was), else refused or failed with the reason.
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // ARRAY / AR: the word read from the command line selects the level (none: leave the level, or
 // at level 0 the level the process type implies).
 outcome array_command(HWND window, const char* word);
+// Its sub-words.
+std::span<const sub_word> array_sub_words();
 
 outcome enter_complex_arrayed(HWND window);   // level 1: every slice a row
 outcome enter_pairwise_arrayed(HWND window);  // level 2: slices 2k and 2k + 1 form pair k

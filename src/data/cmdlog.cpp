@@ -1,7 +1,5 @@
 #include "data/cmdlog.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +10,7 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/text_util.h"
 #include "data/version.h"
 #include "platform/system.h"
@@ -273,22 +272,38 @@ int view_cmd_log_section(std::FILE* in) {
     return 1;
 }
 
+namespace {
+
+enum cmdlog_sub_word_code { CMDLOG_ON, CMDLOG_OFF };
+
+constexpr sub_word CMDLOG_SUB_WORDS[] = {
+    {{"on"}, CMDLOG_ON, sub_word_takes::nothing, ""},
+    {{"off"}, CMDLOG_OFF, sub_word_takes::nothing, ""},
+};
+
+}  // namespace
+
+std::span<const sub_word> cmdlog_sub_words() {
+    return CMDLOG_SUB_WORDS;
+}
+
 outcome cmdlog_command(HWND window, const char* /*word*/) {
     const char* separators = " ,\r\n";
     char* arg = next_command_token(separators);
-    if (arg) {
-        if (const outcome more = no_word_left("cmdlog", separators); !more) return more;
-    }
-    if (arg && strcasecmp(arg, "on") == 0) {
-        command_logging = 1;
-        to_command_line("   Command Logging Activated");
-        return outcome::replied();
-    }
-    if (arg && strcasecmp(arg, "off") == 0) {
+    if (const sub_word* s = find_sub_word(CMDLOG_SUB_WORDS, arg)) {
+        if (const outcome more = no_word_after("cmdlog", *s, separators); !more) return more;
+        if (s->code == CMDLOG_ON) {
+            command_logging = 1;
+            to_command_line("   Command Logging Activated");
+            return outcome::replied();
+        }
         close_command_log();
         command_logging = 0;
         to_command_line("   Command Logging De-activated");
         return outcome::replied();
+    }
+    if (arg) {
+        if (const outcome more = no_word_left("cmdlog", separators); !more) return more;
     }
     char name[PATH_SIZE];
     if (arg) {

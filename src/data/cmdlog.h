@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <ctime>
+#include <span>
 
 #include "data/outcome.h"
 #include "data/path_util.h"  // temp_file_path
 #include "data/state.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // Longest line the log holds, its CR LF included; longer texts are cut to fit.
@@ -65,6 +67,8 @@ int view_cmd_log_section(std::FILE* in);
 
 // The "cmdlog" / "commandlog" command: on, off, or the name of a data file whose log is shown.
 outcome cmdlog_command(HWND window, const char* word);
+// Its sub-words.
+std::span<const sub_word> cmdlog_sub_words();
 
 // "Wednesday December 09, 2026 11:36:20": weekday (tm_wday 0 = Sunday), month (tm_mon + 1),
 // two-digit day, year, two-digit time. Out-of-range weekday and month give "Unknown Day of Week "

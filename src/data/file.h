@@ -76,7 +76,6 @@ int write_cvector(std::FILE* stream, const fcomplex* vector, long n);
 // on after them. 1 when all was written.
 int write_cvectors(std::FILE* stream, const fcomplex* const* vectors, long count, long n);
 int write_slices(std::FILE* stream, const fcomplex* const* vectors, long count, long n, int header_type);
-int write_cvector_handle(int handle, const fcomplex* vector, long n);
 
 // Reads the native file at `path` into the current data set, at the arrayed level its process
 // type implies. The data set is replaced only when everything was read; a failure says why (in

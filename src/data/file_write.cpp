@@ -238,18 +238,6 @@ int write_slices(std::FILE* stream, const fcomplex* const* vectors, long count, 
     return 1;
 }
 
-int write_cvector_handle(int handle, const fcomplex* vector, long n) {
-    if (n <= 0) return n == 0;
-    const size_t count = static_cast<size_t>(n);
-    if (!reversed_output()) return write_bytes(handle, vector, static_cast<long>(count * sizeof(fcomplex)));
-    return put_reversed(vector, count * 2,
-                        [handle](const void* data, size_t bytes) {
-                            return write_bytes(handle, data, static_cast<long>(bytes)) == 1;
-                        })
-               ? 1
-               : 0;
-}
-
 int write_slice(std::FILE* stream, const fcomplex* vector, long n, int header_type) {
     if (header_type < 2) {
         // The count word is in machine order whatever the output byte order.

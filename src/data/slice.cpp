@@ -208,11 +208,3 @@ int get_display_slice(std::FILE* stream, long n) {
     }
     return 1;
 }
-
-int get_next_slice(std::FILE* stream) {
-    if (!stream || !show.cvNMRdata || !read_slice(stream, show.cvNMRdata, headerA)) {
-        warn("File reading error in get_next_slice in SLICE");
-        return 0;
-    }
-    return 1;
-}

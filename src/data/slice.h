@@ -29,9 +29,6 @@ int Set_sliceA(long n);
 // open), the slice is read from it into show.cvNMRdata. 1 or 0.
 int get_display_slice(std::FILE* stream, long n);
 
-// Reads the slice at the stream's position (layout of headerA) into show.cvNMRdata. 1 or 0.
-int get_next_slice(std::FILE* stream);
-
 // Frees the four slice tables and nulls them, show.cvNMRdata with them. Returns 1.
 int free_arrayed_data();
 

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/text_util.h"
 #include "data/window_state.h"
 #include "display/display.h"
@@ -198,23 +199,37 @@ int save_metafile(HWND window, const char* file_name, int placeable) {
     return result;
 }
 
+namespace {
+
+enum metafile_sub_word_code { METAFILE_STANDARD, METAFILE_PRINTER };
+
+constexpr sub_word METAFILE_SUB_WORDS[] = {
+    {{"enhanced_standard_clipboard"}, METAFILE_STANDARD, sub_word_takes::nothing, ""},
+    {{"enhanced_printer_clipboard"}, METAFILE_PRINTER, sub_word_takes::nothing, ""},
+};
+
+}  // namespace
+
+std::span<const sub_word> metafile_sub_words() {
+    return METAFILE_SUB_WORDS;
+}
+
 outcome metafile_command(HWND window, const char*) {
-    const char* word = next_command_token(" =-,\t\r\n");
-    if (!word || is_word(word, "enhanced_standard_clipboard") || is_word(word, "enhanced_printer_clipboard"))
-        warn_nonfinite_points("the picture drawn from them may be wrong.");
-    if (word) {
-        if (const outcome more = no_word_left("metafile", " =-,\t\r\n"); !more) return more;
+    const char* separators = " =-,\t\r\n";
+    const char* word = next_command_token(separators);
+    const sub_word* s = find_sub_word(METAFILE_SUB_WORDS, word);
+    if (word && !s)
+        return refuse_reply("%s",
+                            "  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard");
+    if (s) {
+        if (const outcome more = no_word_after("metafile", *s, separators); !more) return more;
     }
+    warn_nonfinite_points("the picture drawn from them may be wrong.");
     // On the clipboard nothing is said on the way: no picture is made only without a device to
     // draw for or a clipboard to take it.
-    const auto made = [](int result) {
-        return result ? outcome::done()
-                      : outcome::failed("metafile: the picture was not made.", told_by::status);
-    };
-    if (!word || is_word(word, "enhanced_standard_clipboard"))
-        return made(write_enhanced_metafile(window, nullptr, 0));
-    if (is_word(word, "enhanced_printer_clipboard")) return made(write_enhanced_metafile(window, nullptr, 1));
-    return refuse_reply("%s", "  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard");
+    const int printer = s && s->code == METAFILE_PRINTER ? 1 : 0;
+    if (write_enhanced_metafile(window, nullptr, printer)) return outcome::done();
+    return outcome::failed("metafile: the picture was not made.", told_by::status);
 }
 
 int keep_clipboard_prompt() {

@@ -4,7 +4,10 @@
 // the screen or (so that it carries printer fonts, pens and proportions) the printer.
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -28,6 +31,7 @@ dc_rect enhanced_metafile_frame(int width_px, int height_px, int width_mm, int h
 
 // The command metafile [enhanced_standard_clipboard | enhanced_printer_clipboard].
 outcome metafile_command(HWND window, const char* word);
+std::span<const sub_word> metafile_sub_words();
 
 // At exit: when a standard metafile was put on the clipboard, asks whether it is to stay there.
 // The answer, or 0 when nothing was asked.

@@ -1,7 +1,5 @@
 #include "import/base64.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -11,6 +9,7 @@
 #include "data/dataset.h"  // NO_OVERWRITE_MESSAGE
 #include "data/replacing_file.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 
 namespace {
 
@@ -177,6 +176,13 @@ constexpr const char* SEPARATORS = " \r\n";
 constexpr const char* USAGE = "  Usage: base64 [ -e / -d ] < File_In > < File_Out >";
 constexpr const char* USAGE_NAMES = "  Usage: base64  [ -e / -d ] < File_In > < File_Out >";
 
+enum base64_sub_word_code { BASE64_ENCODE, BASE64_DECODE };
+
+constexpr sub_word BASE64_SUB_WORDS[] = {
+    {{"-e"}, BASE64_ENCODE, sub_word_takes::words, "set.dat set.b64"},
+    {{"-d"}, BASE64_DECODE, sub_word_takes::words, "set.b64 set.out"},
+};
+
 outcome warn(const std::string& text) {
     return outcome::failed(formatted_text("%s", text.c_str()), told_by::box);
 }
@@ -194,12 +200,16 @@ const char* decode_failure(int result) {
 
 }  // namespace
 
+std::span<const sub_word> base64_sub_words() {
+    return BASE64_SUB_WORDS;
+}
+
 outcome do_base64(HWND, const char*) {
     const char* option = next_command_token(SEPARATORS);
     if (!option) return refuse_reply("%s", USAGE);
-    const bool encode = strcasecmp(option, "-e") == 0;
-    if (!encode && strcasecmp(option, "-d") != 0)
-        return refuse_reply("%s", "  Invalid option use -e (encode) or -d (decode)");
+    const sub_word* s = find_sub_word(BASE64_SUB_WORDS, option);
+    if (!s) return refuse_reply("%s", "  Invalid option use -e (encode) or -d (decode)");
+    const bool encode = s->code == BASE64_ENCODE;
     const char* in_name = next_command_token(SEPARATORS);
     if (!in_name) return refuse_reply("%s", USAGE_NAMES);
     if (std::strlen(in_name) >= PATH_SIZE) return refuse_reply("%s", "  File_In name too long.");
@@ -207,7 +217,7 @@ outcome do_base64(HWND, const char*) {
     const char* out_name = next_command_token(SEPARATORS);
     if (!out_name) return refuse_reply("%s", USAGE_NAMES);
     if (std::strlen(out_name) >= PATH_SIZE) return refuse_reply("%s", "  File_Out name too long.");
-    if (const outcome more = no_word_left("BASE64", SEPARATORS); !more) return more;
+    if (const outcome more = no_word_after("BASE64", *s, SEPARATORS); !more) return more;
     const std::string out_path = out_name;
 
     int reason = 0;

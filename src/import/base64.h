@@ -11,8 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // Results of the decoder.
@@ -78,3 +80,4 @@ int base64_decode_words(int64_t n, std::FILE* input, std::FILE* output);
 // line, 0 after a warning when a file could not be opened or the text could not be decoded. The
 // output is written beside its target and put in place only when complete.
 outcome do_base64(HWND window, const char* word);
+std::span<const sub_word> base64_sub_words();

@@ -23,6 +23,7 @@
 #include "data/scratch_folder.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
 #include "import/import_files.h"
@@ -401,6 +402,20 @@ outcome import_named(HWND window, const char* word, const char* format) {
 
 }  // namespace
 
+namespace {
+
+enum import_sub_word_code { IMPORT_TYPE };
+
+constexpr sub_word IMPORT_SUB_WORDS[] = {
+    {{"-type"}, IMPORT_TYPE, sub_word_takes::words, "CDFFDOS ./set.dat"},
+};
+
+}  // namespace
+
+std::span<const sub_word> import_sub_words() {
+    return IMPORT_SUB_WORDS;
+}
+
 outcome import_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
@@ -408,18 +423,18 @@ outcome import_command(HWND window, const char*) {
         if (imported) log_command(import_file_name);
         return imported;
     }
-    if (word[0] == '-') {
-        if (strcasecmp(word, "-type") != 0) return refuse_reply(UNKNOWN_OPTION, word);
+    if (const sub_word* s = find_sub_word(IMPORT_SUB_WORDS, word)) {
         const char* keyword = next_command_token(ARG_SEPARATORS);
         if (!keyword) return refuse_reply("   Import %s: the format keyword is missing.", word);
         // A path after the keyword is the file: the chooser asks only when none is given. A path is
         // one word: a word after it is refused rather than dropped.
         if (const char* file = next_command_token(ARG_SEPARATORS)) {
-            if (const outcome more = no_word_left("IM"); !more) return more;
+            if (const outcome more = no_word_after("IM", *s); !more) return more;
             return import_named(window, file, keyword);
         }
         return do_import(window, keyword);
     }
+    if (word[0] == '-') return refuse_reply(UNKNOWN_OPTION, word);
     if (const outcome more = no_word_left("IM"); !more) return more;
     return import_named(window, word, nullptr);
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "import/import_formats.h"
 #include "import/state.h"
 #include "platform/window_handle.h"
@@ -16,6 +18,7 @@
 // the format of the file chosen; any other word names the file (in import_dir when it has no
 // folder), whose format is detected.
 outcome import_command(HWND window, const char* word);
+std::span<const sub_word> import_sub_words();
 
 // Chooses the file (asking first when a modified File A would be replaced), then reads a native
 // file directly or imports any other. Done when a file was read into File A, else the reason.

@@ -26,7 +26,6 @@ bool is_headless();
 // The window the driver types into and the accelerators its loop turns use (the idle hook and the
 // busy probe are those of set_idle_hook).
 void attach(HWND main_window, const accelerator_table& accelerators = {});
-HWND main_window();
 
 // Types text: each character as the key that gives it ("\r" Enter, "\b" Backspace, "\t" Tab,
 // "\x1b" Escape, 1..26 Ctrl+letter).
@@ -133,9 +132,6 @@ std::string menu();  // name of the current menu, empty when none
 const std::vector<box_record>& boxes();
 std::vector<std::string> box_texts();
 const std::vector<unsigned>& beeps();
-// The command line as the program shows it, through a probe the program sets.
-void set_command_line_probe(std::function<std::string()> probe);
-std::string command_line();
 
 // Forgets the script, the logs and the attached window.
 void reset();

@@ -164,7 +164,6 @@ class byte_reader {
     }
     int i16(std::size_t at) { return std::int16_t(u16(at)); }
     int i32(std::size_t at) { return std::int32_t(u32(at)); }
-    float f32(std::size_t at);
     const std::uint8_t* at(std::size_t offset) const { return data_ + offset; }
     std::size_t size() const { return size_; }
     bool bad() const { return bad_; }

@@ -65,13 +65,6 @@ void byte_writer::f32(float v) {
     u32(bits);
 }
 
-float byte_reader::f32(std::size_t at) {
-    const std::uint32_t bits = u32(at);
-    float v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 namespace {
 
 // The length of the valid UTF-8 sequence at text[i], or 0.

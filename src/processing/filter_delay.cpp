@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "processing/data_walk.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
@@ -52,6 +54,22 @@ constexpr line_rotation LINE_ROTATIONS[] = {
      "RotateData in 3rd dimension not supported in Arrayed mode level %d"},
     {"Memory alloction failure for cvdata in complex_ft_4D function.",
      "Complex FT in 4th dimension not supported in Arrayed mode level %d"},
+};
+
+enum RD_sub_word_code { RD_USAGE_WORD = 0 };  // 1 to 4: the dimension
+
+constexpr sub_word RD_SUB_WORDS[] = {
+    {{"?", "/?"}, RD_USAGE_WORD, sub_word_takes::nothing, ""},
+    {{"1D"}, 1, sub_word_takes::numbers, "16 RIGHT"},
+    {{"2D"}, 2, sub_word_takes::numbers, "2 RIGHT"},
+    {{"3D"}, 3, sub_word_takes::numbers, "2 RIGHT"},
+    {{"4D"}, 4, sub_word_takes::numbers, "2 RIGHT"},
+};
+
+enum TJ_sub_word_code { TJ_USAGE_WORD };
+
+constexpr sub_word TJ_SUB_WORDS[] = {
+    {{"?", "/?", "-?"}, TJ_USAGE_WORD, sub_word_takes::nothing, ""},
 };
 
 outcome rotate_lines(int d, long n, int direction) {
@@ -109,7 +127,9 @@ outcome rotate_along(int d, long n, int direction) {
 }
 
 // RD 1D..4D [amount [direction]]: the amount may be 0 up to the points of the dimension.
-outcome rotate_command(HWND window, int d) {
+outcome rotate_command(HWND window, const sub_word& s) {
+    const int d = s.code;
+    const std::string label = sub_word_label("RD", s);
     const long points = dimension_points(d);
     const char* amount = next_command_token(RD_SEPARATORS);
     long n = points / 2;
@@ -117,10 +137,9 @@ outcome rotate_command(HWND window, int d) {
     if (!amount) {
         if (d == 1) return refuse_reply(RD_1D_USAGE);
     } else {
-        char* end = nullptr;
-        n = std::clamp(std::strtol(amount, &end, 10), long(INT_MIN), long(INT_MAX));
-        if (end == amount || *end != '\0')
-            return refuse_reply("   RD: \"%.40s\" is not a whole number", amount);
+        if (const outcome read = integer_word(label.c_str(), amount, LONG_MIN, LONG_MAX, &n); !read)
+            return read;
+        n = std::clamp(n, long(INT_MIN), long(INT_MAX));  // as the reply shows it
         if (n < 0 || n > points) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "     Amount = %d is outside allowed range.",
                           int(n));
@@ -133,7 +152,7 @@ outcome rotate_command(HWND window, int d) {
                 return refuse_reply("%s", message_buffer);
             }
             direction = is_word(way, "RIGHT") ? 1 : 0;
-            if (const outcome more = no_word_left("RD", RD_SEPARATORS); !more) return more;
+            if (const outcome more = no_word_left(label.c_str(), RD_SEPARATORS); !more) return more;
         }
     }
     const outcome rotated = rotate_along(d, n, direction);
@@ -191,10 +210,15 @@ outcome rd_command(HWND window, const char*) {
         redraw_after_command(window);
         return outcome::done();
     }
-    if (is_word(word, "?") || is_word(word, "/?")) return reply(RD_USAGE);
-    const int d = dimension_word(word);
-    if (!d) return refuse_reply(RD_FULL_USAGE);
-    return rotate_command(window, d);
+    const sub_word* s = find_sub_word(RD_SUB_WORDS, word);
+    if (!s) return refuse_reply(RD_FULL_USAGE);
+    if (s->code != RD_USAGE_WORD) return rotate_command(window, *s);
+    if (const outcome more = no_word_after("RD", *s, RD_SEPARATORS); !more) return more;
+    return reply(RD_USAGE);
+}
+
+std::span<const sub_word> rd_sub_words() {
+    return RD_SUB_WORDS;
 }
 
 namespace {
@@ -223,14 +247,23 @@ outcome df_command(HWND, const char*) {
     return undigital_filter(nullptr);
 }
 
+std::span<const sub_word> tj_sub_words() {
+    return TJ_SUB_WORDS;
+}
+
 outcome tj_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (word && (is_word(word, "?") || is_word(word, "/?") || is_word(word, "-?"))) return reply(TJ_USAGE);
+    if (const sub_word* s = find_sub_word(TJ_SUB_WORDS, word)) {
+        if (const outcome more = no_word_after("TJ", *s); !more) return more;
+        return reply(TJ_USAGE);
+    }
     outcome done;
     if (word) {
         double fraction = 0.0;
-        if (!finite_argument(word, &fraction) || fraction < 0.0 || fraction > 1.0)
+        if (const outcome read = number_word("TJ", word, -DBL_MAX, DBL_MAX, &fraction); !read) return read;
+        if (fraction < 0.0 || fraction > 1.0)
             return refuse_reply("   TJ %s: the fraction must be a number from 0 to 1.", word);
+        if (const outcome more = no_word_left("TJ"); !more) return more;
         done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))), "TJ");
     } else {
         if (const outcome found = filter_delay_found("TJ"); !found) return found;

@@ -4,7 +4,10 @@
 // settings of the rotation. The table delay and the shift of dimension 1 are in group_delay.h.
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // SET RDpts n stores |n|; SET RDdirection stores 1 (right) or 0 (left).
@@ -29,5 +32,7 @@ outcome undigital_filter(int* delay);
 
 // Command handlers: RotateData/RD, DF and JEOLFT/TJ.
 outcome rd_command(HWND window, const char* word);
+std::span<const sub_word> rd_sub_words();
 outcome df_command(HWND window, const char* word);
 outcome tj_command(HWND window, const char* word);
+std::span<const sub_word> tj_sub_words();

@@ -1,6 +1,8 @@
 #include "processing/quick_baseline.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -163,18 +165,15 @@ int quick_baseline(long window, float factor, int show_flag) {
 outcome do_QB(HWND window, const char*) {
     const char* first = next_command_token(QB_SEPARATORS);
     if (!first) return quick_baseline_FB(window);
-    char* end = nullptr;
-    const long w = std::strtol(first, &end, 10);
+    long w = 0;
+    if (const outcome read = integer_word("QB", first, LONG_MIN, LONG_MAX, &w); !read) return read;
     const long n = headerA.points[0];
-    if (end == first || *end != '\0' || w < 2 || w > n)
+    if (w < 2 || w > n)
         return refuse_reply("   QB %s: the window must be a number of points from 2 to %ld.", first, n);
     const char* second = next_command_token(QB_SEPARATORS);
     float f = RM;
     if (second) {
-        const double x = std::strtod(second, &end);
-        if (end == second || *end != '\0' || !std::isfinite(float(x)))
-            return refuse_reply("   QB %s %s: the factor is not a finite number.", first, second);
-        f = float(x);
+        if (const outcome read = number_word("QB", second, -FLT_MAX, FLT_MAX, &f); !read) return read;
     }
     const char* third = second ? next_command_token(QB_SEPARATORS) : nullptr;
     if (third && !is_word(third, "show")) return refuse_extra_word("QB", third);

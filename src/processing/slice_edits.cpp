@@ -12,6 +12,7 @@
 #include "data/open_file.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "data/wait_cursor.h"
 #include "processing/data_walk.h"
 
@@ -22,21 +23,34 @@ namespace {
 enum class invert_kind { odd, even, real, imag };
 
 struct invert_form {
-    const char* word;
     invert_kind kind;
     const char* refusal;  // levels 0 and 4
     const char* failure;  // the reply when the worker failed
 };
 
 constexpr invert_form INVERT_FORMS[] = {
-    {"odd", invert_kind::odd, "Invert [odd] not supported in Arrayed Mode level %d",
+    {invert_kind::odd, "Invert [odd] not supported in Arrayed Mode level %d",
      " - Failed odd slice inverting routine"},
-    {"even", invert_kind::even, "Invert [even] not supported in Arrayed Mode level %d",
+    {invert_kind::even, "Invert [even] not supported in Arrayed Mode level %d",
      " - Failed even slice inverting routine"},
-    {"real", invert_kind::real, "Invert [real] not supported in Arrayed Mode level %d",
+    {invert_kind::real, "Invert [real] not supported in Arrayed Mode level %d",
      " - Failed real part inverting routine"},
-    {"imag", invert_kind::imag, "Invert [imag] not supported in Arrayed Mode level %d",
+    {invert_kind::imag, "Invert [imag] not supported in Arrayed Mode level %d",
      " - Failed imaginary part inverting routine"},
+};
+
+// Each sub-word's code is its kind.
+constexpr sub_word INVERT_SUB_WORDS[] = {
+    {{"odd"}, int(invert_kind::odd), sub_word_takes::nothing, ""},
+    {{"even"}, int(invert_kind::even), sub_word_takes::nothing, ""},
+    {{"real"}, int(invert_kind::real), sub_word_takes::nothing, ""},
+    {{"imag"}, int(invert_kind::imag), sub_word_takes::nothing, ""},
+};
+
+enum inadequate_sub_word_code { INADEQUATE_DIAGONAL };
+
+constexpr sub_word INADEQUATE_SUB_WORDS[] = {
+    {{"diagonal"}, INADEQUATE_DIAGONAL, sub_word_takes::nothing, ""},
 };
 
 const invert_form& form_of(invert_kind kind) {
@@ -135,19 +149,24 @@ outcome merge_slices(HWND window, fcomplex** first) {
 
 outcome do_invert(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    for (const invert_form& form : INVERT_FORMS) {
-        if (!is_word(word, form.word)) continue;
-        if (const outcome more = no_word_left("invert"); !more) return more;
-        if (const outcome inverted = invert(form.kind); !inverted) {
-            const outcome failed = refuse_reply("%s", form.failure);
-            // A level the inversion does not serve was refused in its box first.
-            return inverted.end() == ending::refused ? inverted : failed;
-        }
-        redraw_after_command(window);
-        return outcome::done();
+    const sub_word* s = find_sub_word(INVERT_SUB_WORDS, word);
+    if (!s) {
+        if (!word) return refuse_reply("%s", " - Usage: invert [odd]/[even]/[real]/[imag]");
+        return refuse_reply(" - invert: \"%s\" is not odd, even, real or imag.", word);
     }
-    if (!word) return refuse_reply("%s", " - Usage: invert [odd]/[even]/[real]/[imag]");
-    return refuse_reply(" - invert: \"%s\" is not odd, even, real or imag.", word);
+    if (const outcome more = no_word_after("invert", *s); !more) return more;
+    const invert_form& form = form_of(invert_kind(s->code));
+    if (const outcome inverted = invert(form.kind); !inverted) {
+        const outcome failed = refuse_reply("%s", form.failure);
+        // A level the inversion does not serve was refused in its box first.
+        return inverted.end() == ending::refused ? inverted : failed;
+    }
+    redraw_after_command(window);
+    return outcome::done();
+}
+
+std::span<const sub_word> invert_sub_words() {
+    return INVERT_SUB_WORDS;
 }
 
 outcome inadequate_diagonal() {
@@ -169,9 +188,9 @@ outcome inadequate_diagonal() {
 }
 
 outcome do_inadequate(HWND window, const char*) {
-    const char* word = next_command_token(ARG_SEPARATORS);
-    if (!is_word(word, "diagonal")) return refuse_reply(" - Usage: inadequate [diagonal]");
-    if (const outcome more = no_word_left("inadequate"); !more) return more;
+    const sub_word* s = find_sub_word(INADEQUATE_SUB_WORDS, next_command_token(ARG_SEPARATORS));
+    if (!s) return refuse_reply(" - Usage: inadequate [diagonal]");
+    if (const outcome more = no_word_after("inadequate", *s); !more) return more;
     if (const outcome added = inadequate_diagonal(); !added) {
         const outcome failed = refuse_reply(" - Failed ADD about offset diagonal");
         // A level the addition does not serve was refused in its box first.
@@ -179,6 +198,10 @@ outcome do_inadequate(HWND window, const char*) {
     }
     redraw_after_command(window);
     return outcome::done();
+}
+
+std::span<const sub_word> inadequate_sub_words() {
+    return INADEQUATE_SUB_WORDS;
 }
 
 outcome interleave_2D_files(HWND window, const char* path1, const char* path2) {

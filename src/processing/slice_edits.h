@@ -3,7 +3,10 @@
 // slice about the offset diagonal of an INADEQUATE spectrum (inadequate).
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // Both parts of slices 0, 2, 4, ... (odd counted from 1) or 1, 3, 5, ... (even), or the real or
@@ -13,6 +16,7 @@
 // invert odd / even / real / imag (any case): done and redrawn, a reply (usage or failure), or
 // the refusal of the level.
 outcome do_invert(HWND window, const char* word);
+std::span<const sub_word> invert_sub_words();
 
 // Level 1 only: for slice i the centre c = N/2 - trunc(((S/2 - i) q / 2) / p) (p and q the Hz per
 // point and per slice); for j = 0, 1, ... while c - j > 0 and c + j < N the real parts of points
@@ -21,6 +25,7 @@ outcome do_invert(HWND window, const char* word);
 outcome inadequate_diagonal();
 // inadequate diagonal: 1 done and redrawn, 2 a reply (usage or failure).
 outcome do_inadequate(HWND window, const char* word);
+std::span<const sub_word> inadequate_sub_words();
 
 // At level 1: the 2D files at path1 and path2 (same points and slices) read in turn as File A and
 // merged, file 1's slices at the even places and file 2's at the odd ones; the header and the

@@ -15,6 +15,7 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/wait_cursor.h"
 #include "processing/transpose.h"
 
@@ -192,6 +193,21 @@ outcome symmetrize_file(HWND window) {
 
 }  // namespace
 
+namespace {
+
+enum TILT_sub_word_code { TILT_CLOCKWISE, TILT_COUNTER_CLOCKWISE };
+
+constexpr sub_word TILT_SUB_WORDS[] = {
+    {{"c"}, TILT_CLOCKWISE, sub_word_takes::numbers, "1"},
+    {{"cc"}, TILT_COUNTER_CLOCKWISE, sub_word_takes::numbers, "1"},
+};
+
+}  // namespace
+
+std::span<const sub_word> tilt_sub_words() {
+    return TILT_SUB_WORDS;
+}
+
 void rotate_left_one(long n, fcomplex* vector) {
     if (n > 1 && vector) std::rotate(vector, vector + 1, vector + n);
 }
@@ -224,18 +240,18 @@ outcome tilt_command(HWND window, const char*) {
     const char* separators = " ,\r\n";
     const char* first = next_command_token(separators);
     const char* second = first ? next_command_token(separators) : nullptr;
-    int direction = 0;
     double slope = s0;
     // The direction is "c" or "cc"; the slope, in places a slice, is any number a float holds.
-    const bool turn = is_word(first, "c") || is_word(first, "cc");
+    const sub_word* turn = find_sub_word(TILT_SUB_WORDS, first);
     if (second && !turn) return refuse_reply("   TILT: \"%.40s\" is not a direction (c or cc).", first);
+    const std::string label = turn ? sub_word_label("TILT", *turn) : "TILT";
     const char* slope_word = second ? second : (turn ? nullptr : first);
     if (slope_word) {
-        if (const outcome read = number_word("TILT", slope_word, -FLT_MAX, FLT_MAX, &slope); !read)
+        if (const outcome read = number_word(label.c_str(), slope_word, -FLT_MAX, FLT_MAX, &slope); !read)
             return read;
     }
-    if (const outcome more = no_word_left("TILT", separators); !more) return more;
-    if (is_word(first, "c")) direction = 1;
+    if (const outcome more = no_word_left(label.c_str(), separators); !more) return more;
+    const int direction = turn && turn->code == TILT_CLOCKWISE ? 1 : 0;
     tilt_slices(direction, slope);
     data_modified = 1;
     redraw_after_command(window);

@@ -5,12 +5,16 @@
 // Imaginary parts are never touched.
 #pragma once
 
+#include <span>
+
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // TL [c|cc] [slope]: 1 after tilting, 2 with a reply on the command line when refused.
 outcome tilt_command(HWND window, const char* word);
+std::span<const sub_word> tilt_sub_words();
 // Rotates slices m+t (t = 1, 2, ...; m = P2 / 2) by trunc(slope t) places, to the right for
 // direction 1, to the left for 0, and slices m-t the other way; a negative count turns the other
 // way. Returns 1.

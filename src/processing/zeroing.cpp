@@ -9,6 +9,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/text_util.h"
 #include "data/wait_cursor.h"
 #include "processing/data_walk.h"
@@ -54,7 +55,7 @@ struct bound {
 // "First" is 1 and "Last" the size (either word, any case); otherwise a number counted from 1,
 // held within the int range so that the replies show what was typed as far as they can. A word that
 // is no whole number is refused.
-outcome read_bound(const char* word, long size, long* value) {
+outcome read_bound(const char* command, const char* word, long size, long* value) {
     if (is_word(word, "First")) {
         *value = 1;
         return outcome::done();
@@ -64,7 +65,7 @@ outcome read_bound(const char* word, long size, long* value) {
         return outcome::done();
     }
     long typed = 0;
-    if (const outcome read = integer_word("ZE", word, LONG_MIN, LONG_MAX, &typed); !read) return read;
+    if (const outcome read = integer_word(command, word, LONG_MIN, LONG_MAX, &typed); !read) return read;
     *value = std::clamp(typed, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX));
     return outcome::done();
 }
@@ -81,7 +82,9 @@ outcome reply_illegal(const bound& b) {
     return refuse_reply("%s", message_buffer);
 }
 
-outcome zero_block(const char* first_word) {
+// The four words from `first_word` on; `command` names the command in a refusal ("ZE", or "ZE First"
+// when the first word is a sub-word).
+outcome zero_block(const char* command, const char* first_word) {
     bound bounds[] = {
         {"FirstPoint", 1, dimension_points(1)},
         {"LastPoint", 1, dimension_points(1)},
@@ -91,17 +94,30 @@ outcome zero_block(const char* first_word) {
     const char* word = first_word;
     for (bound& b : bounds) {
         if (!word) return reply_missing(b);
-        if (const outcome read = read_bound(word, b.size, &b.value); !read) return read;
+        if (const outcome read = read_bound(command, word, b.size, &b.value); !read) return read;
         if (&b != &bounds[3]) word = next_command_token(" \r\n");
     }
-    if (const outcome more = no_word_left("ZE", " \r\n"); !more) return more;
+    if (const outcome more = no_word_left(command, " \r\n"); !more) return more;
     for (const bound& b : bounds) {
         if (b.value < 1 || b.value > b.size) return reply_illegal(b);
     }
     return zero_range(bounds[0].value - 1, bounds[1].value - 1, bounds[2].value - 1, bounds[3].value - 1);
 }
 
+enum ZE_sub_word_code { ZE_USAGE, ZE_FIRST, ZE_LAST };
+
+// "First" and "Last" stand for a bound in any place; in the first they are the command's sub-words.
+constexpr sub_word ZE_SUB_WORDS[] = {
+    {{"?", "/?"}, ZE_USAGE, sub_word_takes::nothing, ""},
+    {{"First"}, ZE_FIRST, sub_word_takes::numbers, "Last 1 Last"},
+    {{"Last"}, ZE_LAST, sub_word_takes::numbers, "Last 1 Last"},
+};
+
 }  // namespace
+
+std::span<const sub_word> zero_sub_words() {
+    return ZE_SUB_WORDS;
+}
 
 outcome zero_range(long first, long last, long first_slice, long last_slice) {
     wait_cursor_guard busy;
@@ -145,9 +161,10 @@ outcome zero_diagonal(int plus, int minus) {
 outcome zero_points(HWND window, const char*) {
     const char* first = next_command_token(ARG_SEPARATORS);
     if (!first) return zero_all(window);
-    if (is_word(first, "?") || is_word(first, "/?")) {
-        to_command_line("  Usage: ZE <FirstPoint> <LastPoint> <FirstSlice> <LastSlice>");
-        return outcome::replied();
-    }
-    return zero_block(first);
+    const sub_word* s = find_sub_word(ZE_SUB_WORDS, first);
+    if (!s) return zero_block("ZE", first);
+    if (s->code != ZE_USAGE) return zero_block(sub_word_label("ZE", *s).c_str(), first);
+    if (const outcome more = no_word_after("ZE", *s, " \r\n"); !more) return more;
+    to_command_line("  Usage: ZE <FirstPoint> <LastPoint> <FirstSlice> <LastSlice>");
+    return outcome::replied();
 }

@@ -2,7 +2,10 @@
 // arguments) and a band about the diagonal of a 2D data set (ZeroDiagonal).
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // Both parts of points first..last of slices first_slice..last_slice (0-based, inclusive; a first
@@ -21,3 +24,4 @@ outcome zero_diagonal(int plus, int minus);
 // link runs), marked modified and redrawn; with FirstPoint LastPoint FirstSlice LastSlice
 // (counted from 1, "First" and "Last" allowed) zero_range. 1 done, 2 a reply, 0 refused.
 outcome zero_points(HWND window, const char* word);
+std::span<const sub_word> zero_sub_words();

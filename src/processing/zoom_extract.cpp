@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "data/command_args.h"
@@ -13,6 +12,7 @@
 #include "data/empty_data_set.h"
 #include "data/numeric.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/units.h"
 #include "data/wait_cursor.h"
 #include "data/zoom_store.h"
@@ -156,22 +156,31 @@ namespace {
 constexpr const char* EXTRACT_SEPARATORS = " \r\n";
 constexpr const char* EXTRACT_USAGE = "   Usage - extract -2 [StartSlice] [EndSlice]";
 
+enum XT_sub_word_code { XT_SLICES };
+
+constexpr sub_word XT_SUB_WORDS[] = {
+    {{"-2"}, XT_SLICES, sub_word_takes::numbers, "2 4"},
+};
+
 // The slices of XT -2: FirstHalf, LastHalf, or StartSlice EndSlice (one-based).
-outcome extract_slice_range(HWND window) {
+outcome extract_slice_range(HWND window, const sub_word& s) {
+    const std::string label = sub_word_label("XT", s);
     const long p2 = headerA.points[1];
     const char* word = next_command_token(EXTRACT_SEPARATORS);
     const bool half = is_word(word, "FirstHalf") || is_word(word, "LastHalf");
     if (half) {
-        if (const outcome more = no_word_left("XT", EXTRACT_SEPARATORS); !more) return more;
+        if (const outcome more = no_word_left(label.c_str(), EXTRACT_SEPARATORS); !more) return more;
     }
     if (is_word(word, "FirstHalf")) return extract_slices(window, 0, p2 / 2 - 1);
     if (is_word(word, "LastHalf")) return extract_slices(window, p2 / 2, p2 - 1);
     const char* end_word = word ? next_command_token(EXTRACT_SEPARATORS) : nullptr;
     if (!word || !end_word) return refuse_reply(EXTRACT_USAGE);
     long start = 0, end = 0;
-    if (const outcome read = integer_word("XT", word, LONG_MIN, LONG_MAX, &start); !read) return read;
-    if (const outcome read = integer_word("XT", end_word, LONG_MIN, LONG_MAX, &end); !read) return read;
-    if (const outcome more = no_word_left("XT", EXTRACT_SEPARATORS); !more) return more;
+    if (const outcome read = integer_word(label.c_str(), word, LONG_MIN, LONG_MAX, &start); !read)
+        return read;
+    if (const outcome read = integer_word(label.c_str(), end_word, LONG_MIN, LONG_MAX, &end); !read)
+        return read;
+    if (const outcome more = no_word_left(label.c_str(), EXTRACT_SEPARATORS); !more) return more;
     if (start < 1 || start > p2) return refuse_reply("   StartSlice is outside of allow reange.");
     if (end < 2 || end > p2) return refuse_reply("   EndSlice is outside of allow reange.");
     if (end < start) return refuse_reply("   EndSlice lies before StartSlice.");
@@ -187,9 +196,13 @@ outcome extract_command(HWND window, const char*) {
         redraw_after_command(window);
         return done;
     }
-    if (std::string_view(word) == "-2") return extract_slice_range(window);
+    if (const sub_word* s = find_sub_word(XT_SUB_WORDS, word)) return extract_slice_range(window, *s);
     // XT cuts the displayed region, or slices after -2: no other word has a meaning.
     return refuse_reply(EXTRACT_USAGE);
+}
+
+std::span<const sub_word> extract_sub_words() {
+    return XT_SUB_WORDS;
 }
 
 outcome extract_slices(HWND window, long start, long end) {

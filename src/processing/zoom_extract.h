@@ -3,7 +3,10 @@
 // a range of slices (XT -2).
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // The current vector's points between the edges of stored region n (data/zoom_store.h) become a
@@ -28,5 +31,6 @@ outcome extract_ppm_region(double first, double second, const char* command);
 // StartSlice EndSlice (one-based) keeps those slices. 1 done, 2 a reply on the command line, 0
 // failed.
 outcome extract_command(HWND window, const char* word);
+std::span<const sub_word> extract_sub_words();
 // Keeps slices start..end (0-based) of a set at arrayed level 1. Done, or why not.
 outcome extract_slices(HWND window, long start, long end);

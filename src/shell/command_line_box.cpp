@@ -77,11 +77,6 @@ void start_command_line(int key) {
     command_line[1] = static_cast<char>(key);
 }
 
-void set_second_command_char(int key) {
-    command_line[2] = static_cast<char>(key);
-    command_line[3] = '\0';
-}
-
 void command_line_append(int key) {
     const size_t n = line_length();
     if (n >= size_t{COMMAND_TYPED_MAX}) return;

@@ -280,7 +280,7 @@ constexpr command_entry WORDS[] = {
     {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>, no_words},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action, no_words},  // 28
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action, no_words},  // 29
-    {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
+    {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>, read_by_action, array_sub_words},  // 30
     {{"AS"}, checked, "enter_AS", 0, enter_AS_action, no_words},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
@@ -290,7 +290,7 @@ constexpr command_entry WORDS[] = {
     {{"B1"}, flag, "store_Buffer1", 0, store_Buffer1_action, no_words},  // 37
     {{"B2"}, flag, "store_Buffer2", 0, store_Buffer2_action, no_words},  // 38
     {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>, no_words},  // 39
-    {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>},  // 40
+    {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>, read_by_action, base64_sub_words},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
     {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>, no_words},  // 42
     {{"BD"}, checked_modified, "filter_buffer_to_data", 0, handler_action<bd_command>},  // 43
@@ -325,10 +325,10 @@ constexpr command_entry WORDS[] = {
     {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>, no_words},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
     {{"CX"}, redraw, "do_CX", 0, CX_action, no_words},  // 74
-    {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>},  // 75
+    {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>, read_by_action, contour_sub_words},  // 75
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
-    {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>},  // 77
-    {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>},  // 78
+    {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>, read_by_action, compare_sub_words},  // 77
+    {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>, read_by_action, cmdlog_sub_words},  // 78
     {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>},  // 79
     {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>, no_words},  // 80
     {{"DA"}, acquisition, "select_acq_DA", 0, acquisition_field_action<select_acq_DA>},  // 81
@@ -359,7 +359,7 @@ constexpr command_entry WORDS[] = {
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>, no_words},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, handler_action<ERNST_command>},  // 108
-    {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
+    {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>, read_by_action, expert_mode_sub_words},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
     {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>, read_by_action, exchange_sub_words},  // 112
@@ -392,7 +392,7 @@ constexpr command_entry WORDS[] = {
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>, read_by_action, em_sub_words},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>, no_words},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, get_vspec_sample_action},  // 141
-    {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
+    {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>, read_by_action, header_sub_words},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, handler_action<do_histogram>},  // 144
     {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
@@ -402,21 +402,21 @@ constexpr command_entry WORDS[] = {
     {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>, no_words},  // 149
     {{"IB"}, flag, "increment_file_name", 0, increment_B_action},  // 150
     {{"ID"}, redraw, "enter_ID", 0, window_action<ID_command>, no_words},  // 151
-    {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action},  // 152
+    {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action, read_by_action, increment_ext_sub_words},  // 152
     {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>, no_words},  // 153
     {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>, no_words},  // 154
     {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>, no_words},  // 155
     {{"IL"}, plain, "integrals_to_clipboard", 0, window_action<integrals_to_clipboard>, no_words},  // 156
-    {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>},  // 157
+    {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>, read_by_action, import_sub_words},  // 157
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, handler_action<read_ini_command>},  // 158
     {{"IN"}, pass, "inline: link increment", 0, link_increment_action, no_words},  // 159
     {{"IP"}, pass, "set_2D_contour_mode", 0, plot_2D_action, no_words},  // 160
     {{"IS", "insert"}, pass, "do_insert", 0, handler_action<do_insert>, read_by_action, insert_sub_words},  // 161
     {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>, no_words},  // 162
     {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action, no_words},  // 163
-    {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>},  // 164
+    {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>, read_by_action, inadequate_sub_words},  // 164
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
-    {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>},  // 166
+    {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>, read_by_action, invert_sub_words},  // 166
     {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>, read_by_action, vendor_baseline_sub_words},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, JJ_action},  // 168
     {{"JJH"}, pass, "JJ_command", 1, JJ_action},  // 169
@@ -448,7 +448,7 @@ constexpr command_entry WORDS[] = {
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
     {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>, read_by_action, burg_sub_words},  // 197
-    {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>},  // 198
+    {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>, read_by_action, metafile_sub_words},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>, no_words},  // 199
     {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>, read_by_action, min_height_sub_words},  // 200
     {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, window_action<enter_molecule_mode>, no_words},  // 201
@@ -492,7 +492,7 @@ constexpr command_entry WORDS[] = {
     {{"ProcessType", "PT"}, pass, "process_type_command", 0, process_type_action},  // 239
     {{"PW"}, acquisition, "select_acq_PW", 0, acquisition_field_action<select_acq_PW>},  // 240
     {{"PhaseC"}, pass, "set_default_PC", 0, handler_action<phase_C_command>},  // 241
-    {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>},  // 242
+    {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>, read_by_action, plane_sub_words},  // 242
     {{"Projection", "proj"}, pass, "do_projection", 0, handler_action<projection_command>},  // 243
     {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>, no_words},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action, no_words},  // 245
@@ -515,7 +515,7 @@ constexpr command_entry WORDS[] = {
     {{"RS"}, pass, "do_right_shift", 0, handler_action<do_right_shift>},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>, no_words},  // 263
     {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
-    {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>},  // 265
+    {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>, read_by_action, rd_sub_words},  // 265
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_entry},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, processing_field_action<select_proc_SN>},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
@@ -568,8 +568,8 @@ constexpr command_entry WORDS[] = {
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, handler_action<TD_command>},  // 315
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>, no_words},  // 316
     {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>, no_words},  // 317
-    {{"tilt", "TL"}, pass, "tilt_command", 0, handler_action<tilt_command>},  // 318
-    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>},  // 319
+    {{"tilt", "TL"}, pass, "tilt_command", 0, handler_action<tilt_command>, read_by_action, tilt_sub_words},  // 318
+    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>, read_by_action, tj_sub_words},  // 319
     {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>, no_words},  // 320
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
     {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>, no_words},  // 322
@@ -584,9 +584,9 @@ constexpr command_entry WORDS[] = {
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>, no_words},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>, no_words},  // 332
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>, no_words},  // 333
-    {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>},  // 334
+    {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>, read_by_action, extract_sub_words},  // 334
     {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335
-    {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>},  // 336
+    {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>, read_by_action, zero_sub_words},  // 336
     {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, handler_action<zero_diagonal_command>},  // 337
 };
 

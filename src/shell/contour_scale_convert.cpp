@@ -7,6 +7,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "display/ip_levels.h"
 #include "resources/scaling_dialogs.h"
 #include "shell/dialog_values.h"
@@ -18,12 +19,12 @@ namespace {
 
 // ---- Contour sign -----------------------------------------------------------------------------------
 
-struct sign_word {
-    const char* word;
-    int sign;
+// Each sub-word's code is its sign.
+constexpr sub_word SIGN_WORDS[] = {
+    {{"+", "positive"}, 1, sub_word_takes::nothing, ""},
+    {{"-", "negative"}, -1, sub_word_takes::nothing, ""},
+    {{"0", "b", "both"}, 0, sub_word_takes::nothing, ""},
 };
-constexpr sign_word SIGN_WORDS[] = {{"+", 1}, {"positive", 1}, {"-", -1},  {"negative", -1},
-                                    {"0", 0}, {"b", 0},        {"both", 0}};
 
 outcome set_sign(HWND window, int sign) {
     set_contour_sign(sign);
@@ -63,12 +64,14 @@ outcome do_contour(HWND window, const char*) {
     if (!word) {
         return refuse_reply("%s", "   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
     }
-    for (const sign_word& s : SIGN_WORDS) {
-        if (!is_word(word, s.word)) continue;
-        if (const outcome more = no_word_left("contour", " ,\r\n"); !more) return more;
-        return set_sign(window, s.sign);
-    }
-    return refuse_reply("   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
+    const sub_word* s = find_sub_word(SIGN_WORDS, word);
+    if (!s) return refuse_reply("   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
+    if (const outcome more = no_word_after("contour", *s, " ,\r\n"); !more) return more;
+    return set_sign(window, s->code);
+}
+
+std::span<const sub_word> contour_sub_words() {
+    return SIGN_WORDS;
 }
 
 outcome contour_plus(HWND window, const char*) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/dialog.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
@@ -13,6 +15,7 @@
 // CONTOUR +|positive, -|negative, 0|b|both: the contour sign 1, -1 or 0, a redraw and 1; without a
 // word the usage reply and 2; any other word 0.
 outcome do_contour(HWND window, const char* word);
+std::span<const sub_word> contour_sub_words();
 // C+, C-, C0.
 outcome contour_plus(HWND window, const char* word);
 outcome contour_minus(HWND window, const char* word);

@@ -236,9 +236,6 @@ void free_CSA() {
 int is_CSA_on() {
     return CSA_on;
 }
-void set_CSA_on(int on) {
-    CSA_on = on;
-}
 const fcomplex* get_CSA_pattern(long* n) {
     if (n) *n = CSA_points;
     return CSA_pattern;

@@ -32,7 +32,6 @@ void paint_CSA(const view_context& view, DC& dc, int width, int height);
 void free_CSA();
 
 int is_CSA_on();
-void set_CSA_on(int on);
 // The pattern and its length (null and 0 when none has been computed).
 const fcomplex* get_CSA_pattern(long* n);
 

@@ -25,6 +25,7 @@ outcome next_slice_command(HWND window, const char* word);     // IA
 outcome slice_command(HWND window, const char* word);          // Slice, SL
 std::span<const sub_word> slice_sub_words();                   // SL -z: its sub-words
 outcome plane_command(HWND window, const char* word);          // Plane
+std::span<const sub_word> plane_sub_words();                   // Plane + / -
 outcome set_x_command(HWND window, const char* word);          // SETX: slice_index
 outcome set_y_command(HWND window, const char* word);          // SETY: cube_index
 outcome set_z_command(HWND window, const char* word);          // SETZ: plane_index
@@ -41,6 +42,7 @@ outcome water_line_shape_command(HWND window, const char* word);   // Water
 outcome interleave_command(HWND window, const char* word);         // Interleave
 outcome read_ini_command(HWND window, const char* word);           // kavoini, ini
 outcome header_command(HWND window, const char* word);             // header
+std::span<const sub_word> header_sub_words();                      // header ? / length
 outcome save_tags_command(HWND window, const char* word);          // ST
 
 // ---- Processing values -------------------------------------------------------------------------
@@ -63,6 +65,7 @@ outcome acq_order_command(HWND window, const char* word);        // ACQORDER
 outcome clipboard_command(HWND window, const char* word);        // clipboard, CB
 std::span<const sub_word> clipboard_sub_words();                 // clipboard on / off
 outcome expert_mode_command(HWND window, const char* word);      // ExpertMode
+std::span<const sub_word> expert_mode_sub_words();               // ExpertMode on / off
 outcome sleep_command(HWND window, const char* word);            // Sleep
 outcome stardate_command(HWND window, const char* word);         // Stardate
 outcome calculator_command(HWND window, const char* word);       // MA

@@ -13,6 +13,7 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "display/archive_display.h"
 #include "processing/slice_edits.h"
 #include "processing/tags.h"
@@ -175,12 +176,29 @@ outcome read_ini_command(HWND window, const char*) {
     return outcome::done();
 }
 
+namespace {
+
+enum header_sub_word_code { HEADER_VERSION, HEADER_LENGTH };
+
+constexpr sub_word HEADER_SUB_WORDS[] = {
+    {{"?"}, HEADER_VERSION, sub_word_takes::nothing, ""},
+    {{"length"}, HEADER_LENGTH, sub_word_takes::nothing, ""},
+};
+
+}  // namespace
+
+std::span<const sub_word> header_sub_words() {
+    return HEADER_SUB_WORDS;
+}
+
 outcome header_command(HWND, const char*) {
     const char* word = next_word();
-    if (!word || std::strcmp(word, "?") == 0)
-        return reply(" - Current header version is %d", get_header_type());
-    if (is_word(word, "length"))
+    if (!word) return reply(" - Current header version is %d", get_header_type());
+    if (const sub_word* s = find_sub_word(HEADER_SUB_WORDS, word)) {
+        if (const outcome more = no_word_after("header", *s, SEPARATORS); !more) return more;
+        if (s->code == HEADER_VERSION) return reply(" - Current header version is %d", get_header_type());
         return reply(" - Header length is %d", static_cast<int>(get_data_offset(headerA)));
+    }
     long type = 0;
     if (const outcome read = integer_word("header", word, LONG_MIN, LONG_MAX, &type); !read) return read;
     if (const outcome more = no_word_left("header", SEPARATORS); !more) return more;

@@ -77,6 +77,13 @@ constexpr sub_word SL_SUB_WORDS[] = {
     {{"-z"}, SL_ZERO, sub_word_takes::numbers, "1"},
 };
 
+enum plane_sub_word_code { PLANE_NEXT, PLANE_LAST };
+
+constexpr sub_word PLANE_SUB_WORDS[] = {
+    {{"+", "next"}, PLANE_NEXT, sub_word_takes::nothing, ""},
+    {{"-", "last"}, PLANE_LAST, sub_word_takes::nothing, ""},
+};
+
 }  // namespace
 
 std::span<const sub_word> slice_sub_words() {
@@ -119,15 +126,19 @@ outcome plane_command(HWND window, const char*) {
         return acquisition_box_outcome(window, "Plane: the acquisition dialog was closed.");
     }
     int n;  // the plane, 1-based
-    if (std::strcmp(word, "+") == 0 || is_word(word, "next"))
-        n = plane_index + 2;
-    else if (std::strcmp(word, "-") == 0 || is_word(word, "last"))
-        n = plane_index;
-    else if (const outcome read = integer_word("Plane", word, INT_MIN, INT_MAX, &n); !read)
-        return read;
-    if (const outcome read = no_word_left("Plane", SEPARATORS); !read) return read;
+    if (const sub_word* s = find_sub_word(PLANE_SUB_WORDS, word)) {
+        if (const outcome more = no_word_after("Plane", *s, SEPARATORS); !more) return more;
+        n = s->code == PLANE_NEXT ? plane_index + 2 : plane_index;
+    } else {
+        if (const outcome read = integer_word("Plane", word, INT_MIN, INT_MAX, &n); !read) return read;
+        if (const outcome read = no_word_left("Plane", SEPARATORS); !read) return read;
+    }
     plane_index = index_within(n, 3);
     return redraw(window);
+}
+
+std::span<const sub_word> plane_sub_words() {
+    return PLANE_SUB_WORDS;
 }
 
 outcome set_x_command(HWND window, const char*) {

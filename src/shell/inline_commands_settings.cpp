@@ -103,6 +103,13 @@ constexpr sub_word CLIPBOARD_SUB_WORDS[] = {
     {{"on"}, CLIPBOARD_ON, sub_word_takes::nothing, ""},
 };
 
+enum expert_mode_sub_word_code { EXPERT_OFF, EXPERT_ON };
+
+constexpr sub_word EXPERT_MODE_SUB_WORDS[] = {
+    {{"on"}, EXPERT_ON, sub_word_takes::nothing, ""},
+    {{"off"}, EXPERT_OFF, sub_word_takes::nothing, ""},
+};
+
 // A height given in multiples of the noise level, as percent of the data's height. With no range
 // (a flat slice, or extremes not worked out yet) the value is kept as given.
 float noise_multiple_to_percent(float multiple) {
@@ -192,12 +199,15 @@ std::span<const sub_word> clipboard_sub_words() {
 }
 
 outcome expert_mode_command(HWND, const char*) {
-    const char* word = next_word();
-    if (!word || !(is_word(word, "on") || is_word(word, "off")))
-        return refuse_reply("Usage - ExpertMode [On/Off]");
-    if (const outcome more = no_word_left("ExpertMode", SEPARATORS); !more) return more;
-    set_expert_mode(is_word(word, "on") ? 1 : 0);
+    const sub_word* s = find_sub_word(EXPERT_MODE_SUB_WORDS, next_word());
+    if (!s) return refuse_reply("Usage - ExpertMode [On/Off]");
+    if (const outcome more = no_word_after("ExpertMode", *s, SEPARATORS); !more) return more;
+    set_expert_mode(s->code == EXPERT_ON ? 1 : 0);
     return outcome::done();
+}
+
+std::span<const sub_word> expert_mode_sub_words() {
+    return EXPERT_MODE_SUB_WORDS;
 }
 
 // A negative time waits for nothing.

@@ -35,8 +35,6 @@ void clear_command_line();
 void put_command_line(const char* text);
 // ">" followed by `key`.
 void start_command_line(int key);
-// The line's third byte becomes `key` and ends the line after it.
-void set_second_command_char(int key);
 // Appends `key` while the line is shorter than COMMAND_TYPED_MAX.
 void command_line_append(int key);
 // A command's reply after the line (the shell's to_command_line); the line stays within its buffer.

@@ -1,9 +1,9 @@
 #include "shell/links.h"
 
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +22,7 @@
 #include "data/services.h"
 #include "data/shell_hooks.h"
 #include "data/slice.h"
+#include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "display/peak_labels.h"
@@ -338,6 +339,13 @@ outcome link_increment_action(HWND window, const char*, int) {
 
 namespace {
 
+enum IE_sub_word_code { IE_FILE_A, IE_FILE_B };
+
+constexpr sub_word IE_SUB_WORDS[] = {
+    {{"A"}, IE_FILE_A, sub_word_takes::numbers, "1"},
+    {{"B"}, IE_FILE_B, sub_word_takes::numbers, "1"},
+};
+
 // IE and IB: the number in the name of File `file` (`name`) stepped up by n.
 outcome step_name_up(const char* word, const char* file, char* name, int n) {
     if (!name[0]) return refuse_with_box("Blank file name for incrementing ??");
@@ -355,13 +363,20 @@ outcome increment_ext_action(HWND window, const char*, int) {
         if (do_increment_ext(window)) return outcome::done();
         return outcome::failed("IE: there is no next numbered file; the stepping ends.", told_by::status);
     }
-    char* name = strcasecmp(which, "A") == 0   ? fileA_name
-                 : strcasecmp(which, "B") == 0 ? fileB_name
-                                               : nullptr;
-    if (!name) return refuse_reply("   IE %s: the file to step is A or B.", which);
-    const char* count = next_command_token(INLINE_SEPARATORS);
-    const int n = count ? static_cast<int>(std::strtol(count, nullptr, 10)) : 1;
-    return step_name_up("IE", name == fileA_name ? "A" : "B", name, n);
+    const sub_word* s = find_sub_word(IE_SUB_WORDS, which);
+    if (!s) return refuse_reply("   IE %s: the file to step is A or B.", which);
+    const std::string label = sub_word_label("IE", *s);
+    int n = 1;
+    if (const char* count = next_command_token(INLINE_SEPARATORS)) {
+        if (const outcome read = integer_word(label.c_str(), count, INT_MIN, INT_MAX, &n); !read) return read;
+        if (const outcome more = no_word_left(label.c_str(), INLINE_SEPARATORS); !more) return more;
+    }
+    const bool A = s->code == IE_FILE_A;
+    return step_name_up("IE", A ? "A" : "B", A ? fileA_name : fileB_name, n);
+}
+
+std::span<const sub_word> increment_ext_sub_words() {
+    return IE_SUB_WORDS;
 }
 
 outcome increment_B_action(HWND, const char*, int) {

@@ -9,9 +9,11 @@
 // are passed over; a blank is typed only while commands wait for Enter (two-letter entry off).
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
 
@@ -81,6 +83,7 @@ int get_link_limit();
 outcome link_string_action(HWND window, const char* word, int n);
 outcome link_increment_action(HWND window, const char* word, int argument);
 outcome increment_ext_action(HWND window, const char* word, int argument);
+std::span<const sub_word> increment_ext_sub_words();
 outcome increment_B_action(HWND window, const char* word, int argument);
 outcome redraw_all_action(HWND window, const char* word, int argument);
 

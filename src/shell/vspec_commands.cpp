@@ -194,5 +194,5 @@ outcome vspec_parameters_action(HWND window, const char*, int) {
 }
 
 outcome collect_vspec_sample_action(HWND window, const char*, int) {
-    return acquire(window, show.cvNMRdata, headerA.points[0]);
+    return collect_vspec_sample(window, show.cvNMRdata, headerA.points[0]);
 }

@@ -89,7 +89,7 @@ TEST_F(Compare2D, RepliesAndSwitches) {
         {"-x", 0, usage},
         {"-m 0 " + path("f1"), 0, "   COMPARE: \"0\" is not a marker letter"},
         {"-m AB " + path("f1"), 0, "   COMPARE: \"AB\" is not a marker letter"},
-        {"-on 1", 0, "   COMPARE: one word too many, \"1\""},
+        {"-on 1", 0, "   COMPARE -on: one word too many, \"1\""},
         {path("missing"), 0, "   Could not open file " + path("missing")},
     };
     for (const auto& c : cases) {

@@ -178,7 +178,7 @@ TEST_F(MacroRunner, EveryRoadKeepsItsLinesAndNames) {
         {{"IM with a word after the path is refused",
           {"IM -type ASC " + path("columns.txt") + " extra,", "SA " + path("im.dat") + ","},
           1,
-          {at(3, "IM: one word too many, \"extra\""),
+          {at(3, "IM -type: one word too many, \"extra\""),
            stopped(3, "IM -type ASC " + path("columns.txt") + " extra")},
           [&] { EXPECT_FALSE(fs::exists(path("im.dat"))); }},
          {}},

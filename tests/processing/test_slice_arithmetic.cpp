@@ -353,8 +353,8 @@ TEST_F(SliceArithmetic, ExtractKeepsARangeOfSlices) {
         {"XT -2 7 7", 0, 0, 0, "   StartSlice is outside of allow reange."},
         {"XT -2 3", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
         {"XT -2", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
-        {"XT -2 2.5 4", 0, 0, 0, "   XT: \"2.5\" is not a whole number"},
-        {"XT -2 FirstHalf 2", 0, 0, 0, "   XT: one word too many, \"2\""},
+        {"XT -2 2.5 4", 0, 0, 0, "   XT -2: \"2.5\" is not a whole number"},
+        {"XT -2 FirstHalf 2", 0, 0, 0, "   XT -2: one word too many, \"2\""},
         {"XT 3", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
     };
     for (const auto& c : cases) {

@@ -95,7 +95,7 @@ TEST_F(SliceEdits, InvertRefusesWithItsUsageOrAFailureReply) {
     } cases[] = {
         {"invert", LEVEL_COMPLEX, 3, " - Usage: invert [odd]/[even]/[real]/[imag]", {}},
         {"invert sideways", LEVEL_COMPLEX, 3, " - invert: \"sideways\" is not odd, even, real or imag.", {}},
-        {"invert real more", LEVEL_COMPLEX, 3, "   invert: one word too many, \"more\"", {}},
+        {"invert real more", LEVEL_COMPLEX, 3, "   invert real: one word too many, \"more\"", {}},
         {"invert odd",
          LEVEL_NONE,
          3,

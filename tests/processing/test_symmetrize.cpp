@@ -77,11 +77,11 @@ TEST_F(Symmetrize, TiltAndSymmetrisationRefuseWithAReply) {
     } cases[] = {
         {LEVEL_NONE, 4, tilt_command, "", "  TILT command not supported in Arrayed mode level 0"},
         {LEVEL_COMPLEX, 1, tilt_command, "", "   Not a 2D file."},
-        {LEVEL_COMPLEX, 4, tilt_command, "c word", "   TILT: \"word\" is not a number"},
+        {LEVEL_COMPLEX, 4, tilt_command, "c word", "   TILT c: \"word\" is not a number"},
         {LEVEL_COMPLEX, 4, tilt_command, "nan", "   TILT: \"nan\" is not a number"},
         {LEVEL_COMPLEX, 4, tilt_command, "1e308", "   TILT: 1e308 is outside -3.40282e+38 to 3.40282e+38"},
         {LEVEL_COMPLEX, 4, tilt_command, "up 2", "   TILT: \"up\" is not a direction (c or cc)."},
-        {LEVEL_COMPLEX, 4, tilt_command, "c 1 2", "   TILT: one word too many, \"2\""},
+        {LEVEL_COMPLEX, 4, tilt_command, "c 1 2", "   TILT c: one word too many, \"2\""},
         {LEVEL_COMPLEX, 4, symmetrize_command, "foo", "   USAGE:  SY <tilted>"},
         {LEVEL_NONE, 4, symmetrize_command, "tilted",
          "  [SY tilted]  command not supported in Arrayed mode level 0"},

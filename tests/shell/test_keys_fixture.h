@@ -34,7 +34,6 @@ class KeyRoadTest : public ProgramTest {
         ProgramTest::SetUp();
         ASSERT_TRUE(start(""));
         set_probe_command_words(PROBE_ENTRIES);
-        headless::set_command_line_probe([] { return std::string(command_line); });
         set_two_letter_mode(1);
         clear_command_line();
         previous_line[0] = '\0';

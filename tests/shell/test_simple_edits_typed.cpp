@@ -32,7 +32,7 @@ TEST_F(InlineTest, SimpleEditWordsReachTheirCommands) {
         {">invert real", 1, "", 0, 4, {0, 0}, {-1, -1}},
         {">invert", 0, " - Usage: invert [odd]/[even]/[real]/[imag]", 0, 4, {0, 0}, {1, -1}},
         {">invert bogus", 0, " - invert: \"bogus\" is not odd, even, real or imag.", 0, 4, {0, 0}, {1, -1}},
-        {">invert real more", 0, "   invert: one word too many, \"more\"", 0, 4, {0, 0}, {1, -1}},
+        {">invert real more", 0, "   invert real: one word too many, \"more\"", 0, 4, {0, 0}, {1, -1}},
         {">inadequate", 0, " - Usage: inadequate [diagonal]", 0, 4, {0, 0}, {1, -1}},
         {">TR", 1, "", 0, 4, {0, 0}, {1, -1}},
         {">X3", 1, "", 0, 1, {1, -1}, {2, -2}},

@@ -86,6 +86,10 @@ const std::vector<accepted_word> ACCEPTED = {
     {"insert", "ysize", "-1", "a fraction below 0.01 is held at 0.01"},
     {"insert", "xpos", "-1", "a fraction below 0.01 is held at 0.01"},
     {"insert", "ypos", "-1", "a fraction below 0.01 is held at 0.01"},
+    {"tilt", "c", "-1", "a negative slope shears the slices the other way"},
+    {"tilt", "cc", "-1", "a negative slope shears the slices the other way"},
+    {"BASE64", "-e", "*", "the output is a file of any name"},
+    {"Import", "-type", "*", "a keyword that names no format is ignored and the format is detected"},
 };
 
 // Lines a sub-word needs before it.
@@ -102,6 +106,14 @@ const std::vector<prepared> PREPARED = {
     {"SL", "-z", "ARRAY complex", "a slice is zeroed among the slices of the arrayed mode"},
     {"EM", "2D", "ARRAY complex", "the second dimension is weighted in the arrayed mode"},
     {"GM", "2D", "ARRAY complex", "the second dimension is weighted in the arrayed mode"},
+    {"invert", "*", "ARRAY complex", "the slices are inverted in the arrayed mode"},
+    {"inadequate", "diagonal", "ARRAY complex", "the sides of the diagonal are added in the arrayed mode"},
+    {"extract", "-2", "ARRAY complex", "slices are cut from the table of the arrayed mode"},
+    {"zero", "First", "ARRAY complex", "a block of slices is zeroed in the arrayed mode"},
+    {"zero", "Last", "ARRAY complex", "a block of slices is zeroed in the arrayed mode"},
+    {"tilt", "*", "ARRAY complex", "the slices are tilted in the arrayed mode"},
+    {"IE", "B", "GB set.dat", "File B needs a name to step"},
+    {"RD", "2D", "ARRAY complex", "dimension 2 is turned across the slices of the arrayed mode"},
 };
 
 // Sub-words whose working use the sweep's data cannot give, and why.
@@ -112,10 +124,16 @@ struct never_working {
 };
 
 const std::vector<never_working> NEVER_WORKING = {
-    {"EM", "3D", "the sweep has no 3D set"},      {"EM", "4D", "the sweep has no 4D set"},
-    {"GM", "3D", "the sweep has no 3D set"},      {"GM", "4D", "the sweep has no 4D set"},
-    {"SUM", "planes", "the sweep has no 3D set"}, {"FT", "3D", "the sweep has no 3D set"},
+    {"EM", "3D", "the sweep has no 3D set"},
+    {"EM", "4D", "the sweep has no 4D set"},
+    {"GM", "3D", "the sweep has no 3D set"},
+    {"GM", "4D", "the sweep has no 4D set"},
+    {"SUM", "planes", "the sweep has no 3D set"},
+    {"FT", "3D", "the sweep has no 3D set"},
     {"FT", "4D", "the sweep has no 4D set"},
+    {"RD", "3D", "the sweep has no 3D set"},
+    {"RD", "4D", "the sweep has no 4D set"},
+    {"BASE64", "-d", "the sweep holds no base64 text to decode"},
 };
 
 // Whether `command` is a word of the swept sub-word's entry and `sub` its sub-word ("*" any).

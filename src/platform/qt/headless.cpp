@@ -36,7 +36,6 @@ std::function<void(const box_record&)> unscripted_handler;
 std::function<void(const std::string&)> unscripted_dialog_handler;
 bool echo_unscripted = true;
 std::map<std::string, std::deque<std::string>> dialog_answers;
-std::function<std::string()> command_line_probe;
 std::vector<std::string> report_log;
 // Every line the program writes on stderr for a batch run begins with its name.
 constexpr const char* REPORT_PREFIX = "kavo: ";
@@ -142,10 +141,6 @@ void attach(HWND main, const accelerator_table& accelerators) {
     if (is_headless()) set_system_requests_recorded_only(true);
     show_window(main);
     set_focus(main);
-}
-
-HWND main_window() {
-    return is_window(attached) ? attached : nullptr;
 }
 
 void type(const std::string& text) {
@@ -335,13 +330,6 @@ const std::vector<unsigned>& beeps() {
     return beep_log();
 }
 
-void set_command_line_probe(std::function<std::string()> probe) {
-    command_line_probe = std::move(probe);
-}
-std::string command_line() {
-    return command_line_probe ? command_line_probe() : std::string();
-}
-
 void reset() {
     attached = nullptr;
     attached_accelerators = {};
@@ -353,7 +341,6 @@ void reset() {
     reset_dialogs();
     reset_choosers();
     dialog_answers.clear();
-    command_line_probe = nullptr;
     report_log.clear();
     queue_reset();
     clear_box_log();
