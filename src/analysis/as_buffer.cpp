@@ -47,35 +47,32 @@ outcome say(const char* format, int a, int b) {
 
 // ---- The buffer -------------------------------------------------------------------------------------
 
-void load_AS_buffer(HWND) {
+outcome load_AS_buffer(HWND) {
     free_AS_buffer();
     const int n = headerA.points[0];
     const int level = get_arrayed_level();
     if (level == LEVEL_NONE) {
-        if (!show.cvNMRdata || n <= 0) return;
+        if (!show.cvNMRdata || n <= 0)
+            return outcome::refused("There is no spectrum to copy into the AS buffer.", told_by::status);
         vector = alloc_cvector(n);
-        if (!vector) {
-            warning_box("Could not allocate memory for AS file!");
-            return;
-        }
+        if (!vector) return fail_with_box(AS_MEMORY_SHORT);
         std::memcpy(vector, show.cvNMRdata, sizeof(fcomplex) * static_cast<size_t>(n));
         points = n;
     } else if (level == LEVEL_COMPLEX) {
         const int m = headerA.points[1];
-        if (!cvmxSlices || n <= 0 || m <= 0) return;
+        if (!cvmxSlices || n <= 0 || m <= 0)
+            return outcome::refused("There are no slices to copy into the AS buffer.", told_by::status);
         matrix = alloc_cvmx(m, n);
-        if (!matrix) {
-            warning_box("Could not allocate memory for AS file!");
-            return;
-        }
+        if (!matrix) return fail_with_box(AS_MEMORY_SHORT);
         for (int r = 0; r < m; ++r)
             std::memcpy(matrix[r], cvmxSlices[r], sizeof(fcomplex) * static_cast<size_t>(n));
         vector = matrix[0];
         points = n;
         slices = m;
     } else {
-        warning_box(LEVEL_NOT_SUPPORTED);
+        return refuse_with_box(LEVEL_NOT_SUPPORTED);
     }
+    return outcome::done();
 }
 
 int free_AS_buffer() {

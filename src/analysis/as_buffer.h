@@ -11,8 +11,10 @@
 
 // ---- The buffer -------------------------------------------------------------------------------------
 // AL and the AS key L: the current slice (level 0) or every slice (level 1) copied in, the old
-// copy released first. Other levels and a short memory leave it empty after a warning.
-void load_AS_buffer(HWND window);
+// copy released first. Refused without data; other levels and a short memory leave it empty after
+// a warning, whose text is the reason.
+outcome load_AS_buffer(HWND window);
+inline constexpr const char* AS_MEMORY_SHORT = "Could not allocate memory for AS file!";
 // Releases the copy; non-zero when there was one.
 int free_AS_buffer();
 // The copy's first row (null when none), its points and its slices.

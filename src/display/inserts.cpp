@@ -91,7 +91,7 @@ insert_record* append_insert() {
     try {
         inserts.push_back(std::make_unique<insert_record>());
     } catch (const std::bad_alloc&) {
-        warning_box("Could not allocate memory in Insert.CPP");
+        warning_box(INSERT_MEMORY_SHORT);
         return nullptr;
     }
     current = inserts.back().get();
@@ -258,15 +258,16 @@ void set_insert_record(insert_record* record) {
     spare = record;
 }
 
-void add_zoom_insert(HWND window) {
+outcome add_zoom_insert(HWND window) {
     insert_record* r = append_insert();
-    if (!r) return;
+    if (!r) return outcome::failed(INSERT_MEMORY_SHORT).as_shown();
     // In doubles: a zoom region read from a file may lie anywhere in the int range.
     const double x0 = show.zoom_x0, x1 = show.zoom_x1;
     r->x_position = show.display_layout == LAYOUT_ZOOM
                         ? trunc_to_int(x0 + trunc_to_int(defaults.x_position * (x1 - x0)))
                         : trunc_to_int(double(headerA.points[0]) * defaults.x_position);
     fill_new_insert(window, *r);
+    return outcome::done();
 }
 
 void add_insert_at(HWND window) {

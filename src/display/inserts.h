@@ -70,8 +70,10 @@ insert_record* get_insert_record();   // a spare pointer kept with the list
 void set_insert_record(insert_record* record);
 
 // Key A: a new insert of the zoom region. Key-drag: a new insert of the dragged rectangle (none
-// when it has no width or height). Both become the current insert.
-void add_zoom_insert(HWND window);
+// when it has no width or height). Both become the current insert. The key fails when memory is
+// short (after the box INSERT_MEMORY_SHORT).
+outcome add_zoom_insert(HWND window);
+inline constexpr const char* INSERT_MEMORY_SHORT = "Could not allocate memory in Insert.CPP";
 void add_insert_at(HWND window);
 // Appends an insert read from a file: `values` as read, the font made from face and size.
 insert_record* add_insert_record(HWND window, const insert_record& values, const char* face, int size,

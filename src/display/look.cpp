@@ -174,18 +174,21 @@ void LOOK_parms_proc(HWND dialog, const dialog_event& event) {
 
 // ---- Opening and leaving ----------------------------------------------------------------------------
 
-int choose_LOOK_file(HWND window) {
+outcome choose_LOOK_file(HWND window) {
     char name[PATH_SIZE] = "";
-    if (open_file_dialog(window, look.file_name, name)) return 1;
+    if (open_file_dialog(window, look.file_name, name)) return outcome::done();
     message_beep(0);
-    file_warning_box(window, "Cannot open file [ %s ]\nTherefore, cannot start look.", look.file_name);
-    return 0;
+    const outcome told =
+        fail_with_file_box(window, "Cannot open file [ %s ]\nTherefore, cannot start look.", look.file_name);
+    return outcome::cancelled(told.text(), told_by::box).as_shown();
 }
 
-void do_LOOK(HWND window) {
-    if (look.file_name[0] == '\0' && !choose_LOOK_file(window)) {
-        if (is_LOOK_mode()) leave_LOOK(window);  // F with no new file: no file left to show
-        return;
+outcome do_LOOK(HWND window) {
+    if (look.file_name[0] == '\0') {
+        if (const outcome chosen = choose_LOOK_file(window); !chosen) {
+            if (is_LOOK_mode()) leave_LOOK(window);  // F with no new file: no file left to show
+            return chosen;
+        }
     }
     while (!open_LOOK_file()) {
         message_beep(0);
@@ -193,9 +196,9 @@ void do_LOOK(HWND window) {
                          "File [ %s ] not found.\nSpelled correctly?\nPath correct?\nDoes the file exist?",
                          look.file_name);
         clear_LOOK_file_name();
-        if (!choose_LOOK_file(window)) {
+        if (const outcome chosen = choose_LOOK_file(window); !chosen) {
             if (is_LOOK_mode()) leave_LOOK(window);
-            return;
+            return chosen;
         }
     }
     remember_data_dir(look.file_name);
@@ -205,6 +208,7 @@ void do_LOOK(HWND window) {
     }
     show_LOOK_menu(window);
     redraw_after_command(window);
+    return outcome::done();
 }
 
 void leave_LOOK(HWND window) {

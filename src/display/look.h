@@ -3,17 +3,19 @@
 // sets position, number of lines and layout in LOOKPARMS, and copies the page as text.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
 struct view_context;
 
 // Command LO: asks for a file when no name is held, opens it (asking again while it cannot be
-// opened) and turns the viewer on with its menu.
-void do_LOOK(HWND window);
-// The shared open dialog on the held name; 1 when a file was chosen, else the "cannot start"
-// warning and 0.
-int choose_LOOK_file(HWND window);
+// opened) and turns the viewer on with its menu. Cancelled (after the "cannot start" warning,
+// whose text is the reason) when no file was chosen.
+outcome do_LOOK(HWND window);
+// The shared open dialog on the held name; done when a file was chosen, else cancelled after the
+// "cannot start" warning.
+outcome choose_LOOK_file(HWND window);
 // Return: closes the file, turns the viewer off, puts the main menu back, drops the text copy.
 void leave_LOOK(HWND window);
 void close_LOOK_file();

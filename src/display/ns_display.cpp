@@ -307,18 +307,23 @@ int edit_NS_couplings(HWND window) {
     return result == 1 || result == 2 ? result : 0;
 }
 
-void change_NS_LB_amplitude(HWND window) {
-    if (!get_spin_system()) return;
+outcome change_NS_LB_amplitude(HWND window) {
+    if (!get_spin_system()) return outcome::refused("There is no spin system to change.", told_by::status);
     amplitude_state kept;
-    if (run_dialog(window, NSAMPLB_DIALOG, NSAMPLB_proc, &kept) != 1) return;
+    if (run_dialog(window, NSAMPLB_DIALOG, NSAMPLB_proc, &kept) != 1)
+        return outcome::cancelled("The line width and amplitude were kept.");
     digitize_NS_spectrum();
     redraw_after_command(window);
+    return outcome::done();
 }
 
-void create_virtual_sample(HWND window) {
+outcome create_virtual_sample(HWND window) {
     sample_state state;
     state.main_window = window;
-    if (run_dialog(window, VS_BOX_DIALOG, VS_BOX_proc, &state) > 0) redraw_after_command(window);
+    if (run_dialog(window, VS_BOX_DIALOG, VS_BOX_proc, &state) <= 0)
+        return outcome::cancelled("The virtual-sample values were kept.");
+    redraw_after_command(window);
+    return outcome::done();
 }
 
 // ---- The curves -------------------------------------------------------------------------------------

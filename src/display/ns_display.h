@@ -2,6 +2,7 @@
 // curves the 1D painter draws while the mode is on.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -11,10 +12,11 @@ struct view_context;
 int edit_NS_shifts(HWND window);
 // SIMDATA_J: 1 on OK, 2 when the user asked for the shifts, else 0 (couplings put back).
 int edit_NS_couplings(HWND window);
-// NSAMPLB: line width and scale; OK redigitises and redraws.
-void change_NS_LB_amplitude(HWND window);
-// VS_BOX: the virtual-sample values, with a button that writes the file.
-void create_virtual_sample(HWND window);
+// NSAMPLB: line width and scale; OK redigitises and redraws. Refused without a spin system,
+// cancelled with the dialog.
+outcome change_NS_LB_amplitude(HWND window);
+// VS_BOX: the virtual-sample values, with a button that writes the file. Cancelled with the dialog.
+outcome create_virtual_sample(HWND window);
 
 // The digitised spectrum (minus the measured one with `difference`) over the shown points.
 int draw_NS_digitized(const view_context& view, DC& dc, int width, int height, int difference);

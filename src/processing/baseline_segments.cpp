@@ -126,15 +126,12 @@ float baseline_polynomial_at(const float* c, long i) {
     return sum;
 }
 
-int fit_segment_polynomial(const baseline_segment* segments, int segment_count, float* c) {
+outcome fit_segment_polynomial(const baseline_segment* segments, int segment_count, float* c) {
     std::fill(c, c + BASELINE_COEFFICIENTS, 0.0f);
     int selected = 0;
     for (int j = 0; j < segment_count; ++j) selected += segments[j].selected ? 1 : 0;
     const int terms = selected < BASELINE_COEFFICIENTS ? selected - 1 : BASELINE_COEFFICIENTS;
-    if (terms <= 0) {
-        warning_box("Least Squares failure - Not enough points");
-        return 0;
-    }
+    if (terms <= 0) return fail_with_box("Least Squares failure - Not enough points");
     double* x = static_cast<double*>(alloc_mem(sizeof(double) * size_t(selected)));
     double* y = static_cast<double*>(alloc_mem(sizeof(double) * size_t(selected)));
     double* found = nullptr;
@@ -151,13 +148,10 @@ int fit_segment_polynomial(const baseline_segment* segments, int segment_count, 
     }
     free_mem(x);
     free_mem(y);
-    if (!found) {
-        warning_box("Least Squares routine returned NULL");
-        return 0;
-    }
+    if (!found) return fail_with_box("Least Squares routine returned NULL");
     for (int k = 0; k < terms; ++k) c[k] = float(found[k]);
     free_mem(found);
-    return 1;
+    return outcome::done();
 }
 
 float segment_polynomial_misfit(const baseline_segment* segments, int segment_count, const float* c) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "processing/state.h"
 
 // A segment (baseline_segment), the noise multiple RM (3 at start) and BASELINE_COEFFICIENTS are
@@ -49,9 +50,9 @@ float baseline_polynomial_at(const float* c, long i);
 
 // Least-squares polynomial through the means of the selected segments, each at its centre plus
 // half a point: 6 coefficients, or one fewer than the selected segments when they are fewer than
-// 6. The coefficients found go into c (the rest 0); 1 done; 0 when there are too few segments or
-// the fit fails (reported; every coefficient 0).
-int fit_segment_polynomial(const baseline_segment* segments, int segment_count, float* c);
+// 6. The coefficients found go into c (the rest 0); done, or failed with the box that told it when
+// there are too few segments or the fit fails (every coefficient 0).
+outcome fit_segment_polynomial(const baseline_segment* segments, int segment_count, float* c);
 
 // Sum over the selected segments of |mean - polynomial at the segment's fit position|.
 float segment_polynomial_misfit(const baseline_segment* segments, int segment_count, const float* c);

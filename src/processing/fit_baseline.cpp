@@ -88,8 +88,9 @@ bool take_work(long n) {
     return true;
 }
 
-// The fit of a run inside a link, applied.
-void unattended_fit(HWND window, FB_minimiser minimiser) {
+// The fit of a run inside a link, applied; the least-squares fit says when it failed.
+outcome unattended_fit(HWND window, FB_minimiser minimiser) {
+    outcome fitted;
     switch (FB_fit_method) {
         case 1:
             FB_simplex(window, minimiser);
@@ -102,10 +103,11 @@ void unattended_fit(HWND window, FB_minimiser minimiser) {
             FB_linear_spline(window);
             break;
         default:
-            FB_least_squares(window);
+            fitted = FB_least_squares(window);
             apply_FB_polynomial(window);
             break;
     }
+    return fitted;
 }
 
 // Puts the corrected copy back over its region; a continuous baseline shifts the points on each
@@ -206,9 +208,9 @@ outcome enter_FB(HWND window, int n, float f, FB_minimiser minimiser) {
         return failure;
     }
     if (!link_running) return outcome::done();
-    unattended_fit(window, minimiser);
+    const outcome fitted = unattended_fit(window, minimiser);
     exit_FB(window);
-    return outcome::done();
+    return fitted;
 }
 
 void exit_FB(HWND window) {
@@ -282,11 +284,12 @@ int find_baseline(fcomplex* v, long count, int mode, int n, float f, int templat
     return result;
 }
 
-void FB_least_squares(HWND) {
+outcome FB_least_squares(HWND) {
     begin_wait_cursor();
-    fit_segment_polynomial(FB_segments, FB_segment_count, FB_coefficients);
+    const outcome fitted = fit_segment_polynomial(FB_segments, FB_segment_count, FB_coefficients);
     FB_fit_method = 0;
     end_wait_cursor();
+    return fitted;
 }
 
 void FB_simplex(HWND, FB_minimiser minimiser) {

@@ -53,8 +53,8 @@ void exit_FB(HWND window);
 int find_baseline(fcomplex* v, long count, int mode, int n, float f, int template_flag,
                   outcome* failure = nullptr);
 
-// The fits, on FB_work and FB_segments.
-void FB_least_squares(HWND window);
+// The fits, on FB_work and FB_segments. The least-squares fit fails with the box that told why.
+outcome FB_least_squares(HWND window);
 void FB_simplex(HWND window, FB_minimiser minimiser);
 void fudge_FB_baseline(HWND window);
 void FB_linear_spline(HWND window);

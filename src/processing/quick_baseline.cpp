@@ -131,10 +131,10 @@ outcome quick_baseline_FB(HWND window) {
         return done;
     }
     if (const outcome entered = enter_FB(window, 0, 0.0f, nullptr); !entered) return entered;
-    FB_least_squares(window);
+    const outcome fitted = FB_least_squares(window);
     apply_FB_polynomial(window);
     exit_FB(window);
-    return outcome::done();
+    return fitted;
 }
 
 int quick_baseline(long window, float factor, int show_flag) {

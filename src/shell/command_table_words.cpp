@@ -135,8 +135,7 @@ outcome leave_subroutines_action(HWND window, const char*, int) {
 }
 
 outcome LOOK_action(HWND window, const char*, int) {
-    do_LOOK(window);
-    return outcome::done();
+    return do_LOOK(window);
 }
 
 // The automatic phasing's simplex keyword runs the analysis layer's minimiser.
@@ -204,8 +203,7 @@ outcome HL_action(HWND window, const char*, int vertical) {
 }
 
 outcome load_AS_action(HWND window, const char*, int) {
-    load_AS_buffer(window);
-    return outcome::done();
+    return load_AS_buffer(window);
 }
 
 // AS answers 1 whatever it did.

@@ -91,6 +91,7 @@ outcome refused_unless(int result, const char* why) {
 constexpr const char* NOT_FITTED = "The lines were not fitted.";
 constexpr const char* NO_CURRENT_LINE = "There is no current line to delete.";
 constexpr const char* NOT_ON_CLIPBOARD = "The peak list did not go to the clipboard.";
+constexpr const char* NO_LABEL_TO_MOVE = "There is no peak whose label could move.";
 
 // The data changed only when the buffer was added or subtracted.
 outcome add_or_subtract_buffer(int add) {
@@ -115,12 +116,13 @@ void open_AS_dialog(HWND window, void (*focus)()) {
 
 // ---- LOOK viewer ----------------------------------------------------------------------------------
 const key_action LOOK_ACTIONS[] = {
-    {'F', acts<+[](HWND w) {
+    {'F',
+     [](HWND w) {
          close_LOOK_file();
          clear_LOOK_file_name();
          set_LOOK_offset(0);
-         do_LOOK(w);
-     }>,
+         return do_LOOK(w);
+     },
      0},
     {'N', acts<+[](HWND w) {
          set_LOOK_focus(1);
@@ -170,11 +172,14 @@ const key_action SHIM_SIM_ACTIONS[] = {
     {':', acts<+[](HWND) { set_shim_sim_answer_display(!get_shim_sim_answer_display()); }>, KEY_REDRAW},
     {'<', acts<+[](HWND) { decrease_shim_sensitivity(); }>, KEY_REDRAW},
     {'>', acts<+[](HWND) { increase_shim_sensitivity(); }>, KEY_REDRAW},
-    {'=', acts<+[](HWND) {
-         if (!is_Z1_profile_active()) return;
+    {'=',
+     [](HWND) {
+         if (!is_Z1_profile_active())
+             return outcome::refused("There is no Z1 profile to remove.", told_by::status);
          end_Z1_profile();
          remove_Z1_profile();
-     }>,
+         return outcome::done();
+     },
      KEY_REDRAW},
     {'[', acts<+[](HWND) {
          if (!is_Z1_profile_active()) begin_Z1_profile();
@@ -188,7 +193,12 @@ const key_action SHIM_SIM_ACTIONS[] = {
      KEY_REDRAW},
     {'?', acts<+[](HWND) { randomize_shim(); }>, KEY_REDRAW},
     {'A', acts<+[](HWND window) { do_people_type_shimming(window); }>, KEY_REDRAW},
-    {'B', acts<+[](HWND window) { do_CompUshim(window); }>, KEY_REDRAW},
+    {'B',
+     [](HWND window) {
+         int result = 0;
+         return CompUshim(window, &result);
+     },
+     KEY_REDRAW},
     {'E', acts<shim_sim_edit_parameters>, KEY_REDRAW},
     {'F', acts<+[](HWND) { set_shim_sim_display_type(2); }>, KEY_REDRAW},
     {'G', acts<shim_sim_set_gradients>, KEY_REDRAW},
@@ -261,11 +271,14 @@ void add_line(HWND w, int vertical) {
 const key_action PPM_BUTTON_ACTIONS[] = {
     {'C', acts<delete_all_lines>, 0},
     {'H', acts<+[](HWND w) { add_line(w, 0); }>, 0},
-    {'L', acts<+[](HWND w) {
+    {'L',
+     [](HWND w) {
+         if (!has_PPM_lines()) return outcome::refused("There is no line to delete.", told_by::status);
          delete_last_PPM_line();
          erase_crosshair(w);
          redraw(w);
-     }>,
+         return outcome::done();
+     },
      0},
     {'V', acts<+[](HWND w) { add_line(w, 1); }>, 0},
 };
@@ -315,7 +328,7 @@ const key_action FB_ACTIONS[] = {
          exit_FB(w);
      }>,
      KEY_REDRAW},
-    {'L', acts<FB_least_squares>, KEY_REDRAW},
+    {'L', FB_least_squares, KEY_REDRAW},
     {'M', write_FB_mask, KEY_REDRAW},
     {'P', acts<draw_FB_polynomial>, 0},
     {'R', [](HWND w) { return read_FB_mask(w, nullptr); }, KEY_REDRAW},
@@ -344,8 +357,9 @@ const key_action LF_ACTIONS[] = {
     {'A', [](HWND w) { return failed_unless(optimize_LF_lines(w, 1), NOT_FITTED); }, KEY_REDRAW},
     {'O', [](HWND w) { return failed_unless(optimize_LF_lines(w, 0), NOT_FITTED); }, KEY_REDRAW},
     {'E', [](HWND) { return failed_unless(optimize_LF_lines_double(), NOT_FITTED); }, KEY_REDRAW},
-    {'B', acts<+[](HWND) { previous_LF_line(); }>, KEY_REDRAW},
-    {'F', acts<+[](HWND) { next_LF_line(); }>, KEY_REDRAW},
+    {'B', [](HWND) { return refused_unless(previous_LF_line(), "No previous line (beginning of list)."); },
+     KEY_REDRAW},
+    {'F', [](HWND) { return refused_unless(next_LF_line(), "No next line (end of list)."); }, KEY_REDRAW},
     {'D', [](HWND) { return refused_unless(delete_LF_line(), NO_CURRENT_LINE); }, KEY_REDRAW},
     {'K', [](HWND) { return refused_unless(delete_LF_line(), NO_CURRENT_LINE); }, KEY_REDRAW},
     {'G', read_LF_lines_file, KEY_REDRAW},
@@ -383,7 +397,7 @@ const key_action NS_ACTIONS[] = {
     {'J', acts<+[](HWND w) { edit_NS_dialogs(w, true); }>, 0},
     {'F', NS_calculate_and_save_FID, KEY_REDRAW},
     {'G', [](HWND w) { return ReadSimulation(w); }, KEY_REDRAW},
-    {'L', acts<change_NS_LB_amplitude>, 0},
+    {'L', change_NS_LB_amplitude, 0},
     {'R',
      [](HWND w) {
          clear_Q_key();
@@ -391,7 +405,7 @@ const key_action NS_ACTIONS[] = {
      },
      KEY_REDRAW},
     {'S', save_simulation, 0},
-    {'V', acts<create_virtual_sample>, 0},
+    {'V', create_virtual_sample, 0},
     {'Z', acts<enter_zoom>, 0},
     {'Q', acts<+[](HWND) {}>, 0},
 };
@@ -408,10 +422,10 @@ const key_action DP_ACTIONS[] = {
     {'I', acts<+[](HWND) { set_peak_info_label(!get_peak_info_label()); }>, KEY_REDRAW},
     {'K', [](HWND w) { return refused_unless(kill_nearest_peak(w), "There is no peak to remove."); },
      KEY_REDRAW},
-    {'L', acts<+[](HWND) { move_peak_label_left(); }>, KEY_REDRAW},
-    {'R', acts<+[](HWND) { move_peak_label_right(); }>, KEY_REDRAW},
-    {'U', acts<+[](HWND) { move_peak_label_up(); }>, KEY_REDRAW},
-    {'D', acts<+[](HWND) { move_peak_label_down(); }>, KEY_REDRAW},
+    {'L', [](HWND) { return refused_unless(move_peak_label_left(), NO_LABEL_TO_MOVE); }, KEY_REDRAW},
+    {'R', [](HWND) { return refused_unless(move_peak_label_right(), NO_LABEL_TO_MOVE); }, KEY_REDRAW},
+    {'U', [](HWND) { return refused_unless(move_peak_label_up(), NO_LABEL_TO_MOVE); }, KEY_REDRAW},
+    {'D', [](HWND) { return refused_unless(move_peak_label_down(), NO_LABEL_TO_MOVE); }, KEY_REDRAW},
     {'P', [](HWND w) { return failed_unless(peak_list_to_clipboard(w, 0), NOT_ON_CLIPBOARD); }, KEY_REDRAW},
     {'T', [](HWND w) { return failed_unless(peak_list_to_clipboard(w, 1), NOT_ON_CLIPBOARD); }, KEY_REDRAW},
     {'Z', acts<+[](HWND) { reset_peak_label_x_offsets(); }>, KEY_REDRAW},
@@ -428,7 +442,7 @@ const key_action NOTE_ACTIONS[] = {
 };
 
 const key_action INSERT_ACTIONS[] = {
-    {'A', acts<add_zoom_insert>, KEY_REDRAW},
+    {'A', add_zoom_insert, KEY_REDRAW},
     {'C', acts<+[](HWND) { free_inserts(); }>, KEY_REDRAW},
     {'D', [](HWND) { return refused_unless(delete_insert(), "No insert is chosen to delete."); }, KEY_REDRAW},
     {'S', acts<+[](HWND) { set_show_inserts(!is_show_inserts()); }>, KEY_REDRAW},
@@ -473,7 +487,7 @@ const key_action AS_ACTIONS[] = {
          set_dual_display(0);
      }>,
      KEY_REDRAW},
-    {'L', acts<load_AS_buffer>, KEY_REDRAW},
+    {'L', load_AS_buffer, KEY_REDRAW},
     {'M', acts<+[](HWND w) { open_AS_dialog(w, focus_AS_multiplier); }>, KEY_REDRAW},
     {'O', acts<+[](HWND w) { open_AS_dialog(w, focus_AS_offset); }>, KEY_REDRAW},
     {'V', acts<+[](HWND w) { open_AS_dialog(w, focus_AS_vertical); }>, KEY_REDRAW},

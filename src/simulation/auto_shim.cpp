@@ -232,28 +232,30 @@ int simplex_loops(HWND window, float** simplex, float* values, int n) {
 
 }  // namespace
 
-int do_CompUshim(HWND window) {
+outcome CompUshim(HWND window, int* result) {
     wait_cursor_guard wait;
     clear_Q_key();
+    *result = 0;
     const int n = adjusted_level();
     float** simplex = n > 0 ? alloc_fmatrix(n + 1, n) : nullptr;
-    if (!simplex) {
-        warning_box("Memory Out - Matrix A in CompUshim");
-        return 0;
-    }
+    if (!simplex) return fail_with_box("Memory Out - Matrix A in CompUshim");
     auto* values = static_cast<float*>(alloc_mem(sizeof(float) * static_cast<size_t>(n + 1)));
     if (!values) {
         free_fmatrix(simplex);
-        warning_box("Memory Out - Vector Z in CompUshim");
-        return 0;
+        return fail_with_box("Memory Out - Vector Z in CompUshim");
     }
-    int result = 0;
     {
         shim_log_file log;
         simplex_orders = n;
-        result = simplex_loops(window, simplex, values, n);
+        *result = simplex_loops(window, simplex, values, n);
     }
     free_mem(values);
     free_fmatrix(simplex);
+    return outcome::done();
+}
+
+int do_CompUshim(HWND window) {
+    int result = 0;
+    CompUshim(window, &result);
     return result;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // "As A Person": a coarse pass (steps of 30) and a fine pass (steps of 1) from Zlevel down to Z1;
@@ -18,6 +19,9 @@ int32_t shim_search(HWND window, int n, int multiplier);
 // "Simplex": the result of the last run (0 converged, 1 limit reached, -1 stopped by Q), 0 when
 // memory was short or no run took place.
 int do_CompUshim(HWND window);
+// The same as the key B runs it: done after the run (whatever its result, given in *result), failed
+// with the box when memory was short (also without an order to adjust).
+outcome CompUshim(HWND window, int* result);
 // The simplex's cost of a trial vector of Z1 to Zlevel: 1 / metric (1e12 for a metric of 0).
 float CompUshim_objective(float* x);
 

@@ -23,9 +23,11 @@
 #include "display/zoom.h"
 #include "platform/clipboard.h"
 #include "platform/headless.h"
+#include "processing/fit_baseline.h"
 #include "processing/phase_expanded.h"
 #include "shell/command_outcome.h"
 #include "shell/help.h"
+#include "simulation/molecules.h"
 #include "simulation/ns_mode.h"
 #include "simulation/shim_model.h"
 #include "test_subroutines_fixture.h"
@@ -496,6 +498,48 @@ TEST_F(SubroutineKeysTest, LineFitTableToClipboardBeepsTwiceWhenNotCopied) {
     EXPECT_EQ(beep_count(), 1u);
     report_key_outcome(hWndMain, k.result());
     EXPECT_EQ(beep_count(), 2u);
+}
+
+// Keys whose mode a batch run does not enter, or that need a held button, with nothing to act on:
+// each ends refused or failed with its reason, which the key's report puts in the status bar with
+// a beep, instead of ending done.
+TEST_F(SubroutineKeysTest, KeysWithNothingToActOnSayWhy) {
+    const auto no_data = [] {
+        show.cvNMRdata = nullptr;
+        set_arrayed_level(0);
+    };
+    const char* NO_MOLECULE = "There is no current molecule.";
+    struct Case {
+        const key_table* table;
+        char key;
+        std::function<void()> setup;
+        ending end;
+        const char* reason;
+    } cases[] = {
+        {&MOLECULE_KEYS, 'D', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&MOLECULE_KEYS, 'I', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&MOLECULE_KEYS, 'A', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&MOLECULE_KEYS, 'B', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&MOLECULE_KEYS, 'L', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&MOLECULE_KEYS, '+', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&MOLECULE_KEYS, '-', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&MOLECULE_KEYS, '?', free_molecule_list, ending::refused, NO_MOLECULE},
+        {&AS_KEYS, 'L', no_data, ending::refused, "There is no spectrum to copy into the AS buffer."},
+        {&BU_KEYS, 'A', no_data, ending::refused, "There is no spectrum to add as a buffer."},
+        {&FB_KEYS, 'L', reset_FB_state, ending::failed, "Least Squares failure - Not enough points"},
+        {&PPM_BUTTON_KEYS, 'L', delete_all_PPM_lines, ending::refused, "There is no line to delete."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key));
+        c.setup();
+        clear_beep_log();
+        const outcome o = run_key_table(hWndMain, *c.table, c.key).result();
+        EXPECT_EQ(o.end(), c.end);
+        EXPECT_EQ(o.reason(), c.reason);
+        report_key_outcome(hWndMain, o);
+        EXPECT_EQ(beep_count(), 1u);
+        EXPECT_EQ(status(), c.reason);
+    }
 }
 
 // The profile keys park Z1 and set it 10000 away; "=" puts the parked value back, once.
