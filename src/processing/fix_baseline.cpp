@@ -52,13 +52,16 @@ bool zoom_region(long n, long* x0, long* x1) {
     return true;
 }
 
-// Segments, least squares and subtraction on v (count points).
-int fit_polynomial(fcomplex* v, long count, int template_flag) {
+// Segments, least squares and subtraction on v (count points). A fit that fails leaves v as it was.
+outcome fit_polynomial(fcomplex* v, long count, int template_flag) {
     const int found = FX_find_baseline(v, count, template_flag);
-    if (found <= 0) return found;
-    fit_segment_polynomial(FX_segments, FX_segment_count, FX_coefficients);
+    if (found < 0) return fail_with_box("Minimum noise region is zero, can not continue.");
+    if (found == 0) return fail_with_box("Memory allocation error, can not continue.");
+    if (const outcome fitted = fit_segment_polynomial(FX_segments, FX_segment_count, FX_coefficients);
+        !fitted)
+        return fitted;
     subtract_baseline_polynomial(v, count, FX_coefficients);
-    return 1;
+    return outcome::done();
 }
 
 // The corrected scratch's real parts back over x0..x1; with a continuous baseline the real parts
@@ -139,15 +142,14 @@ int FX_find_baseline(const fcomplex* v, long count, int template_flag) {
     return result;
 }
 
-int FX_fit_vector(fcomplex* v, long n, fcomplex* scratch, long scratch_count, int template_flag) {
+outcome FX_fit_vector(fcomplex* v, long n, fcomplex* scratch, long scratch_count, int template_flag) {
     long x0 = 0, x1 = 0;
     if (!scratch || !zoom_region(n, &x0, &x1)) return fit_polynomial(v, n, template_flag);
     const long count = std::min(scratch_count, x1 - x0 + 1);
     std::copy(v + x0, v + x0 + count, scratch);
-    const int done = fit_polynomial(scratch, count, template_flag);
-    if (done <= 0) return done;
+    if (const outcome fitted = fit_polynomial(scratch, count, template_flag); !fitted) return fitted;
     write_back_real(v, n, scratch, x0, x0 + count - 1);
-    return 1;
+    return outcome::done();
 }
 
 outcome read_FX_template(const char* path) {
@@ -173,19 +175,17 @@ outcome fix_baseline_all(int kind, int template_flag) {
         if (!scratch)
             return outcome::failed("FX: there is no memory for the zoom region's copy.", told_by::status);
     }
-    int failure = 1;  // 1 while every vector was done
+    outcome fitted;  // done while every vector was
     for_each_row(LEVEL_3D, [&](fcomplex* v, const row_position&) {
-        if (failure != 1) return;
+        if (!fitted) return;
         if (kind >= 2) {
             fit_by_segments(kind, v, n, scratch);
             return;
         }
-        failure = FX_fit_vector(v, n, scratch, scratch_count, template_flag);
+        fitted = FX_fit_vector(v, n, scratch, scratch_count, template_flag);
     });
     free_cvector(&scratch);
-    if (failure == -1) return fail_with_box("Minimum noise region is zero, can not continue.");
-    if (failure == 0) return fail_with_box("Memory allocation error, can not continue.");
-    return outcome::done();
+    return fitted;
 }
 
 outcome do_FX(HWND, const char*) {

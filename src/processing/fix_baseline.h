@@ -22,8 +22,9 @@ outcome read_FX_template(const char* path);
 // message; failed (reported; vectors already corrected stay corrected).
 outcome fix_baseline_all(int kind, int template_flag);
 // The polynomial fit of one vector, through the scratch copy of the zoom region in the zoom
-// layout: 1 done, 0 too few segments or no memory, -1 no noise to select by.
-int FX_fit_vector(fcomplex* v, long n, fcomplex* scratch, long scratch_count, int template_flag);
+// layout: done, or failed with the box that said why (too few segments or no memory, no noise to
+// select by, or the least-squares fit failed); a failed fit leaves the vector as it was.
+outcome FX_fit_vector(fcomplex* v, long n, fcomplex* scratch, long scratch_count, int template_flag);
 // FX's segment model: the number selected (the segment count with the template flag), 0 too few
 // segments or no memory, -1 no segment noise above 0.
 int FX_find_baseline(const fcomplex* v, long count, int template_flag);

@@ -60,12 +60,14 @@ class FixBaseline : public FtDataSetTest {
     }
     int fx(const std::string& words = "") { return command(do_FX, words); }
     // A full-display template of 64 segments of 16 points for n = 1024, all selected but those
-    // under the peak.
-    std::string full_template() {
+    // under the peak; or, given `only`, that segment alone.
+    std::string full_template(int only = -1) {
         std::string text = "FB_Mask\r\nPoints = 1024\r\nFull_Display \r\nSegments = 64\r\n";
-        for (int j = 0; j < 64; ++j)
-            text += std::to_string(j >= 17 && j <= 20 ? 0 : 1) + ", " + std::to_string(16 * j) + ", " +
+        for (int j = 0; j < 64; ++j) {
+            const bool selected = only >= 0 ? j == only : !(j >= 17 && j <= 20);
+            text += std::to_string(selected ? 1 : 0) + ", " + std::to_string(16 * j) + ", " +
                     std::to_string(16 * j + 15) + "\r\n";
+        }
         const std::string file = path("t.msk");
         kavo_test::write_file_bytes(file, text);
         return file;
@@ -134,6 +136,16 @@ TEST_F(FixBaseline, RefusalsLeaveTheDataAsItWas) {
     before = rows();
     EXPECT_EQ(fx(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"FX not supported in Arrayed mode level 4"});
+    EXPECT_EQ(rows(), before);
+}
+
+// A least-squares fit that cannot be made (one segment selected) fails FX with the fit's box and
+// subtracts nothing, instead of ending done with the data as they were.
+TEST_F(FixBaseline, AFitThatCannotBeMadeFailsAndSubtractsNothing) {
+    make(LEVEL_COMPLEX, 1024, 3, 1, 1, sloped);
+    const auto before = rows();
+    EXPECT_EQ(fx(full_template(5)), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Least Squares failure - Not enough points"});
     EXPECT_EQ(rows(), before);
 }
 
