@@ -76,7 +76,8 @@ bool post_key(HWND window, unsigned vkey, unsigned modifiers, int printable = 0)
 
 // True when Q, q or Escape was pressed since the last poll; long work calls it between steps. It
 // takes in what the user typed meanwhile (at most every 10 ms, so a loop may poll every step) and
-// removes those abort keys from the queue.
+// removes those abort keys from the queue. True as well once a termination signal asked the run to
+// end (platform/termination.h): the work stops as if the user had pressed Q.
 bool poll_abort_key();
 
 // Beeps by kind (0 the default sound, or a message-box icon style); each is recorded.

@@ -159,7 +159,8 @@ struct accelerator_table {
     int count = 0;
 };
 
-// Runs until post_quit; returns the code given there. Blocks waiting for input when idle.
+// Runs until post_quit; returns the code given there. Blocks waiting for input when idle. A
+// termination signal (platform/termination.h) ends it before its next message, with 128 + the signal.
 int run_message_loop(const accelerator_table& accelerators);
 
 // One turn of the loop without waiting: takes one message, offers it to the accelerators, translates
@@ -174,7 +175,8 @@ bool dispatch_waiting_for(HWND window);
 
 // A nested loop for modal work: dispatches what is queued (no accelerators, no idle step) until
 // end_modal_loop is called with its state; returns the result given there. Headless, where nothing
-// outside can end it, it returns -1 as soon as the queue is empty instead of waiting.
+// outside can end it, it returns -1 as soon as the queue is empty instead of waiting; after a
+// termination signal it returns -1 at once.
 struct modal_loop {
     bool ended = false;
     int result = 0;

@@ -10,6 +10,7 @@
 #include "platform/qt/keys_internal.h"
 #include "platform/qt/queue_internal.h"
 #include "platform/qt/window_internal.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ bool post_key(HWND window, unsigned vkey, unsigned modifiers, int printable) {
 }
 
 bool poll_abort_key() {
+    if (termination_signal() != 0) return true;
     // Input that arrived while the program worked is only queued by our handlers, never run.
     // Taking it in costs microseconds and loops poll once per step (a simplex pass), so it is done
     // at most every 10 ms; what is already in our queue is seen at once.

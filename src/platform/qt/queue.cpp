@@ -2,15 +2,18 @@
 // reaches a window procedure, so the order of this queue is the order the program sees.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <memory>
 
 #include "platform/fft.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/qt/queue_internal.h"
 #include "platform/qt/window_internal.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 namespace {
@@ -215,10 +218,21 @@ bool dispatch_waiting_for(HWND window) {
 }
 
 int run_message_loop(const accelerator_table& accelerators) {
+    // A termination signal wakes the wait for input through its pipe; the loop ends before its
+    // next message.
+    std::unique_ptr<QSocketNotifier> wake;
+    if (termination_wake_fd() >= 0 && QCoreApplication::instance()) {
+        wake = std::make_unique<QSocketNotifier>(termination_wake_fd(), QSocketNotifier::Read);
+        QObject::connect(wake.get(), &QSocketNotifier::activated, [] { drain_termination_wake(); });
+    }
     // The planner improves the transforms' plans only while the program waits for input.
     fft_hold_planner(true);
     for (;;) {
         take_in_toolkit_events(false);
+        if (termination_signal() != 0) {
+            fft_hold_planner(false);
+            return 128 + termination_signal();
+        }
         if (quit_posted && queue.empty()) break;
         if (run_loop_turn(accelerators)) continue;
         fft_hold_planner(false);
@@ -233,6 +247,7 @@ int run_message_loop(const accelerator_table& accelerators) {
 int run_modal_loop(modal_loop& loop) {
     while (!loop.ended) {
         take_in_toolkit_events_now();
+        if (termination_signal() != 0) return -1;  // the run ends: nobody answers
         queued_message message;
         if (take_message(&message)) {
             translate_message(message);
