@@ -47,6 +47,7 @@
 #include "processing/zero_fill.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
+#include "shell/macro_modes.h"
 #include "shell/macros.h"
 
 int sleep_time = 0;

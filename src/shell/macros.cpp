@@ -26,6 +26,7 @@
 #include "platform/window.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
+#include "shell/macro_modes.h"
 #include "shell/macro_statements.h"
 #include "shell/nucleus.h"
 #include "shell/startup.h"
@@ -66,15 +67,6 @@ struct loop_state {
 loop_state loop;
 bool line_from_loop = false;      // the line being run was handed out by the LOOP
 bool body_line_too_long = false;  // LOOP met a line longer than a macro line holds
-
-// Two-letter mode of the running macro: the mode it found, and how many modes SET
-// TWO_LETTERED_COMMANDS had kept when it started (those are its callers').
-struct mode_frame {
-    int found = 1;
-    size_t kept = 0;
-};
-mode_frame modes;
-std::vector<int> kept_modes;
 
 // The run has said that its macro starts itself again.
 bool said_goes_round = false;
@@ -218,16 +210,10 @@ void push_caller() {
     f.line_from_loop = line_from_loop;
     f.line_copy = macro_line_copy;
     f.line_left = line_after_RU();
-    f.modes = modes;
+    f.modes = running_mode_frame();
     callers.push_back(std::move(f));
     macro_file = nullptr;
     loop = loop_state{};
-}
-
-// The mode a macro found comes back, and what it kept for PREVIOUS goes.
-void give_back_mode(const mode_frame& frame) {
-    set_two_letter_mode(frame.found);
-    if (kept_modes.size() > frame.kept) kept_modes.resize(frame.kept);
 }
 
 // The last caller runs again where it left off. With `resume` the called macro has run: the
@@ -235,10 +221,10 @@ void give_back_mode(const mode_frame& frame) {
 // typed now.
 void pop_caller(HWND window, bool resume) {
     close_macro_file();
-    if (resume) give_back_mode(modes);
+    if (resume) give_back_mode(running_mode_frame());
     caller_frame f = std::move(callers.back());
     callers.pop_back();
-    modes = f.modes;
+    set_running_mode_frame(f.modes);
     macro_file = f.file;
     std::snprintf(macro_file_name, PATH_SIZE, "%s", f.name.c_str());
     macro_line_number = f.line_number;
@@ -283,7 +269,7 @@ macro_start how_RU_starts() {
 void end_macro(HWND window, const char* status, macro_outcome how) {
     if (!window) window = get_main_window();
     // Every macro still waiting ends too: the window gets the mode the first of them found.
-    give_back_mode(callers.empty() ? modes : callers.front().modes);
+    give_back_mode(callers.empty() ? running_mode_frame() : callers.front().modes);
     stop_macro();
     draw_stale_command_line(window);
     last_outcome = how;
@@ -695,11 +681,11 @@ outcome open_macro(HWND window, macro_start how, const std::string& name) {
     if (fresh) {
         redraw_in_macro = 0;
         macro_named_A = macro_named_B = 0;
-        kept_modes.clear();
+        forget_kept_modes();
         said_goes_round = false;
     }
     // A chained macro ends as the one it replaces would have: it keeps that one's mode frame.
-    if (fresh || how == macro_start::call) modes = {get_two_letter_mode(), kept_modes.size()};
+    if (fresh || how == macro_start::call) set_running_mode_frame(start_mode_frame());
     macro_line_number = 0;
     loop = loop_state{};
     char line[MACRO_LINE_MAX + 1];
@@ -802,18 +788,6 @@ void reset_macro_state() {
     line_from_loop = false;
     body_line_too_long = false;
     macro_file_title[0] = '\0';
-    modes = {};
-    kept_modes.clear();
+    reset_macro_modes();
     said_goes_round = false;
-}
-
-void keep_two_letter_mode(int mode) {
-    kept_modes.push_back(mode);
-}
-
-int take_kept_two_letter_mode() {
-    if (kept_modes.size() <= modes.kept) return modes.found;
-    const int mode = kept_modes.back();
-    kept_modes.pop_back();
-    return mode;
 }

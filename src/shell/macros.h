@@ -73,12 +73,7 @@ void macro_completed(HWND window);
 void macro_error(HWND window);
 void macro_abort(HWND window);
 
-// Two-letter mode is the macro's own: a macro that ends (at its end, by XX or on an error) gives
-// its caller, or the window, the mode it found. SET TWO_LETTERED_COMMANDS ON or OFF keeps the mode
-// it replaces; PREVIOUS takes back the last one the running macro kept (with none left, the mode
-// the macro found).
-void keep_two_letter_mode(int mode);
-int take_kept_two_letter_mode();
+// Two-letter mode is the macro's own (shell/macro_modes.h).
 
 // How the last macro that was to start went: it could not be opened (or had no name), runs, ran to
 // END or the end of its file, or stopped (a statement error, a command that failed, an abort).
