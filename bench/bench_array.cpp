@@ -10,6 +10,7 @@
 #include "data/file.h"
 #include "data/memory.h"
 #include "support/data_sets.h"
+#include "support/must.h"
 
 // ARRAY on of a 2D set of 1024 slices of 4096 complex points (32 MB, header type 1 with its count
 // words): File A read afresh into a Complex Arrayed table. Leaving the level again is not timed.
@@ -42,7 +43,7 @@ void BM_ArrayOn4096x1024(benchmark::State& state) {
     for (auto _ : state) {
         if (!enter_complex_arrayed(nullptr)) state.SkipWithError("ARRAY on failed");
         state.PauseTiming();
-        exit_arrayed_mode(nullptr);
+        must(exit_arrayed_mode(nullptr));
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * int64_t{POINTS} * SLICES * 8);

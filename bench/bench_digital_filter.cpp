@@ -6,6 +6,7 @@
 #include "data/services.h"
 #include "processing/digital_filter.h"
 #include "support/data_sets.h"
+#include "support/must.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct filter_data {
 // DL with the default order over 4096 x 1024 points.
 void BM_LowPass4096x1024(benchmark::State& state) {
     filter_data data;
-    for (auto _ : state) do_digital_filter(nullptr, 0);
+    for (auto _ : state) must(do_digital_filter(nullptr, 0));
     benchmark::DoNotOptimize(cvmxSlices[1023][4095]);
 }
 BENCHMARK(BM_LowPass4096x1024)->Unit(benchmark::kMillisecond);

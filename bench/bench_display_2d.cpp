@@ -26,6 +26,7 @@
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
 #include "support/data_sets.h"
+#include "support/must.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct plane_fixture {
             write_MD_file(nullptr, file.c_str());
             free_arrayed_data();
             set_arrayed_level(LEVEL_NONE);
-            FileRead(nullptr, file.c_str());
+            must(FileRead(nullptr, file.c_str()));
             std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
         }
         MH = 5.0f;

@@ -9,6 +9,7 @@
 #include "platform/fft.h"
 #include "processing/ft.h"
 #include "processing/zero_fill.h"
+#include "support/must.h"
 
 namespace {
 
@@ -74,17 +75,17 @@ void time_on_data_set(benchmark::State& state, long n1, long n2, Transform trans
 }
 
 void BM_FT_1D_64k(benchmark::State& state) {
-    time_on_data_set(state, POINTS_1D, 1, [] { complex_ft_1D(1); });
+    time_on_data_set(state, POINTS_1D, 1, [] { must(complex_ft_1D(1)); });
 }
 BENCHMARK(BM_FT_1D_64k)->Unit(benchmark::kMillisecond);
 
 void BM_FT_4096x1024_dimension1(benchmark::State& state) {
-    time_on_data_set(state, POINTS_2D, SLICES_2D, [] { complex_ft_1D(1); });
+    time_on_data_set(state, POINTS_2D, SLICES_2D, [] { must(complex_ft_1D(1)); });
 }
 BENCHMARK(BM_FT_4096x1024_dimension1)->Unit(benchmark::kMillisecond);
 
 void BM_FT_complex_2D_4096x1024(benchmark::State& state) {
-    time_on_data_set(state, POINTS_2D, SLICES_2D, [] { complex_ft_2D(1); });
+    time_on_data_set(state, POINTS_2D, SLICES_2D, [] { must(complex_ft_2D(1)); });
 }
 BENCHMARK(BM_FT_complex_2D_4096x1024)->Unit(benchmark::kMillisecond);
 
@@ -127,7 +128,7 @@ void time_first_transforms(benchmark::State& state, long points, long slices, Bo
 // /1 in a batch run (quick plans only).
 void BM_FT_1D_64k_first(benchmark::State& state) {
     fft_plan_quick_only(state.range(0) != 0);
-    time_first_transforms(state, POINTS_1D, 1, [] { complex_ft_1D(1); });
+    time_first_transforms(state, POINTS_1D, 1, [] { must(complex_ft_1D(1)); });
     fft_plan_quick_only(false);
 }
 BENCHMARK(BM_FT_1D_64k_first)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -156,8 +157,8 @@ BENCHMARK(BM_FFTW_estimate_and_run_64k)->Unit(benchmark::kMillisecond)->Iteratio
 // second asks for its quick plan before the planner thread measures the first size.
 void BM_FT_1D_then_2D_first(benchmark::State& state) {
     time_first_transforms(state, POINTS_2D, SLICES_2D, [] {
-        complex_ft_1D(1);
-        complex_ft_2D(1);
+        must(complex_ft_1D(1));
+        must(complex_ft_2D(1));
     });
 }
 BENCHMARK(BM_FT_1D_then_2D_first)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -171,7 +172,7 @@ void BM_best_plan_64k(benchmark::State& state) {
         fft_wait_for_best_plans();
         fft_forget_plans();
         state.ResumeTiming();
-        complex_ft_1D(1);
+        must(complex_ft_1D(1));
         fft_wait_for_best_plans();
     }
     release_data_set();
@@ -236,8 +237,8 @@ constexpr long SIDE = 256;
 
 void BM_FT_both_256x256(benchmark::State& state) {
     time_on_data_set(state, SIDE, SIDE, [] {
-        complex_ft_1D(1);
-        complex_ft_2D(1);
+        must(complex_ft_1D(1));
+        must(complex_ft_2D(1));
     });
 }
 BENCHMARK(BM_FT_both_256x256)->Unit(benchmark::kMicrosecond);
@@ -283,8 +284,8 @@ constexpr long ROAD_POINTS = 2048, ROAD_ROWS = 1024;
 
 void BM_FT_road_1024x2048(benchmark::State& state) {
     time_on_data_set(state, ROAD_POINTS, ROAD_ROWS, [] {
-        do_sequential_ft();
-        complex_ft_2D(1);
+        must(do_sequential_ft());
+        must(complex_ft_2D(1));
     });
 }
 BENCHMARK(BM_FT_road_1024x2048)->Unit(benchmark::kMillisecond);
@@ -292,7 +293,7 @@ BENCHMARK(BM_FT_road_1024x2048)->Unit(benchmark::kMillisecond);
 // The road's first transform alone: FT of the sequentially sampled dimension 1 (each row's 4096
 // readings), to tell its share of BM_FT_road_1024x2048.
 void BM_FT_sequential_1024x2048(benchmark::State& state) {
-    time_on_data_set(state, ROAD_POINTS, ROAD_ROWS, [] { do_sequential_ft(); });
+    time_on_data_set(state, ROAD_POINTS, ROAD_ROWS, [] { must(do_sequential_ft()); });
 }
 BENCHMARK(BM_FT_sequential_1024x2048)->Unit(benchmark::kMillisecond);
 
@@ -360,7 +361,7 @@ BENCHMARK(BM_FFTW_in_cache_road_1024x2048)->Unit(benchmark::kMillisecond);
 void BM_ZF_4096x1024(benchmark::State& state) {
     make_data_set(POINTS_2D, SLICES_2D);
     for (auto _ : state) {
-        do_zero_fill();
+        must(do_zero_fill());
         state.PauseTiming();
         do_shrink(1);
         state.ResumeTiming();

@@ -38,6 +38,7 @@
 #include "platform/window.h"
 #include "support/data_sets.h"
 #include "support/foreign_emf.h"
+#include "support/must.h"
 #include "support/spectrum.h"
 
 namespace {
@@ -221,7 +222,7 @@ void BM_ImageDisplay4096x40(benchmark::State& state) {
         const std::string file = "/tmp/kavo-bench-image-" + std::to_string(getpid()) + ".emf";
         if (state.range(0) == 1) set_printer_maker(a4_reference);
         for (auto _ : state) {
-            if (state.range(0) == 0) do_print(session.window);
+            if (state.range(0) == 0) must(do_print(session.window));
             if (state.range(0) == 1) write_enhanced_metafile(session.window, file.c_str(), 1);
             if (state.range(0) == 2) paint_on_screen(session.window);
         }
@@ -264,7 +265,7 @@ void meta_object_pair(benchmark::State& state, bool on_paper) {
         m.XW = m.YW = 0.9f;
         for (auto _ : state) {
             if (on_paper)
-                do_print(session.window);
+                must(do_print(session.window));
             else
                 paint_on_screen(session.window);
         }

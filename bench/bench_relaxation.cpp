@@ -9,6 +9,7 @@
 #include "analysis/relaxation.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
+#include "support/must.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void BM_FitT1ThreeParameters16Delays(benchmark::State& state) {
     relaxation_data& dr = get_relaxation_data();
     for (auto _ : state) {
         dr.T = -1;
-        init_DR_fit();
+        must(init_DR_fit());
         if (!fit_DR()) state.SkipWithError("the fit was refused");
         benchmark::DoNotOptimize(dr.T);
     }
@@ -72,7 +73,7 @@ void BM_SimplexOnBareModel16Delays(benchmark::State& state) {
     load_series();
     relaxation_data& dr = get_relaxation_data();
     dr.T = -1;
-    init_DR_fit();
+    must(init_DR_fit());
     const float start[3] = {dr.T, dr.A_inf, dr.W};
     int spent = 0;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/slice.h"
 #include "processing/reorder.h"
+#include "support/must.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void make_vector(long n) {
 void BM_LeftShift30000_64k(benchmark::State& state) {
     make_vector(65536);
     for (auto _ : state) {
-        left_shift(30000);
+        must(left_shift(30000));
         benchmark::DoNotOptimize(show.cvNMRdata[0]);
     }
     free_arrayed_data();

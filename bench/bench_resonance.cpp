@@ -6,6 +6,7 @@
 
 #include "analysis/resonance.h"
 #include "data/dataset.h"
+#include "support/must.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void fit_16k(benchmark::State& state, float hz, float width) {
     show.cvNMRdata = fid.data();
     for (auto _ : state) {
         reset_RE_guesses();
-        fit_RE(nullptr);
+        must(fit_RE(nullptr));
     }
     state.counters["points_used"] = RE_point_count;
     reset_resonance_state();

@@ -11,6 +11,7 @@
 #include "data/empty_data_set.h"
 #include "simulation/ns_mode.h"
 #include "simulation/spin_system.h"
+#include "support/must.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void BM_NS_fit_pass(benchmark::State& state) {
         s.spectrometer_mhz = 500.0f;
         s.line_width = 1.0f;
         allocate_NS_digitized(16384);
-        NS_calculate(nullptr);
+        must(NS_calculate(nullptr));
         for (int i = 0; i < 16384; ++i) show.cvNMRdata[i] = get_NS_digitized()[i];
         s.shift_ppm[2] += 0.02f;
         state.ResumeTiming();

@@ -15,6 +15,7 @@
 #include "processing/symmetrize.h"
 #include "processing/transpose.h"
 #include "support/data_sets.h"
+#include "support/must.h"
 
 // TD of a level-1 set of 4096 x 4096 complex points (128 MB) in memory, and of 4096 x 2048; TD at level 0 of
 // a 2048 x 2048 file (32 MB) into a new file that becomes File A (File A read again, the transpose in one
@@ -58,7 +59,7 @@ void BM_TransposeFile2048x2048(benchmark::State& state) {
         return;
     }
     remember_file_A_name(file.c_str());
-    if (get_arrayed_level() != LEVEL_NONE) exit_arrayed_mode(nullptr);
+    if (get_arrayed_level() != LEVEL_NONE) must(exit_arrayed_mode(nullptr));
     macro_running = 1;
     long turn = 0;
     for (auto _ : state) {

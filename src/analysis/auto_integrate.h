@@ -23,7 +23,8 @@ struct AI_segment {
     float sum = 0;            // sum of the real values
 };
 
-// The typed command AI / AutoIntegrate: 1 done, 2 a reply was appended, 0 not a word of ours.
+// The typed command AI / AutoIntegrate: done (some words with a reply), or refused (a word not of
+// ours) or failed with the reason.
 outcome AI_command(HWND window, const char* word);
 // AI's sub-words, which AI dispatches from.
 std::span<const sub_word> AI_sub_words();

@@ -18,7 +18,8 @@ struct compare_marker {
     char label[80] = {};
 };
 
-// COMPARE [-clear | -on | -off | -m letter] [file]: 1, or 2 after a reply on the command line.
+// COMPARE [-clear | -on | -off | -m letter] [file]: done (some words with a reply on the command
+// line), or refused or failed with the reason.
 outcome compare_2D_command(HWND window, const char* word);
 std::span<const sub_word> compare_sub_words();
 // Forgets every marker; the next file gets 'A' again. 1.

@@ -17,7 +17,8 @@ struct exchange_parameters {
 };
 
 // "exchange <freq1> <freq2> <lifetime> <linewidth>", or on, off, clear, or a parameter name and
-// its value. 1 done, 2 usage reply, 0 a name without its value or no memory.
+// its value. Done; refused with the usage as a reply, or for a name without its value; failed
+// without memory.
 outcome exchange_command(HWND window, const char* word);
 // Exchange's sub-words, which Exchange dispatches from.
 std::span<const sub_word> exchange_sub_words();

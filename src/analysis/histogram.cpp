@@ -208,10 +208,7 @@ int write_histogram_file(HWND window, const char* path) {
     }
     replacing_file file(path, user_file::histogram);
     std::FILE* out = file.open();
-    if (!out) {
-        warn_not_written(window, file, "Could not open File: %s", path);
-        return 0;
-    }
+    if (!out) return warn_not_written(window, file, "Could not open File: %s", path).result();
     {
         c_numeric_scope c_numbers;
         for (const histogram_bucket* b = buckets; b; b = b->next)

@@ -21,7 +21,8 @@ struct histogram_region {
     histogram_region* next = nullptr;
 };
 
-// The typed command histogram / HI [template [output]]: 1 done, 2 a reply was appended.
+// The typed command histogram / HI [template [output]]: done (some words with a reply), or refused
+// or failed with the reason.
 outcome do_histogram(HWND window, const char* word);
 
 // 1 when read, 0 after a warning.

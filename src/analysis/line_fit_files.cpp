@@ -155,10 +155,7 @@ outcome write_LF_lines_file(HWND window) {
         std::string("The line list was not written to ") + LF_write_filename + ".";
     replacing_file out(LF_write_filename, user_file::line_fit_list);
     std::FILE* stream = out.open();
-    if (!stream) {
-        warn_not_written(window, out, "Could not open File: %s", LF_write_filename);
-        return outcome::failed(not_written, told_by::status);
-    }
+    if (!stream) return warn_not_written(window, out, "Could not open File: %s", LF_write_filename);
     const std::string text = LF_lines_file_text();
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || !out.commit())
         return outcome::failed(not_written, told_by::status);

@@ -108,8 +108,8 @@ void mark_peak_menu(peak_menu_mark mark, int on);
 // UseTabs: 1 only for 1.
 void set_use_tabs(int value);
 int get_use_tabs();
-// TB / tabs [on|off|?]: on and off set it (1); "?" tells the state, another word the usage line and
-// no word toggles and tells the new state (2).
+// TB / tabs [on|off|?]: on and off set it; "?" tells the state and no word toggles and tells the
+// new state (done with a reply); another word is refused with the usage line.
 outcome do_tabs(HWND window, const char* word);
 void set_PP_draw_flag(int flag);
 int get_PP_draw_flag();

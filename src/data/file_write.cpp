@@ -81,8 +81,8 @@ const char* level_refusal(int level, int type) {
     return "4D file writes only supported with header type 3. ";
 }
 
-// Writes the slices of the current level in file order; false after a failed write, reported.
-bool write_levels(std::FILE* stream, const char* path, int level, int type) {
+// Writes the slices of the current level in file order; failed after a failed write, reported.
+outcome write_levels(std::FILE* stream, const char* path, int level, int type) {
     const long n = headerA.points[0], d2 = headerA.points[1], d3 = headerA.points[2], d4 = headerA.points[3];
     const char* failed = "Failed trying to save file\n%s\n";
     const bool held = (level == LEVEL_COMPLEX && cvmxSlices) || (level == LEVEL_PAIRWISE && cvmxPairs) ||
@@ -97,16 +97,12 @@ bool write_levels(std::FILE* stream, const char* path, int level, int type) {
             break;
         case LEVEL_PAIRWISE:
             for (long p = 0; p < d2; ++p) {
-                if (!cvmxPairs[p] || !write_cvector(stream, cvmxPairs[p]->A, n)) {
-                    warn_save_failed("Failed trying to save PairWise Complex section A of file\n%s\n", path,
-                                     errno);
-                    return false;
-                }
-                if (!write_cvector(stream, cvmxPairs[p]->B, n)) {
-                    warn_save_failed("Failed trying to save PairWise Complex section B of file\n%s\n", path,
-                                     errno);
-                    return false;
-                }
+                if (!cvmxPairs[p] || !write_cvector(stream, cvmxPairs[p]->A, n))
+                    return warn_save_failed("Failed trying to save PairWise Complex section A of file\n%s\n",
+                                            path, errno);
+                if (!write_cvector(stream, cvmxPairs[p]->B, n))
+                    return warn_save_failed("Failed trying to save PairWise Complex section B of file\n%s\n",
+                                            path, errno);
             }
             break;
         case LEVEL_3D:
@@ -117,33 +113,28 @@ bool write_levels(std::FILE* stream, const char* path, int level, int type) {
                 for (long p = 0; p < d3 && ok; ++p) ok = write_slices(stream, cvmx4D[c][p], d2, n, type);
             break;
     }
-    if (!ok) warn_save_failed(failed, path, held ? errno : 0);
-    return ok;
+    if (!ok) return warn_save_failed(failed, path, held ? errno : 0);
+    return outcome::done();
 }
 
 // Buffers and tailer after the slices. Buffer blocks only fit a type-3 file: in types 1 and 2
 // they would sit where the tailer offset points and make both unreadable.
-bool write_trailing_sections(std::FILE* stream, const char* path, int type) {
+outcome write_trailing_sections(std::FILE* stream, const char* path, int type) {
     if (get_save_with_buffers()) {
-        if (type < 3) {
+        if (type < 3)
             warning_box("Saving Buffers requires KAVO Header Type 3");
-        } else if (!write_saved_buffer_data(stream)) {
-            warn_save_failed("Failed trying to save file\n%s\n", path, errno);
-            return false;
-        }
+        else if (!write_saved_buffer_data(stream))
+            return warn_save_failed("Failed trying to save file\n%s\n", path, errno);
     }
-    if (type < 3 && !write_tailer(stream)) {
-        warn_save_failed("Failed trying to save file\n%s\n", path, errno);
-        return false;
-    }
-    return true;
+    if (type < 3 && !write_tailer(stream))
+        return warn_save_failed("Failed trying to save file\n%s\n", path, errno);
+    return outcome::done();
 }
 
-// Closes the finished file into place; false, reported, when that fails.
-bool finish(replacing_file& out, const char* path) {
-    if (out.commit()) return true;
-    warn_save_failed("Failed trying to save file\n%s\n", path, out.error());
-    return false;
+// Closes the finished file into place; failed, reported, when that fails.
+outcome finish(replacing_file& out, const char* path) {
+    if (out.commit()) return outcome::done();
+    return warn_save_failed("Failed trying to save file\n%s\n", path, out.error());
 }
 
 // While a file is written, headerA describes what the file holds, so that reading it back gives
@@ -258,10 +249,7 @@ int write_MD_file(HWND window, const char* path) {
     }
     replacing_file out(path);
     std::FILE* stream = out.open();
-    if (!stream) {
-        warn_cannot_write(path, out.error());
-        return 0;
-    }
+    if (!stream) return warn_cannot_write(path, out.error()).result();
     {
         const written_layout layout(level);
         if (!write_header(window, stream, headerA, 0)) {
@@ -270,7 +258,7 @@ int write_MD_file(HWND window, const char* path) {
         }
     }
     if (!write_levels(stream, path, level, type) || !write_trailing_sections(stream, path, type)) return 0;
-    return finish(out, path) ? 1 : 0;
+    return finish(out, path).result();
 }
 
 int FileWrite(HWND window, const char* path, const fcomplex* vector) {
@@ -280,10 +268,7 @@ int FileWrite(HWND window, const char* path, const fcomplex* vector) {
     }
     replacing_file out(path);
     std::FILE* stream = out.open();
-    if (!stream) {
-        warn_cannot_write(path, out.error());
-        return 0;
-    }
+    if (!stream) return warn_cannot_write(path, out.error()).result();
     // The vector is saved as a one-slice data set; the counts come back on every path.
     const written_layout layout(LEVEL_NONE);
     const int type = get_header_type();
@@ -291,10 +276,8 @@ int FileWrite(HWND window, const char* path, const fcomplex* vector) {
         warning_box("Could not write header in FileWrite.");
         return 0;
     }
-    if (!write_slice(stream, vector, headerA.points[0], type)) {
-        warn_save_failed("Failed trying to save file\n%s\n", path, errno);
-        return 0;
-    }
+    if (!write_slice(stream, vector, headerA.points[0], type))
+        return warn_save_failed("Failed trying to save file\n%s\n", path, errno).result();
     if (!write_trailing_sections(stream, path, type)) return 0;
-    return finish(out, path) ? 1 : 0;
+    return finish(out, path).result();
 }

@@ -175,8 +175,11 @@ outcome open_fileC(HWND window, const char* path) {
     if (const outcome refused = refuse_data_file_target(path, fileA_name, fileB_name); !refused)
         return refused;
     if (get_no_overwrite() && file_exists(path)) return fail_with_box(NO_OVERWRITE_MESSAGE);
-    const std::string name = path;            // closing an open File C empties fileC_name, which may be path
-    if (fileC_open) close_fileC(window, -1);  // its slices are not left without a header count
+    const std::string name = path;  // closing an open File C empties fileC_name, which may be path
+    // An open File C is closed first, so that its slices are not left without a header count.
+    if (fileC_open) {
+        if (const outcome closed = close_fileC(window, -1); !closed) return closed;
+    }
     drop_fileC_stream();
     set_fileC_name(name.c_str());
     // Only what a plain open for writing may write, and never a FIFO or device, which would block.
@@ -421,7 +424,7 @@ outcome open_fileC_command(HWND window) {
     if (!key.empty()) started_in_macro.push_back(key);
     if (const outcome written = write_slice_to_fileC(); !written) {
         warning_box("Trouble writing to File C.\n Flie closed.");
-        close_fileC(window, -1);
+        (void)close_fileC(window, -1);  // the write's failure is what is told; the close ends File C
         return written;
     }
     if (asked && !quiet) warning_box("File opened for writing.\n Slice 1 written to file.");

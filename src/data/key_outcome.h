@@ -7,7 +7,7 @@
 
 #include "data/outcome.h"
 
-class key_outcome {
+class [[nodiscard]] key_outcome {
    public:
     // Taken, ending as `o` says. A reason need not name the sub-routine or the key.
     key_outcome(const outcome& o) : taken_(true), outcome_(o) {}  // NOLINT: a key's outcome is its outcome

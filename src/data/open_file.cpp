@@ -187,7 +187,7 @@ outcome open_without_questions(HWND window, char* path, char* name, int ask) {
     if (!result.read) {
         if (result.link_ends) {
             end_link(window);
-            close_fileC(window, -1);
+            (void)close_fileC(window, -1);  // the read's failure is what is told; the close ends File C
         }
         return result.read;
     }

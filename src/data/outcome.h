@@ -20,7 +20,7 @@ enum class ending : unsigned char { done, refused, failed, cancelled };
 // only. Every reason also stands in status part 0.
 enum class told_by : unsigned char { status, reply, box };
 
-class outcome {
+class [[nodiscard]] outcome {
    public:
     // Done.
     outcome() = default;

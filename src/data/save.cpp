@@ -235,8 +235,7 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
     if (ok && type < 3) ok = write_tailer(stream) != 0;
     if (!ok) return 0;
     if (out.commit()) return 1;
-    warn_save_failed("Failed trying to save file\n%s\n", path, out.error());
-    return 0;
+    return warn_save_failed("Failed trying to save file\n%s\n", path, out.error()).result();
 }
 
 // File A's slice `slice` replaced by the current data, through File C.
@@ -259,7 +258,8 @@ int write_slice_into_fileA(HWND window, long slice) {
         warning_box("Could not open file C in File_2D_Write.");
     } else if (!write_slice_to_fileC()) {
         warning_box("Could not save to file C in File_2D_Write.");
-        close_fileC(window, headerA.points[1]);
+        // The write's failure is what is told; the close only ends File C.
+        (void)close_fileC(window, headerA.points[1]);
     } else if (!close_fileC(window, headerA.points[1])) {
         warning_box("Could not close file C in File_2D_Write.");
     } else {

@@ -60,7 +60,7 @@ void report_missing_slice(HWND window, const char* path, long n, const cdff_head
          record.points[0], record.points[1]);
     if (is_macro_or_link_running()) {
         end_link(window);
-        close_fileC(window, -1);
+        (void)close_fileC(window, -1);  // the missing slice is what is told; the close ends File C
     }
 }
 

@@ -75,11 +75,14 @@ outcome ZZ_command(HWND window, const char*) {
         chosen = open_file_dialog(window, path, name) != 0;
         if (chosen) set_ZZ_file_path(path);
     }
-    const outcome read = chosen ? read_watched_file(window, ZZ_file_path) : outcome::done();
+    outcome read = chosen ? read_watched_file(window, ZZ_file_path) : outcome::done();
     if (chosen && read) {
         remember_data_dir(ZZ_file_path);
         data_modified = 0;
-        if (headerA.hdr_type == 3) read_tailer(window);
+        // A file without a tailer has none to read (refused); one whose tailer cannot be read fails.
+        if (headerA.hdr_type == 3) {
+            if (const outcome tailer = read_tailer(window); tailer.end() == ending::failed) read = tailer;
+        }
     }
     link_running = kept_link;
     if (!chosen) return outcome::cancelled("ZZ: no file was chosen to watch.");

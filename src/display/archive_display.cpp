@@ -244,7 +244,7 @@ outcome search_database(HWND window) {
     char text[64];
     std::snprintf(text, sizeof text, "%d matches found", found);
     warning_box(text);
-    if (found > 0) view_search_results(window);
+    if (found > 0) return view_search_results(window);
     return outcome::done();
 }
 

@@ -276,8 +276,7 @@ outcome DT_edit(HWND window, const std::string& label) {
     if (const outcome more = no_word_left(label.c_str(), " \t\r\n"); !more) return more;
     if (row < 0 || row >= t->rows() || column < 0 || column >= t->columns())
         return refuse_reply("   DT edit: the cell %d %d lies outside the table.", row, column);
-    edit_cell(window, row, column);
-    return outcome::done();
+    return edit_cell(window, row, column);
 }
 
 // DT cell row# column# contents: the contents are the rest of the line.
@@ -541,12 +540,12 @@ int select_cell_at_cursor(HWND, int x, int y) {
     return 1;
 }
 
-int edit_cell_at_cursor(HWND window, int x, int y) {
+std::optional<outcome> edit_cell_at_cursor(HWND window, int x, int y) {
     int row = 0, column = 0;
-    if (!cell_at(x, y, &row, &column)) return 0;
-    edit_cell(window, row, column);
+    if (!cell_at(x, y, &row, &column)) return std::nullopt;
+    const outcome edited = edit_cell(window, row, column);
     redraw_after_command(window);
-    return 1;
+    return edited;
 }
 
 void put_cursor1_ppm_in_cell(HWND window) {
@@ -570,9 +569,10 @@ void note_J_value(HWND window) {
     clear_J_text();
 }
 
-void edit_cell(HWND window, int row, int column) {
+outcome edit_cell(HWND window, int row, int column) {
     TableGrid* t = get_data_table();
-    if (!t || row < 0 || row >= t->rows() || column < 0 || column >= t->columns()) return;
+    if (!t || row < 0 || row >= t->rows() || column < 0 || column >= t->columns())
+        return outcome::refused("There is no such cell to edit.", told_by::status);
     cell_edit e;
     e.table = t;
     e.row = row;
@@ -583,10 +583,11 @@ void edit_cell(HWND window, int row, int column) {
     if (result == 2 || result == 3) {
         char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
         if (split_path(data_table_path, folder, name, extension))
-            write_data_table(window, folder, name, result == 2 ? ".txt" : ".csv", result == 3);
+            return write_data_table(window, folder, name, result == 2 ? ".txt" : ".csv", result == 3);
     } else if (result == 4) {
-        import_data_table(window);
+        return import_data_table(window);
     }
+    return outcome::done();
 }
 
 void reset_data_table_display_state() {

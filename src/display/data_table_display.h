@@ -3,6 +3,7 @@
 // on it, the read-out keys that put the cursors' shifts and couplings into it, and HL and VL.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "analysis/data_table.h"
@@ -13,7 +14,8 @@
 
 struct view_context;
 
-// DT, DataTable, SUMMARY with their sub-words. 1 done, 2 a reply on the command line, 0 failed.
+// DT, DataTable, SUMMARY with their sub-words: done (some with a reply on the command line), or
+// refused or failed with the reason.
 outcome DT_command(HWND window, const char* word);
 // DT's sub-words, which DT dispatches from.
 std::span<const sub_word> DT_sub_words();
@@ -35,7 +37,8 @@ void data_table_cursor_right();
 // Left button: the cell holding the point becomes current; right button: its editor opens. 1 when
 // a cell holds the point (else the click goes on to the other handlers).
 int select_cell_at_cursor(HWND window, int x, int y);
-int edit_cell_at_cursor(HWND window, int x, int y);
+// The editor's outcome, nothing when no cell holds the point.
+std::optional<outcome> edit_cell_at_cursor(HWND window, int x, int y);
 
 // Read-out keys 1 (S), 2, D and L.
 void put_cursor1_ppm_in_cell(HWND window);
@@ -43,8 +46,9 @@ void put_cursor2_ppm_in_cell(HWND window);
 void append_J_to_cell(HWND window);
 void note_J_value(HWND window);
 
-// The cell editor on cell (row, column), 0-based.
-void edit_cell(HWND window, int row, int column);
+// The cell editor on cell (row, column), 0-based: done, or the outcome of the write or import its
+// buttons asked for.
+outcome edit_cell(HWND window, int row, int column);
 
 // No highlight (program start, test fixtures).
 void reset_data_table_display_state();

@@ -56,7 +56,7 @@ const insert_defaults& get_insert_defaults();
 void set_insert_printer_fudge(float fudge);
 
 // The command insert / IS: no word enters the sub-routine; xsize, ysize, xpos, ypos with a
-// fraction set a default (1 done, 0 without the number); any other word replies with the usage (2).
+// fraction set a default (refused without the number); any other word is refused with the usage.
 outcome do_insert(HWND window, const char* word);
 // The sub-words of insert, which it dispatches from.
 std::span<const sub_word> insert_sub_words();

@@ -28,6 +28,11 @@
 
 namespace {
 
+// The object just added goes again: it is the current one, so its deletion cannot be refused.
+void drop_added_object() {
+    (void)delete_Meta_object();
+}
+
 // The longest line a section holds: a name line of the longest name with its "##$ ", or a values
 // line (shorter). Read in one piece, so that a long name never splits into a name and a values line.
 constexpr int LINE = MO_NAME_SIZE + 16;
@@ -158,7 +163,7 @@ int read_entries(std::FILE* f, int mode) {
         copy_name(m.FileName, fits ? name_in(line, mode) : "");
         const bool read = read_line(f, mode, line, &kind);
         const bool values = read && kind == line_kind::text && read_values(line, m);
-        if (!fits) delete_Meta_object();
+        if (!fits) drop_added_object();
         if (!read) return 0;
         if (!values) return 1;
     }
@@ -175,13 +180,13 @@ outcome load_Meta_object(HWND window, const char* name) {
     if (name) {
         std::snprintf(path, sizeof path, "%s", name);
     } else if (!open_file_dialog(window, path, title)) {
-        delete_Meta_object();
+        drop_added_object();
         return outcome::cancelled("No metafile file was chosen.");
     }
     // A name longer than an object holds would be kept cut, naming another file.
     const std::string kept = saved_name(path);
     if (kept.size() >= MO_NAME_SIZE) {
-        delete_Meta_object();
+        drop_added_object();
         return outcome::refused(
             formatted_text("The name %s is longer than a Meta Object holds (%d characters).", path,
                            MO_NAME_SIZE - 1),
@@ -191,7 +196,7 @@ outcome load_Meta_object(HWND window, const char* name) {
     if (names_program_folder(path)) return outcome::done();
     std::FILE* f = std::fopen(Meta_file_path(path).c_str(), "rb");
     if (!f) {
-        delete_Meta_object();
+        drop_added_object();
         return outcome::failed(formatted_text("The metafile file %s does not open.", path), told_by::status);
     }
     std::fclose(f);

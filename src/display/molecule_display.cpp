@@ -385,10 +385,11 @@ void set_molecule_mouse_position(int x, int y) {
     mouse_y = y;
 }
 
-void pattern_search_at_point(HWND window, int x, int y) {
+outcome pattern_search_at_point(HWND window, int x, int y) {
     const Molecule* m = get_current_molecule();
-    if (!m) return;
-    if (const int atom = atom_near(*m, x, y)) JJC_pattern(window, *m, atom, nullptr);
+    if (!m) return outcome::done();
+    if (const int atom = atom_near(*m, x, y)) return JJC_pattern_search(window, *m, atom);
+    return outcome::done();
 }
 
 void show_pattern_at_cursor(HWND window) {
@@ -400,7 +401,7 @@ void show_pattern_at_cursor(HWND window) {
     dc->text_out(x, y, std::string(79, ' '));
     char code[CARBON_PATTERN_SIZE] = "";
     if (const int atom = atom_near(*m, mouse_x, mouse_y)) {
-        if (JJC_pattern(window, *m, atom, code) != 1) code[0] = 0;
+        if (JJC_pattern(*m, atom, code) != 1) code[0] = 0;
     }
     dc->text_out(x, y, code);
 }

@@ -27,8 +27,9 @@ void draw_molecules(const view_context& view, DC& dc, int width, int height);
 
 // The mouse while the editor runs, in client pixels below the tool bar.
 void set_molecule_mouse_position(int x, int y);
-// The carbon shift search for the first atom of the current molecule within 4 pixels of (x, y).
-void pattern_search_at_point(HWND window, int x, int y);
+// The carbon shift search for the first atom of the current molecule within 4 pixels of (x, y):
+// its outcome (done when no atom lies there).
+outcome pattern_search_at_point(HWND window, int x, int y);
 // Key ?: the pattern code of the atom under the mouse, written on the window below the tool bar.
 void show_pattern_at_cursor(HWND window);
 

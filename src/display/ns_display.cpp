@@ -288,23 +288,40 @@ void VS_BOX_proc(HWND dialog, const dialog_event& event) {
 
 }  // namespace
 
-int edit_NS_shifts(HWND window) {
-    if (!get_spin_system()) return 0;
+outcome edit_NS_shifts(HWND window, bool* other) {
+    if (other) *other = false;
+    if (!get_spin_system()) return outcome::refused("There is no spin system to edit.", told_by::status);
     shift_dialog_state state;
     const int result = run_dialog(window, SIMDATA_1_DIALOG, SIMDATA_1_proc, &state);
-    if (result == 2) return 2;
-    if (result != 1) return 0;
+    if (result == 2 && other) *other = true;
+    if (result == 2) return outcome::done();
+    if (result != 1) return outcome::cancelled("The shifts were kept.");
     clear_Q_key();
-    if (!NS_calculate(window)) return 0;
+    if (const outcome calculated = NS_calculate(window); !calculated) return calculated;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int edit_NS_couplings(HWND window) {
-    if (!get_spin_system()) return 0;
+outcome edit_NS_couplings(HWND window, bool* other) {
+    if (other) *other = false;
+    if (!get_spin_system()) return outcome::refused("There is no spin system to edit.", told_by::status);
     coupling_dialog_state state;
     const int result = run_dialog(window, SIMDATA_J_DIALOG, SIMDATA_J_proc, &state);
-    return result == 1 || result == 2 ? result : 0;
+    if (result == 2 && other) *other = true;
+    if (result == 1 || result == 2) return outcome::done();
+    return outcome::cancelled("The couplings were kept.");
+}
+
+outcome edit_NS_dialogs(HWND window, bool couplings_first) {
+    bool couplings = couplings_first;
+    for (;;) {
+        bool other = false;
+        const outcome edited = couplings ? edit_NS_couplings(window, &other) : edit_NS_shifts(window, &other);
+        // Cancel is the user's choice; a dialog nobody could answer ends the key by itself.
+        if (edited.end() == ending::cancelled) return outcome::done();
+        if (!edited || !other) return edited;
+        couplings = !couplings;
+    }
 }
 
 outcome change_NS_LB_amplitude(HWND window) {
@@ -436,5 +453,5 @@ int draw_NS_calculated(const view_context& view, DC& dc, int width, int height) 
 }
 
 void install_NS_dialogs() {
-    set_simulation_review(edit_NS_shifts);
+    set_simulation_review([](HWND w) { return edit_NS_shifts(w); });
 }

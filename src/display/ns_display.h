@@ -8,10 +8,16 @@
 
 struct view_context;
 
-// SIMDATA_1: 1 after a successful recalculation, 2 when the user asked for the couplings, else 0.
-int edit_NS_shifts(HWND window);
-// SIMDATA_J: 1 on OK, 2 when the user asked for the shifts, else 0 (couplings put back).
-int edit_NS_couplings(HWND window);
+// SIMDATA_1: done after OK and the spectrum calculated anew (or the calculation's failure), cancelled
+// with the dialog, refused without a spin system. `other` (when given) is set when the user asked
+// for the couplings dialog instead.
+outcome edit_NS_shifts(HWND window, bool* other = nullptr);
+// SIMDATA_J: done on OK, cancelled (the couplings put back) or refused as above; `other` is set when
+// the user asked for the shifts dialog.
+outcome edit_NS_couplings(HWND window, bool* other = nullptr);
+// NS keys A and J: the shifts (A) or couplings (J) dialog, then the other while they lead to each
+// other; the outcome of the last (a dialog cancelled is the user's choice: done).
+outcome edit_NS_dialogs(HWND window, bool couplings_first);
 // NSAMPLB: line width and scale; OK redigitises and redraws. Refused without a spin system,
 // cancelled with the dialog.
 outcome change_NS_LB_amplitude(HWND window);

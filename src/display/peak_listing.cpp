@@ -39,7 +39,7 @@ void do_peak_listing(HWND window) {
     const long last = zoomed ? show.zoom_x1 : n - 1;
 
     clear_peak_list();
-    enter_DP(window);
+    (void)enter_DP(window);  // always done: it only sets the mode up
     set_DP_snap_to_peak(1);
     set_peak_info_label(0);
     const int count = pick_peaks_1D(window, nullptr);

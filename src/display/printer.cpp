@@ -120,7 +120,9 @@ outcome get_printer_dc(HWND window) {
 }
 
 DC* printer_dc(HWND window) {
-    if (!printer().dc || !printer().held) get_printer_dc(window);
+    // A choice that gives no printer has told why in its box; the null device is the failure the
+    // caller reports for its own work.
+    if (!printer().dc || !printer().held) (void)get_printer_dc(window);
     return printer().dc.get();
 }
 

@@ -357,19 +357,23 @@ int get_right_margin() {
 
 // ---- Printing a page ------------------------------------------------------------------------------------
 
-void print_setup(HWND window) {
+outcome print_setup(HWND window) {
     init_print_dialog(window);
     bool confirmed = false;
     std::unique_ptr<DC> dc = show_print_dialog(window, false, &confirmed);
-    if (!confirmed) return printer_error_or_cancel(window);
+    const auto no_printer = [window] {
+        printer_error_or_cancel(window);
+        return outcome::cancelled("Printer Error or Cancel.").as_shown();
+    };
+    if (!confirmed) return no_printer();
     if (!dc) {
         drop_printer();
         init_print_dialog(window);
         dc = show_print_dialog(window, true, &confirmed);
-        if (!dc) return printer_error_or_cancel(window);
+        if (!dc) return no_printer();
     }
     hold_printer(std::move(dc));
-    do_print(window);
+    return do_print(window);
 }
 
 outcome do_print(HWND window) {

@@ -38,8 +38,9 @@ void init_print_dialog(HWND window);
 // The printer set-up dialog; with a printer chosen, its fonts are made for it. Cancel: a beep, and
 // cancelled; a print file that may not be written is refused, a printer that cannot be used fails.
 outcome get_printer_dc(HWND window);
-// The full print dialog, then a print of the display.
-void print_setup(HWND window);
+// The full print dialog, then a print of the display: the print's outcome, or cancelled after
+// "Printer Error or Cancel." when no printer came of the dialog.
+outcome print_setup(HWND window);
 // The held printer, asking for one first when none is held; null when still none.
 DC* printer_dc(HWND window);
 // Lets the held printer go; 0 when none was held.

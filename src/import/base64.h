@@ -76,8 +76,8 @@ int base64_file(int mode, std::FILE* input, std::FILE* output);
 // output. 1 when the decoder ended well, else 0.
 int base64_decode_words(int64_t n, std::FILE* input, std::FILE* output);
 
-// BASE64 -e|-d File_In File_Out: 1 when the file was coded, 2 after a usage reply on the command
-// line, 0 after a warning when a file could not be opened or the text could not be decoded. The
+// BASE64 -e|-d File_In File_Out: done when the file was coded; refused with the usage as a reply;
+// failed after a warning when a file could not be opened or the text could not be decoded. The
 // output is written beside its target and put in place only when complete.
 outcome do_base64(HWND window, const char* word);
 std::span<const sub_word> base64_sub_words();

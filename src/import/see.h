@@ -19,7 +19,7 @@ void reset_see_settings();
 // Replaces the data set by the numbers of the file at `path`: one row of n points, n the whole
 // words (pairs) after the bytes skipped. The file is only read. A skip outside the file, a file
 // holding no whole word (pair), a data set too large or memory too short is refused with a
-// warning, and the data set stays as it was. 1 on success, else 0.
+// warning, and the data set stays as it was. Done, or why not.
 outcome read_raw_file(HWND window, int32_t bytes_to_skip, int word_type, int complex_pairs, int big_endian,
                       const char* path);
 
@@ -29,5 +29,5 @@ using see_dialog_fn = int (*)(HWND window);
 // SEE [Bytes2Skip WordType real|complex big|little FileName]: with all five words, reads the file
 // at once; with none, asks for the file (open-file dialog on SEE_path) and the settings (`dialog`)
 // first. Each word is stored as it is accepted; a missing or wrong word is answered on the command
-// line (result 2). 1 after a read, 0 after a refused one.
+// line (refused). Done after a read, else the read's refusal or failure.
 outcome do_SEE(HWND window, const char* word, see_dialog_fn dialog);

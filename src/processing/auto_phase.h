@@ -22,10 +22,10 @@ using autophase_minimiser = int (*)(double** p, double* y, int ndim, double ftol
 double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3][2], int limit,
                          double tolerance, autophase_cost cost, const char* memory_message);
 
-// AP, AutoPhase and QP with their keywords: 1 done, 2 a reply was appended, 0 failed. Without a
-// minimiser the `simplex` keyword answers that it is not available.
+// AP, AutoPhase and QP with their keywords: done (some keywords with a reply), or refused or failed
+// with the reason. Without a minimiser the `simplex` keyword answers that it is not available.
 outcome autophase_command(HWND window, const char* word, autophase_minimiser minimiser);
-// QA/QuickA: the zero-order search alone, applied to the current vector. 1 done, 0 when no
+// QA/QuickA: the zero-order search alone, applied to the current vector. Done, or failed when no
 // reduced copy could be made.
 outcome qa_command(HWND window, const char* word);
 

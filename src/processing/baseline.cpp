@@ -242,7 +242,7 @@ outcome do_bc_vendor(HWND window, const char*, const char* maker) {
         if (const outcome cut = freq_domain_reduction(int(skip), maker); !cut) return cut;
     }
     if (const outcome corrected = do_bc(window, skip); !corrected) return corrected;
-    if (zero_pts) expand_data(word ? int(skip) : 0, maker);
+    if (zero_pts) return expand_data(word ? int(skip) : 0, maker);
     return outcome::done();
 }
 

@@ -50,9 +50,10 @@ void do_ba(HWND window, fcomplex* v, long n);
 int do_BF(HWND window, fcomplex* v, long n, int first, int last);
 // The line correction inside the zoom region of the current vector only.
 void do_fr();
-// BRUKER/JEOL with the maker word "BRUKER" or "JEOL": 1 done, 2 reply appended, 0 failed.
+// BRUKER/JEOL with the maker word "BRUKER" or "JEOL": done (ZeroPts with a reply), or refused or
+// failed with the reason.
 outcome do_bc_vendor(HWND window, const char* word, const char* maker);
-// BZ [all]: 1 done, 2 usage appended, 0 failed.
+// BZ [all]: done, or refused (the usage as a reply) or failed with the reason.
 outcome do_BZ(HWND window, const char* word);
 
 // Command handlers.

@@ -180,10 +180,7 @@ int write_baseline_template(const char* path, long points, int zoomed, int zoom_
                             const baseline_segment* segments, int segment_count) {
     replacing_file file(path, user_file::baseline_template);
     std::FILE* out = file.open();
-    if (!out) {
-        warn_not_written(nullptr, file, "Could not open File: %s", path);
-        return 0;
-    }
+    if (!out) return warn_not_written(nullptr, file, "Could not open File: %s", path).result();
     std::fprintf(out, "FB_Mask\r\nPoints = %ld\r\n", points);
     if (zoomed)
         std::fprintf(out, "Zoomed_Display %d %d\r\n", zoom_x0, zoom_x1);

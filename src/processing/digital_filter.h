@@ -34,7 +34,7 @@ void convolve_digital_filter(const fcomplex* x, long n, const float* taps, long 
 outcome do_digital_filter(HWND window, int high);
 
 // Command handlers: DL and DH, each with an optional cutoff in Hz that is stored and used without
-// the dialog. 1 when filtered (or the dialog was cancelled), 0 when refused.
+// the dialog. Done when filtered (or the dialog was cancelled), else refused with the reason.
 outcome dl_command(HWND window, const char* word);
 outcome dh_command(HWND window, const char* word);
 

@@ -35,5 +35,5 @@ void load_packed_reversed(const fcomplex* v, long n, double* a);
 void store_sample_pairs(fcomplex* v, long n, const double* a);
 
 // realft [forward / inverse]: the real FFT of every vector (n points become n/2), or the inverse
-// of the current slice. Results 1 done, 2 reply on the command line, 0 failed.
+// of the current slice. Done, or refused (the usage as a reply) or failed with the reason.
 outcome realft_command(HWND window, const char* word);

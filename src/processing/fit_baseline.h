@@ -33,7 +33,8 @@ int get_FB_fit_method();
 void set_FB_fit_method(int method);
 
 // ---- The sub-routine -------------------------------------------------------------------------------
-// FB [n [f]] and FB -c on|off: 1 entered or done, 2 a reply was appended, 0 failed.
+// FB [n [f]] and FB -c on|off: done when entered or set (some with a reply), or refused or failed
+// with the reason.
 outcome do_FB(HWND window, const char* word, FB_minimiser minimiser);
 // FB's sub-words, which FB dispatches from.
 std::span<const sub_word> FB_sub_words();

@@ -235,16 +235,18 @@ void clear_terms() {
 
 // The "P" key: applies what was found, enters PH again about the pivot under the mouse and keeps
 // the term that was following the mouse.
-void move_pivot(HWND window) {
+outcome move_pivot(HWND window) {
     int term = -1;
     for (int t = 0; t < 3; ++t)
         if (PH_adjust[t]) term = t;
-    exit_PH(window);
+    const outcome left = exit_PH(window);
     redraw_after_command(window);
+    if (!left) return left;
     enter_PH(window);
     set_pivot_from_mouse(get_mouse_x());
     if (term >= 0) PH_adjust[term] = 1;
     redraw_after_command(window);
+    return outcome::done();
 }
 
 // A pixel value from a float product, kept inside the int range.
@@ -479,7 +481,9 @@ outcome ii_command(HWND window, const char*) {
 
 outcome ph_command(HWND window, const char*) {
     exit_all_subroutines(window);
-    enter_PH(window);
+    if (const outcome can = PH_can_start(); !can) return can;
+    if (enter_PH(window) == 0)
+        return outcome::failed("PH: no copy of the data set could be made to phase.", told_by::status);
     redraw_after_command(window);
     return outcome::done();
 }
@@ -502,10 +506,18 @@ void install_PH_window_hooks(const PH_window_hooks& hooks) {
     window_hooks = hooks;
 }
 
+outcome PH_can_start() {
+    if (!show.cvNMRdata || dimension_points(1) <= 0) return no_data_to_phase();
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_3D)
+        return refuse_level("PH: Phase Correct is not supported with Arrayed mode level %d", level);
+    return outcome::done();
+}
+
 int enter_PH(HWND window) {
     if (!show.cvNMRdata) return 0;
     // Entering again while active first applies what was found, as every way out of PH does.
-    if (PH_active) exit_PH(window);
+    if (PH_active && !exit_PH(window)) return 0;
     release_phase_work();
     pivot_ppm = pivot_to_ppm(pivot_point);
     const int points = make_PH_work_copy();
@@ -520,21 +532,26 @@ int enter_PH(HWND window) {
     return points;
 }
 
-void exit_PH(HWND window) {
-    if (!PH_active) return;
+outcome exit_PH(HWND window) {
+    if (!PH_active) return outcome::done();
     release_phase_work();
     const phase_triple found = get_PH_increment();
-    phase_correct(found, pivot_point, 0);
-    add_to_total_phase(phase_about_first_point(found));
-    data_modified = 1;
+    const outcome applied = phase_correct(found, pivot_point, 0);
     PH_active = 0;
     clear_terms();
-    char text[160];
-    std::snprintf(text, sizeof text, "%f %f %f", headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]);
-    rewind_command_log();
-    log_command(text);
+    if (applied) {
+        add_to_total_phase(phase_about_first_point(found));
+        data_modified = 1;
+        char text[160];
+        std::snprintf(text, sizeof text, "%f %f %f", headerA.phase_A[0], headerA.phase_B[0],
+                      headerA.phase_C[0]);
+        rewind_command_log();
+        log_command(text);
+    }
     show_subroutine_title(kept_title);
     if (window_hooks.left) window_hooks.left(window);
+    if (applied) return applied;
+    return applied.with_reason("The phase found was not applied: " + applied.reason());
 }
 
 int is_PH_active() {
@@ -655,14 +672,15 @@ key_outcome PH_key(HWND window, int key) {
         case 'P':
         case 'p':
             if (!phase_work) return outcome::refused("There are no data to phase.", told_by::status);
-            move_pivot(window);
+            if (const outcome moved = move_pivot(window); !moved) return moved;
             if (!PH_active)
                 return outcome::failed("PH could not be entered again at the new pivot.", told_by::status);
             return KEY_TAKEN;
-        case '\r':
-            exit_PH(window);
+        case '\r': {
+            const outcome left = exit_PH(window);
             redraw_after_command(window);
-            return KEY_TAKEN;
+            return left;
+        }
         default:
             return key_outcome::not_its_key();
     }

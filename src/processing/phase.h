@@ -89,9 +89,14 @@ struct PH_window_hooks {
 };
 void install_PH_window_hooks(const PH_window_hooks& hooks);
 
-// The PH sub-routine.
+// The PH sub-routine. PH starts only where the phase it finds can be applied: refused at an
+// arrayed level the phase correction does not serve, failed without data.
+[[nodiscard]] outcome PH_can_start();
 int enter_PH(HWND window);  // points in the preview copy, 0 when not entered
-void exit_PH(HWND window);  // applies the phase found; nothing when PH is not active
+// Leaves PH and applies the phase found (nothing to do when PH is not active). When the phase cannot
+// be applied (the data set changed under PH), PH is left all the same, the totals and the log are
+// left alone, and the reason is returned.
+outcome exit_PH(HWND window);
 int is_PH_active();
 // The preview copy: the zoom region in the zoom-region layout, else at most 4096 points of the
 // current vector picked at equal steps. Returns its points, 0 on failure.

@@ -28,5 +28,5 @@ void smooth6_pass(float* b, long start, long end);
 outcome quick_baseline_FB(HWND window);
 // QB W [F [show]]: 1 done; 0 without a vector, for a window below 2 points or without memory.
 int quick_baseline(long window, float factor, int show_flag);
-// The command QB / BASELINE: 1 done, 0 failed.
+// The command QB / BASELINE: done, or refused or failed with the reason.
 outcome do_QB(HWND window, const char* word);

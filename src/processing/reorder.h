@@ -62,7 +62,8 @@ outcome byte_swap_command();
 // held within the int32 range, NaN as 0) with their 16-bit halves exchanged.
 outcome vax_swap_command();
 
-// The commands as the command table runs them: 1 done, 2 a reply on the command line, 0 failed.
+// The commands as the command table runs them: done (some with a reply on the command line), or
+// refused or failed with the reason.
 outcome do_left_shift(HWND window, const char* word);        // LS [n]
 outcome do_right_shift(HWND window, const char* word);       // RS [n]
 outcome do_swap_re_im(HWND window, const char* word);        // RI

@@ -14,8 +14,8 @@ float signal_to_noise(const fcomplex* v, long n);
 // a reply; with none, the two files are chosen in the file dialog. 1, 2 (reply appended) or 0.
 outcome do_noise_figure(HWND window);
 // Opens the warm recording, then the cold one (which stays the data set), and shows the noise
-// figure -1.279 - 10 log10(1 - C^2/W^2) with both standard deviations. 1 shown, 0 when a file
-// did not open.
+// figure -1.279 - 10 log10(1 - C^2/W^2) with both standard deviations. Done when shown, else the
+// failure of the file that did not open.
 outcome noise_figure(HWND window, const char* warm, const char* cold);
 outcome noise_figure_command(HWND window, const char* word);
 // Forgets the two recordings named last.

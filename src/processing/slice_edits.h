@@ -23,7 +23,7 @@ std::span<const sub_word> invert_sub_words();
 // c - j and c + j both become (Re(c + j) + 3 Re(c - j)) / 2. Another level is refused with a
 // warning. A slice whose centre cannot be worked out (a sweep width or count of 0) stays.
 outcome inadequate_diagonal();
-// inadequate diagonal: 1 done and redrawn, 2 a reply (usage or failure).
+// inadequate diagonal: done and redrawn, or refused (the usage as a reply) or failed.
 outcome do_inadequate(HWND window, const char* word);
 std::span<const sub_word> inadequate_sub_words();
 

@@ -30,7 +30,7 @@ outcome sum_slices(HWND window, long first, long last, leave_2D_action leave);
 outcome sum_planes(HWND window, long first, long last);
 
 // SUBSTITUTE target source, or SUBSTITUTE plane target source (0-based numbers; the first must
-// be above 0): without words the usage reply (2).
+// be above 0): without words refused with the usage as a reply.
 outcome substitute_command(HWND window, const char* word);
 // Slice target := slice source: at level 1 in the slice table, at level 3 in every plane.
 outcome substitute_slice(long target, long source);

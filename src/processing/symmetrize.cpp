@@ -107,7 +107,7 @@ outcome symmetrize_through_files(HWND window, const std::string& fileA, const st
         return fail_with_file_box(window, "Could not open File: %s", title.c_str());
     if (const outcome transposed = TD_2D_file(window, fileA.c_str()); !transposed) {
         warning_box("Unable to do TD in SY to a temp file.");
-        close_fileC(window, -1);
+        (void)close_fileC(window, -1);  // the transpose's failure is what is told; the scratch goes
         std::remove(scratch.c_str());
         return transposed;
     }
@@ -178,7 +178,7 @@ outcome symmetrize_file(HWND window) {
     if (matrix) {
         if (const outcome read = read_square(fileA.c_str(), matrix, n); !read) {
             free_cvmx(matrix);
-            close_fileC(window, -1);
+            (void)close_fileC(window, -1);  // the read's failure is what is told
             return read;
         }
         const int written = symmetrize_matrix_to_fileC(window, matrix, n);

@@ -24,7 +24,7 @@ int tilt_slices(int direction, double slope);
 void rotate_left_one(long n, fcomplex* vector);
 void rotate_right_one(long n, fcomplex* vector);
 
-// SY [tilted]: 1 done, 2 a reply on the command line, 0 failed.
+// SY [tilted]: done, or refused (the usage as a reply) or failed with the reason.
 outcome symmetrize_command(HWND window, const char* word);
 // Symmetrisation about the diagonal by arrayed level (0 through files, 1 in memory); failed after
 // the message.

@@ -17,7 +17,7 @@
 enum : int { TD_DIM2 = 2, TD_DIM3 = 3, TD_HYPER = 4, TD_ECHO = 5, TD_NOSWAP = 6 };
 
 // TD [2|3|4|AiBr|hyper|AiBi|echo|noswap]; without a word the code comes from the process type.
-// 1 done, 0 failed or refused.
+// Done, or refused or failed with the reason.
 outcome TD_command(HWND window, const char* word);
 // The driver by arrayed level; `path` must be File A's. Failed after the failure was shown.
 outcome do_TD(HWND window, const char* path, int code);

@@ -40,7 +40,7 @@ outcome do_em_4D(int centre, float lb, int gaussian);
 outcome do_em(HWND window, const char* word, int gaussian);
 
 outcome do_lorentz_gauss();
-// The COSINE command: a squared-sine ramp over the first n points; 1 done, 0 refused.
+// The COSINE command: a squared-sine ramp over the first n points; done, or refused with the reason.
 outcome do_cosine(HWND window, const char* word);
 outcome do_sine_bell(float shift_degrees);
 int trapezoid_multiply(HWND window);
@@ -49,8 +49,8 @@ void do_TF(fcomplex* v);
 void do_JT(fcomplex* v);
 
 // Command handlers (command_handler signature) for EM/ExpMult, GM/GaussMult, IG, SG, LG, COSINE,
-// MS, TM, TF and JT: each does the work, asks for a redraw where the command does and returns
-// 1 done, 2 reply appended, 0 failed.
+// MS, TM, TF and JT: each does the work, asks for a redraw where the command does and ends done
+// (some with a reply on the command line), or refused or failed with the reason.
 outcome em_command(HWND window, const char* word);
 outcome gm_command(HWND window, const char* word);
 // The sub-words of EM and GM (a dimension word before the line broadening), which both dispatch from.

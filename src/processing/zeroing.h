@@ -22,6 +22,6 @@ outcome zero_diagonal(int plus, int minus);
 
 // ZE, zero: without words every point of the current vector (asking first unless a macro or a
 // link runs), marked modified and redrawn; with FirstPoint LastPoint FirstSlice LastSlice
-// (counted from 1, "First" and "Last" allowed) zero_range. 1 done, 2 a reply, 0 refused.
+// (counted from 1, "First" and "Last" allowed) zero_range. Done, or refused with the reason.
 outcome zero_points(HWND window, const char* word);
 std::span<const sub_word> zero_sub_words();

@@ -28,8 +28,8 @@ outcome extract_displayed_region();
 outcome extract_ppm_region(double first, double second, const char* command);
 
 // extract / XT: without a word the cut to the displayed region; "-2" FirstHalf, LastHalf or
-// StartSlice EndSlice (one-based) keeps those slices. 1 done, 2 a reply on the command line, 0
-// failed.
+// StartSlice EndSlice (one-based) keeps those slices. Done, or refused (the usage as a reply) or
+// failed with the reason.
 outcome extract_command(HWND window, const char* word);
 std::span<const sub_word> extract_sub_words();
 // Keeps slices start..end (0-based) of a set at arrayed level 1. Done, or why not.

@@ -374,7 +374,9 @@ void accept(const box_state& s) {
 }
 
 void update_header_and_exit(HWND dialog, const box_state& s) {
-    UpdateHeaderA(dialog);
+    // A dialog tells in a box what it could not do: the update's own box, else its reason in one.
+    if (const outcome updated = UpdateHeaderA(dialog); !updated && !updated.shown())
+        warning_box(updated.text().c_str());
     bool changed = false;
     for (int d = 0; d < MAX_DIMENSIONS; ++d) changed = changed || headerA.points[d] != s.header.points[d];
     if (changed && !FileRead(dialog, fileA_name))

@@ -30,7 +30,7 @@ outcome redraw_only_action(HWND window, const char* word, int argument);
 outcome process_type_action(HWND window, const char* word, int argument);
 
 // CP (argument 1) and IP (0): the contour plot or the intensity map, entering the 2D display when
-// it is not on; 0 when it cannot be entered.
+// it is not on; the refusal of entering it when it cannot be entered.
 outcome plot_2D_action(HWND window, const char* word, int contour);
 
 // Commands that test the display before they act.

@@ -107,6 +107,7 @@ void set_defaults(HWND main_window, int device_width, int device_height) {
     set_processing_defaults();
     init_print_dialog(main_window);
     init_fonts();
-    read_ini_file(main_window);
+    // Without a configuration file the defaults above stand; its box has said so.
+    (void)read_ini_file(main_window);
     set_background_color(main_window, get_background_color());
 }

@@ -15,8 +15,8 @@
 struct view_context;
 
 // CSA [on | off | clear | ? | sigma_xx v | sigma_yy v | sigma_zz v | width v |
-//      <sigma_xx> <sigma_yy> <sigma_zz> <width>]: 1, 2 with the usage reply, 0 when a named value is
-// missing or memory is short.
+//      <sigma_xx> <sigma_yy> <sigma_zz> <width>]: done (? and the usage with a reply); refused when a
+// named value is missing or no number, failed when memory is short.
 outcome do_csa(HWND window, const char* word);
 // CSA's sub-words, which CSA dispatches from.
 std::span<const sub_word> CSA_sub_words();

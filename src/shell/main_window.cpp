@@ -247,7 +247,9 @@ void release_lists(HWND window) {
     free_buffer_storage();
     free_tags();
     free_QEL_buffers();
-    close_fileC(window, -1L);
+    // At the end of the run nothing is left to stop: a File C that cannot be closed says so in its
+    // own box (one not open has nothing to close).
+    (void)close_fileC(window, -1L);
     close_LOOK_file();
     free_LOOK_text();
     free_LP_clipboard();

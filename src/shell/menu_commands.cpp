@@ -22,6 +22,7 @@
 #include "display/zoom.h"
 #include "processing/convolution_filter.h"
 #include "resources/menus.h"
+#include "shell/command_outcome.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/parameter_dialogs.h"
@@ -60,11 +61,18 @@ void toggle_checked(int16_t& flag, int id) {
     check_menu_item(hMainMenu, id, flag != 0);
 }
 
+// A menu command that could not do its work is told as a key is: a beep, its box or reason. A
+// dialog the user cancelled is the user's choice.
+void told(HWND window, const outcome& o) {
+    if (o.end() != ending::cancelled) report_key_outcome(window, o);
+}
+
 // ---- Printing and metafiles ---------------------------------------------------------------------------
 
 void print_and_redraw(HWND window) {
-    do_print(window);
+    const outcome printed = do_print(window);
     redraw(window);
+    told(window, printed);
 }
 
 // A file name from the save dialog, then the metafile writer with it.
@@ -151,13 +159,14 @@ const direct_action DIRECT_ACTIONS[] = {
     {IDM_VW_PRINT, print_and_redraw},
     {IDM_ID_PRINT,
      [](HWND w) {
-         do_print(w);
+         const outcome printed = do_print(w);
          if (!is_2D_display()) redraw(w);
+         told(w, printed);
      }},
-    {IDM_IP_PRINT, [](HWND w) { do_print(w); }},
+    {IDM_IP_PRINT, [](HWND w) { told(w, do_print(w)); }},
     {IDM_PAGE_SETUP, page_setup},
-    {IDM_PRINTER_DIALOG, [](HWND w) { print_setup(w); }},
-    {IDM_PRINTER_SETUP, [](HWND w) { get_printer_dc(w); }},
+    {IDM_PRINTER_DIALOG, [](HWND w) { told(w, print_setup(w)); }},
+    {IDM_PRINTER_SETUP, [](HWND w) { told(w, get_printer_dc(w)); }},
     // Help.
     {IDM_HELP_FILE_FORMAT,
      [](HWND w) { get_html_help() ? help_on_subroutine(w, 3) : help_on_key(w, "CDFF"); }},
@@ -227,8 +236,8 @@ const direct_action DIRECT_ACTIONS[] = {
     {IDM_BU_BUFFERS_OUTSIDE, [](HWND) { toggle_buffers_outside_BU(); }},
     {IDM_ZOOM, [](HWND w) { ZO_active == 1 ? leave_zoom(w) : enter_zoom(w); }},
     // Line fitting.
-    {IDM_LF_GET_LINES_FILE, [](HWND w) { read_LF_lines_file(w); }},
-    {IDM_LF_WRITE_LINES_FILE, [](HWND w) { write_LF_lines_file(w); }},
+    {IDM_LF_GET_LINES_FILE, [](HWND w) { told(w, read_LF_lines_file(w)); }},
+    {IDM_LF_WRITE_LINES_FILE, [](HWND w) { told(w, write_LF_lines_file(w)); }},
     {IDM_LF_SAVE_SIMULATION, [](HWND w) { save_LF_simulation(w); }},
     // Dialogs and commands.
     {IDM_LINK, [](HWND w) { type_unless_subroutine(w, "LI"); }},

@@ -1,6 +1,7 @@
 #include "shell/mouse.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "analysis/line_fit.h"
 #include "data/dataset.h"
@@ -36,6 +37,7 @@
 #include "processing/phase.h"
 #include "processing/phase_expanded.h"
 #include "resources/menu_ids.h"
+#include "shell/command_outcome.h"
 #include "shell/key_dispatch.h"
 #include "shell/scroll.h"
 #include "shell/state.h"
@@ -503,9 +505,9 @@ void WM_RButtonDown(HWND window, msg_lparam lparam) {
     const point p = at(lparam);
     set_right_button_down(1);
     if (is_molecule_active()) {
-        pattern_search_at_point(window, p.x, p.y_tb);
+        report_key_outcome(window, pattern_search_at_point(window, p.x, p.y_tb));
     } else if (is_BU_active()) {
-        if (select_buffer_at_cursor(p.x, p.y_tb)) edit_current_buffer(window);
+        if (select_buffer_at_cursor(p.x, p.y_tb)) report_key_outcome(window, edit_current_buffer(window));
     } else if (is_inserts_mode()) {
         if (find_insert_at(p.x, p.y_tb)) edit_insert(window);
     } else if (is_note_mode()) {
@@ -530,9 +532,14 @@ void WM_RButtonDown(HWND window, msg_lparam lparam) {
         set_LF_width_at_cursor(window, p.x, p.y_tb);
         redraw(window);
     } else if (is_2D_display() && is_PPM_line_mode()) {
-        if (find_PPM_line_at(p.x, p.y_tb)) edit_PPM_line(window);
+        if (find_PPM_line_at(p.x, p.y_tb)) report_key_outcome(window, edit_PPM_line(window));
     } else {
-        if (is_data_table_shown() && edit_cell_at_cursor(window, p.x, p.y)) return;
+        if (is_data_table_shown()) {
+            if (const std::optional<outcome> edited = edit_cell_at_cursor(window, p.x, p.y)) {
+                report_key_outcome(window, *edited);
+                return;
+            }
+        }
         if (cursor_mode > 0 && !is_reference_marker_set()) set_second_cursor(window, click_x);
     }
 }

@@ -8,5 +8,6 @@
 // The text of the last value a query command reported; the macro statement IF compares with it.
 // last_query_value: shell state (shell/state.h).
 
-// NU [index] [name]: always a reply in the command line (2).
+// NU [index] [name]: done with the nucleus (or the usage) told in a reply on the command line;
+// refused for an index outside 1..4 or a word too many.
 outcome do_nucleus(HWND window, const char* word);

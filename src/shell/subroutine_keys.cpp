@@ -222,9 +222,11 @@ key_outcome integral_keys(HWND window, int key) {
             if (first_key_latch != 0) return KEY_PASSES;
             ID_label_position = static_cast<int16_t>((ID_label_position + 1) % 3);
             break;
-        case 'P':
-            do_print(window);
-            break;
+        case 'P': {
+            const outcome printed = do_print(window);
+            redraw(window);
+            return printed;
+        }
         case 'Q':
             if (ID_baseline_active) {
                 ID_baseline_active = 0;
@@ -241,8 +243,7 @@ key_outcome integral_keys(HWND window, int key) {
             read_integrals_from_tailer(window);
             break;
         case 'T':
-            integrals_to_clipboard(window);
-            return KEY_TAKEN;
+            return integrals_to_clipboard(window);
         case 'Z':
             if (is_ID_zero_scroll_bar())
                 destroy_ID_zero_scroll_bar();

@@ -74,12 +74,6 @@ void step_within(int& index, int step, long count) {
     index = static_cast<int>(std::clamp(static_cast<long>(index) + step, 0L, std::max(count, 1L) - 1));
 }
 
-// The spin-simulation dialogs lead to each other while they answer 2.
-void edit_NS_dialogs(HWND window, bool couplings_first) {
-    bool couplings = couplings_first;
-    while ((couplings ? edit_NS_couplings(window) : edit_NS_shifts(window)) == 2) couplings = !couplings;
-}
-
 // The outcome of an operation that answers 1, or 0 when it did not act (after its message, if any).
 outcome failed_unless(int result, const char* why) {
     return result ? outcome::done() : outcome::failed(why, told_by::status);
@@ -393,8 +387,8 @@ const key_action NS_ACTIONS[] = {
     {'E', acts<+[](HWND) { set_NS_show_type(2); }>, KEY_REDRAW},
     {'1', [](HWND w) { return NS_optimize(w, 1); }, KEY_REDRAW},
     {'O', [](HWND w) { return NS_optimize(w, -1); }, KEY_REDRAW},
-    {'A', acts<+[](HWND w) { edit_NS_dialogs(w, false); }>, 0},
-    {'J', acts<+[](HWND w) { edit_NS_dialogs(w, true); }>, 0},
+    {'A', [](HWND w) { return edit_NS_dialogs(w, false); }, 0},
+    {'J', [](HWND w) { return edit_NS_dialogs(w, true); }, 0},
     {'F', NS_calculate_and_save_FID, KEY_REDRAW},
     {'G', [](HWND w) { return ReadSimulation(w); }, KEY_REDRAW},
     {'L', change_NS_LB_amplitude, 0},

@@ -71,6 +71,11 @@ struct mode_step {
     int (*applies)();
     void (*action)(HWND window);
 };
+// A step of Return's order, whose action ends as the key's outcome.
+struct return_step {
+    int (*applies)();
+    outcome (*action)(HWND window);
+};
 
 // The modes exit_all_subroutines leaves, in this order. DP stays under a zoom, so that the zoom
 // leaves first and the peaks come back with their own Return.
@@ -91,7 +96,10 @@ const mode_step LEAVE_ORDER[] = {
          ID_active = 0;
          cursor_mode = 0;
      }},
-    {is_PH_active, exit_PH},  // applies the phase found
+    // Applies the phase found. PH starts only where its phase can be applied; a phase that no
+    // longer can (the data set changed under PH) belongs to data that are gone, and the command
+    // that leaves every mode goes on with the data as they are.
+    {is_PH_active, [](HWND w) { (void)exit_PH(w); }},
     {[] { return PE_active; }, exit_PE},
     {is_view_slices_active, [](HWND) { clear_view_slices(); }},
     {is_AS_active, exit_AS},
@@ -100,78 +108,65 @@ const mode_step LEAVE_ORDER[] = {
 };
 
 // Return leaves one layer: the first of these that applies is all Enter does.
-const mode_step RETURN_ORDER[] = {
-    {is_shim_sim_active, exit_shim_sim_mode},
-    {is_BU_active,
-     [](HWND w) {
+const return_step RETURN_ORDER[] = {
+    {is_shim_sim_active, acts<exit_shim_sim_mode>},
+    {is_BU_active, acts<+[](HWND w) {
          exit_BU(w);
          redraw(w);
-     }},
-    {is_LOOK_mode,
-     [](HWND w) {
+     }>},
+    {is_LOOK_mode, acts<+[](HWND w) {
          leave_LOOK(w);
          redraw(w);
-     }},
-    {is_inserts_mode,
-     [](HWND w) {
+     }>},
+    {is_inserts_mode, acts<+[](HWND w) {
          leave_inserts(w);
          redraw(w);
-     }},
-    {is_molecule_active,
-     [](HWND w) {
+     }>},
+    {is_molecule_active, acts<+[](HWND w) {
          exit_molecule_mode(w);
          redraw(w);
-     }},
-    {is_PPM_line_mode,
-     [](HWND w) {
+     }>},
+    {is_PPM_line_mode, acts<+[](HWND w) {
          leave_PPM_lines(w);
          redraw(w);
-     }},
-    {is_note_mode,
-     [](HWND w) {
+     }>},
+    {is_note_mode, acts<+[](HWND w) {
          leave_notes(w);
          redraw(w);
-     }},
-    {is_SP_mode, leave_SP},
-    {[] { return int(in_window_view()); },
-     [](HWND w) {
+     }>},
+    {is_SP_mode, acts<leave_SP>},
+    {[] { return int(in_window_view()); }, acts<+[](HWND w) {
          exit_window_view(w, 1);
          // What was typed meanwhile is not a command: nothing of it waits for the next line.
          set_command_line(">");
          first_key_latch = 0;
          redraw(w);
-     }},
-    {is_view_slices_active, exit_view_slices},
-    {is_DR_active,
-     [](HWND w) {
+     }>},
+    {is_view_slices_active, acts<exit_view_slices>},
+    {is_DR_active, acts<+[](HWND w) {
          exit_DR(w);
          redraw(w);
-     }},
-    {is_FB_active,
-     [](HWND w) {
+     }>},
+    {is_FB_active, acts<+[](HWND w) {
          apply_FB_polynomial(w);
          exit_FB(w);
          redraw(w);
-     }},
-    {is_RE_active,
-     [](HWND w) {
+     }>},
+    {is_RE_active, acts<+[](HWND w) {
          exit_RE(w);
          redraw(w);
-     }},
+     }>},
     // A zoom inside the integrals: Return finishes the integral region and the zoom stays.
-    {[] { return int(ZO_active && ID_active); }, finish_mouse_region},
-    {[] { return int(is_NS_active() && !ZO_active); },
-     [](HWND w) {
+    {[] { return int(ZO_active && ID_active); }, acts<finish_mouse_region>},
+    {[] { return int(is_NS_active() && !ZO_active); }, acts<+[](HWND w) {
          exit_NS_mode(w);
          redraw(w);
-     }},
-    {[] { return int(is_DP_active() && !ZO_active); },
-     [](HWND w) {
+     }>},
+    {[] { return int(is_DP_active() && !ZO_active); }, acts<+[](HWND w) {
          exit_DP(w);
          redraw(w);
-     }},
-    {[] { return ZO_active; },
-     [](HWND w) {
+     }>},
+    {[] { return ZO_active; }, acts<+[](HWND w) {
          ZO_active = 0;
          cursor_mode = 0;
          leave_zoom(w);
@@ -182,39 +177,35 @@ const mode_step RETURN_ORDER[] = {
          if (ID_active) menu = MODE_MENU_ID;
          if (is_2D_display()) menu = MODE_MENU_IP;
          if (menu >= 0) set_mode_menu(w, static_cast<mode_menu>(menu));
-     }},
-    {[] { return dc_scroll_on; },
-     [](HWND w) {
+     }>},
+    {[] { return dc_scroll_on; }, acts<+[](HWND w) {
          leave_dc_scroll(w);
          redraw(w);
-     }},
-    {[] { return ID_active; }, finish_mouse_region},
-    {[] { return int(get_LF_state() >= 1 && get_LF_state() <= 5); },
-     [](HWND w) {
+     }>},
+    {[] { return ID_active; }, acts<finish_mouse_region>},
+    {[] { return int(get_LF_state() >= 1 && get_LF_state() <= 5); }, acts<+[](HWND w) {
          exit_LF(w);
          redraw(w);
-     }},
-    {is_MO_mode, leave_MO},
-    {is_MT_mode,
-     [](HWND w) {
+     }>},
+    {is_MO_mode, acts<leave_MO>},
+    {is_MT_mode, acts<+[](HWND w) {
          leave_MT(w);
          redraw(w);
-     }},
-    {is_AS_active,
-     [](HWND w) {
+     }>},
+    {is_AS_active, acts<+[](HWND w) {
          exit_AS(w);
          redraw(w);
-     }},
+     }>},
     {is_PH_active,
      [](HWND w) {
-         exit_PH(w);
+         const outcome left = exit_PH(w);
          redraw(w);
+         return left.ok() ? left : left.with_reason("PH: the key Enter: " + left.reason());
      }},
-    {[] { return PE_active; },
-     [](HWND w) {
+    {[] { return PE_active; }, acts<+[](HWND w) {
          exit_PE(w);
          redraw(w);
-     }},
+     }>},
 };
 
 // The modes that count for is_subroutine_active, in the order they are tested.
@@ -258,12 +249,8 @@ void abort_all(HWND window) {
 }
 
 key_outcome subroutine_enter(HWND window) {
-    for (const mode_step& step : RETURN_ORDER) {
-        if (step.applies()) {
-            step.action(window);
-            return KEY_TAKEN;
-        }
-    }
+    for (const return_step& step : RETURN_ORDER)
+        if (step.applies()) return step.action(window);
     return KEY_PASSES;
 }
 

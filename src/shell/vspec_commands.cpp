@@ -99,7 +99,9 @@ int acquire_further_scans(HWND window, fcomplex* data, fcomplex* scan, const fco
             window_readout readout(window, readout_font::command_line);
             show_acquiring(readout, made);
         }
-        plafid(window, data);
+        // Each scan is heard as it comes; one that cannot be played has told why in its box, and the
+        // acquisition goes on.
+        (void)plafid(window, data);
         if (is_Q_key_down()) last = true;
         if (show_completed_and_wait(window, made) || is_Q_key_down()) last = true;
     }
@@ -151,7 +153,7 @@ outcome acquire(HWND window, fcomplex* data, long n) {
         window_readout readout(window, readout_font::command_line);
         clear_window(readout);
         show_acquiring(readout, 1);
-        plafid(window, data);
+        (void)plafid(window, data);  // heard as it comes, as each further scan
         readout.repaint();
     }
     int made = 1;

@@ -16,9 +16,9 @@
 
 struct view_context;
 
-// WV: enters the sub-routine on the current slice, zero-filled to a power of two first. 1, or 0
-// without a slice, when the zero fill fails, when WindowView runs already, or (with a warning)
-// when memory is short.
+// WV: enters the sub-routine on the current slice, zero-filled to a power of two first. Done (also
+// when WindowView runs already); refused without a slice long enough, failed when the zero fill
+// fails or memory is short.
 outcome enter_window_view(HWND window, const char* word);
 // Leaves it: keep (Enter) makes the weighted spectrum the data; otherwise (Escape) the data and
 // their domain are as before. Nothing happens when it is not running.
@@ -36,7 +36,7 @@ float window_view_range(const fcomplex* v, long n, float* sum, float* maximum, f
 // The window vector while WindowView runs, else null.
 const fcomplex* get_wv_window();
 
-// WO: a new modeless WorkSheet dialog; 0 when any word follows the command.
+// WO: a new modeless WorkSheet dialog; refused when any word follows the command.
 outcome do_worksheet(HWND window, const char* word);
 HWND show_worksheet(HWND window);
 // The WorkSheet's text (kept for the whole run).

@@ -256,6 +256,5 @@ outcome CompUshim(HWND window, int* result) {
 
 int do_CompUshim(HWND window) {
     int result = 0;
-    CompUshim(window, &result);
-    return result;
+    return CompUshim(window, &result) ? result : 0;
 }

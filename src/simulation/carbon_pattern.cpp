@@ -216,18 +216,17 @@ void write_code(const carbon_pattern& p, char* text) {
 }
 
 // Runs the carbon shift search for the code as the typed command "JJC Pattern <code>" would.
-int search_for(HWND window, const char* code) {
+outcome search_for(HWND window, const char* code) {
     static char line[CARBON_PATTERN_SIZE + 16];
     std::snprintf(line, sizeof line, "JJC Pattern %s", code);
     set_command_tokens(line);
-    if (!next_command_token(" \t")) return 5;
-    JJ_command(window, "13C");
-    return 1;
+    next_command_token(" \t");  // the command word
+    return JJ_command(window, "13C");
 }
 
 }  // namespace
 
-int JJC_pattern(HWND window, const Molecule& molecule, int atom, char* text) {
+int JJC_pattern(const Molecule& molecule, int atom, char* text) {
     if (!valid_atom(molecule, atom) || !is(molecule.atoms[static_cast<size_t>(atom - 1)].symbol, "C"))
         return 2;
     std::vector<carbon_environment> all;
@@ -251,11 +250,14 @@ int JJC_pattern(HWND window, const Molecule& molecule, int atom, char* text) {
     pattern.ring = e.in_ring != 0;
     const bool drawn_partner = e.slot[0].atom && in_conjugated_ring(molecule, all, atom, e.slot[0].atom);
     find_letters(all, e, drawn_partner, pattern);
+    write_code(pattern, text);
+    return 1;
+}
+
+outcome JJC_pattern_search(HWND window, const Molecule& molecule, int atom) {
     char code[CARBON_PATTERN_SIZE];
-    write_code(pattern, code);
-    if (text) {
-        std::memcpy(text, code, sizeof code);
-        return 1;
-    }
+    const int made = JJC_pattern(molecule, atom, code);
+    if (made == 2) return outcome::refused("The atom is no carbon of the molecule.", told_by::status);
+    if (made != 1) return outcome::failed("The carbon pattern could not be made.", told_by::status);
     return search_for(window, code);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "analysis/simplex.h"
 #include "data/command_args.h"
@@ -28,6 +30,7 @@ int NS_shift_units_hz = 0;
 int (*new_data_dialog)(HWND) = nullptr;
 HWND fit_window = nullptr;
 float last_variance = 0.0f;
+outcome fit_failure;  // the first calculation of the running fit that failed
 
 int make_new_data_set(HWND window, cdff_header& header) {
     const spin_system& s = *get_spin_system();
@@ -200,7 +203,7 @@ void run_fit_passes(HWND window, spin_system& s, float** p, float* y, int ndim, 
         const int result = run_simplex(p, y, ndim, ftol, NS_fit_cost, &used);
         best = keep_best_vertex(p, y, ndim);
         show_pass(readout, k, best, used, result, &limit);
-        if (result == -1 || is_Q_key_down()) break;
+        if (result == -1 || is_Q_key_down() || !fit_failure) break;
     }
 }
 
@@ -210,7 +213,12 @@ float NS_fit_cost(float* parameters) {
     spin_system* s = get_spin_system();
     if (!s) return 0.0f;
     parameters_to_record(parameters, *s);
-    NS_calculate(fit_window);
+    // A spectrum that could not be calculated has no variance: the fit stops after its pass and
+    // gives the reason.
+    if (const outcome calculated = NS_calculate(fit_window); !calculated) {
+        if (fit_failure) fit_failure = calculated;
+        return std::numeric_limits<float>::max();
+    }
     last_variance = NS_normalized_variance();
     return last_variance;
 }
@@ -226,6 +234,7 @@ outcome NS_optimize(HWND window, int loops) {
     spin_system& s = *record;
     wait_cursor_guard cursor;
     fit_window = window;
+    fit_failure = outcome::done();
     clear_Q_key();
     const int ndim = parameter_count(s.spins);
     float** p = alloc_fmatrix(ndim + 1, ndim);
@@ -235,10 +244,15 @@ outcome NS_optimize(HWND window, int loops) {
         return fail_with_box("Memory Allocation failure in NS optimize.");
     }
     parameters_from_record(s, p[0]);
+    const std::vector<float> start(p[0], p[0] + ndim);
     run_fit_passes(window, s, p, y, ndim, loops);
-    parameters_to_record(p[0], s);
+    // A fit whose spectrum could not be calculated leaves the spin system as it was.
+    std::vector<float> fitted(p[0], p[0] + ndim);
+    if (!fit_failure) fitted = start;
+    parameters_to_record(fitted.data(), s);
     free_mem(y);
     free_fmatrix(p);
+    if (!fit_failure) return fit_failure;
     return outcome::done();
 }
 
@@ -286,4 +300,5 @@ void reset_NS_mode_state() {
     new_data_dialog = nullptr;
     fit_window = nullptr;
     last_variance = 0.0f;
+    fit_failure = outcome::done();
 }

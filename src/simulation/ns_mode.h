@@ -19,8 +19,8 @@ void set_NS_show_type(int type);
 int get_NS_shift_units_hz();
 void set_NS_shift_units_hz(int hz);
 
-// NS [Jacobi / QL] (the word read from the command line): the solver, then the mode. 1 when entered, 0 when
-// it could not be, 2 after the usage reply for another word.
+// NS [Jacobi / QL] (the word read from the command line): the solver, then the mode. Done when
+// entered, failed when it could not be, refused with the usage as a reply for another word.
 outcome NS_command(HWND window, const char* word);
 // Enters the mode over the data set of `header` and `shown`, making a 1024-point data set first
 // when there is none. Done, or failed when the digitised spectrum cannot be had ("Could not

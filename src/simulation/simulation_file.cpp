@@ -27,7 +27,7 @@ constexpr const char* TABLE_ROW = " %4d      % 10.4f        % 10.4f         % 7.
 virtual_sample_values vs_values;
 char simulation_path[PATH_SIZE] = "";
 char vs_path[PATH_SIZE] = "";
-int (*simulation_review)(HWND) = nullptr;
+outcome (*simulation_review)(HWND) = nullptr;
 
 // The tokens of one line read with read_file_line.
 struct tokens {
@@ -297,7 +297,7 @@ outcome read_simulation_file(const char* path) {
     return outcome::done();
 }
 
-void set_simulation_review(int (*review)(HWND window)) {
+void set_simulation_review(outcome (*review)(HWND window)) {
     simulation_review = review;
 }
 
@@ -309,7 +309,10 @@ outcome ReadSimulation(HWND window) {
     if (!open_file_dialog(window, path, name)) return outcome::done();
     std::strcpy(simulation_path, path);
     if (const outcome read = read_simulation_file(path); !read) return read;
-    if (simulation_review) simulation_review(window);
+    if (simulation_review) {
+        const outcome reviewed = simulation_review(window);
+        if (!reviewed && reviewed.end() != ending::cancelled) return reviewed;
+    }
     digitize_NS_spectrum();
     return outcome::done();
 }

@@ -43,8 +43,9 @@ outcome ReadSimulation(HWND window);
 // system is then as it was), also for a number that is NaN, infinite or beyond the float range.
 outcome read_simulation_file(const char* path);
 
-// The shift dialog that ReadSimulation opens after a file was read; the display installs it.
-void set_simulation_review(int (*review)(HWND window));
+// The shift dialog that ReadSimulation opens after a file was read; the display installs it. Its
+// failure is the read's; a dialog cancelled leaves the spin system as read.
+void set_simulation_review(outcome (*review)(HWND window));
 
 // Writes the virtual-sample file from the spin system and the VS_BOX values to a file chosen with
 // the save dialog (from the last virtual-sample path). 1, or 0 after a message as the simulation

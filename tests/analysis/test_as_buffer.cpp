@@ -64,7 +64,7 @@ TEST_F(ASBufferTest, TheOffsetShiftsTheBufferOntoTheData) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         fill();
-        load_AS_buffer(nullptr);
+        EXPECT_TRUE(load_AS_buffer(nullptr).ok());
         set_AS_offset(c.offset);
         EXPECT_TRUE(add_subtract_AS_buffer(1).ok());
         EXPECT_EQ(reals(), c.after);
@@ -73,7 +73,7 @@ TEST_F(ASBufferTest, TheOffsetShiftsTheBufferOntoTheData) {
 }
 
 TEST_F(ASBufferTest, SubtractingTimesTheMultiplier) {
-    load_AS_buffer(nullptr);
+    EXPECT_TRUE(load_AS_buffer(nullptr).ok());
     set_AS_multiplier(0.5f);
     ASSERT_TRUE(add_subtract_AS_buffer(0).ok());
     EXPECT_EQ(cvmxSlices[0][4], fcomplex(2.5f, 25.0f));
@@ -86,7 +86,7 @@ TEST_F(ASBufferTest, MatricesRowByRow) {
     fill();
     show.cvNMRdata = cvmxSlices[0];
     set_arrayed_level(1);
-    load_AS_buffer(nullptr);
+    EXPECT_TRUE(load_AS_buffer(nullptr).ok());
     EXPECT_EQ(get_AS_slices(), 3);
     set_AS_offset(1);
     ASSERT_TRUE(add_subtract_AS_buffer(1).ok());
@@ -103,33 +103,33 @@ TEST_F(ASBufferTest, Refusals) {
         {"nothing loaded", [] {}, "Add Spectra buffer is not loaded.\n Use AL to load one."},
         {"another size",
          [] {
-             load_AS_buffer(nullptr);
+             EXPECT_TRUE(load_AS_buffer(nullptr).ok());
              headerA.points[0] = 8;
          },
          "AS buffer is a different size\nfrom the current spectrum."},
         {"level 1 without a matrix",
          [] {
-             load_AS_buffer(nullptr);
+             EXPECT_TRUE(load_AS_buffer(nullptr).ok());
              set_arrayed_level(1);
          },
          "Add Spectra 2D matrix buffer is not loaded.\n Use AL to load one while in Arrayed Mode."},
         {"level 1, other points",
          [] {
              set_arrayed_level(1);
-             load_AS_buffer(nullptr);
+             EXPECT_TRUE(load_AS_buffer(nullptr).ok());
              headerA.points[0] = 8;
          },
          "AS matix buffer is 10 points\n while current spectrum has 8 points\nThey must be the same"},
         {"level 1, other slices",
          [] {
              set_arrayed_level(1);
-             load_AS_buffer(nullptr);
+             EXPECT_TRUE(load_AS_buffer(nullptr).ok());
              headerA.points[1] = 2;
          },
          "AS matix buffer is 1 slices\n while current spectrum has 2 slices\nThey must be the same"},
         {"level 2",
          [] {
-             load_AS_buffer(nullptr);
+             EXPECT_TRUE(load_AS_buffer(nullptr).ok());
              set_arrayed_level(2);
          },
          "Add Spectra routines do not support this level of Arrayed Mode."},
@@ -153,9 +153,9 @@ TEST_F(ASBufferTest, Refusals) {
 }
 
 TEST_F(ASBufferTest, LoadingReplacesAndFailsClean) {
-    load_AS_buffer(nullptr);
+    EXPECT_TRUE(load_AS_buffer(nullptr).ok());
     set_alloc_failure_countdown(1);
-    load_AS_buffer(nullptr);
+    EXPECT_TRUE(load_AS_buffer(nullptr).ok());
     EXPECT_EQ(services().box_texts(), Strings{"Could not allocate memory for AS file!"});
     EXPECT_EQ(get_AS_vector(), nullptr);
     EXPECT_EQ(get_AS_points(), 0);
@@ -163,7 +163,7 @@ TEST_F(ASBufferTest, LoadingReplacesAndFailsClean) {
     set_alloc_failure_countdown(0);
     set_arrayed_level(3);
     services().reset();
-    load_AS_buffer(nullptr);
+    EXPECT_TRUE(load_AS_buffer(nullptr).ok());
     EXPECT_EQ(services().box_texts(),
               Strings{"Add Spectra routines do not support this level of Arrayed Mode."});
 }

@@ -120,17 +120,17 @@ TEST_F(BuffersTest, DeletingPicksTheNextCurrentBuffer) {
     Buffer* b = take();
     Buffer* c = take();
     set_current_buffer(c);
-    delete_current_buffer(nullptr);
+    EXPECT_TRUE(delete_current_buffer(nullptr).ok());
     EXPECT_EQ(list(), (std::vector<Buffer*>{a, b}));
     EXPECT_EQ(get_current_buffer(), b);
     set_current_buffer(a);
-    delete_current_buffer(nullptr);
+    EXPECT_TRUE(delete_current_buffer(nullptr).ok());
     EXPECT_EQ(list(), (std::vector<Buffer*>{b}));
     EXPECT_EQ(get_current_buffer(), b);
-    delete_current_buffer(nullptr);
+    EXPECT_TRUE(delete_current_buffer(nullptr).ok());
     EXPECT_EQ(get_buffer_list(), nullptr);
     EXPECT_EQ(get_current_buffer(), nullptr);
-    delete_current_buffer(nullptr);  // nothing left: nothing happens
+    EXPECT_FALSE(delete_current_buffer(nullptr).ok());  // nothing left: nothing happens
 }
 
 TEST_F(BuffersTest, ValuesOnThePpmAxis) {
@@ -174,7 +174,7 @@ TEST_F(BuffersTest, ArithmeticActsWhereTheBufferLies) {
         SCOPED_TRACE(c.operation);
         SetUp();
         take(100, 199);
-        buffer_math(nullptr, c.operation);
+        EXPECT_TRUE(buffer_math(nullptr, c.operation).ok());
         EXPECT_NEAR(data[150].real(), c.inside_real, std::abs(c.inside_real) * 1e-4 + 1e-3);
         EXPECT_NEAR(data[150].imag(), c.inside_imag, 1e-3);
         EXPECT_EQ(data[50], c.outside_kept ? fcomplex(51.0f, 7.0f) : fcomplex(0, 0));
@@ -205,7 +205,7 @@ TEST_F(BuffersTest, ArithmeticOnTheSameAxisIsExact) {
             headerA.offset[0] = c.offset;
             const std::vector<fcomplex> before = data;
             take(c.first, c.last);
-            buffer_math(nullptr, operation);
+            EXPECT_TRUE(buffer_math(nullptr, operation).ok());
             const size_t first = c.first < 0 ? 0 : size_t(c.first),
                          last = c.last < 0 ? data.size() - 1 : size_t(c.last);
             for (size_t i = first; i <= last; ++i) {
@@ -221,21 +221,21 @@ TEST_F(BuffersTest, ArithmeticOnTheSameAxisIsExact) {
     SetUp();
     take();
     headerA.frequency[0] = 200.0f;
-    buffer_math(nullptr, 1);
+    EXPECT_TRUE(buffer_math(nullptr, 1).ok());
     EXPECT_NE(data[600], fcomplex(0, 0));
 }
 
 TEST_F(BuffersTest, ArithmeticAmplitudeScalesTheBuffer) {
     take()->amp = 0.5f;
-    buffer_math(nullptr, 0);
+    EXPECT_TRUE(buffer_math(nullptr, 0).ok());
     EXPECT_NEAR(data[10].real(), 11.0f * 1.5f, 1e-3);
 }
 
 TEST_F(BuffersTest, ArithmeticRefusals) {
-    buffer_math(nullptr, 0);
+    EXPECT_TRUE(buffer_math(nullptr, 0).ok());
     take();
     headerA.frequency[0] = 0;
-    buffer_math(nullptr, 0);
+    EXPECT_TRUE(buffer_math(nullptr, 0).ok());
     EXPECT_EQ(services().box_texts(),
               (Strings{"No Current buffer for operation",
                        "Routine requires a non-zero SF value for current spectrum."}));
@@ -295,8 +295,8 @@ TEST_F(SpectrumStoreTest, Refusals) {
         {"slot 2 empty", [] { store_Buffer1(); }, "Buffer2 is empty"},
         {"size changed",
          [] {
-             store_Buffer1();
-             store_Buffer2();
+             EXPECT_TRUE(store_Buffer1().ok());
+             EXPECT_TRUE(store_Buffer2().ok());
              headerA.points[0] = 999;
          },
          "Pts1d = 999\nBuffer 1 Points = 1000\n They must be equal."},
@@ -319,7 +319,7 @@ TEST_F(SpectrumStoreTest, Refusals) {
 }
 
 TEST_F(SpectrumStoreTest, MatricesCombineRowByRowAndMustKeepTheirSlices) {
-    store_Buffer1();  // a level-0 copy, kept beside the matrices
+    EXPECT_TRUE(store_Buffer1().ok());  // a level-0 copy, kept beside the matrices
     matrix(3, 4);
     ASSERT_TRUE(store_Buffer1().ok());
     ASSERT_TRUE(store_Buffer2().ok());
@@ -339,7 +339,7 @@ TEST_F(SpectrumStoreTest, MatricesCombineRowByRowAndMustKeepTheirSlices) {
     set_arrayed_level(0);
     headerA.points[0] = 1000;
     show.cvNMRdata = data.data();
-    store_Buffer2();
+    EXPECT_TRUE(store_Buffer2().ok());
     ASSERT_TRUE(combine_Buffer1_Buffer2(0).ok());
     EXPECT_EQ(data[3], fcomplex(0, 0));
 }

@@ -146,7 +146,7 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     EXPECT_EQ(RE_parameters.amplitude, 50.0f);
     EXPECT_EQ(services().menus.back(), MODE_MENU_RE);
     services().abort_polls_until_abort = 0;
-    fit_RE(WINDOW);
+    EXPECT_TRUE(fit_RE(WINDOW).ok());
     EXPECT_EQ(readout_texts.size(), 1u);
     exit_RE(WINDOW);
     EXPECT_EQ(is_RE_active(), 0);
@@ -230,7 +230,7 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
             }
             RE_parameters = c.start;
             int spent = 0;
-            fit_RE(WINDOW, &spent);
+            EXPECT_TRUE(fit_RE(WINDOW, &spent).ok());
             const RE_parameter_set& p = RE_parameters;
             std::printf("%s: %d evaluations over %d points: A %g, w %g, p %g, L %g, G %g\n", c.name, spent,
                         RE_point_count, p.amplitude, p.omega, p.phase, p.width_lorentzian, p.width_gaussian);

@@ -202,7 +202,7 @@ TEST_F(FileC, OpeningRefusals) {
     } cases[] = {
         {"append while open",
          [&] {
-             open_fileC(nullptr, path("c.dat").c_str());
+             EXPECT_TRUE(open_fileC(nullptr, path("c.dat").c_str()).ok());
              return open_fileC_append(nullptr, -1, path("a.dat").c_str());
          },
          "File C already opened!"},
@@ -227,7 +227,7 @@ TEST_F(FileC, OpeningRefusals) {
         if (c.message) {
             EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
         }
-        if (fileC_open) close_fileC(nullptr, -1);
+        if (fileC_open) EXPECT_TRUE(close_fileC(nullptr, -1).ok());
         set_no_overwrite(0);
     }
     EXPECT_EQ(read_file_bytes(path("exists.dat")), "x");

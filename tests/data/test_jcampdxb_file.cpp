@@ -225,6 +225,6 @@ TEST_F(Type3File, EverySavedLevelComesBackWholeBitForBit) {
         EXPECT_EQ(every_point(c.counts[0]), before);
         EXPECT_EQ(kavo_test::services().box_texts(), std::vector<std::string>{})
             << "no warning about points left out or missing";
-        exit_arrayed_mode(nullptr);
+        EXPECT_TRUE(exit_arrayed_mode(nullptr).ok());
     }
 }

@@ -20,7 +20,7 @@ class ASDisplayTest : public DisplayTest {
         std::vector<float> ramp(11);
         for (int i = 0; i < 11; ++i) ramp[i] = float(i);
         load(ramp);
-        load_AS_buffer(nullptr);
+        ASSERT_TRUE(load_AS_buffer(nullptr).ok());
         set_dual_display(1);
     }
     void TearDown() override {

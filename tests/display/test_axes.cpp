@@ -306,10 +306,10 @@ TEST_F(AxisTest, LabelsTakeTheAxisFontColourUnlessBlackAndWhite) {
     };
     draw();
     EXPECT_EQ(label_colour(), RGB(0, 0, 255));
-    bw_command(nullptr, "BW");
+    EXPECT_TRUE(bw_command(nullptr, "BW").ok());
     draw();
     EXPECT_EQ(label_colour(), 0u);
-    cd_command(nullptr, "CD");
+    EXPECT_TRUE(cd_command(nullptr, "CD").ok());
 }
 
 // ---- Commands -----------------------------------------------------------------------------------------

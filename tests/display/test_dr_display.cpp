@@ -87,7 +87,7 @@ TEST_F(DRDisplayTest, EnteringWithoutPositiveTimesLeavesAgain) {
     get_relaxation_data().count = 2;
     headerA.d1_list[0] = 0;
     headerA.d1_list[1] = -1;
-    enter_DR(nullptr);
+    EXPECT_FALSE(enter_DR(nullptr).ok());
     EXPECT_EQ(is_DR_active(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"All time values are zero or less."});
 }

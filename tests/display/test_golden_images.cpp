@@ -309,7 +309,7 @@ TEST_F(GoldenImageTest, OneDimensionalViews) {
     // An insert of the first line and two notes, one of them the parameter note.
     show.zoom_x0 = 250;
     show.zoom_x1 = 350;
-    add_zoom_insert(nullptr);
+    EXPECT_TRUE(add_zoom_insert(nullptr).ok());
     show.zoom_x0 = 0;
     show.zoom_x1 = 1023;
     set_show_inserts(1);

@@ -56,7 +56,7 @@ class InsertsTest : public DisplayTest {
     static insert_record* zoom_insert(int first, int last) {
         show.zoom_x0 = first;
         show.zoom_x1 = last;
-        add_zoom_insert(nullptr);
+        EXPECT_TRUE(add_zoom_insert(nullptr).ok());
         return current_insert();
     }
     static void script(const std::string& text) {

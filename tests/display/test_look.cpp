@@ -30,7 +30,7 @@ class LookTest : public DisplayTest {
     void open(const std::string& bytes, const std::string& name = "look.bin") {
         kavo_test::write_file_bytes(path(name), bytes);
         set_LOOK_file_name(path(name).c_str());
-        do_LOOK(nullptr);
+        ASSERT_TRUE(do_LOOK(nullptr).ok());
         ASSERT_TRUE(is_LOOK_mode());
     }
     // Plays the user's part in the next LOOKPARMS and opens it.
@@ -262,7 +262,7 @@ TEST_F(LookTest, AMissingFileIsAskedForAgainUntilTheUserCancels) {
     const std::string missing = path("gone.bin");
     set_LOOK_file_name(missing.c_str());
     services().file_dialog_answers.push_back({"", 0});  // cancel
-    do_LOOK(nullptr);
+    EXPECT_FALSE(do_LOOK(nullptr).ok());
     EXPECT_FALSE(is_LOOK_mode());
     EXPECT_EQ(subroutine_depth(0), 0);
     const auto boxes = services().box_texts();

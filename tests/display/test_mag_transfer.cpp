@@ -44,7 +44,7 @@ class MagTransferTest : public DisplayTest {
 // A region added in one view is drawn at its points in a later one; a region reaching past the
 // data ends at the last point; the bands take the plot height and a text line, on paper too.
 TEST_F(MagTransferTest, BandsLieAtTheRegionsPointsOnScreenAndPaper) {
-    enter_MT(nullptr);
+    EXPECT_TRUE(enter_MT(nullptr).ok());
     EXPECT_STREQ(subroutine_title, "Mag Transfer");
     add(100, 299);
     add(900, 1500);  // the data were shortened after it was added

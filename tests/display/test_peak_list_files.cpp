@@ -71,7 +71,7 @@ TEST_F(PeakListFileTest, SpreadsheetRowsEndWithTheWholeFileName) {
     const std::string name = "/data/" + std::string(1500, 'n') + ".dat";
     std::snprintf(fileA_name, PATH_SIZE, "%s", name.c_str());
     answer(path("sheet.txt"));
-    export_peak_list_spreadsheet(nullptr);
+    EXPECT_TRUE(export_peak_list_spreadsheet(nullptr).ok());
     fileA_name[0] = '\0';
     const std::string text = kavo_test::read_file_bytes(path("sheet.txt"));
     std::vector<std::string> rows;

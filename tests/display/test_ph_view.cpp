@@ -23,7 +23,7 @@ class PHViewTest : public DisplayTest {
         set_mouse_direction(0);
     }
     void TearDown() override {
-        if (is_PH_active()) exit_PH(nullptr);
+        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
         DisplayTest::TearDown();
     }
     void paint() {
@@ -107,7 +107,7 @@ TEST_F(PHViewTest, FlatDataGiveAFlatTrace) {
         const auto& trace = lines[0].points;
         EXPECT_TRUE(std::all_of(trace.begin(), trace.end(),
                                 [&](const dc_point& p) { return p.y == trace.front().y; }));
-        exit_PH(nullptr);
+        EXPECT_TRUE(exit_PH(nullptr).ok());
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(PHViewTest, APivotLineNeedsTwoPoints) {
         ASSERT_GT(enter_PH(nullptr), 0);
         paint();
         EXPECT_EQ(pivot_lines().size(), c.line ? 1u : 0u);
-        exit_PH(nullptr);
+        EXPECT_TRUE(exit_PH(nullptr).ok());
     }
 }
 

@@ -180,7 +180,8 @@ TEST_F(PPMLineTest, TheDialogKeepsLimitsAndCancelPutsEverythingBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         script_dialog("PPMLine", c.script);
-        edit_PPM_line(nullptr);
+        const bool cancel = std::string(c.name).starts_with("Cancel");
+        EXPECT_EQ(edit_PPM_line(nullptr).end(), cancel ? ending::cancelled : ending::done);
         const PPM_line& l = get_PPM_lines()[0];
         EXPECT_EQ(l.pen_width, c.width);
         EXPECT_EQ(l.width_copy, c.width);
@@ -192,7 +193,7 @@ TEST_F(PPMLineTest, TheDialogKeepsLimitsAndCancelPutsEverythingBack) {
     script_dialog("PPMLine", {set_field(PPM_PEN_WIDTH, "5"), set_field(PPM_RED, "1"), click(PPM_GUI_COLOR)});
     answer_color(RGB(10, 20, 30));
     script_dialog("PPMLine", {click(DIALOG_ID_OK)});
-    edit_PPM_line(nullptr);
+    EXPECT_TRUE(edit_PPM_line(nullptr).ok());
     EXPECT_EQ(get_PPM_lines()[0].pen_width, 5);
     EXPECT_EQ(get_PPM_lines()[0].colour, RGB(10, 20, 30));
     EXPECT_EQ(dialogs().back().opened.text(PPM_BLUE), "30");

@@ -127,9 +127,9 @@ TEST_F(ProjectionTest, SwitchingComputesFreesAndClears) {
     EXPECT_EQ(is_projection_shown(EDGE_TOP), 1);
     draw_projections(view(), nullptr, dc, plot);
     EXPECT_TRUE(pen_path().empty());
-    toggle_projection_command(nullptr, EDGE_TOP);
+    EXPECT_TRUE(toggle_projection_command(nullptr, EDGE_TOP).ok());
     EXPECT_EQ(is_projection_shown(EDGE_TOP), 0);
-    toggle_projection_command(nullptr, EDGE_TOP);
+    EXPECT_TRUE(toggle_projection_command(nullptr, EDGE_TOP).ok());
     EXPECT_EQ(get_top_projection()->values.size(), 16u);
 }
 

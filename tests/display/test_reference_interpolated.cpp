@@ -44,7 +44,7 @@ TEST_F(ReferenceInterpolatedTest, CHPutsThePeakThatInterpolationFindsAtZeroHertz
         load(v);
         headerA.offset[0] = 250.0f;
         set_interpolate_peaks(c.interpolate);
-        ch_command(nullptr, "CH");
+        EXPECT_TRUE(ch_command(nullptr, "CH").ok());
         EXPECT_TRUE(std::isfinite(headerA.offset[0]));
         EXPECT_NEAR(point_to_hz(c.at, headerA.sweep_width[0], 101, headerA.offset[0]), 0.0f, 1e-3f);
     }

@@ -154,7 +154,7 @@ TEST_F(StackedPlotTest, EnteringWidensTheUnzoomedSlicesAndLeavingUndoesItOnce) {
     EXPECT_EQ(subroutine_depth(0), 1);
     EXPECT_EQ(services().exit_all_subroutines_calls, 0) << "other sub-routines stay on";
 
-    SP_command(nullptr, "SP");
+    EXPECT_TRUE(SP_command(nullptr, "SP").ok());
     EXPECT_EQ(subroutine_depth(0), 1) << "entering again changes nothing";
 
     leave_SP(nullptr);

@@ -22,7 +22,7 @@ using kavo_test::services;
 class RangeTest : public DisplayTest {
    protected:
     void TearDown() override {
-        if (is_PH_active()) exit_PH(nullptr);
+        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
         if (cvmxSlices) free_cvmx(cvmxSlices);
         cvmxSlices = nullptr;
         set_arrayed_level(LEVEL_NONE);
@@ -74,10 +74,10 @@ TEST_F(RangeTest, FixedScaleDrawsALargerSpectrumLarger) {
     show.vscale = 0.05f;
     const int normal = drawn_height();
     ASSERT_GT(normal, 10);
-    fs_command(nullptr, "FS");
+    EXPECT_TRUE(fs_command(nullptr, "FS").ok());
     load_peak(200, 50, 10.0f);
     EXPECT_NEAR(drawn_height(), 10 * normal, 10);
-    cs_command(nullptr, "CS");
+    EXPECT_TRUE(cs_command(nullptr, "CS").ok());
     EXPECT_EQ(drawn_height(), normal);
 }
 
@@ -93,7 +93,7 @@ TEST_F(RangeTest, MFScalesTheTallestShownPointToThePlotHeight) {
     show.zoom_x1 = 70;
     EXPECT_EQ(find_tallest_point(nullptr), 30);
     show.display_layout = LAYOUT_REAL;
-    mf_command(nullptr, "MF");
+    EXPECT_TRUE(mf_command(nullptr, "MF").ok());
     EXPECT_FLOAT_EQ(show.vscale, 1.0f);
     EXPECT_NEAR(drawn_height(), get_plot_height(draw_height), 1);
 }
@@ -102,7 +102,7 @@ TEST_F(RangeTest, MFOnNegativeDataTakesPointZeroAndKeepsTheScrollPosition) {
     load({-3.0f, -1.0f, -8.0f, -2.0f});
     show.vscale_scroll = 123;
     EXPECT_EQ(find_tallest_point(nullptr), 0);
-    mf_command(nullptr, "MF");
+    EXPECT_TRUE(mf_command(nullptr, "MF").ok());
     EXPECT_LT(show.vscale, 0.0f);
     EXPECT_EQ(show.vscale_scroll, 123);
 }
@@ -112,7 +112,7 @@ TEST_F(RangeTest, CHPutsTheTallestPointAtZeroHertzEightyPlotsHigh) {
     v[37] = 6.0f;
     load(v);
     headerA.offset[0] = 250.0f;
-    ch_command(nullptr, "CH");
+    EXPECT_TRUE(ch_command(nullptr, "CH").ok());
     EXPECT_NEAR(point_to_hz(37.0f, headerA.sweep_width[0], 101, headerA.offset[0]), 0.0f, 1e-3f);
     EXPECT_NEAR(show.vscale * 6.0f / (show.data_max - show.data_min), 80.0f, 1e-3f);
 }
@@ -166,7 +166,7 @@ TEST_F(RangeTest, TallestSliceOfArrayedRows) {
     slice_index = 2;
     show.cvNMRdata = cvmxSlices[slice_index];
     show.slices_max = 100.0f;
-    ss_command(nullptr, "SS");
+    EXPECT_TRUE(ss_command(nullptr, "SS").ok());
     EXPECT_EQ(show.slices_max, 7.0f);
     EXPECT_EQ(show.slices_max_slice, 1);
     EXPECT_EQ(show.slices_min, -3.0f);

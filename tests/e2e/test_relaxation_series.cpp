@@ -65,9 +65,9 @@ TEST_F(RelaxationSeries, InversionRecoveryGivesTheT1OfTheSetsOwnAnalysis) {
         EXPECT_LT(d.values[9], 0) << "the shortest delay leaves the signal inverted";
         EXPECT_GT(d.values[0], 0);
         d.fit_function = DR_T1_3IR;
-        enter_DR(hWndMain);
+        EXPECT_TRUE(enter_DR(hWndMain).ok());
         ASSERT_EQ(is_DR_active(), 1);
-        optimize_DR_fit(hWndMain);
+        EXPECT_TRUE(optimize_DR_fit(hWndMain).ok());
         std::cout << "[ measured ] T1 " << d.T << " s, A(inf) " << d.A_inf << ", W " << d.W << " (reference "
                   << c.T1 << " s)\n";
         EXPECT_NEAR(d.T, c.T1, 0.03 * c.T1);

@@ -77,7 +77,7 @@ TEST_F(AsciiImport, ExportFilesReadBack) {
 
     const std::string e1 = path("e1.txt");
     set_export_filename(e1.c_str());
-    export_ascii_full(nullptr);
+    EXPECT_TRUE(export_ascii_full(nullptr).ok());
     ASSERT_EQ(import("e1.txt", "ASC"), CODE_ASC) << message;
     EXPECT_EQ(output_points(), data);
     EXPECT_STREQ(translated.header.comment, "dried, 2 h");
@@ -94,13 +94,13 @@ TEST_F(AsciiImport, ExportFilesReadBack) {
 
     const std::string e3 = path("e3.txt");
     set_export_filename(e3.c_str());
-    export_ascii_reals(nullptr);
+    EXPECT_TRUE(export_ascii_reals(nullptr).ok());
     ASSERT_EQ(import("e3.txt", "ASC"), CODE_ASC) << message;
     EXPECT_EQ(output_points(), (points{{1, 0}, {2.5f, 0}, {-3, 0}, {0, 0}}));
 
     const std::string e5 = path("e5.txt");
     set_export_filename(e5.c_str());
-    export_ascii_ppm(nullptr);
+    EXPECT_TRUE(export_ascii_ppm(nullptr).ok());
     ASSERT_EQ(import("e5.txt", "ASC"), CODE_ASC) << message;
     const points ppm = output_points();
     ASSERT_EQ(ppm.size(), 4u);

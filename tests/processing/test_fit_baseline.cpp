@@ -175,7 +175,7 @@ TEST_F(FitBaseline, EnteringAndLeaving) {
         EXPECT_STREQ(subroutine_title, "Fit Baseline");
         EXPECT_EQ(services().menus, std::vector<int>{MODE_MENU_FB});
         if (apply) {
-            FB_least_squares(nullptr);
+            EXPECT_TRUE(FB_least_squares(nullptr).ok());
             apply_FB_polynomial(nullptr);
         }
         exit_FB(nullptr);
@@ -197,7 +197,7 @@ TEST_F(FitBaseline, LeastSquaresFlattensAQuadraticBaseline) {
     const long n = 1024;
     make_1D(spectrum(n, 200.0, -0.1, 1e-4));
     ASSERT_EQ(fb(), 1);
-    FB_least_squares(nullptr);
+    EXPECT_TRUE(FB_least_squares(nullptr).ok());
     std::vector<double> x, y, at;
     for (int j = 0; j < FB_segment_count; ++j) {
         if (!FB_segments[j].selected) continue;
@@ -229,7 +229,7 @@ TEST_F(FitBaseline, LeastSquaresTermsFollowTheSelection) {
     FB_coefficients[3] = 9.0f;
     unselect_all_FB_segments();
     for (int j : {2, 30, 60}) FB_segments[j].selected = 1;
-    FB_least_squares(nullptr);
+    EXPECT_TRUE(FB_least_squares(nullptr).ok());
     std::vector<double> x, y;
     for (int j : {2, 30, 60}) {
         x.push_back(FB_segments[j].first + 8.0);
@@ -243,7 +243,7 @@ TEST_F(FitBaseline, LeastSquaresTermsFollowTheSelection) {
 
     unselect_all_FB_segments();
     FB_segments[5].selected = 1;
-    FB_least_squares(nullptr);
+    EXPECT_TRUE(FB_least_squares(nullptr).ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Least Squares failure - Not enough points"});
     for (float c : FB_coefficients) EXPECT_EQ(c, 0.0f);
 }
@@ -343,7 +343,7 @@ TEST_F(FitBaseline, ZoomRegionJoinsOnlyWhenContinuous) {
         EXPECT_EQ(FB_work_is_copy, 1);
         EXPECT_EQ(FB_region_start, 500);
         EXPECT_EQ(FB_work_count, 1548);
-        FB_least_squares(nullptr);
+        EXPECT_TRUE(FB_least_squares(nullptr).ok());
         apply_FB_polynomial(nullptr);
         const float corrected_first = FB_work[0].real();
         exit_FB(nullptr);
@@ -392,7 +392,7 @@ TEST_F(FitBaseline, RunsUnattendedInsideALink) {
         make_1D(data);
         ASSERT_EQ(fb(), 1);
         if (method == 0) {
-            FB_least_squares(nullptr);
+            EXPECT_TRUE(FB_least_squares(nullptr).ok());
             apply_FB_polynomial(nullptr);
         } else if (method == 2) {
             fudge_FB_baseline(nullptr);

@@ -186,7 +186,7 @@ TEST_F(PhaseTest, CommandTableGivesTheSameBitsAsPhasingEachVector) {
     make(LEVEL_COMPLEX, 1000, 3);
     std::vector<fcomplex> single = original()[1];
     apply_phase({33.3, -71.0, 12.0}, 17, single.data(), long(single.size()));
-    phase_correct({33.3, -71.0, 12.0}, 17, 0);
+    EXPECT_TRUE(phase_correct({33.3, -71.0, 12.0}, 17, 0).ok());
     EXPECT_EQ(snapshot()[1], single);
     expect_phase(totals(), 0, 0, 0, 0.0);
 }

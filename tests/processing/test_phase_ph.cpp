@@ -45,7 +45,7 @@ TEST_F(PhaseMouseTest, EnteringMakesAPreviewOfAtMost4096EvenlyPickedPoints) {
         const fcomplex* work = get_phase_work();
         for (int j = 0; j < c.preview; ++j) ASSERT_EQ(work[j], original()[0][j * c.step]) << j;
         EXPECT_EQ(services().status[1], "PH Phasing");
-        exit_PH(nullptr);
+        EXPECT_TRUE(exit_PH(nullptr).ok());
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(PhaseMouseTest, ZoomLayoutPreviewsTheRegionKeptInsideTheVector) {
         EXPECT_EQ(enter_PH(nullptr), c.points);
         EXPECT_EQ(is_PH_active(), c.points > 0);
         for (int j = 0; j < c.points; ++j) ASSERT_EQ(get_phase_work()[j], original()[0][c.first + j]);
-        if (is_PH_active()) exit_PH(nullptr);
+        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(PhaseMouseTest, DraggingTurnsTheSelectedTermByTheScaledMotion) {
         EXPECT_NEAR(found.B, c.b, 1e-6);
         EXPECT_EQ(found.C, 0.0);
         PH_button_up();
-        exit_PH(nullptr);
+        EXPECT_TRUE(exit_PH(nullptr).ok());
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(PhaseMouseTest, OtherKeysAreTakenAsNoneOfItsOwnInsidePhOnly) {
     enter(64);
     for (const int key : {int('x'), int(' '), 5, 26})
         EXPECT_EQ(PH_key(nullptr, key), key_outcome::not_its_key()) << key;
-    exit_PH(nullptr);
+    EXPECT_TRUE(exit_PH(nullptr).ok());
     EXPECT_FALSE(PH_key(nullptr, 'x').taken()) << "outside PH the key is not taken";
 }
 
@@ -180,16 +180,41 @@ TEST_F(PhaseMouseTest, LeavingAllSubroutinesAppliesThePhaseOnce) {
     enter(512);
     drag(0, 0, 0, 4, 0);
     exit_all_subroutines(nullptr);
-    exit_PH(nullptr);  // a second way out finds PH already left
+    EXPECT_TRUE(exit_PH(nullptr).ok());  // a second way out finds PH already left
     EXPECT_LT(max_difference(snapshot()[0], turned(original()[0], {2, 0, 0}, 0)), 1e-5);
     EXPECT_FLOAT_EQ(headerA.phase_A[0], 2.0f);
 }
 
-TEST_F(PhaseMouseTest, NoDataMeansNoPh) {
+// PH starts only where the phase it finds can be applied when it is left: without data it fails,
+// at an arrayed level the phase correction does not serve it is refused (in a box); neither enters.
+TEST_F(PhaseMouseTest, PhStartsOnlyWhereItsPhaseCanBeApplied) {
     release();
     headerA.points[0] = 64;
-    EXPECT_EQ(run(ph_command, "PH"), 1);
+    EXPECT_EQ(run(ph_command, "PH"), 0);
     EXPECT_FALSE(is_PH_active());
+    EXPECT_EQ(services().status[0], "There is no data set to phase.");
+
+    make(LEVEL_4D, 64, 2, 2, 2);
+    EXPECT_EQ(run(ph_command, "PH"), 0);
+    EXPECT_FALSE(is_PH_active());
+    ASSERT_EQ(services().box_texts().size(), 1u);
+    EXPECT_EQ(services().box_texts()[0], "PH: Phase Correct is not supported with Arrayed mode level 4");
+}
+
+// The data set changed under PH (another level): leaving cannot apply the phase found. PH is left
+// all the same, the data and the header's totals stay as they are, and the reason is given.
+TEST_F(PhaseMouseTest, LeavingWhenThePhaseCannotBeAppliedSaysWhyAndKeepsTheTotals) {
+    enter(512);
+    drag(0, 0, 0, 4, 0);
+    set_arrayed_level(LEVEL_4D);
+    const outcome left = exit_PH(nullptr);
+    set_arrayed_level(LEVEL_NONE);
+    EXPECT_FALSE(left.ok());
+    EXPECT_EQ(left.reason(),
+              "The phase found was not applied: Phase Correct is not supported with Arrayed mode level 4");
+    EXPECT_FALSE(is_PH_active());
+    EXPECT_EQ(snapshot()[0], original()[0]);
+    EXPECT_FLOAT_EQ(headerA.phase_A[0], 0.0f);
 }
 
 TEST_F(PhaseMouseTest, TraceScalesRealPartsToTheRangeAndFlatDataDrawFlat) {

@@ -339,16 +339,16 @@ TEST_F(Reorder, ByteSwapTwiceRestoresOnItsLevelsAndRefusesTheOthers) {
     for (int level : {LEVEL_NONE, LEVEL_COMPLEX, LEVEL_3D}) {
         SCOPED_TRACE(level);
         make(level, 5, 3, 2);
-        byte_swap_command();
+        EXPECT_TRUE(byte_swap_command().ok());
         EXPECT_NE(rows(), original());
         EXPECT_EQ(rows()[0][0].real(), swap_float(std::bit_cast<uint32_t>(original()[0][0].real())));
-        byte_swap_command();
+        EXPECT_TRUE(byte_swap_command().ok());
         EXPECT_EQ(rows(), original());
     }
     for (int level : {LEVEL_PAIRWISE, LEVEL_4D}) {
         SCOPED_TRACE(level);
         make(level, 5, 2, 2, 2);
-        byte_swap_command();
+        EXPECT_TRUE(byte_swap_command().ok());
         EXPECT_EQ(rows(), original());
         EXPECT_EQ(services().box_texts(),
                   std::vector<std::string>{"Byte Swap not supported in Arrayed Mode level " +
@@ -358,7 +358,7 @@ TEST_F(Reorder, ByteSwapTwiceRestoresOnItsLevelsAndRefusesTheOthers) {
 
 TEST_F(Reorder, HalvesExchangeOfIntegerValues) {
     make_1D({fcomplex(1, -1), fcomplex(65536, 0), fcomplex(-65535, 32767.9f), fcomplex(3e9f, -3e9f)});
-    vax_swap_command();
+    EXPECT_TRUE(vax_swap_command().ok());
     EXPECT_EQ(current(), (row_values{fcomplex(65536, -1), fcomplex(1, 0),
                                      fcomplex(float(int32_t(0x0001FFFF)), float(int32_t(0x7FFF0000))),
                                      // held at INT32_MAX and INT32_MIN before the exchange
@@ -367,15 +367,15 @@ TEST_F(Reorder, HalvesExchangeOfIntegerValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     make_1D({fcomplex(1, -1), fcomplex(nan, 1e30f)});
     services().reset();
-    vax_swap_command();
+    EXPECT_TRUE(vax_swap_command().ok());
     EXPECT_EQ(std::memcmp(current().data(), original()[0].data(), 2 * sizeof(fcomplex)), 0);
     ASSERT_EQ(services().box_texts().size(), 1u);
     EXPECT_EQ(services().box_texts()[0].rfind("BV would change 1 points between finite numbers and NaN", 0),
               0u)
         << services().box_texts()[0];
     make_1D({fcomplex(1, -1), fcomplex(-65535, 65535), fcomplex(12345, 54321)});
-    vax_swap_command();
-    vax_swap_command();
+    EXPECT_TRUE(vax_swap_command().ok());
+    EXPECT_TRUE(vax_swap_command().ok());
     EXPECT_EQ(current(), original()[0]);
 }
 

@@ -269,7 +269,7 @@ TEST_F(WindowTest, WeightTableGivesTheSameBitsAsTheSingleVectorWindow) {
             make(LEVEL_NONE, 1000);
             std::vector<fcomplex> single = original()[0];
             em_window(single.data(), long(single.size()), centre, 7.5f, 1e-3, gaussian);
-            do_em_1D(centre, 7.5f, gaussian);
+            EXPECT_TRUE(do_em_1D(centre, 7.5f, gaussian).ok());
             EXPECT_EQ(snapshot()[0], single);
         }
     }

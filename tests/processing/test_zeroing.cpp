@@ -136,14 +136,14 @@ TEST_F(Zeroing, DiagonalBandOfSquareDataHoldsEachEndWithinTheSlice) {
 TEST_F(Zeroing, DiagonalFollowsTheSliceToPointRatioOnEveryLevelItServes) {
     // 8 points, 4 slices: slice i meets the diagonal at point 2i.
     make(LEVEL_COMPLEX, 8, 4);
-    zero_diagonal(1, 1);
+    EXPECT_TRUE(zero_diagonal(1, 1).ok());
     data_rows want = original();
     for (long i = 0; i < 4; ++i) want = zeroed(std::move(want), std::max(0L, 2 * i - 1), 2 * i + 1, i, i);
     EXPECT_EQ(rows(), want);
 
     // Level 3: the same band in every plane.
     make(LEVEL_3D, 8, 4, 2);
-    zero_diagonal(1, 1);
+    EXPECT_TRUE(zero_diagonal(1, 1).ok());
     want = original();
     for (long p = 0; p < 2; ++p)
         for (long i = 0; i < 4; ++i)
@@ -154,7 +154,7 @@ TEST_F(Zeroing, DiagonalFollowsTheSliceToPointRatioOnEveryLevelItServes) {
     make(LEVEL_NONE, 8);
     headerA.points[1] = 4;
     slice_index = 3;
-    zero_diagonal(0, 0);
+    EXPECT_TRUE(zero_diagonal(0, 0).ok());
     EXPECT_EQ(rows(), zeroed(original(), 6, 6, 0, 0));
 }
 

@@ -165,7 +165,7 @@ TEST_F(InsertsTyped, InsertsTravelWithTheType3File) {
     show.display_layout = 3;
     show.zoom_x0 = 17;
     show.zoom_x1 = 4000;  // beyond the data: kept as it was
-    add_zoom_insert(hWndMain);
+    EXPECT_TRUE(add_zoom_insert(hWndMain).ok());
     insert_record* r = current_insert();
     std::snprintf(r->screen.face_name, sizeof r->screen.face_name, "Times New Roman");
     r->printer_fudge = 0.75f;

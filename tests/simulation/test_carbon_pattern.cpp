@@ -38,7 +38,7 @@ class CarbonPattern : public kavo_test::TempDirTest {
     // The code of atom `atom` and the result.
     static std::string code(const Molecule& m, int atom, int* result = nullptr) {
         char text[CARBON_PATTERN_SIZE] = "unchanged";
-        const int r = JJC_pattern(nullptr, m, atom, text);
+        const int r = JJC_pattern(m, atom, text);
         if (result) *result = r;
         return r == 1 ? text : "";
     }
@@ -118,7 +118,7 @@ TEST_F(CarbonPattern, AtomsThatAreNoCarbonGiveNoCode) {
     for (int atom : {2, 0, 4}) {
         SCOPED_TRACE(atom);
         char text[CARBON_PATTERN_SIZE] = "unchanged";
-        EXPECT_EQ(JJC_pattern(nullptr, m, atom, text), 2);
+        EXPECT_EQ(JJC_pattern(m, atom, text), 2);
         EXPECT_STREQ(text, "unchanged");
     }
     EXPECT_EQ(code(m, 3), "1-O") << "the symbol in any case";
@@ -144,7 +144,7 @@ TEST_F(CarbonPattern, WithoutATextTheSearchRuns) {
     };
     for (const auto& [name, text] : tables) write_file_bytes(path(std::string("data/") + name), text);
     const Molecule& m = read({{"C", 0, 0}, {"C", 1.3f, 0.7f}, {"O", 2.6f, 0}}, {{1, 2, 1}, {2, 3, 2}});
-    EXPECT_EQ(JJC_pattern(nullptr, m, 2, nullptr), 1);
+    EXPECT_TRUE(JJC_pattern_search(nullptr, m, 2).ok());
     ASSERT_EQ(hit_list.size(), 1u);
     EXPECT_EQ(hit_list[0].query, "9-OA");
     EXPECT_EQ(hit_list[0].reference, "7");
@@ -246,7 +246,7 @@ TEST_F(CarbonPattern, CodesOfDrawnMoleculesFindTheShippedRows) {
         const Molecule& m = read(c.atoms, c.bonds);
         SCOPED_TRACE(code(m, c.atom));
         free_hit_list();
-        EXPECT_EQ(JJC_pattern(nullptr, m, c.atom, nullptr), 1);
+        EXPECT_TRUE(JJC_pattern_search(nullptr, m, c.atom).ok());
         bool found = false;
         for (const shift_hit& hit : hit_list)
             found = found || (hit.reference == c.reference && std::fabs(hit.shift - c.shift) < 0.01f);

@@ -48,7 +48,7 @@ class ShiftReport : public kavo_test::TempDirTest {
         std::snprintf(text, sizeof text, "%s", line.c_str());
         set_command_tokens(text);
         const std::string word = next_command_token(" \r\n");
-        JJ_command(nullptr, word == "JJH" ? "1H" : "13C");
+        EXPECT_TRUE(JJ_command(nullptr, word == "JJH" ? "1H" : "13C").ok());
     }
     std::string report() const { return kavo_test::read_file_bytes(path("data/!hits.htm")); }
     // The lines of the listing (between "<pre>\r\n" and "</pre>"), each ended by its CR.

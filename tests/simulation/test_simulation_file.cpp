@@ -254,7 +254,7 @@ TEST_F(SimulationFile, DialogsChooseTheFiles) {
     reviewed_spins = 0;
     set_simulation_review([](HWND) {
         reviewed_spins = get_spin_system()->spins;
-        return 0;
+        return outcome::cancelled("kept as read");
     });
     // Cancel reads nothing, and is the user's choice rather than a failure.
     services().file_dialog_answers.push_back({"", 0});

@@ -293,7 +293,7 @@ TEST_F(VirtualSample, SampleIsRebuiltOnlyWhenSomethingChanged) {
     vspec_sample_for(512);
     EXPECT_TRUE(vspec_reload_pending());
     headerA.points[0] = 512;
-    build_vspec_sample(headerA, 0.0f);
+    EXPECT_TRUE(build_vspec_sample(headerA, 0.0f).ok());
 
     const std::string chosen = path("Sample.FS");
     set_vspec_file_path(chosen.c_str());
