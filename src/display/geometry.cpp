@@ -351,6 +351,11 @@ int draw_clipboard_text(const view_context& view, HWND, DC& dc, int width, int h
 // ---- Commands --------------------------------------------------------------------------------------------
 
 outcome dc_command(HWND window, const char*) {
+    // Its keys act on the 1D display alone: over the 2D display the mode would only hold the next
+    // line's keys.
+    if (is_2D_display())
+        return refuse_reply("%s",
+                            "  DC: the DC offset is set on the 1D display only (1D leaves the 2D display).");
     enter_dc_scroll(window);
     return outcome::done();
 }

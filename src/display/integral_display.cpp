@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/units.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/dialog_fields.h"
 #include "display/fonts.h"
@@ -167,6 +168,11 @@ void enter_ID(HWND window) {
 }
 
 outcome ID_command(HWND window) {
+    // Its keys and its mouse act on the 1D display alone: over the 2D display the mode would only
+    // hold the next line's keys.
+    if (is_2D_display())
+        return refuse_reply("%s",
+                            "  ID: integrals are made on the 1D display only (1D leaves the 2D display).");
     exit_all_subroutines(window);
     enter_ID(window);
     return outcome::done();

@@ -206,6 +206,10 @@ outcome PPM_lines_command(HWND window, const char*) {
     if (next_command_token(ARG_SEPARATORS)) {
         return refuse_reply("%s", "  Usage: PPMLines or LL");
     }
+    // Its keys and its mouse act on the 2D display alone: elsewhere the mode would only hold the
+    // next line's keys.
+    if (!is_2D_display())
+        return refuse_reply("%s", "  LL: PPM lines are edited on the 2D display (IP or CP) only.");
     enter_PPM_lines(window);
     redraw_after_command(window);
     return outcome::done();

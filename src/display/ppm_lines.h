@@ -28,7 +28,8 @@ const std::vector<PPM_line>& get_PPM_lines();
 int get_current_PPM_line();
 int has_PPM_lines();
 
-// LL (ppmlines): with any argument the usage reply (2); else the sub-routine and a redraw (1).
+// LL (ppmlines): the sub-routine and a redraw. Refused with a reply for any further word (the usage)
+// and outside the 2D display, where its keys and mouse would not act.
 outcome PPM_lines_command(HWND window, const char* word);
 int is_PPM_line_mode();
 void enter_PPM_lines(HWND window);

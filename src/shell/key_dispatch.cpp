@@ -230,6 +230,22 @@ outcome run_typed_line(HWND window) {
     return unanswered.ok() ? given : unanswered;
 }
 
+// Enter given to the active sub-routine, which leaves it. A line typed over the mode is not run by
+// that Enter, and it does not wait on the command line for the next one: it goes, and the key ends
+// refused with the line in its reason (which stops a macro whose line went astray), unless the
+// mode's own ending says more.
+key_outcome leave_subroutine(HWND window) {
+    const std::string typed = first_key_latch != 0 ? typed_command() : std::string();
+    const key_outcome k = subroutine_enter(window);
+    if (!k.taken() || typed.find_first_not_of(' ') == std::string::npos) return k;
+    set_command_line(">");
+    first_key_latch = 0;
+    draw_command_line(window);
+    if (!k.result().ok()) return k;
+    return outcome::refused(
+        "Enter left the sub-routine: the line \"" + typed + "\" typed over it was not run.", told_by::status);
+}
+
 // Two-letter mode: the line runs as soon as its second character is typed.
 void run_at_second_letter(HWND window) {
     std::string command = typed_command();
@@ -306,7 +322,7 @@ void do_enter(HWND window, int key) {
     // active sub-routine sees that key, not this Enter.
     const char* line = get_command_line();
     const bool control_form = line[0] && line[1] == '^' && line[2] != '\0';
-    if (!control_form && subroutine_taken(window, subroutine_enter)) return;
+    if (!control_form && subroutine_taken(window, leave_subroutine)) return;
     if (get_two_letter_mode() == 1) {
         // A line of one letter (or none) cannot be a command here.
         if (first_key_latch != 0) message_beep(0);

@@ -1,11 +1,14 @@
 // The key road through the program started headless: two-letter mode and Enter, failures and the
 // " ?" mark, the line's limits, Backspace and "^" lines, control keys, sub-routines, the command
 // log and the command box.
+#include <vector>
+
 #include "data/cmdlog.h"
 #include "data/undo.h"
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/notes.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "platform/clipboard.h"
@@ -300,6 +303,25 @@ TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
     EXPECT_EQ(line(), ">");
     EXPECT_EQ(previous(), "");
     EXPECT_EQ(beep_count(), 1u);
+}
+
+// A user types over the notes, whose unknown keys go on to the command line; the Enter that
+// leaves the notes does not run that line, and it leaves nothing of it for the next Enter: the
+// status says what was not run.
+TEST_F(KeysTest, EnterThatLeavesASubroutineLeavesNoLineBehind) {
+    set_two_letter_mode(0);
+    make_fid(64);
+    enter_notes(hWndMain);
+    ASSERT_TRUE(is_note_mode());
+    type("EM 3");
+    EXPECT_EQ(line(), ">EM 3");
+    const std::vector<fcomplex> before(show.cvNMRdata, show.cvNMRdata + 64);
+    type("\r");
+    EXPECT_FALSE(is_note_mode());
+    EXPECT_EQ(line(), ">");
+    EXPECT_EQ(status(), "Enter left the sub-routine: the line \"EM 3\" typed over it was not run.");
+    type("\r");
+    EXPECT_EQ(std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + 64), before) << "EM never ran";
 }
 
 TEST_F(KeysTest, EnterAsksForARedraw) {

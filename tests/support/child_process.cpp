@@ -46,7 +46,7 @@ void child_watchdog(unsigned seconds) {
     ::alarm(seconds);
 }
 
-int run_child(const child_run& run, child_environment& environment) {
+pid_t start_child(const child_run& run, child_environment& environment) {
     std::vector<std::string> arguments = run.arguments;
     if (arguments.empty()) arguments.push_back(run.program);
     std::vector<char*> argv;
@@ -69,6 +69,11 @@ int run_child(const child_run& run, child_environment& environment) {
     }
     if (out >= 0) ::close(out);
     if (err >= 0) ::close(err);
+    return child;
+}
+
+int run_child(const child_run& run, child_environment& environment) {
+    const pid_t child = start_child(run, environment);
     return child < 0 ? -1 : wait_child(child);
 }
 

@@ -47,6 +47,8 @@ struct child_run {
     unsigned watchdog_seconds = 120;
 };
 int run_child(const child_run& run, child_environment& environment);
+// The same child started and left running: its process id, or -1 when it could not be started.
+pid_t start_child(const child_run& run, child_environment& environment);
 
 // Waits for the child `pid`: its exit status, or 128 + the signal that ended it, or -1.
 int wait_child(pid_t pid);
