@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "processing/phase.h"
+#include "support/must.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct phase_data {
 
 void BM_PhaseCorrect4096x1024(benchmark::State& state) {
     phase_data data(4096, 1024);
-    for (auto _ : state) phase_correct({12.0, -30.0, 5.0}, 0, 0);
+    for (auto _ : state) must(phase_correct({12.0, -30.0, 5.0}, 0, 0));
     benchmark::DoNotOptimize(cvmxSlices[1023][4095]);
 }
 BENCHMARK(BM_PhaseCorrect4096x1024)->Unit(benchmark::kMillisecond);
@@ -44,7 +45,7 @@ void BM_PhasePreviewMove16384(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(get_phase_work()[4095]);
     PH_button_up();
-    exit_PH(nullptr);
+    must(exit_PH(nullptr));
 }
 BENCHMARK(BM_PhasePreviewMove16384)->Unit(benchmark::kMicrosecond);
 

@@ -83,7 +83,7 @@ void BM_PrintSlice1MA4At600Dpi(benchmark::State& state) {
     headless::start_application();
     kavo_bench::spectrum s(POINTS);
     print_session session;
-    for (auto _ : state) do_print(session.window);
+    for (auto _ : state) must(do_print(session.window));
 }
 BENCHMARK(BM_PrintSlice1MA4At600Dpi)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +98,7 @@ void BM_PrintContourPage1024x1024(benchmark::State& state) {
     set_contour_sign(0);
     {
         print_session session;
-        for (auto _ : state) do_print(session.window);
+        for (auto _ : state) must(do_print(session.window));
         std::error_code error;
         const auto bytes = std::filesystem::file_size(pdf_path(), error);
         if (!error) state.counters["pdf_bytes"] = static_cast<double>(bytes);
@@ -147,7 +147,7 @@ void BM_PrintWidePlane4096x40(benchmark::State& state) {
     set_2D_contour_mode(static_cast<int>(state.range(0)));
     {
         print_session session;
-        for (auto _ : state) do_print(session.window);
+        for (auto _ : state) must(do_print(session.window));
     }
     state.counters["peak_MB"] = peak_resident_mb();
     unload_wide_plane();

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "processing/window.h"
 #include "support/data_sets.h"
+#include "support/must.h"
 
 namespace {
 
@@ -26,21 +27,21 @@ constexpr float SMALL_LB = 1e-3f;
 
 void BM_ExponentialWindow4096x1024(benchmark::State& state) {
     window_data data;
-    for (auto _ : state) do_em_1D(0, SMALL_LB, 0);
+    for (auto _ : state) must(do_em_1D(0, SMALL_LB, 0));
     benchmark::DoNotOptimize(cvmxSlices[1023][4095]);
 }
 BENCHMARK(BM_ExponentialWindow4096x1024)->Unit(benchmark::kMillisecond);
 
 void BM_GaussianWindow4096x1024(benchmark::State& state) {
     window_data data;
-    for (auto _ : state) do_em_1D(0, SMALL_LB, 1);
+    for (auto _ : state) must(do_em_1D(0, SMALL_LB, 1));
     benchmark::DoNotOptimize(cvmxSlices[1023][4095]);
 }
 BENCHMARK(BM_GaussianWindow4096x1024)->Unit(benchmark::kMillisecond);
 
 void BM_ExponentialWindowDimension2(benchmark::State& state) {
     window_data data;
-    for (auto _ : state) do_em_2D(0, SMALL_LB, 0);
+    for (auto _ : state) must(do_em_2D(0, SMALL_LB, 0));
     benchmark::DoNotOptimize(cvmxSlices[1023][4095]);
 }
 BENCHMARK(BM_ExponentialWindowDimension2)->Unit(benchmark::kMillisecond);

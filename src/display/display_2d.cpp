@@ -26,7 +26,6 @@
 #include "display/mapping.h"
 #include "display/peak_labels.h"
 #include "display/pens.h"
-#include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/text_metrics.h"
@@ -304,8 +303,6 @@ outcome enter_2D_display(HWND window) {
 }
 
 void leave_2D_display(HWND window) {
-    // PPM lines are edited on the 2D display only: they end with it.
-    if (is_PPM_line_mode()) leave_PPM_lines(window);
     set_2D_display(0);
     set_2D_contour_mode(0);
     show_base_title();

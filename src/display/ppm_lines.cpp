@@ -216,6 +216,9 @@ outcome PPM_lines_command(HWND window, const char*) {
 }
 
 int is_PPM_line_mode() {
+    // The lines are edited on the 2D display only: the mode ends with it (whose leaving puts the
+    // title and the menu back).
+    if (line_mode && !is_2D_display()) line_mode = 0;
     return line_mode;
 }
 

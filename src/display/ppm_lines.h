@@ -31,7 +31,7 @@ int has_PPM_lines();
 // LL (ppmlines): the sub-routine and a redraw. Refused with a reply for any further word (the usage)
 // and outside the 2D display, where its keys and mouse would not act.
 outcome PPM_lines_command(HWND window, const char* word);
-int is_PPM_line_mode();
+int is_PPM_line_mode();  // the mode ends when the 2D display is left
 void enter_PPM_lines(HWND window);
 void leave_PPM_lines(HWND window);
 

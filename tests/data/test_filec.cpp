@@ -227,7 +227,9 @@ TEST_F(FileC, OpeningRefusals) {
         if (c.message) {
             EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
         }
-        if (fileC_open) EXPECT_TRUE(close_fileC(nullptr, -1).ok());
+        if (fileC_open) {
+            EXPECT_TRUE(close_fileC(nullptr, -1).ok());
+        }
         set_no_overwrite(0);
     }
     EXPECT_EQ(read_file_bytes(path("exists.dat")), "x");

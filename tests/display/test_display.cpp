@@ -37,7 +37,9 @@ class PaintTest : public DisplayTest {
         find_data_min_max();
     }
     void TearDown() override {
-        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
+        if (is_PH_active()) {
+            EXPECT_TRUE(exit_PH(nullptr).ok());
+        }
         leave_dc_scroll(nullptr);
         set_printing(0);
         ZO_active = PE_active = 0;
@@ -83,7 +85,9 @@ TEST_F(PaintTest, TheFirstActiveViewIsDrawnThenTheOverlays) {
     for (const view_case& c : cases) {
         SCOPED_TRACE(c.name);
         PE_active = 0;
-        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
+        if (is_PH_active()) {
+            EXPECT_TRUE(exit_PH(nullptr).ok());
+        }
         display_2D_on = 0;
         window_view_on = 0;
         c.on();

@@ -23,7 +23,9 @@ class PHViewTest : public DisplayTest {
         set_mouse_direction(0);
     }
     void TearDown() override {
-        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
+        if (is_PH_active()) {
+            EXPECT_TRUE(exit_PH(nullptr).ok());
+        }
         DisplayTest::TearDown();
     }
     void paint() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/command_args.h"
 #include "display/ppm_lines.h"
 #include "display/readout.h"
 #include "display_2d_fixture.h"
@@ -42,6 +43,28 @@ class PPMLineTest : public Display2DTest {
         return out;
     }
 };
+
+// The lines are edited on the 2D display: LL is refused elsewhere, where its keys would not act and
+// the mode would hold the next line's keys; and the mode ends with the 2D display, not to come
+// back with it.
+TEST_F(PPMLineTest, TheModeLivesOnThe2DDisplayOnly) {
+    set_2D_display(0);
+    char no_words[] = "";
+    set_command_tokens(no_words);
+    const outcome off = PPM_lines_command(nullptr, "LL");
+    EXPECT_EQ(off.end(), ending::refused);
+    EXPECT_EQ(off.reason(), "LL: PPM lines are edited on the 2D display (IP or CP) only.");
+    EXPECT_FALSE(is_PPM_line_mode());
+
+    set_2D_display(1);
+    set_command_tokens(no_words);
+    ASSERT_TRUE(PPM_lines_command(nullptr, "LL").ok());
+    EXPECT_TRUE(is_PPM_line_mode());
+    set_2D_display(0);
+    EXPECT_FALSE(is_PPM_line_mode());
+    set_2D_display(1);
+    EXPECT_FALSE(is_PPM_line_mode());
+}
 
 TEST_F(PPMLineTest, DeletingMovesTheCurrentLineToANeighbour) {
     struct {

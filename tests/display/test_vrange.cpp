@@ -22,7 +22,9 @@ using kavo_test::services;
 class RangeTest : public DisplayTest {
    protected:
     void TearDown() override {
-        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
+        if (is_PH_active()) {
+            EXPECT_TRUE(exit_PH(nullptr).ok());
+        }
         if (cvmxSlices) free_cvmx(cvmxSlices);
         cvmxSlices = nullptr;
         set_arrayed_level(LEVEL_NONE);

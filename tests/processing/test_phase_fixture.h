@@ -45,11 +45,15 @@ class PhaseFixture : public DataSetTest {
         set_mouse_position(0, 0);
         // Leaving every sub-routine leaves PH, as the shell's routine does.
         services().on_exit_all_subroutines = [] {
-            if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
+            if (is_PH_active()) {
+                EXPECT_TRUE(exit_PH(nullptr).ok());
+            }
         };
     }
     void TearDown() override {
-        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
+        if (is_PH_active()) {
+            EXPECT_TRUE(exit_PH(nullptr).ok());
+        }
         DataSetTest::TearDown();
     }
 };

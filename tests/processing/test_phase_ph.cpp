@@ -64,7 +64,9 @@ TEST_F(PhaseMouseTest, ZoomLayoutPreviewsTheRegionKeptInsideTheVector) {
         EXPECT_EQ(enter_PH(nullptr), c.points);
         EXPECT_EQ(is_PH_active(), c.points > 0);
         for (int j = 0; j < c.points; ++j) ASSERT_EQ(get_phase_work()[j], original()[0][c.first + j]);
-        if (is_PH_active()) EXPECT_TRUE(exit_PH(nullptr).ok());
+        if (is_PH_active()) {
+            EXPECT_TRUE(exit_PH(nullptr).ok());
+        }
     }
 }
 
