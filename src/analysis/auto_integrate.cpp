@@ -13,6 +13,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/noise.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/subroutine_state.h"
@@ -33,12 +34,6 @@ int table_count = 0;
 // Shift in ppm of a data point, as the integral list gives it.
 float point_ppm(int point) {
     return peak_ppm(peak_point_hz(point, 0), 1);
-}
-
-outcome reply(const char* text) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text);
-    to_command_line(message_buffer);
-    return outcome::replied();
 }
 
 // A closed run of segments first..last becomes an integral widened by two segments each side, as

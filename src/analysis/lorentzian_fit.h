@@ -13,8 +13,9 @@
 // The fit of n values: centre c and width w in points, amplitude A. 1 when it cannot be made (n
 // below 3, or a result that is not a finite number with a positive width); 0 after a fit.
 int lfit(const double* y, int n, double* c, double* A, double* w, double* scale);
-// The command: 1 when the fit was made (lfit_result set), else 0 after "LFIT routine returned an
-// error". A fit of scaled data warns "lfit routine overflow".
+// The command: done when the fit was made (lfit_result set); refused without data, failed for too
+// few points or after "LFIT routine returned an error". A fit of scaled data warns "lfit routine
+// overflow".
 outcome do_lfit(HWND window, const char* word);
 
 void reset_lfit_state();

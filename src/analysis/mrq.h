@@ -32,6 +32,6 @@ void reset_mrq_state();
 
 void sum_of_gaussians(double x, const double* a, double* y, double* dyda, int ma);
 
-// The typed command: 1 when it ran; 0 when there is no slice of at least 501 points or mrq.txt
-// cannot be written.
+// The typed command: done when it ran; refused when there is no slice of at least 501 points,
+// failed when mrq.txt cannot be written.
 outcome do_mrq(HWND window, const char* word);

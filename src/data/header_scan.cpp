@@ -16,6 +16,7 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/replacing_file.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "platform/system.h"
@@ -174,11 +175,6 @@ const char* rest_of_line() {
     const char* rest = next_command_token("\r\n");
     while (rest && *rest == ' ') ++rest;
     return rest && *rest ? rest : nullptr;
-}
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
 }
 
 }  // namespace

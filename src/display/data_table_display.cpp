@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/text_util.h"
@@ -37,11 +38,6 @@ namespace {
 int cell_highlighted = 0;
 
 constexpr int CELL_TEXT = 79;  // characters the editor takes
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
-}
 
 std::unique_ptr<DC> window_dc(HWND window) {
     std::unique_ptr<DC> dc = window ? get_window_dc(window) : nullptr;

@@ -439,8 +439,7 @@ const quick_display_column* get_quick_display() {
     return quick_buffer;
 }
 
-// ---- Show points and the QD / SD commands
-// ---------------------------------------------------------------------
+// ---- Show points ----------------------------------------------------------------------------------
 
 void set_show_points(int flag) {
     show_points = flag;
@@ -449,14 +448,3 @@ int get_show_points() {
     return show_points;
 }
 
-int qd_command(HWND window, const char*) {
-    quick_display = 1;
-    redraw_after_command(window);
-    return 1;
-}
-
-int sd_command(HWND window, const char*) {
-    quick_display = 0;
-    redraw_after_command(window);
-    return 1;
-}

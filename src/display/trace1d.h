@@ -61,6 +61,3 @@ void set_quick_display_column_limit(int columns);
 void set_show_points(int flag);
 int get_show_points();
 
-// Commands QD and SD.
-int qd_command(HWND window, const char* word);
-int sd_command(HWND window, const char* word);

@@ -16,6 +16,7 @@
 #include "data/dataset.h"
 #include "data/open_file.h"
 #include "data/replacing_file.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "data/slice.h"
@@ -130,9 +131,9 @@ namespace {
 constexpr const char* SEPARATORS = " \r\n";
 
 outcome reply(HWND window, const char* text) {
-    to_command_line(text);
+    const outcome said = ::reply(text);
     redraw_after_command(window);
-    return outcome::replied();
+    return said;
 }
 
 int word_type_of(const char* word) {

@@ -16,6 +16,7 @@
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "data/numbers.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/wait_cursor.h"
 #include "processing/baseline.h"
@@ -495,11 +496,6 @@ int AP_flip_180(const dcomplex* v, long L) {
 
 bool is_one_of(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
     return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0) || (c && strcasecmp(word, c) == 0);
-}
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
 }
 
 outcome missing_value(const char* name) {

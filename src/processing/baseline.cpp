@@ -10,6 +10,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "processing/data_walk.h"
@@ -65,11 +66,6 @@ outcome keyword_value(const char* command, const char* missing, long* value) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) return refuse_reply("%s", missing);
     return integer_word(command, word, LONG_MIN, LONG_MAX, value);
-}
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "processing/data_walk.h"
@@ -35,11 +36,6 @@ constexpr const char* RD_USAGE = "   Usage:  RD [1D / 2D / 3D / 4D]";
 constexpr const char* RD_1D_USAGE = "   Usage:  RD 1D [Amount] < Right or Left>";
 constexpr const char* RD_FULL_USAGE = "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>";
 constexpr const char* TJ_USAGE = "Usage: TJ or JeolFT  [Percent]";
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
-}
 
 // What a rotation along one of dimensions 2 to 4 says when it cannot work.
 struct line_rotation {

@@ -10,6 +10,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/subroutine_state.h"
@@ -39,11 +40,6 @@ void free_segments() {
     free_mem(FB_segments);
     FB_segments = nullptr;
     FB_segment_count = 0;
-}
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
 }
 
 enum FB_sub_word_code { FB_CONTINUOUS };

@@ -6,6 +6,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/wait_cursor.h"
@@ -79,11 +80,6 @@ outcome ft_by_acquisition_mode(HWND window) {
     if (!done) return done;
     redraw_after_command(window);
     return outcome::done();
-}
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
 }
 
 // FT complex [1D..4D]: without a dimension the delay is removed first.

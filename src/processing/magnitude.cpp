@@ -8,6 +8,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "platform/fft.h"
 #include "processing/data_walk.h"
@@ -152,11 +153,6 @@ outcome magnitude_in(int d, int take_root) {
         default:
             return calc_magnitude_4D(take_root);
     }
-}
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
 }
 
 // The word after MC or M2: "?" the usage, 1D .. 4D the worker of that dimension (no redraw),

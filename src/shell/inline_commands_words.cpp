@@ -10,6 +10,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
+#include "data/reply.h"
 #include "data/services.h"
 #include "shell/inline_commands_internal.h"
 #include "shell/key_dispatch.h"
@@ -43,8 +44,7 @@ outcome reply(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
     va_end(args);
-    to_command_line(message_buffer);
-    return outcome::replied();
+    return ::reply(static_cast<const char*>(message_buffer));
 }
 
 outcome replace_line(const char* format, double value) {

@@ -7,6 +7,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/reply.h"
 #include "data/services.h"
 
 char last_query_value[QUERY_VALUE_SIZE] = {};
@@ -18,11 +19,6 @@ constexpr const char* NUCLEUS_SEPARATORS = " []\r\n";
 
 void remember(const char* value) {
     std::snprintf(last_query_value, sizeof last_query_value, "%s", value);
-}
-
-outcome reply(const char* text) {
-    to_command_line(text);
-    return outcome::replied();
 }
 
 // The dimension a word names, read whole ("1e308" and "2x" name none); 0 when it names none.

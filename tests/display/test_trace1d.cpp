@@ -254,12 +254,4 @@ TEST_F(TraceTest, IntegralScaleFollowsTheSumOfTheRealParts) {
     show.integral_offset = 0;
 }
 
-TEST_F(TraceTest, QuickDisplayCommandsSwitchTheFlag) {
-    sd_command(nullptr, "SD");
-    EXPECT_EQ(quick_display, 0);
-    qd_command(nullptr, "QD");
-    EXPECT_EQ(quick_display, 1);
-    EXPECT_EQ(services().redraws, 2);
-}
-
 }  // namespace
