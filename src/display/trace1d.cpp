@@ -447,4 +447,3 @@ void set_show_points(int flag) {
 int get_show_points() {
     return show_points;
 }
-

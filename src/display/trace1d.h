@@ -60,4 +60,3 @@ void set_quick_display_column_limit(int columns);
 // Show points: the real trace as small squares (Ctrl+D toggles it).
 void set_show_points(int flag);
 int get_show_points();
-
