@@ -243,7 +243,7 @@ TEST_F(FitBaseline, LeastSquaresTermsFollowTheSelection) {
 
     unselect_all_FB_segments();
     FB_segments[5].selected = 1;
-    EXPECT_TRUE(FB_least_squares(nullptr).ok());
+    EXPECT_EQ(FB_least_squares(nullptr).end(), ending::failed);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Least Squares failure - Not enough points"});
     for (float c : FB_coefficients) EXPECT_EQ(c, 0.0f);
 }

@@ -102,7 +102,7 @@ TEST_F(PhaseMouseTest, WithoutAButtonOrAfterQTheMouseTurnsNothing) {
     PH_mouse_move(nullptr, 300, 10, 0);
     update_PH_preview();
     PH_button_down(0, 0, 0);
-    PH_key(nullptr, 'q');
+    EXPECT_EQ(PH_key(nullptr, 'q'), KEY_TAKEN);
     PH_mouse_move(nullptr, 40, 0, 0);
     update_PH_preview();
     const phase_triple found = get_PH_increment();
@@ -194,7 +194,7 @@ TEST_F(PhaseMouseTest, PhStartsOnlyWhereItsPhaseCanBeApplied) {
     headerA.points[0] = 64;
     EXPECT_EQ(run(ph_command, "PH"), 0);
     EXPECT_FALSE(is_PH_active());
-    EXPECT_EQ(services().status[0], "There is no data set to phase.");
+    EXPECT_EQ(PH_can_start().reason(), "There is no data set to phase.");
 
     make(LEVEL_4D, 64, 2, 2, 2);
     EXPECT_EQ(run(ph_command, "PH"), 0);

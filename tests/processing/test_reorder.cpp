@@ -348,7 +348,7 @@ TEST_F(Reorder, ByteSwapTwiceRestoresOnItsLevelsAndRefusesTheOthers) {
     for (int level : {LEVEL_PAIRWISE, LEVEL_4D}) {
         SCOPED_TRACE(level);
         make(level, 5, 2, 2, 2);
-        EXPECT_TRUE(byte_swap_command().ok());
+        EXPECT_EQ(byte_swap_command().end(), ending::refused);
         EXPECT_EQ(rows(), original());
         EXPECT_EQ(services().box_texts(),
                   std::vector<std::string>{"Byte Swap not supported in Arrayed Mode level " +
@@ -367,7 +367,7 @@ TEST_F(Reorder, HalvesExchangeOfIntegerValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     make_1D({fcomplex(1, -1), fcomplex(nan, 1e30f)});
     services().reset();
-    EXPECT_TRUE(vax_swap_command().ok());
+    EXPECT_FALSE(vax_swap_command().ok());
     EXPECT_EQ(std::memcmp(current().data(), original()[0].data(), 2 * sizeof(fcomplex)), 0);
     ASSERT_EQ(services().box_texts().size(), 1u);
     EXPECT_EQ(services().box_texts()[0].rfind("BV would change 1 points between finite numbers and NaN", 0),
