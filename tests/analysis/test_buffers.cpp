@@ -292,7 +292,7 @@ TEST_F(SpectrumStoreTest, Refusals) {
         const char* box;
     } cases[] = {
         {"slot 1 empty", [] {}, "Buffer1 is empty"},
-        {"slot 2 empty", [] { store_Buffer1(); }, "Buffer2 is empty"},
+        {"slot 2 empty", [] { EXPECT_TRUE(store_Buffer1().ok()); }, "Buffer2 is empty"},
         {"size changed",
          [] {
              EXPECT_TRUE(store_Buffer1().ok());
