@@ -210,7 +210,7 @@ TEST_F(FontTest, AxisFontChooserAsksForTheVerticalFontOnTwoDimensionalData) {
     EXPECT_STREQ(get_printer_log_font(AXIS_FONT_ID).face_name, "Courier");
 
     headerA.points[1] = 16;
-    choose_axis_font(nullptr, "FA");
+    EXPECT_TRUE(choose_axis_font(nullptr, "FA").ok());
     EXPECT_EQ(font_choosers(), 3u);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Next you need to set the Vertical Axis Font for 2D axis label"});

@@ -414,7 +414,7 @@ TEST_F(GoldenImageTest, LookPage) {
     const fs::path before = fs::current_path();
     fs::current_path(path(""));
     set_LOOK_file_name("look.bin");
-    do_LOOK(window);
+    EXPECT_TRUE(do_LOOK(window).ok());
     const bool shown = is_LOOK_mode();
     std::vector<dc_record> page = paint();
     fs::current_path(before);
