@@ -282,7 +282,7 @@ TEST_F(LookTest, AFolderOrAMissingFileLeadsToAChoiceThatOpens) {
         services().reset();
         set_LOOK_file_name(bad.c_str());
         services().file_dialog_answers.push_back({path("real.bin"), 0});
-        do_LOOK(nullptr);
+        EXPECT_TRUE(do_LOOK(nullptr).ok());
         EXPECT_TRUE(is_LOOK_mode());
         EXPECT_EQ(std::string(get_LOOK_file_name()), path("real.bin"));
         EXPECT_EQ(services().box_texts().size(), 1u);
@@ -294,7 +294,7 @@ TEST_F(LookTest, AFolderOrAMissingFileLeadsToAChoiceThatOpens) {
 
 TEST_F(LookTest, NoFileNameAsksFirstAndCancelStartsNothing) {
     services().file_dialog_answers.push_back({"", 0});
-    do_LOOK(nullptr);
+    EXPECT_FALSE(do_LOOK(nullptr).ok());
     EXPECT_FALSE(is_LOOK_mode());
     ASSERT_EQ(services().file_dialogs.size(), 1u);
     const auto boxes = services().box_texts();
