@@ -518,7 +518,7 @@ TEST_F(PrintingTest, AMissingPrinterModuleIsSaidAndThePageGoesToAFile) {
 
 TEST_F(PrintingTest, CancelledPrinterDialogBeepsAndSaysSo) {
     headless::cancel_chooser("print");
-    print_setup(window);
+    EXPECT_EQ(print_setup(window).end(), ending::cancelled);
     EXPECT_EQ(services().beeps, 1);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Printer Error or Cancel."});
     EXPECT_TRUE(fake.calls.empty());
