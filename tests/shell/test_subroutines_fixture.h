@@ -36,7 +36,9 @@ class SubroutineTest : public KeyRoadTest {
         BU_active = shim_sim_active = LOOK_active = AS_active = 0;
         display_2D_on = 0;
         window_view_on = 0;
-        if (is_PH_active()) exit_PH(nullptr);
+        if (is_PH_active()) {
+            EXPECT_TRUE(exit_PH(nullptr).ok());
+        }
         clear_view_slices();
         ZO_active = ID_active = PE_active = 0;
         dc_scroll_on = 0;
