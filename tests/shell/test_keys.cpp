@@ -247,7 +247,7 @@ TEST_F(KeysTest, CtrlEAndCtrlFChooseTheLayout) {
     type("\x06");
     EXPECT_EQ(show.display_layout, 3);
     EXPECT_EQ(beep_count(), 1u);
-    exit_PH(hWndMain);
+    EXPECT_TRUE(exit_PH(hWndMain).ok());
 }
 
 TEST_F(KeysTest, CtrlCCopiesTheDrawingAreaWithoutTheCommandBox) {

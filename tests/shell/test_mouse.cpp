@@ -336,7 +336,7 @@ TEST_F(MouseTest, PhasingTurnsWithTheMouseUnderTheCrossCursor) {
         mouse(MSG_RBUTTON_UP, 110, 100);
         EXPECT_EQ(get_capture(), nullptr);
     }
-    exit_PH(hWndMain);
+    EXPECT_TRUE(exit_PH(hWndMain).ok());
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
     EXPECT_EQ(get_window_cursor(hWndMain), CURSOR_ARROW);
 }
