@@ -453,9 +453,12 @@ std::string in_temp_folder(const char* name) {
 bool write_corrected(HWND window, const std::string& target, point_fix fix) {
     if (!open_fileC(window, target.c_str())) return false;
     for (long i = 0; i < headerA.points[1]; ++i) {
-        if (!Set_sliceA(i)) return false;
-        fix(show.cvNMRdata, headerA.points[0]);
-        if (!write_slice_to_fileC()) return false;
+        const bool written =
+            Set_sliceA(i) && (fix(show.cvNMRdata, headerA.points[0]), write_slice_to_fileC());
+        if (!written) {
+            discard_fileC();
+            return false;
+        }
     }
     return close_fileC(window, -1).ok();
 }

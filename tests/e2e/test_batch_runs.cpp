@@ -122,7 +122,7 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
          {"-m", macro},
          0,
          {"kavo: " + macro + ":4: Slice 1 of 2 saved as a 1D file: " + saved +
-          " (ARRAY, then SA, saves the whole set)"},
+          " (ARRAY on, then SA, saves the whole set)"},
          [&] {
              EXPECT_GT(read_file_bytes(saved).size(), read_file_bytes(data).size() / 2) << "SA wrote File A";
              EXPECT_FALSE(fs::exists(translated))
@@ -436,7 +436,7 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
          {"GA " + rows_file + ",", "SA " + path("one.dat") + ","},
          0,
          {at(4, "Slice 1 of 8 saved as a 1D file: " + path("one.dat") +
-                    " (ARRAY, then SA, saves the whole set)")},
+                    " (ARRAY on, then SA, saves the whole set)")},
          [&] { EXPECT_EQ(data_of(path("one.dat")), row_bytes.substr(0, 256 * 8)); }},
     };
     for (const auto& c : cases) {
@@ -545,7 +545,7 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
          {"GA " + series + ",", "GR,", "DR,", "O,", "SA " + path("dr.dat") + ","},
          0,
          {at(7, "Slice 10 of 10 saved as a 1D file: " + path("dr.dat") +
-                    " (ARRAY, then SA, saves the whole set)")},
+                    " (ARRAY on, then SA, saves the whole set)")},
          [&] { EXPECT_TRUE(fs::exists(path("dr.dat"))); }},
         {"GR refuses a series with a row that holds NaN",
          {"GA " + nan_series + ",", "GR,", "SA " + path("nan_dr.dat") + ","},
