@@ -1,6 +1,7 @@
 // The arrayed levels and the ARRAY / AR command.
 #include "data/array.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/command_args.h"
@@ -227,7 +228,10 @@ outcome enter(HWND window, const entry& e) {
     const int level = get_arrayed_level();
     const bool single_pairs = cvmxPairs && cvmxPairs == single_slice_pairs;
     headerA = record;
-    // The process type chose the level (ARRAY may have set it just now).
+    // The rows of the file (a pair of a file read as pairs is two); the process type in memory
+    // chose the level (ARRAY may have set it just now).
+    headerA.points[1] = static_cast<int32_t>(get_slice_count(record) /
+                                             (std::max(record.points[2], 1) * std::max(record.points[3], 1)));
     std::memcpy(headerA.process_type, kept.process_type, sizeof headerA.process_type);
     set_arrayed_level(LEVEL_NONE);
     single_slice_pairs = nullptr;
@@ -354,7 +358,7 @@ outcome exit_arrayed_mode(HWND window) {
     if (level == LEVEL_NONE) return outcome::done();
     // Every slice but the current one is dropped: changed data are lost unless the user says so. A
     // macro has nobody to ask, so it stops with the reason.
-    if (data_modified && is_macro_or_link_running())
+    if (data_modified && macro_running)
         return refuse_with_box(
             "ARRAY: exiting array mode without saving modified data would lose them.\n"
             "Save the data set (SA) before leaving the arrayed mode.");

@@ -24,6 +24,7 @@
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/open_file.h"
+#include "data/process_type.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -60,10 +61,9 @@ bool started_before(const std::string& key) {
 
 int copy_bytes(std::FILE* in, std::FILE* out, int64_t bytes);
 
-// The slices a header gives: rows x planes x cubes.
+// The slices a header gives: rows x planes x cubes (a pair two rows).
 long slices_of(const cdff_header& h) {
-    const auto count = [](int32_t c) { return c > 1 ? static_cast<long>(c) : 1L; };
-    return count(h.points[1]) * count(h.points[2]) * count(h.points[3]);
+    return get_slice_count(h);
 }
 
 void set_fileC_name(const char* path) {
@@ -280,19 +280,21 @@ outcome write_fileC_target(HWND window, int n) {
     if (!out)
         return fail_warn("Could not write File C\n%s\n%s", fileC_name, refusal_text(scratch.error()).c_str());
     const int64_t source = get_data_offset(headerC);  // a rewritten type-3 header may move it
-    if (n > 0 && n == slices_of(headerC)) {
-        // The slices of File C's own header (a slice put back in its place): its counts stand.
-    } else {
-        // The rows written, one after the other: the header counts them as rows of one plane.
+    long rows = slices_of(headerC);
+    if (n <= 0 || n != rows) {
+        // The rows written, one after the other: the header counts them as rows of one plane (as
+        // pairs where the file is read as pairs and they pair up).
+        rows = n > 0 ? n : fileC_slice;
         if (headerC.dimensions < fileC_slice) headerC.dimensions = 2;
         if (headerC.dimensions > 2) headerC.dimensions = 2;
-        headerC.points[1] = n > 0 ? n : static_cast<int32_t>(fileC_slice);
+        const bool pairs = process_type_level(headerC.process_type) == LEVEL_PAIRWISE && rows % 2 == 0;
+        headerC.points[1] = static_cast<int32_t>(pairs ? rows / 2 : rows);
         headerC.points[2] = headerC.points[3] = 1;
     }
     // The header in File C's own type, so that it describes the slices that follow it.
     if (!write_header(window, out, headerC, headerC.hdr_type))
         return fail_warn("Could not write the header of File C\n%s", fileC_name);
-    if (const outcome copied = copy_fileC_slices(out, source, slices_of(headerC)); !copied) return copied;
+    if (const outcome copied = copy_fileC_slices(out, source, rows); !copied) return copied;
     if (!fileC_tailer().empty() &&
         std::fwrite(fileC_tailer().data(), 1, fileC_tailer().size(), out) != fileC_tailer().size())
         return fail_warn("Could not write File C\n%s\n%s", fileC_name, std::strerror(errno));
@@ -370,7 +372,7 @@ outcome rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
     if (!write_header(window, out, headerA, type)) {
         return fail_with_box("Trouble writing header in UpdateHeaderA");
     }
-    const int64_t slices = static_cast<int64_t>(layout.points[1]) * layout.points[2] * layout.points[3];
+    const int64_t slices = get_slice_count(layout);
     const int64_t start = get_data_offset(layout), end = get_slice_offset(static_cast<long>(slices), layout);
     const int64_t size = stream_size(fileA);
     int copied =

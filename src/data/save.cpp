@@ -253,7 +253,7 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
         warning_box("Failed writing header. S2   File_2D_Write");
         ok = false;
     }
-    const long slices = fileA_slices_in_file();
+    const long slices = get_slice_count(record);
     for (long k = 0; ok && k < slices; ++k) {
         if (seek_to(in, get_slice_offset(k, record)) != 0 || !read_slice(in, show.cvNMRdata, record)) {
             warn("Could not read slice %ld of File A\n%s", k + 1, fileA_name);
@@ -289,8 +289,7 @@ int write_slice_into_fileA(HWND window, long place) {
     // File C's own name comes back afterwards.
     const std::string fileC = fileC_name, fileC_file_title = fileC_title;
     int result = 0;
-    const long slices =
-        read ? layout.points[1] * std::max(layout.points[2], 1) * std::max(layout.points[3], 1) : 0;
+    const long slices = read ? get_slice_count(layout) : 0;
     if (!read || place < 0 || place >= slices) {
         warn("The displayed slice has no place in File A\n%s\nFile A was not changed.", fileA_name);
         return 0;

@@ -318,8 +318,9 @@ std::string planes_file() {
 // row over the file is refused with the count of the rows it would lose.
 TEST_F(Save, TheSlicesOfEveryPlaneCount) {
     kavo_test::write_file_bytes(path("a.dat"), planes_file());
-    ASSERT_TRUE(FileRead(nullptr, path("a.dat").c_str()));
-    ASSERT_EQ(get_arrayed_level(), LEVEL_3D);
+    std::snprintf(fileA_name, PATH_SIZE, "%s", path("a.dat").c_str());
+    ASSERT_TRUE(FileRead(nullptr, fileA_name));
+    ASSERT_TRUE(enter_3D_arrayed(nullptr).ok()) << testing::PrintToString(services().box_texts());
     plane_index = 2;
     ASSERT_EQ(Set_sliceA(1), 1);
     ASSERT_TRUE(exit_arrayed_mode(nullptr).ok());
