@@ -17,6 +17,7 @@
 #include "data/filec.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/text_line_letters.h"
 #include "data/text_util.h"
 #include "platform/choosers.h"
 #include "platform/cursor.h"
@@ -149,7 +150,7 @@ void skip_rest_of_line(std::FILE* file) {
 // so it never runs as a line of its own.
 bool read_macro_line(char* line, bool* cut) {
     *cut = false;
-    if (!macro_file || !read_file_line(line, MACRO_LINE_MAX, macro_file)) return false;
+    if (!macro_file || !read_file_line_with_letters(line, MACRO_LINE_MAX, macro_file)) return false;
     if (line_went_on(macro_file, line)) {
         *cut = true;
         skip_rest_of_line(macro_file);
