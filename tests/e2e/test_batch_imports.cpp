@@ -104,4 +104,42 @@ TEST_F(BatchRuns, AMacroLineKeepsEveryLetterOfAPath) {
     }
 }
 
+// A file its translator refuses, named with the translator's keyword, stops the run with the
+// translator's own reason: the text of the box it showed (its lines joined), not the progress text
+// of the import. A keyword that names no format is refused before any file is read.
+TEST_F(BatchRuns, AnImportRefusedByItsTranslatorEndsWithTheTranslatorsReason) {
+    const std::string bad = path("bad.dat");
+    kavo_test::write_file_bytes(bad, "This is no spectrum of any kind.\n12 34 56\n");
+    const std::string macro = path("run.mac");
+    for (const char* keyword : {"JCAMP", "GALACTIC", "JEOL_DELTA", "GAML", "AZARA", "XWINNMR"}) {
+        SCOPED_TRACE(keyword);
+        kavo_test::write_file_bytes(
+            macro,
+            std::string("KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIM -type ") + keyword + " " + bad + ",\n");
+        const kavo_test::run_result r = run({"-m", macro});
+        EXPECT_EQ(r.code, 1);
+        // The translator's box, then the line that stops the run with its text.
+        const std::string box_head = "kavo: Kavo: ", box_tail = " -> OK";
+        const std::string stop_head = kavo_test::said_at(macro, 3, "");
+        std::string box, reason;
+        for (const std::string& line : r.lines) {
+            if (line.starts_with(box_head) && line.ends_with(box_tail))
+                box = line.substr(box_head.size(), line.size() - box_head.size() - box_tail.size());
+            else if (line.starts_with(stop_head) && reason.empty())
+                reason = line.substr(stop_head.size());
+        }
+        EXPECT_EQ(reason.find("Starting translation"), std::string::npos) << reason;
+        ASSERT_FALSE(box.empty()) << ::testing::PrintToString(r.lines);
+        for (size_t at = box.find(" / "); at != std::string::npos; at = box.find(" / ", at + 1))
+            box.replace(at, 3, " ");
+        EXPECT_EQ(reason, box);
+    }
+    kavo_test::write_file_bytes(macro,
+                                "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIM -type NOSUCH " + bad + ",\n");
+    const kavo_test::run_result r = run({"-m", macro});
+    EXPECT_EQ(r.code, 1);
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines[0], kavo_test::said_at(macro, 3, "Import -type: NOSUCH is no format keyword."));
+}
+
 }  // namespace

@@ -89,7 +89,6 @@ const std::vector<accepted_word> ACCEPTED = {
     {"tilt", "c", "-1", "a negative slope shears the slices the other way"},
     {"tilt", "cc", "-1", "a negative slope shears the slices the other way"},
     {"BASE64", "-e", "*", "the output is a file of any name"},
-    {"Import", "-type", "*", "a keyword that names no format is ignored and the format is detected"},
 };
 
 // Lines a sub-word needs before it.
