@@ -472,10 +472,10 @@ size_t longest_command(const char* line) {
     return longest;
 }
 
-// A command line goes to the window as a link; the next line is read once the link has ended.
-// While commands wait for Enter, one longer than the command line holds after its prompt would
-// run cut, so the line is refused; so is, in a batch run, where nobody can finish it, a command
-// the line never enters.
+// A command line goes to the window as a link, its keys typed as at the keyboard (a sub-routine
+// takes those that are its own); the next line is read once the link has ended. While commands
+// wait for Enter, one longer than the command line holds after its prompt would run cut, so the
+// line is refused.
 void type_command_line(HWND window) {
     if (get_two_letter_mode() == 0 && longest_command(macro_line_copy) > size_t{COMMAND_TYPED_MAX - 1}) {
         char why[96];
@@ -483,15 +483,21 @@ void type_command_line(HWND window) {
                       COMMAND_TYPED_MAX - 1);
         return stop_on_error(window, why);
     }
-    if (get_two_letter_mode() == 0 && headless::is_headless() && leaves_command_unentered(macro_line_copy)) {
-        char why[112];
-        std::snprintf(why, sizeof why,
-                      "Line %d ends its last command without a comma, so it would never be entered",
-                      macro_line_number);
-        return stop_on_error(window, why);
-    }
     suspend_command_log();
     start_link(macro_line_copy);
+}
+
+// In a batch run, where nobody can finish it, a command the last line typed and never entered (no
+// comma after it) stops the run. Keys a sub-routine took leave nothing on the command line, so a
+// line of them (`0` after `PH,`) reads as it does in the window.
+bool left_unentered(HWND window) {
+    if (get_two_letter_mode() != 0 || !headless::is_headless() || first_key_latch == 0) return false;
+    char why[112];
+    std::snprintf(why, sizeof why,
+                  "Line %d ends its last command without a comma, so it would never be entered",
+                  macro_line_number);
+    stop_on_error(window, why);
+    return true;
 }
 
 // A statement did not do its work: the macro stops with its reason (or a line of a LOOP's body
@@ -724,6 +730,7 @@ void run_macro_line(HWND window) {
     if (has_pending(window)) return;
     if (const std::string why = take_link_end_failure(); !why.empty())
         return macro_command_failed(window, why.c_str(), macro_line_copy);
+    if (left_unentered(window)) return;
     bool cut = false;
     do {
         if (!next_line(&cut)) return macro_completed(window);
