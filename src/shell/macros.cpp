@@ -489,9 +489,12 @@ void type_command_line(HWND window) {
 
 // In a batch run, where nobody can finish it, a command the last line typed and never entered (no
 // comma after it) stops the run. Keys a sub-routine took leave nothing on the command line, so a
-// line of them (`0` after `PH,`) reads as it does in the window.
+// line of them (`0` after `PH,`) reads as it does in the window; keys a command sent (SENDKEY) are
+// not the line's.
 bool left_unentered(HWND window) {
-    if (get_two_letter_mode() != 0 || !headless::is_headless() || first_key_latch == 0) return false;
+    if (get_two_letter_mode() != 0 || !headless::is_headless() || first_key_latch == 0 ||
+        !leaves_command_unentered(macro_line_copy))
+        return false;
     char why[112];
     std::snprintf(why, sizeof why,
                   "Line %d ends its last command without a comma, so it would never be entered",
