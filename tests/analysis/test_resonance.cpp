@@ -417,6 +417,44 @@ TEST_F(Resonance, NothingNonFiniteIsWrittenAndAFitThatFindsNothingFails) {
     }
 }
 
+// Two lines of nearly one size 40 Hz apart beat to a node every 25 points, where the modulus falls
+// near 0 long before either line has decayed. RE takes one of them out (what is left is the other
+// line within 5 % of its energy: the one line fitted is pulled a little by the other) and the FID's
+// energy falls by that line's share. Where the data hold no line the fit is refused and the
+// parameters stay as they were before it (key F), not at the simplex's last vertex.
+TEST_F(Resonance, BeatingLinesComeOutOneAtATimeAndARefusedFitKeepsTheParameters) {
+    const RE_parameter_set first = {1000.0f, 2.0f * 3.1415927f * 100.0f, 0.3f, 2.0f, 0.0f};
+    const RE_parameter_set second = {900.0f, 2.0f * 3.1415927f * 140.0f, 1.1f, 3.0f, 0.0f};
+    load_fid(4096, first);
+    const float x[] = {second.amplitude, second.omega, second.phase, second.width_lorentzian, 0.0f};
+    for (int i = 0; i < 4096; ++i) fid[size_t(i)] += RE_model(x, i);
+    const std::vector<fcomplex> both = fid;
+    const double before = energy(0);
+    macro_running = 1;
+    const outcome entered = enter_RE(WINDOW);
+    ASSERT_TRUE(entered.ok()) << entered.reason();
+    const bool took_first =
+        std::fabs(RE_parameters.omega - first.omega) < std::fabs(RE_parameters.omega - second.omega);
+    const RE_parameter_set& left = took_first ? second : first;
+    const float y[] = {left.amplitude, left.omega, left.phase, left.width_lorentzian, 0.0f};
+    double off = 0.0, kept = 0.0;
+    for (int i = 1; i < 4096; ++i) {
+        off += std::norm(std::complex<double>(fid[size_t(i)]) - std::complex<double>(RE_model(y, i)));
+        kept += std::norm(std::complex<double>(RE_model(y, i)));
+    }
+    EXPECT_NEAR(RE_parameters.omega, took_first ? first.omega : second.omega, 2.0f * 3.1415927f * 0.5f);
+    EXPECT_LT(off, 0.05 * kept) << "what is left is the other line";
+    EXPECT_LT(energy(0), 1.05 * kept);
+    EXPECT_LT(energy(0), 0.7 * before);
+
+    fid.assign(fid.size(), fcomplex{});
+    macro_running = 0;
+    const RE_parameter_set set_by_hand = {500.0f, 300.0f, 0.5f, 8.0f, 2.0f};
+    RE_parameters = set_by_hand;
+    EXPECT_EQ(fit_RE(WINDOW).reason(), "RE: no resonance found; the data are kept.");
+    EXPECT_EQ(RE_parameters, set_by_hand);
+}
+
 // ---- The single Lorentzian fit ----------------------------------------------------------------------
 
 std::vector<double> lorentzian_points(int n, double c, double A, double w) {
