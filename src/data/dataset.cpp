@@ -82,6 +82,16 @@ outcome refuse_nonfinite_count(long bad, const char* command) {
     return refuse_with_box(text);
 }
 
+outcome refuse_nonfinite_carried(long bad, const char* source, const char* command) {
+    if (bad == 0) return outcome::done();
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%s would turn %ld finite points of the data into points that are not finite numbers\n"
+                  "(NaN or infinite) from %s, and is refused: the data are kept.",
+                  command, bad, source);
+    return refuse_with_box(text);
+}
+
 outcome refuse_nonfinite_points(const char* command) {
     return refuse_nonfinite_count(nonfinite_points(), command);
 }

@@ -73,6 +73,10 @@ outcome filter_buffer_to_data(fcomplex* v, long n) {
                                  .c_str());
     }
     if (!v) return outcome::failed("BD: there is no data set to take the buffer.", told_by::status);
+    long bad = 0;
+    for (long i = 0; i < n; ++i) bad += made_nonfinite(v[i], convolution_filter[i]) ? 1 : 0;
+    if (const outcome finite = refuse_nonfinite_carried(bad, "the filter buffer", "BD"); !finite)
+        return finite;
     std::copy(convolution_filter, convolution_filter + n, v);
     return outcome::done();
 }
