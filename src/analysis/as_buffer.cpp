@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/outcome.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"

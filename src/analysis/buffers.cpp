@@ -7,6 +7,7 @@
 
 #include "data/chained_list.h"
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/units.h"

@@ -4,6 +4,7 @@
 
 #include "analysis/buffers.h"
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/services.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/nonfinite.h"
 #include "data/services.h"
 
 cdff_header headerA;

@@ -2,8 +2,6 @@
 // position and the files that belong to it. Only the table of the current level holds data.
 #pragma once
 
-#include <cmath>
-
 #include "data/cdff_header.h"
 #include "data/memory.h"
 #include "data/outcome.h"
@@ -59,18 +57,6 @@ outcome refuse_nonfinite_points(const char* command);
 outcome refuse_nonfinite_count(long bad, const char* command);
 // The warning of warn_nonfinite_points for `bad` points counted elsewhere; true when it warned.
 bool warn_nonfinite_count(long bad, const char* consequence);
-// Whether both parts of a point are finite numbers.
-inline bool is_finite_point(const fcomplex& v) {
-    return std::isfinite(v.real()) && std::isfinite(v.imag());
-}
-// Whether a combination that gives `after` for the point `before` turns a finite point into one
-// that is not: what a command that carries a buffer or a second set into the data must not do.
-inline bool made_nonfinite(const fcomplex& before, const fcomplex& after) {
-    return is_finite_point(before) && !is_finite_point(after);
-}
-// Done when bad is 0; else `command` is refused in a box that counts the `bad` finite points of the
-// data it would turn into NaN or infinite ones from `source` ("the AS buffer"), data unchanged.
-outcome refuse_nonfinite_carried(long bad, const char* source, const char* command);
 
 int get_arrayed_level();
 void set_arrayed_level(int level);  // values outside 0..4 store 0

@@ -9,6 +9,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/numeric.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/open_file.h"
 #include "data/services.h"
 #include "processing/baseline.h"
