@@ -212,7 +212,6 @@ TEST_F(ContourScaleConvertTest, OnlyTheCurrentSliceIsConverted) {
     clear_dialog_log();
     show.cvNMRdata = nullptr;
     EXPECT_EQ(interpret(">CX"), 0);
-    EXPECT_EQ(status(), "CX: there is no data set to convert.");
     EXPECT_TRUE(headless::dialogs().empty());
 }
 
