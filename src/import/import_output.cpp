@@ -85,17 +85,18 @@ void replace_value(float& value, float by, const std::string& path, const char* 
 // The value a translator leaves where the file gives none.
 constexpr float NOT_GIVEN = -1.0f;
 
-// The sweep width and the frequency must be numbers above 0 that no instrument exceeds: in
-// dimension 1 always, in dimension 2 of a set of rows wherever the file gives them (a series of
-// rows may have no second axis: a value not given is left, and the native writer stands 1 in for
-// it). A translator that found none, or one no data set can use, leaves what it found, and the
-// value is replaced here, with a warning that names it and the file: a frequency of 1 MHz and a
-// sweep width of 1 Hz, so that the axis still reads in Hz. An offset that is no number becomes 0.
+// The sweep width and the frequency must be numbers above 0 that no instrument exceeds in
+// dimension 1, and in dimension 2 of a set of rows numbers not below 0 that no instrument exceeds:
+// a series of rows may have no second axis, which its file gives as 0 or not at all (-1, what a
+// translator leaves), and the native writer stands 1 in for either. A translator that found none,
+// or one no data set can use, leaves what it found, and the value is replaced here, with a warning
+// that names it and the file: a frequency of 1 MHz and a sweep width of 1 Hz, so that the axis
+// still reads in Hz. An offset that is no number becomes 0.
 void settle_header_values(cdff_header& h, const std::string& path) {
     for (int d = 0; d < 2; ++d) {
         if (d == 1 && h.points[1] < 2) break;
         auto unusable = [d](float v, double largest) {
-            if (d == 1 && v == NOT_GIVEN) return false;
+            if (d == 1) return v != NOT_GIVEN && !(v >= 0.0f && v <= largest);
             return !(v > 0.0f && v <= largest);
         };
         float& sf = h.frequency[d];

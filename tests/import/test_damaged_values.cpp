@@ -61,14 +61,13 @@ const damage DAMAGES[] = {
     {"points 51Q", field::points, "51Q", true},
 };
 
-// Dimension 2 of a set of rows: -1 is what a translator leaves where the file gives no value (a
-// series of rows may have no second axis), so a width below 0 is given as -5 here.
+// Dimension 2 of a set of rows: a series of rows may have no second axis, which its file gives as
+// 0 (the program's own exports of a series write so) or not at all (-1, what a translator leaves
+// then), so a value below 0 is given as -5 here.
 const damage DAMAGES_2D[] = {
     {"SW nan", field::sweep_width, "nan"},
-    {"SW 0", field::sweep_width, "0"},
     {"SW -5", field::sweep_width, "-5"},
     {"SF nan", field::frequency, "nan"},
-    {"SF 0", field::frequency, "0"},
     {"SF -5", field::frequency, "-5"},
     {"SF 40Q.112", field::frequency, "40Q.112", true},
     {"SW 47Q9.27", field::sweep_width, "47Q9.27", true},
@@ -610,7 +609,8 @@ std::optional<file_set> ge_medi(const damage& d) {
 
 // GE Medical Systems, version 9 (little-endian): the label at 34, rows at 74, points (16 bits,
 // unsigned) at 80, their size at 82, the receivers at 200, a second sweep width at 216, the
-// sweep width at 368 and ten times the frequency in Hz at 424 (32 bits); samples from 61464.
+// sweep width at 368 and ten times the frequency in Hz at 424 (32 bits, big-endian); samples from
+// 61464.
 std::optional<file_set> ge_medical(const damage& d) {
     if (d.where == field::dwell || (d.where == field::points && value_of(d) < 0) ||
         (d.where == field::frequency && std::isnan(value_of(d))))
@@ -621,7 +621,8 @@ std::optional<file_set> ge_medical(const damage& d) {
     b.put(202, int16_t{1});
     const float sw = static_cast<float>(real_of(d, field::sweep_width, 5000));
     b.put(216, sw).put(368, sw);
-    b.put(424, static_cast<int32_t>(real_of(d, field::frequency, 63.86) * 1e7));
+    // The frequency word of a version-9 header is big-endian.
+    b.raw(424, be(static_cast<uint32_t>(static_cast<int32_t>(real_of(d, field::frequency, 63.86) * 1e7)), 4));
     return file_set{
         {{"ge/x.7", b.bytes() + stored<int32_t>({9, 9, 9, 9, 1, 2, 3, 4, 9, 9, 9, 9, 5, 6, 7, 8})}},
         "ge/x.7"};
