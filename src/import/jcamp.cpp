@@ -66,6 +66,12 @@ int32_t integer(const char* value) {
     return value ? token_integer(without_comment(value)) : 0;
 }
 
+// A value beside the axis (a delay, a pulse length), of which the file may give a form this
+// reader does not take ("##.DELAY= (6, 6)"): its whole token or 0.
+double plain_value(const char* value) {
+    return value ? token_number(without_comment(value)) : 0.0;
+}
+
 // A frequency given above one million is in Hz.
 float megahertz(double value, int64_t& nan_values) {
     return to_float(value > 1000000.0 ? value / 1000000.0 : value, nan_values);
@@ -333,9 +339,9 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
     } else if (line.is("##.AVERAGES")) {
         if ((v = line.value(WORD))) h.averages = integer(v);
     } else if (line.is("##.DELAY") || line.is("##$d2")) {
-        if ((v = line.value(WORD))) h.delay = to_float(number(v), nan_values);
+        if ((v = line.value(WORD))) h.delay = to_float(plain_value(v), nan_values);
     } else if (line.is("##$PULSE_LENGTH") || line.is("##$pw")) {
-        if ((v = line.value(WORD))) h.pulse_length = to_float(number(v), nan_values);
+        if ((v = line.value(WORD))) h.pulse_length = to_float(plain_value(v), nan_values);
     } else if (line.is("##$DATE")) {
         if ((v = line.value(TEXT))) take_short_text(h.date, v);
     } else if (line.is("##$PULPROG")) {
