@@ -50,14 +50,26 @@ bool same(const char* value, const char* word) {
     return true;
 }
 
+// A label's value without the comment ("$$ ...") that may end its line.
+std::string without_comment(const char* value) {
+    const char* comment = std::strstr(value, "$$");
+    return comment ? std::string(value, comment) : std::string(value);
+}
+
+// A label's number is its whole value or none: "40Q.112" is not 40. None reads as NaN (the output
+// stage names a value no data set can use), or as 0 where a count is read.
 double number(const char* value) {
-    return value ? std::strtod(value, nullptr) : 0.0;
+    return value ? whole_token_number(without_comment(value)) : 0.0;
 }
 
 int32_t integer(const char* value) {
-    if (!value) return 0;
-    long long v = std::strtoll(value, nullptr, 10);
-    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    return value ? token_integer(without_comment(value)) : 0;
+}
+
+// A value beside the axis (a delay, a pulse length), of which the file may give a form this
+// reader does not take ("##.DELAY= (6, 6)"): its whole token or 0.
+double plain_value(const char* value) {
+    return value ? token_number(without_comment(value)) : 0.0;
 }
 
 // A frequency given above one million is in Hz.
@@ -66,9 +78,9 @@ float megahertz(double value, int64_t& nan_values) {
 }
 
 // The value of an axis label as the file gives it, NaN included (the output stage names a value
-// no data set can use); a label without a number reads as 0.
+// no data set can use); a label that holds more than its number, or none, reads as NaN.
 double axis_value(const char* v) {
-    return std::strtod(v, nullptr);
+    return whole_token_number(without_comment(v));
 }
 
 // One line of labels: the label before the first "=" and the values after it.
@@ -327,9 +339,9 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
     } else if (line.is("##.AVERAGES")) {
         if ((v = line.value(WORD))) h.averages = integer(v);
     } else if (line.is("##.DELAY") || line.is("##$d2")) {
-        if ((v = line.value(WORD))) h.delay = to_float(number(v), nan_values);
+        if ((v = line.value(WORD))) h.delay = to_float(plain_value(v), nan_values);
     } else if (line.is("##$PULSE_LENGTH") || line.is("##$pw")) {
-        if ((v = line.value(WORD))) h.pulse_length = to_float(number(v), nan_values);
+        if ((v = line.value(WORD))) h.pulse_length = to_float(plain_value(v), nan_values);
     } else if (line.is("##$DATE")) {
         if ((v = line.value(TEXT))) take_short_text(h.date, v);
     } else if (line.is("##$PULPROG")) {

@@ -458,6 +458,20 @@ TEST_F(RawSchemes, PairedSetStoppedEarlyKeepsItsScheme) {
     }
 }
 
+// An echo/anti-echo acquisition of 127 increments (TD1 254: 127 whole pairs, each an echo row and
+// an anti-echo row): the shipped macro takes every pair and puts both lines in place in F2 and F1.
+TEST_F(RawSchemes, EchoAntiechoOfAnOddNumberOfIncrementsKeepsEveryPair) {
+    for (raw_vendor vendor : {raw_vendor::bruker, raw_vendor::varian}) {
+        SCOPED_TRACE(vendor == raw_vendor::bruker ? "Bruker" : "Varian");
+        kavo_test::raw_2d_set set = kavo_test::typical_raw_set(raw_scheme::echo_antiecho, vendor);
+        set.increments = 127;
+        ASSERT_EQ(set.rows(), 254);
+        EXPECT_EQ(lines_in_place(set, "2d_echo_antiecho.mac", true), 2);
+        EXPECT_EQ(boxes(), std::vector<std::string>{});
+        EXPECT_EQ(headerA.domain[1], 1) << "F1 transformed";
+    }
+}
+
 std::vector<raw_case> raw_cases() {
     std::vector<raw_case> out;
     for (raw_scheme s : {raw_scheme::magnitude, raw_scheme::jres, raw_scheme::tppi, raw_scheme::states,

@@ -130,6 +130,23 @@ TEST_F(LoadedLibrary, ConvertsAJcampFileNamedByItsKeyword) {
     EXPECT_FLOAT_EQ(headerA.frequency[0], 400.25f);
 }
 
+// A header number is its whole token, in the library as in the program: a frequency of
+// "40Q.112" is none (not 40 MHz), and the conversion says which file gave it and what stands in.
+TEST_F(LoadedLibrary, ADamagedHeaderNumberIsNamedNotTakenByItsDigits) {
+    std::string text = kavo_test::small_jcamp();
+    const std::string good = "##.OBSERVE FREQUENCY= 400.25";
+    text.replace(text.find(good), good.size(), "##.OBSERVE FREQUENCY= 40Q.112");
+    write_file_bytes(path("damaged.dx"), text);
+    const auto result = convert("damaged.dx", "out/damaged.cdf", "jcamp", 1);
+    ASSERT_EQ(result.code, 67) << result.message << result.err;
+    EXPECT_NE(
+        result.err.find(path("damaged.dx") + "\ngives no usable spectrometer frequency (it reads nan MHz)"),
+        std::string::npos)
+        << result.err;
+    ASSERT_TRUE(FileRead(nullptr, path("out/damaged.cdf").c_str()));
+    EXPECT_EQ(headerA.frequency[0], 1.0f) << "the stand-in the warning names, not 40";
+}
+
 TEST_F(LoadedLibrary, RealJcampFidKeepsItsPointsAndKind) {
     KAVO_REQUIRE_TESTDATA();
     const std::string input = (kavo_test::testdata_dir() / "jcamp/aspirin-1h.fid.dx").string();

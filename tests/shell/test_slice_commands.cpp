@@ -57,7 +57,7 @@ TEST_F(SliceCommandTest, PairCombinationsAndBlockAveragesFailWhenTheyDoNothing) 
         Strings boxes;
     } cases[] = {
         {">C1", LEVEL_COMPLEX, 4, 1, {}},
-        {">C4", LEVEL_COMPLEX, 3, 0, {"Must be an even number of slices."}},
+        {">C4", LEVEL_COMPLEX, 1, 0, {"There is no pair of slices to combine: one slice is held."}},
         {">Y3", LEVEL_COMPLEX, 4, 1, {}},
         {">y3", LEVEL_3D, 2, 0, {"Block averaging not supported Arrayed mode level 3"}},
     };
