@@ -24,6 +24,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/text_util.h"
+#include "data/units.h"
 #include "data/view_range.h"
 
 namespace {
@@ -144,6 +145,9 @@ bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& 
         return line.write(file);
     };
     const bool has_spectrometer = h.spectrometer[0] != '\0';
+    // The observe frequency is the carrier; ##$SF, as the spectrometers write it, the frequency of
+    // 0 ppm that the abscissa in Hz is divided by.
+    const double reference = reference_frequency(h, 0);
     return put("##TITLE=%.*s", static_cast<int>(strnlen(h.comment, sizeof h.comment)), h.comment) &&
            put("##JCAMP-DX= 5  $$Exported KAVO Data File") &&
            put("##DATA TYPE= %s", jcamp_data_type(h.domain[0])) && put("##DATA Class= XYDATA") &&
@@ -154,6 +158,7 @@ bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& 
                       static_cast<int>(strnlen(h.spectrometer, sizeof h.spectrometer)), h.spectrometer)
                 : put("##SPECTROMETER/DATA SYSTEM= KAVO EXPORT")) &&
            put("##INSTRUMENTAL PARAMETERS= 1H") && put("##.OBSERVE FREQUENCY= %f", h.frequency[0]) &&
+           put("##$SF= %.9f", reference) &&
            put("##.OBSERVE NUCLEUS= %.*s", static_cast<int>(strnlen(h.nucleus[0], sizeof h.nucleus[0])),
                h.nucleus[0]) &&
            put("##NPOINTS= %d", r.count) && put("##XUNITS= HZ") && put("##YUNITS= ARBITRARY UNITS") &&

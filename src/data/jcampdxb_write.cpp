@@ -78,10 +78,10 @@ bool write_export_block(jcamp_line_writer& out, const cdff_header& h) {
     return out.put("$$ Start of Bruker specific JCAMP parameters") &&
            out.put("##$SW_h= %f", h.sweep_width[0]) && out.put("##$SW_h_2D= %f", h.sweep_width[1]) &&
            out.put("##$O1= %f", h.offset[0]) && out.put("##$O2= %f", h.offset[1]) &&
-           four("TOTAL_A", h.phase_A) && four("TOTAL_B", h.phase_B) && four("TOTAL_C", h.phase_C) &&
-           four("TOTAL_LB", h.total_lb) && out.put("##$TD= %d", h.td[0]) &&
-           out.put("##$NPOINTS_2D= %d", h.td[1]) && out.put("##$SFO2= %f", h.frequency[1]) &&
-           out.put("$$ End of Bruker specific JCAMP parameters");
+           out.put("##$SF= %.9f", reference_frequency(h, 0)) && four("TOTAL_A", h.phase_A) &&
+           four("TOTAL_B", h.phase_B) && four("TOTAL_C", h.phase_C) && four("TOTAL_LB", h.total_lb) &&
+           out.put("##$TD= %d", h.td[0]) && out.put("##$NPOINTS_2D= %d", h.td[1]) &&
+           out.put("##$SFO2= %f", h.frequency[1]) && out.put("$$ End of Bruker specific JCAMP parameters");
 }
 
 bool write_description(jcamp_line_writer& out, const cdff_header& h) {
