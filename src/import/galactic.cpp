@@ -112,11 +112,20 @@ bool time_unit(int unit) {
 }
 
 // The axis of a trace placed by its abscissa values: the carrier `offset` Hz from 0 ppm, and the
-// spectrometer frequency raised by it, so that ppm = Hz / `reference` (SF, or 1 MHz for a file
-// without one, whose abscissa then reads as itself) and point 0 reads the file's first value.
+// spectrometer frequency raised by it, so that ppm = Hz / `reference` and point 0 reads the file's
+// first value. Without a frequency 1 MHz stands in, with a warning that names the value, and the
+// abscissa reads as itself.
 void place_axis(cdff_header& h, double reference, double offset) {
     h.offset[0] = storable(offset);
-    h.frequency[0] = storable(carrier_frequency(reference > 0 ? reference : 1.0, h.offset[0]));
+    if (!(reference > 0)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file gives no spectrometer frequency (it reads %g MHz): 1 MHz stands in, and "
+                      "the axis reads the file's abscissa values.",
+                      reference);
+        warning_box(message_buffer);
+        reference = 1.0;
+    }
+    h.frequency[0] = storable(carrier_frequency(reference, h.offset[0]));
 }
 
 // Sweep width and offset from the abscissa ends: ppm ends scale by SF and make the trace a

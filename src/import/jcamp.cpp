@@ -286,7 +286,9 @@ void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jc
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
-    if (!axis.sweep_width || !axis.fid) {
+    // A ##$SW_h that is no sweep width stays for the output stage to name.
+    const bool damaged_width = axis.sweep_width && !(h.sweep_width[0] > 0);
+    if (!damaged_width && (!axis.sweep_width || !axis.fid)) {
         h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0), nan_values);
         jcamp.width_from_ends = !axis.fid;  // a spectrum's points, not a FID's times
     }

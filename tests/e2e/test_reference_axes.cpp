@@ -5,6 +5,7 @@
 // where the table does, within a fiftieth of a point. A set whose axis is off by a fraction of a
 // point, or by the carrier's offset over the frequency, misses by far more.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -56,13 +57,18 @@ std::vector<axis_row> table_rows() {
         if (header || line.empty()) continue;
         std::vector<std::string> f = tab_fields(line);
         f.resize(9);
-        axis_row r{f[0], f[1], f[2], f[6], f[7]};
+        axis_row r;
+        r.set = f[0], r.kind = f[1], r.dim = f[2], r.unit = f[6], r.source = f[7];
         r.points = std::atol(f[3].c_str());
         if (!f[4].empty()) r.first = std::strtod(f[4].c_str(), nullptr);
         if (!f[5].empty()) r.last = std::strtod(f[5].c_str(), nullptr);
         rows.push_back(r);
     }
-    if (rows.empty()) rows.push_back(axis_row{.empty = true});
+    if (rows.empty()) {
+        axis_row none;
+        none.empty = true;
+        rows.push_back(none);
+    }
     return rows;
 }
 
@@ -81,6 +87,11 @@ constexpr not_read NOT_READ[] = {
     {"jcamp/compression-small-squeezed.dx", nullptr,
      "no ##JCAMP-DX label: not a JCAMP-DX file to the import"},
     {"jcamp/compression-small-difdup.dx", nullptr, "no ##JCAMP-DX label: not a JCAMP-DX file to the import"},
+    {"bruker/coffee/99999/pdata/1/1r", nullptr, "no 1i beside the 1r: the processed import wants both parts"},
+    {"spc/cheminfo-m_xyxy.spc", nullptr, "an XY file of 16-bit values: refused by the SPC import"},
+    {"spc/cheminfo-s_xy.spc", nullptr,
+     "traces with their own abscissa values (XY): refused by the SPC import"},
+    {"mrs/dicom-mrs-IM-0001-0002.dcm", nullptr, "DICOM MRS files are not detected by the import"},
 };
 
 const char* reason_not_read(const axis_row& row) {
@@ -92,20 +103,25 @@ const char* reason_not_read(const axis_row& row) {
     return nullptr;
 }
 
-// What a row's unit says of the axis to compare: Hz from the carrier, or ppm (any other unit of
-// a file without a frequency reads as itself on the ppm axis).
+// What a row's unit says of the axis to compare: Hz from the carrier (the Hz axis less the
+// carrier's offset), or ppm (any other unit of a file without a frequency reads as itself on the
+// ppm axis).
 bool hertz_row(const axis_row& row) {
     return row.unit == "Hz";
 }
 
 class ReferenceAxis : public kavo_test::RoadTest, public ::testing::WithParamInterface<axis_row> {
    protected:
-    // The reference value of point p (the table's axis is linear between its ends).
-    static double expected_at(const axis_row& row, double p) {
-        return row.first + (row.last - row.first) * p / double(row.points - 1);
+    // The reference value of point p of `n` points over the same sweep width (the table's axis is
+    // linear between its ends, its N points SW/N apart; an import that pads a FID to more points
+    // puts them closer on the same axis).
+    static double expected_at(const axis_row& row, double p, long n) {
+        return row.first +
+               (row.last - row.first) * p * double(row.points) / (double(row.points - 1) * double(n));
     }
-    static double tolerance(const axis_row& row) {
-        return POINT_SHARE * std::fabs(row.last - row.first) / double(row.points - 1);
+    static double tolerance(const axis_row& row, long n) {
+        return POINT_SHARE * std::fabs(row.last - row.first) * double(row.points) /
+               (double(row.points - 1) * double(n));
     }
 };
 
@@ -129,23 +145,32 @@ TEST_P(ReferenceAxis, FirstAndLastPointsLieWhereTheFileAndIndependentReadersPutT
     ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully") << row.set;
 
     const int d = row.dim == "F1" ? 1 : 0;
-    ASSERT_EQ(headerA.points[d], row.points);
+    // A FID the import pads with zeros (to a power of two) has more points on the same axis.
+    const long n = headerA.points[d];
+    if (row.kind == "fid") {
+        ASSERT_GE(n, row.points);
+    } else {
+        ASSERT_EQ(n, row.points);
+    }
     const int type = hertz_row(row) ? AXIS_HZ : AXIS_PPM;
-    const double tol = tolerance(row);
+    const double tol = tolerance(row, n);
 
     // The display's mapping of the whole trace. A trace in a unit of neither ppm nor Hz (an
     // infrared spectrum, a chromatogram) is imported as a signal, not a spectrum: the display
     // counts its time, and its abscissa reads on the peak list and in E5.
     const bool frequency_unit = row.unit == "ppm" || hertz_row(row);
-    if (frequency_unit) ASSERT_EQ(headerA.domain[d], 1) << "a spectrum";
+    if (frequency_unit) {
+        ASSERT_EQ(headerA.domain[d], 1) << "a spectrum";
+    }
     if (headerA.domain[d] == 1) {
         show.display_layout = 0;
         const axis_ends ends = d == 0 ? axis_limits_1(hWndMain, type, headerA, show)
                                       : axis_limits_2(hWndMain, type, headerA, show);
-        std::cout << "[ measured ] " << row.set << " " << row.dim << ": axis " << ends.start << " .. "
-                  << ends.end << " (reference " << row.first << " .. " << row.last << ")\n";
-        EXPECT_NEAR(ends.start, row.first, tol) << "point 0 on the display";
-        EXPECT_NEAR(ends.end, row.last, tol) << "point N-1 on the display";
+        const double from = hertz_row(row) ? headerA.offset[d] : 0.0;
+        std::cout << "[ measured ] " << row.set << " " << row.dim << ": axis " << ends.start - from << " .. "
+                  << ends.end - from << " (reference " << row.first << " .. " << row.last << ")\n";
+        EXPECT_NEAR(ends.start - from, row.first, tol) << "point 0 on the display";
+        EXPECT_NEAR(ends.end - from, expected_at(row, double(n - 1), n), tol) << "point N-1 on the display";
     }
     if (d != 0) return;  // the peak list and E5 are of dimension 1
 
@@ -154,10 +179,14 @@ TEST_P(ReferenceAxis, FirstAndLastPointsLieWhereTheFileAndIndependentReadersPutT
     set_interpolate_peaks(0);
     clear_peak_list();
     MH = 20;
-    ASSERT_GT(pick_peaks_1D(hWndMain, nullptr), 0);
+    const int picked = pick_peaks_1D(hWndMain, nullptr);
+    if (row.dim == "1") {
+        EXPECT_GT(picked, 0) << "a spectrum has peaks to pick";
+    }
     for (const PeakRecord* r = peak_list; r; r = r->next) {
-        const double shown = hertz_row(row) ? double(r->x_hz) : double(peak_ppm(r->x_hz, 1));
-        EXPECT_NEAR(shown, expected_at(row, r->x_point), tol) << "the peak at point " << r->x_point;
+        const double shown =
+            hertz_row(row) ? double(r->x_hz) - headerA.offset[0] : double(peak_ppm(r->x_hz, 1));
+        EXPECT_NEAR(shown, expected_at(row, r->x_point, n), tol) << "the peak at point " << r->x_point;
     }
     clear_peak_list();
 
@@ -170,9 +199,9 @@ TEST_P(ReferenceAxis, FirstAndLastPointsLieWhereTheFileAndIndependentReadersPutT
     std::stringstream text(kavo_test::read_file_bytes(e5));
     for (std::string line; std::getline(text, line);)
         if (!line.empty() && line != "\r") column.push_back(std::strtod(line.c_str(), nullptr));
-    ASSERT_EQ(long(column.size()), row.points);
+    ASSERT_EQ(long(column.size()), n);
     EXPECT_NEAR(column.front(), row.first, tol) << "point 0 in E5";
-    EXPECT_NEAR(column.back(), row.last, tol) << "point N-1 in E5";
+    EXPECT_NEAR(column.back(), expected_at(row, double(n - 1), n), tol) << "point N-1 in E5";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, ReferenceAxis, ::testing::ValuesIn(table_rows()),

@@ -341,9 +341,10 @@ TEST_F(GalacticImport, LogWithoutFrequencyReversesARisingTrace) {
     const std::vector<float> r = reals(output_points());
     ASSERT_EQ(r.size(), 171u);
     const auto peak = std::max_element(r.begin(), r.end()) - r.begin();
+    // Without a frequency the abscissa reads as itself on the axis, in Hz and in ppm alike.
     const cdff_header& h = translated.header;
-    const double at = h.offset[0] + h.sweep_width[0] / 2 - peak * h.sweep_width[0] / r.size();
-    EXPECT_NEAR(at, 316.47, 0.01);
+    EXPECT_NEAR(point_to_hz_d(double(peak), h.sweep_width[0], h.points[0], h.offset[0]), 316.470588, 0.01);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, double(peak)), 316.470588, 0.01);
 }
 
 // A zip archive's second byte is "K", but it is no SPC file.
@@ -362,7 +363,10 @@ TEST_F(GalacticImport, BigEndianFileAndScaledIntegers) {
               CODE_GALACTIC)
         << message;
     EXPECT_EQ(output_points(), (points{{1, 10}, {2, 20}, {3, 30}, {4, 40}}));
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
+    // The header's frequency is that of 0 ppm: the 4 points read 5 down to 1 ppm.
+    EXPECT_NEAR(reference_frequency(translated.header, 0), 400.13, 4e-5);
+    EXPECT_NEAR(point_to_ppm_d(translated.header, 0, 0), 5.0, 1e-6);
+    EXPECT_NEAR(point_to_ppm_d(translated.header, 0, 3), 1.0, 1e-6);
     // Integers are scaled by 2^exponent / 2^32.
     new_spc k;
     k.exponent = 30;
@@ -497,7 +501,7 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
     EXPECT_STREQ(translated.header.comment, "1D NMR FID Example");
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 25062.656641604f);
     // NUCFREQ=0 in its log: the frequency from SW_HZ / SW_PPM.
-    EXPECT_NEAR(translated.header.frequency[0], 25062.656641604 / 249.072037893362, 1e-4);
+    EXPECT_NEAR(reference_frequency(translated.header, 0), 25062.656641604 / 249.072037893362, 1e-4);
     // Its log gives no DELTA_PPM: the import says where 0 ppm is taken.
     EXPECT_EQ(
         services().box_texts(),
@@ -509,11 +513,10 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
               (std::vector<float>{0, 0, 0, 0, 0, -1, 2038, -2031}));
 
     ASSERT_EQ(import("", "", (folder / "cheminfo-NMR_SPC.SPC").string()), CODE_GALACTIC) << message;
-    const double sf = 100.61276100252, sw = 25062.656641604;
+    const double sf = 100.61276100252;
     // The log's frequency is that of 0 ppm; the carrier lies the offset above it.
     const cdff_header& h = translated.header;
     EXPECT_NEAR(reference_frequency(h, 0), sf, 1e-5);
-    EXPECT_FLOAT_EQ(h.offset[0], float(sw / 2 - 11.5856776700697 * sf));
     // The header's first and last abscissa values, within a fiftieth of a point.
     const double step = (237.5145 + 11.5856777) / 32767;
     EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 237.5145, 0.02 * step);

@@ -161,7 +161,7 @@ TEST_F(SliceCommandTest, CommandsThatMoveTheOffsetKeepTheShiftsOfThePointsTheyKe
         headerA.frequency[0] = 400.0f;
         headerA.sweep_width[0] = 8000.0f;
         headerA.offset[0] = 2000.0f;
-        // Each point holds its own index, so the last is the tallest.
+        // Each point holds its own index.
         for (int k = 0; k < N; ++k) show.cvNMRdata[k] = fcomplex(float(k), 0.0f);
         show.display_layout = 0;
     };
@@ -211,7 +211,8 @@ TEST_F(SliceCommandTest, CommandsThatMoveTheOffsetKeepTheShiftsOfThePointsTheyKe
 
     // SET SHIFT: the tallest point reads the shift asked for; every point moves by the same amount.
     set_up();
-    const double tallest = point_to_ppm_d(headerA, 0, N - 1);
+    show.cvNMRdata[12000] = fcomplex(1e6f, 0.0f);
+    const double tallest = point_to_ppm_d(headerA, 0, 12000);
     std::vector<double> before(N);
     for (int k = 0; k < N; ++k) before[k] = point_to_ppm_d(headerA, 0, k);
     const std::string macro = path("shift.mac");
@@ -220,7 +221,7 @@ TEST_F(SliceCommandTest, CommandsThatMoveTheOffsetKeepTheShiftsOfThePointsTheyKe
     ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(status(), "Macro Completed Successfully");
-    EXPECT_NEAR(point_to_ppm_d(headerA, 0, N - 1), 1.5, TOLERANCE);
+    EXPECT_NEAR(point_to_ppm_d(headerA, 0, 12000), 1.5, TOLERANCE);
     for (int k = 0; k < N; k += 97)
         ASSERT_NEAR(point_to_ppm_d(headerA, 0, k) - before[k], 1.5 - tallest, TOLERANCE) << k;
 }
