@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/c_locale.h"
@@ -83,6 +84,14 @@ bool write_identity(jcamp_line_writer& out, const cdff_header& h, bool native, c
            out.put("##.AVERAGES= %d", h.averages);
 }
 
+// The frequency of 0 ppm to write as ##$SF: the observe frequency as "%f" writes it less the
+// offset, so that a reader that takes the carrier's offset as their difference gets it back.
+double written_reference(const cdff_header& h) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(h.frequency[0]));
+    return h.frequency[0] > 0 ? std::strtod(text, nullptr) - h.offset[0] / 1.0e6 : 0.0;
+}
+
 // The block that only the full export carries, in the layout other programs expect.
 bool write_export_block(jcamp_line_writer& out, const cdff_header& h) {
     auto four = [&](const char* key, const float* v) {
@@ -91,8 +100,9 @@ bool write_export_block(jcamp_line_writer& out, const cdff_header& h) {
     return out.put("$$ Start of Bruker specific JCAMP parameters") &&
            out.put("##$SW_h= %s", axis_text(h.sweep_width[0]).text) &&
            out.put("##$SW_h_2D= %s", axis_text(h.sweep_width[1]).text) && out.put("##$O1= %f", h.offset[0]) &&
-           out.put("##$O2= %f", h.offset[1]) && four("TOTAL_A", h.phase_A) && four("TOTAL_B", h.phase_B) &&
-           four("TOTAL_C", h.phase_C) && four("TOTAL_LB", h.total_lb) && out.put("##$TD= %d", h.td[0]) &&
+           out.put("##$O2= %f", h.offset[1]) && out.put("##$SF= %.9f", written_reference(h)) &&
+           four("TOTAL_A", h.phase_A) && four("TOTAL_B", h.phase_B) && four("TOTAL_C", h.phase_C) &&
+           four("TOTAL_LB", h.total_lb) && out.put("##$TD= %d", h.td[0]) &&
            out.put("##$NPOINTS_2D= %d", h.td[1]) && out.put("##$SFO2= %s", axis_text(h.frequency[1]).text) &&
            out.put("$$ End of Bruker specific JCAMP parameters");
 }

@@ -58,15 +58,18 @@ bool cut_between(edge left, edge right) {
     if (!cut) return false;
     std::copy(show.cvNMRdata + left.point, show.cvNMRdata + left.point + m, cut);
     const cdff_header kept = headerA;
-    // The m points keep their frequencies: they span m steps of SW/N from the first one's.
-    const float width = headerA.sweep_width[0] / static_cast<float>(points) * static_cast<float>(m);
-    const float first_hz = edge_at(left.point).hz;
+    // The m points keep their frequencies and shifts: they span m steps of SW/N from the first
+    // one's, and the carrier moves with its frequency.
+    const double width =
+        double{headerA.sweep_width[0]} / static_cast<double>(points) * static_cast<double>(m);
+    const double first_hz = point_to_hz_d(static_cast<double>(left.point), headerA.sweep_width[0],
+                                          static_cast<int>(points), headerA.offset[0]);
     headerA.points[0] = static_cast<int32_t>(m);
     headerA.points[1] = 1;
     // The whole vector keeps the axis it has.
     if (m < points) {
-        if (headerA.domain[0] == 1) headerA.sweep_width[0] = width;
-        headerA.offset[0] = first_hz - width / 2.0f;
+        if (headerA.domain[0] == 1) headerA.sweep_width[0] = static_cast<float>(width);
+        move_carrier(headerA, 0, first_hz - width / 2.0);
     }
     if (!make_empty_data_set()) {
         headerA = kept;

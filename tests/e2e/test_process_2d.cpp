@@ -32,15 +32,12 @@ struct plane {
     float at(long k, long j) const { return rows[size_t(k)][size_t(j)]; }
 };
 
-// The shift of point p of dimension d (0 or 1), the way the spectrometers' processed files give
-// it: point 0 at the high edge SW/2 + offset, the points SW/N apart (Bruker OFFSET and SW_p / SI).
+// The shift this program shows for point p of dimension d (0 or 1).
 double axis_ppm(const cdff_header& h, int d, double p) {
-    const double n = h.points[d];
-    const double hz = h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / n;
-    return hz / h.frequency[d];
+    return point_to_ppm_d(h, d, p);
 }
 double ppm_per_point(const cdff_header& h, int d) {
-    return h.sweep_width[d] / h.points[d] / h.frequency[d];
+    return h.sweep_width[d] / h.points[d] / reference_frequency(h, d);
 }
 
 // The data set in memory (level 1) as a plane.
