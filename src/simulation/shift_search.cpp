@@ -300,9 +300,9 @@ outcome JJ_command(HWND window, const char* nucleus) {
             return outcome::failed("JJ: the search dialog is not available.", told_by::status);
         auto search = make_shift_search(nucleus);
         if (!search) return no_memory;
-        search_dialog(window, *search);
+        const outcome searched = search_dialog(window, *search);
         redraw_after_command(window);
-        return outcome::done();
+        return searched;
     }
     const int kind = kind_of_word(word);
     const char* command = std::strcmp(nucleus, "1H") == 0 ? "JJH" : "JJC";
@@ -320,11 +320,10 @@ outcome JJ_command(HWND window, const char* nucleus) {
     if (!search) return no_memory;
     // A word longer than the query field is cut to it.
     std::snprintf(query_of(*search, kind), QUERY_SIZE, "%s", query);
-    run_shift_search(*search, kind);
-    return outcome::done();
+    return run_shift_search(*search, kind);
 }
 
-int run_shift_search(shift_search& search, int kind) {
+outcome run_shift_search(shift_search& search, int kind) {
     free_hit_list();
     switch (kind) {
         case SEARCH_PATTERN:
@@ -348,22 +347,24 @@ int run_shift_search(shift_search& search, int kind) {
     if (!hit_statistics(&search.hits, &search.smallest, &search.largest, &search.average)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", "   No Matches");
         warning_box(message_buffer);
-        return 1;
+        return outcome::done();
     }
-    if (std::strcmp(browser_path, "NONE") != 0 && write_hits_report(search, kind)) start_report_browser();
-    return 1;
+    if (std::strcmp(browser_path, "NONE") == 0) return outcome::done();
+    if (const outcome written = write_hits_report(search, kind); !written) return written;
+    start_report_browser();
+    return outcome::done();
 }
 
-int run_pattern_search(shift_search& search) {
+outcome run_pattern_search(shift_search& search) {
     return run_shift_search(search, SEARCH_PATTERN);
 }
-int run_range_search(shift_search& search) {
+outcome run_range_search(shift_search& search) {
     return run_shift_search(search, SEARCH_RANGE);
 }
-int run_name_search(shift_search& search) {
+outcome run_name_search(shift_search& search) {
     return run_shift_search(search, SEARCH_NAME);
 }
-int run_number_search(shift_search& search) {
+outcome run_number_search(shift_search& search) {
     return run_shift_search(search, SEARCH_NUMBER);
 }
 

@@ -285,7 +285,7 @@ TEST_F(ShiftSearch, WhatEachSearchSaysWhenNothingIsFound) {
     for (const auto& e : empty) {
         SCOPED_TRACE(e.kind);
         auto blank = make_shift_search("13C");
-        EXPECT_EQ(run_shift_search(*blank, e.kind), 1);
+        EXPECT_TRUE(run_shift_search(*blank, e.kind).ok());
         EXPECT_EQ(boxes(), (std::vector<std::string>{e.message, e.message, "   No Matches"}));
     }
     auto dashes = make_shift_search("13C");
