@@ -96,7 +96,7 @@ std::string folder_kept_in(const char* out_dir) {
         const std::string named = folder_with_separator(default_import_out_dir);
         if (is_dir_writable(named.c_str())) return named;
     }
-    return import_output_kept ? std::string(out_dir ? out_dir : "") : std::string();
+    return import_output_kept ? folder_with_separator(out_dir) : std::string();
 }
 
 // Where the written file is to be kept, asked about as the driver asks about its output: refused
