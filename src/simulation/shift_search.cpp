@@ -325,24 +325,33 @@ outcome JJ_command(HWND window, const char* nucleus) {
 
 outcome run_shift_search(shift_search& search, int kind) {
     free_hit_list();
+    // Tables read to their end; a search that read none (no table for the nucleus, none found,
+    // or a query the tables' check refused, each said as it happened) found nothing to report.
+    int read = 0;
     switch (kind) {
         case SEARCH_PATTERN:
-            search_table_pattern(search.pattern, search.main_table, false);
-            search_table_pattern(search.pattern, search.user_table, false);
+            read += search_table_pattern(search.pattern, search.main_table, false);
+            read += search_table_pattern(search.pattern, search.user_table, false);
             break;
         case SEARCH_RANGE:
-            search_table_range(search.range, search.main_table, true);
-            search_table_range(search.range, search.user_table, false);
+            read += search_table_range(search.range, search.main_table, true);
+            read += search_table_range(search.range, search.user_table, false);
             break;
         case SEARCH_NAME:
-            search_table_name(search.name, search.names_table, false);
-            search_table_name(search.name, search.user_names_table, false);
+            read += search_table_name(search.name, search.names_table, false);
+            read += search_table_name(search.name, search.user_names_table, false);
             break;
         default:
             kind = SEARCH_NUMBER;
-            search_table_number(search.number, search.main_table, true);
-            search_table_number(search.number, search.user_table, false);
+            read += search_table_number(search.number, search.main_table, true);
+            read += search_table_number(search.number, search.user_table, false);
             break;
+    }
+    if (read == 0 && hit_list.empty()) {
+        if (!search.main_table[0])
+            return outcome::failed("   There are no shift tables for the nucleus " +
+                                   std::string(search.nucleus) + ".");
+        return outcome::failed("   The search read no shift table.");
     }
     if (!hit_statistics(&search.hits, &search.smallest, &search.largest, &search.average)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", "   No Matches");
