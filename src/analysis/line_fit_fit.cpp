@@ -385,24 +385,47 @@ int optimize_LF_lines(HWND window, int all) {
     return 1;
 }
 
+namespace {
+
+// The double-precision driver moves only the parameters whose Iterate flags are on: its vector holds
+// those, and every cost puts them into the lines' whole vector, whose other places keep the values
+// the fit began with.
+std::vector<double> whole_vector;
+std::vector<size_t> iterated_places;
+
+double iterated_cost(double* x) {
+    for (size_t s = 0; s < iterated_places.size(); ++s) whole_vector[iterated_places[s]] = x[s];
+    return LF_simplex_cost_double(whole_vector.data());
+}
+
+}  // namespace
+
 int optimize_LF_lines_double() {
     const wait_cursor_guard wait;
     const int n = count_LF_lines();
     if (n == 0) return 0;
     if (!refuse_nonfinite_points("The line fit")) return 0;
+    whole_vector.clear();
+    iterated_places.clear();
     std::vector<double> x, x_alt;
-    x.reserve(size_t(PARAMETERS * n));
-    x_alt.reserve(size_t(PARAMETERS * n));
     for (const LF_line* line = LF_line_list.head; line; line = line->next) {
-        x.insert(x.end(), {line->hz, line->height, line->width_hz, line->fraction});
-        double f = line->fraction;
-        if (line->iterate_fraction) f = 1.1 * f > 1.0 ? 0.9 * f : 1.1 * f;
-        x_alt.insert(x_alt.end(), {line->iterate_shift ? line->hz + line->width_hz / 2.0 : line->hz,
-                                   line->iterate_height ? 1.1 * line->height : line->height,
-                                   line->iterate_width ? 1.5 * line->width_hz : line->width_hz, f});
+        const double f = line->fraction;
+        const double alternative[PARAMETERS] = {line->hz + line->width_hz / 2.0, 1.1 * line->height,
+                                                1.5 * line->width_hz, 1.1 * f > 1.0 ? 0.9 * f : 1.1 * f};
+        const double value[PARAMETERS] = {line->hz, line->height, line->width_hz, f};
+        for (int k = 0; k < PARAMETERS; ++k) {
+            if (iterated(*line, k)) {
+                iterated_places.push_back(whole_vector.size());
+                x.push_back(value[k]);
+                x_alt.push_back(alternative[k]);
+            }
+            whole_vector.push_back(value[k]);
+        }
     }
-    if (!simplex_optimize_double(PARAMETERS * n, x.data(), x_alt.data(), LF_simplex_cost_double)) return 0;
-    LF_simplex_cost_double(x.data());
+    // With every flag off there is nothing to fit: the lines stay as they are.
+    if (!x.empty() && !simplex_optimize_double(int(x.size()), x.data(), x_alt.data(), iterated_cost))
+        return 0;
+    if (!x.empty()) iterated_cost(x.data());
     // The driver stops where its restarts stop paying, which on many lines is short of the lines;
     // the least-squares finish of key A takes them the rest of the way, widths above 0, so both keys
     // end at one optimum. The areas belong to the parameters the fit ended at.

@@ -22,7 +22,8 @@ double LF_simplex_cost_double(double* x);
 // progress ("Finished Simplex Loop ...") is written on the main window; Q ends it after a pass.
 // 1, or 0 with no current line ("No current LF line selected.") or short memory.
 int optimize_LF_lines(HWND window, int all);
-// E: double-precision fit of every line. 1, or 0 when memory is short.
+// E: double-precision fit of every line: the parameters whose Iterate flags are on move, the others
+// keep their values through the driver and the least-squares finish. 1, or 0 when memory is short.
 int optimize_LF_lines_double();
 
 // ---- Peak picking -----------------------------------------------------------------------------------

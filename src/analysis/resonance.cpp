@@ -16,6 +16,8 @@
 #include "data/subroutine_state.h"
 #include "data/wait_cursor.h"
 #include "data/window_text.h"
+#include "platform/fft.h"
+#include "processing/group_delay.h"
 
 RE_parameter_set RE_parameters;
 int RE_point_count = 0;
@@ -49,6 +51,8 @@ float floored_cost(float* x) {
 }
 
 int RE_active = 0;
+// The first point the costs use: 2, or the first point past a digital filter's rise; set by each fit.
+int cost_first = 2;
 
 int points() {
     return show.cvNMRdata ? headerA.points[0] : 0;
@@ -148,7 +152,7 @@ double cost_over_points(const float* x, Term term) {
     double y[NDIM];
     walk_vector(x, y);
     double sum = 0.0;
-    walk_unit_model(y, 2, n, [&](int i, std::complex<double> u) {
+    walk_unit_model(y, cost_first, n, [&](int i, std::complex<double> u) {
         const std::complex<double> d = y[0] * u - std::complex<double>(show.cvNMRdata[i]);
         sum += term(d.real(), d.imag());
     });
@@ -164,7 +168,7 @@ struct rounding_floors {
 rounding_floors floors_of_data() {
     const int n = std::min(RE_point_count, points());
     double abs = 0.0, squares = 0.0;
-    for (int i = 2; i < n; ++i) {
+    for (int i = cost_first; i < n; ++i) {
         abs += std::fabs(double(show.cvNMRdata[i].real())) + std::fabs(double(show.cvNMRdata[i].imag()));
         squares += std::norm(std::complex<double>(show.cvNMRdata[i]));
     }
@@ -239,17 +243,41 @@ double polish(double* y, const polish_window& w) {
     return cost;
 }
 
-// The first point of the signal: after a digital filter's lead, the points before the modulus
-// first reaches half its largest value, when every one of them is below a tenth of it; else 0.
+// A digital filter's lead: the points before the signal's first point, where the filter's response
+// to the start of the acquisition rises from near 0 over two or three points; the step's ringing
+// settles over the next few, which the fit leaves out.
+constexpr int FILTER_SETTLE = 2;
+// Without a delay in the header the rise is found on the modulus: its first point past a tenth of
+// the top, and the signal from the first point within RISE_POINTS of it that reaches half the top.
+constexpr float RISE_FRACTION = 0.1f;
+constexpr float RISEN_FRACTION = 0.5f;
+constexpr int RISE_POINTS = 4;
+
+// The first point of the signal: after a digital filter's lead, the first point at or after the
+// group delay the header gives (decimation and firmware, or the stored delay); without one, the
+// point where the modulus has risen (above); 0 when the first point is already past the rise.
 int signal_lead() {
     const int n = points();
+    if (n <= 0) return 0;
+    if (headerA.decimation > 0) {
+        const float delay = group_delay_points(headerA.decimation, headerA.dsp_firmware, headerA.group_delay);
+        if (delay > 0.0f && std::isfinite(delay) && delay < float(n))
+            return std::min(int(std::ceil(delay)), n - 1);
+    }
     float top = 0.0f;
     for (int i = 0; i < n; ++i) top = std::max(top, std::abs(show.cvNMRdata[i]));
     if (!(top > 0.0f)) return 0;
-    int i = 0;
-    while (i < n && std::abs(show.cvNMRdata[i]) < 0.1f * top) ++i;
-    if (i < n && std::abs(show.cvNMRdata[i]) >= 0.5f * top) return i;
-    return 0;
+    int rise = 0;
+    while (rise < n && std::abs(show.cvNMRdata[rise]) < RISE_FRACTION * top) ++rise;
+    if (rise == 0 || rise >= n) return 0;
+    for (int i = rise; i < std::min(n, rise + RISE_POINTS); ++i)
+        if (std::abs(show.cvNMRdata[i]) >= RISEN_FRACTION * top) return i;
+    return rise;
+}
+
+// The first point the fit uses: past the filter's settling when there is a lead, else point 2.
+int fit_first(int lead) {
+    return lead > 0 ? std::min(lead + FILTER_SETTLE, std::max(points() - 1, 0)) : 2;
 }
 
 // The frequency the first points turn at (rad/s): the mean phase step of the eight steps after
@@ -264,29 +292,138 @@ float data_omega(int lead) {
     return std::abs(turn) > 0.0 ? float(std::arg(turn) * sw) : 0.0f;
 }
 
+// The first point from `from` on after which no |value| rises above `level` (n when the last does).
+template <typename Size>
+int envelope_falls(int from, float level, Size size) {
+    const int n = points();
+    int i = n;
+    while (i > from && !(size(show.cvNMRdata[i - 1]) > level)) --i;
+    return i;
+}
+
 // The points the finish uses: from the first point of the signal while the envelope stands above
-// 15 % of `amplitude`, five times as far (the whole FID when it never falls so low).
+// 15 % of `amplitude` (the last point above it, so that lines beating to a node do not end it),
+// five times as far (the whole FID when it never falls so low).
 int finish_end(float amplitude, int lead) {
     const int n = points();
-    for (int i = lead + 5; i < n; ++i)
-        if (!(std::abs(show.cvNMRdata[i]) > 0.15f * amplitude)) return std::min(lead + 5 * (i - lead), n);
-    return n;
+    const int falls = envelope_falls(lead + 5, 0.15f * amplitude, [](fcomplex v) { return std::abs(v); });
+    return falls >= n ? n : std::min(lead + 5 * (falls - lead), n);
 }
 
 // A start for the finish taken from the data alone: the first point's size and phase, the phase
 // steps' frequency, the Lorentzian width at which the modulus halves where it does, no Gaussian.
-void data_start(int lead, const polish_window& w, double* y) {
+void data_start(int first, const polish_window& w, double* y) {
     const double sw = headerA.sweep_width[0];
-    const double t0 = sw > 0.0 ? lead / sw : 0.0;
-    const std::complex<double> d0(show.cvNMRdata[lead]);
-    y[1] = data_omega(lead);
+    const double t0 = sw > 0.0 ? first / sw : 0.0;
+    const std::complex<double> d0(show.cvNMRdata[first]);
+    y[1] = data_omega(first);
     y[0] = std::abs(d0);
     y[2] = std::arg(d0) - y[1] * t0;
-    int half = lead + 1;
+    int half = first + 1;
     while (half < w.end && std::abs(show.cvNMRdata[half]) > 0.5 * y[0]) ++half;
-    y[3] = sw > 0.0 ? std::log(2.0) / (PI_D * (half - lead) / sw) : 0.0;
+    y[3] = sw > 0.0 ? std::log(2.0) / (PI_D * (half - first) / sw) : 0.0;
     y[4] = 0.0;
     y[0] *= std::exp(PI_D * y[3] * t0);
+}
+
+// The spectrum of the points from `first` on, zero filled to twice their count: what the fit's start
+// is taken from and what a line found must be taken out of. Empty when no transform can be made.
+struct data_spectrum {
+    int first = 0;
+    int32_t size = 0;
+    std::vector<std::complex<double>> bins;  // the data's
+    std::vector<std::complex<double>> work;  // a residual's
+
+    // The transform of the points from `first` on less the line y (none when null) into `out`.
+    bool transform(const double* y, std::vector<std::complex<double>>& out) const {
+        const int n = points();
+        out.assign(size_t(size), 0.0);
+        const int count = std::min(n - first, int(size));
+        for (int j = 0; j < count; ++j) out[size_t(j)] = std::complex<double>(show.cvNMRdata[first + j]);
+        if (y)
+            walk_unit_model(y, first, first + count,
+                            [&](int i, std::complex<double> u) { out[size_t(i - first)] -= y[0] * u; });
+        return fft_4_2(out.data(), size, -1) != 0;
+    }
+    bool make(int from) {
+        first = from;
+        const int count = points() - from;
+        constexpr int32_t LARGEST_TRANSFORM = 1 << 22;
+        if (count < 8 || !(headerA.sweep_width[0] > 0.0f)) return false;
+        size = 1;
+        while (size < 2 * count && size < LARGEST_TRANSFORM) size <<= 1;
+        if (!transform(nullptr, bins)) bins.clear();
+        return !bins.empty();
+    }
+    bool held() const { return !bins.empty(); }
+    double magnitude(const std::vector<std::complex<double>>& v, long k) const {
+        return std::abs(v[size_t(((k % size) + size) % size)]);
+    }
+    // The bin of frequency w (rad/s), to the nearest.
+    long bin_of(double w) const {
+        return std::lround(w / (2.0 * PI_D) / headerA.sweep_width[0] * double(size));
+    }
+};
+
+// A line found must take its own peak out of the spectrum: over the bins within two points of its
+// frequency the residual's magnitude stays below TAKEN_OUT of the data's largest there. A line
+// fitted across a multiplet, or a broad one under a narrow line, leaves the peaks standing.
+constexpr double TAKEN_OUT = 0.1;
+constexpr long PEAK_REACH = 4;  // bins of the twice zero-filled spectrum: two points
+bool takes_its_peak_out(const double* y, data_spectrum& s) {
+    if (!s.held()) return true;
+    if (!s.transform(y, s.work)) return true;
+    const long at = s.bin_of(y[1]);
+    double data = 0.0, residual = 0.0;
+    for (long k = at - PEAK_REACH; k <= at + PEAK_REACH; ++k) {
+        data = std::max(data, s.magnitude(s.bins, k));
+        residual = std::max(residual, s.magnitude(s.work, k));
+    }
+    return residual < TAKEN_OUT * data;
+}
+
+// A start for the finish at the tallest line of the spectrum: its frequency (the parabola's vertex
+// through the three tallest bins), its Lorentzian width from where the magnitude falls to half (the
+// magnitude of a Lorentzian is sqrt 3 times as wide as the line), its size and phase from the
+// peak's value. When the lines beat, the phase steps of the first points give no line's frequency;
+// the spectrum does. False, with y untouched, without a spectrum.
+bool spectral_start(const data_spectrum& s, double* y) {
+    if (!s.held()) return false;
+    const int n = points();
+    const double sw = headerA.sweep_width[0];
+    const int count = n - s.first;
+    const int32_t m = s.size;
+    auto magnitude = [&](long k) { return s.magnitude(s.bins, k); };
+    long top = 0;
+    for (long k = 1; k < m; ++k)
+        if (magnitude(k) > magnitude(top)) top = k;
+    const double peak = magnitude(top);
+    if (!(peak > 0.0)) return false;
+    const double l = magnitude(top - 1), r = magnitude(top + 1), curvature = l - 2.0 * peak + r;
+    const double offset = curvature < 0.0 ? std::clamp(0.5 * (l - r) / curvature, -0.5, 0.5) : 0.0;
+    // Where the magnitude crosses half the peak on either side, between bins.
+    auto half_crossing = [&](int direction) {
+        long k = top;
+        while (std::labs(k - top) < m / 2 && magnitude(k + direction) > 0.5 * peak) k += direction;
+        const double inside = magnitude(k), outside = magnitude(k + direction);
+        return double(std::labs(k - top)) +
+               (inside > outside ? (inside - 0.5 * peak) / (inside - outside) : 0.0);
+    };
+    const double bin_hz = sw / double(m);
+    const double width = std::max((half_crossing(-1) + half_crossing(1)) * bin_hz / std::sqrt(3.0), bin_hz);
+    double bin = double(top) + offset;
+    if (bin > 0.5 * double(m)) bin -= double(m);
+    const double dt = 1.0 / sw, t0 = s.first * dt;
+    const double q = std::exp(-PI_D * width * dt);
+    // The peak sums the line's points: a (1 - q^count) / (1 - q) for a line of size a at `first`.
+    const double size = peak * (1.0 - q) / (1.0 - std::pow(q, count));
+    const std::complex<double> at_top = s.bins[size_t(top)];
+    y[1] = 2.0 * PI_D * bin * sw / double(m);
+    y[0] = size * std::exp(PI_D * width * t0);
+    y[2] = std::arg(at_top) - y[1] * t0;
+    y[3] = width;
+    y[4] = 0.0;
+    return std::isfinite(y[0]) && std::isfinite(y[1]) && std::isfinite(y[3]);
 }
 
 // The same samples from one line in its plain form: a positive amplitude (a negative one is the
@@ -312,30 +449,101 @@ outcome refuse_fit(const char* text) {
     return outcome::failed(text, told_by::status);
 }
 
-// The finish from the simplex's result and from the data's own start; the better one, when it
-// is finite and explains a real part of the data, becomes the parameters. Done, or failed with
+// The first point a subtraction changes: after a digital filter's lead its first point; else
+// point 0, which it sets to 0.
+int subtraction_first(int lead) {
+    return lead > 0 ? lead : 0;
+}
+
+// Whether taking the line y from the points that a subtraction changes lowers their energy.
+bool lowers_energy(const double* y, int lead) {
+    const int n = points();
+    const int first = subtraction_first(lead);
+    double before = 0.0, after = 0.0;
+    for (int i = first; i < std::max(first, 1); ++i)
+        before += std::norm(std::complex<double>(show.cvNMRdata[i]));
+    walk_unit_model(y, std::max(first, 1), n, [&](int i, std::complex<double> u) {
+        const std::complex<double> d(show.cvNMRdata[i]);
+        before += std::norm(d);
+        after += std::norm(d - y[0] * u);
+    });
+    return std::isfinite(after) && after < before;
+}
+
+// Whether the window determines the line's decay: it reaches the end of the data, or the line's
+// envelope falls within it to at most DECAYED_WITHIN of where the window begins. A line fitted
+// over a few points where others beat may not decay at all there, and would be taken from every
+// point after them.
+constexpr double DECAYED_WITHIN = 0.5;
+bool window_holds_decay(const double* y, const polish_window& w) {
+    if (w.end >= points()) return true;
+    const double sw = headerA.sweep_width[0];
+    if (!(sw > 0.0)) return false;
+    const double span = (w.end - 1 - w.first) / sw, start = w.first / sw;
+    const double lorentz = PI_D * std::max(y[3], 0.0),
+                 gauss = PI_D * PI_D * std::max(y[4], 0.0) / GAUSS_DIVISOR;
+    // The log of the envelope's fall from the window's first point to its last.
+    const double fall = lorentz * span + gauss * ((start + span) * (start + span) - start * start);
+    return fall >= std::log(1.0 / DECAYED_WITHIN);
+}
+
+// One candidate of the finish: polished from y over the window, in its plain form, with its cost;
+// whether it may be taken from the data (finite, a positive amplitude, explaining a real part of
+// the window's data, a decay the window determines, lowering the energy of every point it changes,
+// taking its peak out of the spectrum).
+struct finish_candidate {
+    double y[NDIM] = {};
+    double cost = std::numeric_limits<double>::infinity();
+    bool finite = false, acceptable = false;
+};
+
+finish_candidate polished(const double* start, const polish_window& w, int lead, double energy,
+                          data_spectrum& s) {
+    finish_candidate c;
+    std::copy(start, start + NDIM, c.y);
+    c.cost = polish(c.y, w);
+    canonical_line(c.y);
+    c.finite =
+        std::isfinite(c.cost) && std::all_of(c.y, c.y + NDIM, [](double v) { return std::isfinite(v); });
+    c.acceptable = c.finite && energy > 0.0 && c.y[0] > 0.0 && c.cost < 0.9 * energy &&
+                   window_holds_decay(c.y, w) && lowers_energy(c.y, lead) && takes_its_peak_out(c.y, s);
+    return c;
+}
+
+// The finish from the simplex's result and from a start of the data's own (the spectrum's tallest
+// line, or the first points' when no transform can be made); the one at the spectrum's line when
+// it may be taken, else the simplex's when that may, becomes the parameters. Done, or failed with
 // why not (the parameters then stay as they were).
 outcome finish_fit(const float* simplex_result, int lead) {
     polish_window w;
-    w.first = std::max(2, lead);
-    w.end = finish_end(simplex_result[0] > 0.0f ? simplex_result[0] : std::abs(show.cvNMRdata[lead]), lead);
+    w.first = fit_first(lead);
+    // The envelope the simplex found, at the window's first point (its amplitude holds it at t = 0,
+    // before a filter's lead).
+    const float size = std::abs(RE_model(simplex_result, w.first));
+    w.end = finish_end(size > 0.0f && std::isfinite(size) ? size : std::abs(show.cvNMRdata[w.first]), lead);
     if (w.end - w.first < NDIM) w.end = points();
     double a[NDIM], b[NDIM];
     walk_vector(simplex_result, a);
-    data_start(lead, w, b);
-    const double ca = polish(a, w);
-    const double cb = polish(b, w);
-    double* y = (std::isfinite(cb) && !(ca <= cb)) ? b : a;
-    canonical_line(y);
-    const double cost = std::min(ca, cb);
+    data_spectrum spectrum;
+    spectrum.make(w.first);
+    if (!spectral_start(spectrum, b)) data_start(w.first, w, b);
     double energy = 0.0;
     for (int i = w.first; i < w.end; ++i) energy += std::norm(std::complex<double>(show.cvNMRdata[i]));
+    const finish_candidate from_data = polished(b, w, lead, energy, spectrum);
+    const finish_candidate from_simplex = polished(a, w, lead, energy, spectrum);
+    const finish_candidate* taken = from_data.acceptable      ? &from_data
+                                    : from_simplex.acceptable ? &from_simplex
+                                                              : nullptr;
+    if (!taken) {
+        if (!from_data.finite && !from_simplex.finite)
+            return refuse_fit("RE: the fit did not end at finite values; the data are kept.");
+        return refuse_fit("RE: no resonance found; the data are kept.");
+    }
+    const double* y = taken->y;
     const RE_parameter_set found = {float(y[0]), float(y[1]), float(y[2]), float(y[3]),
                                     float(std::sqrt(std::max(y[4], 0.0)))};
-    if (!finite_parameters(found) || !std::isfinite(cost))
+    if (!finite_parameters(found))
         return refuse_fit("RE: the fit did not end at finite values; the data are kept.");
-    if (!(energy > 0.0) || !(found.amplitude > 0.0f) || !(cost < 0.9 * energy))
-        return refuse_fit("RE: no resonance found; the data are kept.");
     RE_parameters = found;
     return outcome::done();
 }
@@ -363,10 +571,9 @@ float RE_cost_squares(float* x) {
 int RE_points_for(float amplitude) {
     const int n = points();
     const int lead = signal_lead();
-    for (int i = lead + 5; i < n; ++i)
-        if (!(std::fabs(show.cvNMRdata[i].real()) > 0.15f * amplitude))
-            return std::min(lead + 5 * (i - lead), n);
-    return n;
+    const int falls =
+        envelope_falls(lead + 5, 0.15f * amplitude, [](fcomplex v) { return std::fabs(v.real()); });
+    return falls >= n ? n : std::min(lead + 5 * (falls - lead), n);
 }
 
 void reset_RE_guesses() {
@@ -390,6 +597,9 @@ outcome fit_RE(HWND window, int* spent_evaluations) {
     if (!finite_parameters(RE_parameters) || nonfinite_points() != 0)
         return refuse_fit("RE: the data or the start values are not finite numbers; nothing is fitted.");
     const int lead = signal_lead();
+    cost_first = fit_first(lead);
+    // A fit that finds nothing leaves the parameters as they were, not at the simplex's last vertex.
+    const RE_parameter_set kept = RE_parameters;
     to_vector(RE_parameters, m.p[0]);
     start_rows(m.p, 1.0f, 1.0f, true);
     RE_point_count = RE_points_for(m.p[0][0]);
@@ -422,11 +632,14 @@ outcome fit_RE(HWND window, int* spent_evaluations) {
         }
     }
     if (spent_evaluations) *spent_evaluations = spent;
-    if (stopped)
-        return finite_parameters(RE_parameters)
-                   ? outcome::done()
-                   : refuse_fit("RE: the fit was stopped at values that are not finite numbers.");
-    return finish_fit(m.p[0], lead);
+    if (stopped) {
+        if (finite_parameters(RE_parameters)) return outcome::done();
+        RE_parameters = kept;
+        return refuse_fit("RE: the fit was stopped at values that are not finite numbers.");
+    }
+    const outcome finished = finish_fit(m.p[0], lead);
+    if (!finished) RE_parameters = kept;
+    return finished;
 }
 
 namespace {
@@ -443,18 +656,20 @@ outcome subtract_resonance() {
     to_vector(RE_parameters, x);
     double y[NDIM];
     walk_vector(x, y);
-    // Before a digital filter's lead ends there is no line to take away.
-    const int lead = std::max(1, signal_lead());
+    // Before a digital filter's lead ends there is no line to take away; without a lead point 0
+    // is set to 0.
+    const int lead = signal_lead();
+    const int first = std::max(1, subtraction_first(lead));
     bool fits = true;
-    walk_unit_model(y, lead, n, [&](int i, std::complex<double> u) {
+    walk_unit_model(y, first, n, [&](int i, std::complex<double> u) {
         const std::complex<double> v = std::complex<double>(show.cvNMRdata[i]) - y[0] * u;
         fits = fits && std::fabs(v.real()) <= FLT_MAX && std::fabs(v.imag()) <= FLT_MAX;
     });
     if (!fits)
         return outcome::refused("RE: the difference would not fit a data point; the data are kept.",
                                 told_by::status);
-    show.cvNMRdata[0] = {0.0f, 0.0f};
-    walk_unit_model(y, lead, n, [&](int i, std::complex<double> u) {
+    if (lead == 0) show.cvNMRdata[0] = {0.0f, 0.0f};
+    walk_unit_model(y, first, n, [&](int i, std::complex<double> u) {
         show.cvNMRdata[i] = fcomplex(std::complex<double>(show.cvNMRdata[i]) - y[0] * u);
     });
     // The data set changed: closing asks before dropping it.
@@ -496,4 +711,5 @@ void reset_resonance_state() {
     RE_active = 0;
     RE_parameters = {};
     RE_point_count = 0;
+    cost_first = 2;
 }

@@ -78,7 +78,7 @@ struct RE_parameter_set {
     bool operator==(const RE_parameter_set&) const = default;
 };
 extern RE_parameter_set RE_parameters;
-// The points the costs use (2 to RE_point_count - 1), set by each fit.
+// The end of the points the costs use (up to RE_point_count - 1), set by each fit.
 extern int RE_point_count;
 
 struct lfit_record {

@@ -1,12 +1,14 @@
 // The arrayed levels and the ARRAY / AR command.
 #include "data/array.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/filec.h"
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -48,7 +50,7 @@ bool pairs_hold_two_slices() {
     return get_arrayed_level() == LEVEL_PAIRWISE && !(cvmxPairs && cvmxPairs == single_slice_pairs);
 }
 
-// Slices of dimension 2 that File A holds.
+// Slices of dimension 2 that File A holds (rows of one plane).
 long fileA_slice_count() {
     return pairs_hold_two_slices() ? 2L * headerA.points[1] : headerA.points[1];
 }
@@ -152,7 +154,8 @@ outcome may_enter(const entry& e) {
         return refuse_with_box("PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.");
     if (!show.cvNMRdata)
         return refuse_with_box("Arrayed mode cannot be entered when no data set has been loaded.");
-    if (data_modified && !macro_running)
+    // File A is read again: changed data would be lost. A macro has nobody to ask, so it stops.
+    if (data_modified)
         return refuse_with_box(pairwise ? "Save data before entering PairWise Complex Array Mode"
                                         : "Save data before entering Array Mode");
     return outcome::done();
@@ -177,8 +180,7 @@ void show_level(int level) {
 }
 
 // Replaces the data set's tables by `t` at the entry's level, the current slice kept in view.
-void install(const entry& e, long d2, level_tables& t) {
-    const long file_slice = current_file_slice();
+void install(const entry& e, long d2, level_tables& t, long file_slice) {
     free_arrayed_data();
     cvmxSlices = t.slices;
     cvmxPairs = t.pairs;
@@ -199,22 +201,62 @@ void install(const entry& e, long d2, level_tables& t) {
     show.cvNMRdata = arrayed_slice(slice_index);
 }
 
+// File A's own header into `record`: the rows read into the table are described by it, not by
+// a header a processing step changed. False when the file has none that can be read.
+bool read_fileA_header(std::FILE* stream, cdff_header& record) {
+    const int type = get_file_header_type(stream);
+    if (type == 0 || !read_header_record(stream, type, record)) return false;
+    if (record.points[2] <= 1) record.points[2] = record.points[3] = 1;
+    return record.points[0] == headerA.points[0];
+}
+
 outcome enter(HWND window, const entry& e) {
     if (get_arrayed_level() == e.level) return outcome::done();
     if (const outcome may = may_enter(e); !may) return may;
-    long d2 = 0;
-    if (const outcome counted = level_count(e, &d2); !counted) return counted;
     std::FILE* stream = fileA_name[0] ? std::fopen(fileA_name, "rb") : nullptr;
     if (!stream)
         return fail_with_file_box(window, "Could not open file %s\nto enter Arrayed Mode.", fileA_name);
+    cdff_header record;
+    if (!read_fileA_header(stream, record)) {
+        std::fclose(stream);
+        return fail_with_file_box(window, "The header of file %s\ndoes not describe the data set in memory.",
+                                  fileA_name);
+    }
+    // The counts are File A's; the data set's own are put back when the entry fails.
+    const long file_slice = current_file_slice();
+    const cdff_header kept = headerA;
+    const int level = get_arrayed_level();
+    const bool single_pairs = cvmxPairs && cvmxPairs == single_slice_pairs;
+    headerA = record;
+    // The rows of the file (a pair of a file read as pairs is two); the process type in memory
+    // chose the level (ARRAY may have set it just now).
+    headerA.points[1] = static_cast<int32_t>(get_slice_count(record) /
+                                             (std::max(record.points[2], 1) * std::max(record.points[3], 1)));
+    std::memcpy(headerA.process_type, kept.process_type, sizeof headerA.process_type);
+    set_arrayed_level(LEVEL_NONE);
+    single_slice_pairs = nullptr;
+    long d2 = 0;
+    auto restore = [&] {
+        headerA = kept;
+        set_arrayed_level(level);
+        if (single_pairs) single_slice_pairs = cvmxPairs;
+    };
+    if (const outcome counted = level_count(e, &d2); !counted) {
+        std::fclose(stream);
+        restore();
+        return counted;
+    }
     if (e.wait_cursor) begin_wait_cursor();
     level_tables t;
     const bool allocated = allocate(e, d2, t);
     if (allocated) fill(stream, e, d2, t);
     std::fclose(stream);
     if (e.wait_cursor) end_wait_cursor();
-    if (!allocated) return fail_with_file_box(window, e.memory_message, fileA_name);
-    install(e, d2, t);
+    if (!allocated) {
+        restore();
+        return fail_with_file_box(window, e.memory_message, fileA_name);
+    }
+    install(e, d2, t, file_slice);
     return outcome::done();
 }
 
@@ -245,6 +287,7 @@ outcome enter_by_process_type(HWND window) {
 enum ARRAY_sub_word_code {
     ARRAY_USAGE,
     ARRAY_OFF,
+    ARRAY_ON,
     ARRAY_COMPLEX,
     ARRAY_PAIRWISE,
     ARRAY_TPPI,
@@ -256,7 +299,8 @@ using enum sub_word_takes;
 constexpr sub_word ARRAY_SUB_WORDS[] = {
     {{"?", "/?"}, ARRAY_USAGE, nothing, ""},
     {{"off", "0"}, ARRAY_OFF, nothing, ""},
-    {{"on", "1", "complex"}, ARRAY_COMPLEX, nothing, ""},
+    {{"on"}, ARRAY_ON, nothing, ""},
+    {{"1", "complex"}, ARRAY_COMPLEX, nothing, ""},
     {{"pairwise", "2"}, ARRAY_PAIRWISE, nothing, ""},
     {{"tppi2pairwise"}, ARRAY_TPPI, nothing, ""},
     {{"3D", "3"}, ARRAY_3D, nothing, ""},
@@ -312,7 +356,13 @@ outcome enter_tppi2pairwise(HWND window) {
 outcome exit_arrayed_mode(HWND window) {
     const int level = get_arrayed_level();
     if (level == LEVEL_NONE) return outcome::done();
-    if (data_modified && !macro_running &&
+    // Every slice but the current one is dropped: changed data are lost unless the user says so. A
+    // macro has nobody to ask, so it stops with the reason.
+    if (data_modified && macro_running)
+        return refuse_with_box(
+            "ARRAY: exiting array mode without saving modified data would lose them.\n"
+            "Save the data set (SA) before leaving the arrayed mode.");
+    if (data_modified &&
         ask_yes_no(
             window, "Continue to exit array mode without saving current data?",
             "You are exiting array mode without saving modified data. \nDanger Danger Tovarston !!!") !=
@@ -339,6 +389,35 @@ outcome exit_arrayed_mode(HWND window) {
     return outcome::done();
 }
 
+long fileA_slices_in_file() {
+    const auto count = [](int32_t c) { return c > 1 ? static_cast<long>(c) : 1L; };
+    return count(static_cast<int32_t>(fileA_slice_count())) * count(headerA.points[2]) *
+           count(headerA.points[3]);
+}
+
+long fileA_slices_held() {
+    switch (get_arrayed_level()) {
+        case LEVEL_NONE:
+            return 1;
+        case LEVEL_COMPLEX:
+        case LEVEL_PAIRWISE:
+            return fileA_slice_count();
+        case LEVEL_3D:
+            return fileA_slice_count() * (headerA.points[2] > 1 ? headerA.points[2] : 1);
+        default:
+            return fileA_slices_in_file();
+    }
+}
+
+long current_slice_place() {
+    const long rows = fileA_slice_count() > 1 ? fileA_slice_count() : 1;
+    const long planes = headerA.points[2] > 1 ? headerA.points[2] : 1;
+    int plane = plane_index, cube = cube_index;
+    bound_index(plane, planes);
+    bound_index(cube, headerA.points[3] > 1 ? headerA.points[3] : 1);
+    return current_file_slice() + rows * (plane + planes * static_cast<long>(cube));
+}
+
 outcome array_command(HWND window, const char*) {
     const char* separators = " \r\n";
     const char* word = next_command_token(separators);
@@ -355,6 +434,9 @@ outcome array_command(HWND window, const char*) {
         return outcome::replied();
     }
     if (s->code == ARRAY_TPPI) return enter_tppi2pairwise(window);
+    // "on": the whole data set in memory whatever the road here. An arrayed set stays at its level;
+    // at level 0 the level the process type implies is entered.
+    if (s->code == ARRAY_ON) return level > LEVEL_NONE ? outcome::done() : enter_by_process_type(window);
     if (level == level_of(s->code)) return outcome::done();
     return enter_level(window, level_of(s->code));
 }

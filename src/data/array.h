@@ -29,3 +29,10 @@ outcome enter_4D_arrayed(HWND window);        // level 4: cubes of planes of row
 // macro runs); the other slices in memory are dropped. Done when at level 0 afterwards; cancelled
 // when the question was not answered Yes.
 outcome exit_arrayed_mode(HWND window);
+
+// The slices of File A (rows x planes x cubes), and those of them the data set holds at its level
+// (one at level 0; the rows of one plane at levels 1 and 2).
+long fileA_slices_in_file();
+long fileA_slices_held();
+// The place in File A (0-based, rows first, then planes, then cubes) of the current slice.
+long current_slice_place();

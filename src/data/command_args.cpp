@@ -2,12 +2,14 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
+#include "data/decimal_word.h"
 #include "data/services.h"
 
 namespace {
@@ -71,12 +73,36 @@ outcome refuse_range(const char* command, const char* word, T low, T high) {
 
 }  // namespace
 
+bool decimal_word(const char* word, double* value) {
+    if (!word) return false;
+    const char* c = word + (*word == '+' || *word == '-');
+    // "inf" and "nan" are read as what they name, to be refused as not finite.
+    const bool named = strncasecmp(c, "inf", 3) == 0 || strncasecmp(c, "nan", 3) == 0;
+    if (!named) {
+        size_t digits = 0;
+        for (; std::isdigit(static_cast<unsigned char>(*c)); ++c) ++digits;
+        if (*c == '.')
+            for (++c; std::isdigit(static_cast<unsigned char>(*c)); ++c) ++digits;
+        if (digits == 0) return false;
+        if (*c == 'e' || *c == 'E') {
+            c += 1 + (c[1] == '+' || c[1] == '-');
+            if (!std::isdigit(static_cast<unsigned char>(*c))) return false;
+            while (std::isdigit(static_cast<unsigned char>(*c))) ++c;
+        }
+        if (*c != '\0') return false;
+    }
+    char* end = nullptr;
+    const double x = std::strtod(word, &end);
+    if (end == word || *end != '\0') return false;
+    *value = x;
+    return true;
+}
+
 outcome number_word(const char* command, const char* word, double low, double high, double* value) {
     if (!word) return refuse_missing(command);
-    char* end = nullptr;
     errno = 0;
-    const double x = std::strtod(word, &end);
-    if (end == word || *end != '\0' || std::isnan(x)) return refuse_not_number(command, word, "a number");
+    double x = 0;
+    if (!decimal_word(word, &x) || std::isnan(x)) return refuse_not_number(command, word, "a number");
     if (!std::isfinite(x) || x < low || x > high) return refuse_range(command, word, low, high);
     *value = x;
     return outcome::done();
@@ -96,9 +122,8 @@ outcome integer_word(const char* command, const char* word, long low, long high,
     const long n = std::strtol(word, &end, 10);
     if (end == word || *end != '\0') {
         // A number with a fraction or an exponent is a number all the same, just not a whole one.
-        char* number_end = nullptr;
-        const double x = std::strtod(word, &number_end);
-        if (number_end != word && *number_end == '\0' && std::isfinite(x) && (x < low || x > high))
+        double x = 0;
+        if (decimal_word(word, &x) && std::isfinite(x) && (x < low || x > high))
             return refuse_range(command, word, low, high);
         return refuse_not_number(command, word, "a whole number");
     }

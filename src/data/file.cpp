@@ -11,7 +11,9 @@
 #include <limits>
 #include <string>
 
+#include "data/dataset.h"
 #include "data/file_internal.h"
+#include "data/process_type.h"
 #include "data/services.h"
 
 namespace {
@@ -38,6 +40,12 @@ int64_t get_slice_size(const cdff_header& header) {
 
 int64_t get_slice_offset(long n, const cdff_header& header) {
     return offset_sum(get_data_offset(header), n, get_slice_size(header));
+}
+
+long get_slice_count(const cdff_header& header) {
+    const auto count = [](int32_t c) { return c > 1 ? static_cast<long>(c) : 1L; };
+    const long rows = process_type_level(header.process_type) == LEVEL_PAIRWISE ? 2 : 1;
+    return rows * count(header.points[1]) * count(header.points[2]) * count(header.points[3]);
 }
 
 int64_t get_tailer_offset(const cdff_header& header) {

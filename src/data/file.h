@@ -63,6 +63,9 @@ int64_t get_data_offset(const cdff_header& header);
 int64_t get_slice_size(const cdff_header& header);
 int64_t get_slice_offset(long n, const cdff_header& header);
 int64_t get_tailer_offset(const cdff_header& header);
+// The slices a file described by `header` holds: rows x planes x cubes, a pair counting as its two
+// rows where the process type has the file read as pairs.
+long get_slice_count(const cdff_header& header);
 
 // One slice at the stream's position (type 1: the count word first). 1 when all was read; a
 // short read leaves the rest of the vector zero.

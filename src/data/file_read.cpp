@@ -267,8 +267,10 @@ void seek_past_slices(std::FILE* stream, const cdff_header& h) {
 // the current slice is in memory, and a NaN in any other is met later by the commands that read it.
 long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h) {
     const int64_t slices = static_cast<int64_t>(h.points[1]) * h.points[2] * h.points[3];
-    const bool binary = h.hdr_type == 1 || h.hdr_type == 2;
-    if (slices <= 1 || !binary || h.points[0] < 1 || seek_to(stream, get_data_offset(h)) != 0)
+    // The rows of every header type are binary points after the header (type 1 with a count word
+    // before each), as row_reader reads them.
+    const bool known = h.hdr_type >= 1 && h.hdr_type <= 3;
+    if (slices <= 1 || !known || h.points[0] < 1 || seek_to(stream, get_data_offset(h)) != 0)
         return nonfinite_points();
     std::vector<fcomplex> row(static_cast<size_t>(h.points[0]));
     row_reader in(stream, h);

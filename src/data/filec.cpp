@@ -24,6 +24,7 @@
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/open_file.h"
+#include "data/process_type.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -59,6 +60,11 @@ bool started_before(const std::string& key) {
 }
 
 int copy_bytes(std::FILE* in, std::FILE* out, int64_t bytes);
+
+// The slices a header gives: rows x planes x cubes (a pair two rows).
+long slices_of(const cdff_header& h) {
+    return get_slice_count(h);
+}
 
 void set_fileC_name(const char* path) {
     if (path != fileC_name) std::snprintf(fileC_name, PATH_SIZE, "%s", path);
@@ -124,26 +130,21 @@ bool keep_fileC_tailer(int64_t offset, int64_t size) {
 // written out first: a slice still in its buffer is a slice written, and a disk that refuses it is
 // a failed write.
 outcome copy_fileC_slices(std::FILE* out, int64_t source, long count) {
-    if (std::fflush(fileC) != 0) {
-        return fail_warn("Failed to write a slice in close_fileC\n%s", std::strerror(errno));
-    }
+    if (std::fflush(fileC) != 0)
+        return fail_warn("Could not write File C\n%s\n%s", fileC_name, std::strerror(errno));
     const int64_t size = get_slice_size(headerC);
     const int64_t length = stream_size(fileC);
-    if (size <= 0 || length < 0 || size > length || seek_to(fileC, source) != 0) {
-        return fail_with_box("Failed to read a slice in close_fileC");
-    }
+    if (size <= 0 || length < 0 || source + size * count > length || seek_to(fileC, source) != 0)
+        return fail_warn("Could not write File C\n%s\nIt holds fewer slices than written to it.", fileC_name);
     std::unique_ptr<char[]> slice(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (!slice) {
-        return fail_with_box("Failed to get necessary memory in close_fileC");
-    }
+    if (!slice) return fail_warn("Could not write File C\n%s\nNot enough memory.", fileC_name);
     const size_t n = static_cast<size_t>(size);
     for (long i = 0; i < count; ++i) {
-        if (std::fread(slice.get(), 1, n, fileC) != n) {
-            return fail_with_box("Failed to read a slice in close_fileC");
-        }
-        if (std::fwrite(slice.get(), 1, n, out) != n) {
-            return fail_with_box("Failed to write a slice in close_fileC");
-        }
+        if (std::fread(slice.get(), 1, n, fileC) != n)
+            return fail_warn("Could not write File C\n%s\nIt holds fewer slices than written to it.",
+                             fileC_name);
+        if (std::fwrite(slice.get(), 1, n, out) != n)
+            return fail_warn("Could not write File C\n%s\n%s", fileC_name, std::strerror(errno));
     }
     return outcome::done();
 }
@@ -228,13 +229,15 @@ outcome open_fileC_append(HWND, long n, const char* path) {
     }
     if (headerC.points[0] != headerA.points[0])
         warning_box("File A and File C have different sizes!\nClose File C with CC if necessary");
-    if (n >= 0 && n > headerA.points[1]) {
+    // Every slice of the file counts, the planes and cubes of a 3D or 4D file too.
+    const long slices = slices_of(headerC);
+    if (n >= 0 && n >= slices) {
         const outcome failed = fail_with_box("Requested slice is past the end of the 2D slices.");
         drop_fileC_stream();
         return failed;
     }
     // Appending goes after the last slice, not after the tailer: the slices stay together.
-    const int64_t end_of_slices = get_slice_offset(headerC.points[1], headerC);
+    const int64_t end_of_slices = get_slice_offset(slices, headerC);
     const int64_t size = stream_size(fileC);
     if (size < 0 || end_of_slices > size || !keep_fileC_tailer(end_of_slices, size)) {
         const outcome failed =
@@ -242,7 +245,7 @@ outcome open_fileC_append(HWND, long n, const char* path) {
         drop_fileC_stream();
         return failed;
     }
-    fileC_slice = n < 0 ? headerC.points[1] : n;
+    fileC_slice = n < 0 ? slices : n;
     if (seek_to(fileC, get_slice_offset(fileC_slice, headerC)) != 0) {
         drop_fileC_stream();
         return outcome::failed(std::string("File C could not be positioned at its slice: ") + path,
@@ -253,8 +256,9 @@ outcome open_fileC_append(HWND, long n, const char* path) {
 }
 
 outcome write_vector_to_fileC(const fcomplex* vector, long n) {
-    if (!fileC || !vector || !write_slice(fileC, vector, n, headerC.hdr_type))
-        return fail_with_box("Error writing slice to File C");
+    if (!fileC || !vector) return fail_with_box("Error writing slice to File C");
+    if (!write_slice(fileC, vector, n, headerC.hdr_type))
+        return fail_warn("Could not write File C\n%s\n%s", fileC_name, std::strerror(errno));
     ++fileC_slice;
     return outcome::done();
 }
@@ -263,28 +267,55 @@ outcome write_slice_to_fileC() {
     return write_vector_to_fileC(show.cvNMRdata, headerA.points[0]);
 }
 
-outcome close_fileC(HWND window, int n) {
-    if (!fileC_open || !fileC) return outcome::failed("File C is not open.", told_by::status);
+namespace {
+
+// Writes File C over its target: its header, its slices and the kept tailer.
+outcome write_fileC_target(HWND window, int n) {
+    // A header with no slice after it is no data set: the target stays as it was.
+    if (n <= 0 && fileC_slice <= 0)
+        return outcome::failed(std::string("File C holds no slice; it was not written: ") + fileC_name,
+                               told_by::status);
     replacing_file scratch(fileC_name);
     std::FILE* out = scratch.open();
     if (!out)
-        return fail_warn("Could not open file Temp file to close FileC.\n%s",
-                         refusal_text(scratch.error()).c_str());
+        return fail_warn("Could not write File C\n%s\n%s", fileC_name, refusal_text(scratch.error()).c_str());
     const int64_t source = get_data_offset(headerC);  // a rewritten type-3 header may move it
-    if (headerC.dimensions < fileC_slice) headerC.dimensions = 2;
-    headerC.points[1] = n > 0 ? n : static_cast<int32_t>(fileC_slice);
+    long rows = slices_of(headerC);
+    if (n <= 0 || n != rows) {
+        // The rows written, one after the other: the header counts them as rows of one plane (as
+        // pairs where the file is read as pairs and they pair up).
+        rows = n > 0 ? n : fileC_slice;
+        if (headerC.dimensions < fileC_slice) headerC.dimensions = 2;
+        if (headerC.dimensions > 2) headerC.dimensions = 2;
+        const bool pairs = process_type_level(headerC.process_type) == LEVEL_PAIRWISE && rows % 2 == 0;
+        headerC.points[1] = static_cast<int32_t>(pairs ? rows / 2 : rows);
+        headerC.points[2] = headerC.points[3] = 1;
+    }
     // The header in File C's own type, so that it describes the slices that follow it.
     if (!write_header(window, out, headerC, headerC.hdr_type))
-        return fail_with_box("Trouble writing header information");
-    if (const outcome copied = copy_fileC_slices(out, source, headerC.points[1]); !copied) return copied;
+        return fail_warn("Could not write the header of File C\n%s", fileC_name);
+    if (const outcome copied = copy_fileC_slices(out, source, rows); !copied) return copied;
     if (!fileC_tailer().empty() &&
         std::fwrite(fileC_tailer().data(), 1, fileC_tailer().size(), out) != fileC_tailer().size())
-        return fail_with_box("Failed to write a slice in close_fileC");
+        return fail_warn("Could not write File C\n%s\n%s", fileC_name, std::strerror(errno));
     if (!scratch.commit())
-        return fail_warn("Could Not Copy Temp File back to FileC\n%s", refusal_text(scratch.error()).c_str());
+        return fail_warn("Could not write File C\n%s\n%s", fileC_name, refusal_text(scratch.error()).c_str());
+    return outcome::done();
+}
+
+}  // namespace
+
+outcome close_fileC(HWND window, int n) {
+    if (!fileC_open || !fileC) return outcome::failed("File C is not open.", told_by::status);
+    // Written or not, File C is closed: a failure leaves its target as it was, and is said once.
+    const outcome written = write_fileC_target(window, n);
     drop_fileC_stream();
     fileC_name[0] = '\0';
-    return outcome::done();
+    return written;
+}
+
+void discard_fileC() {
+    if (fileC_open || fileC_work) drop_fileC_stream();
 }
 
 namespace {
@@ -341,7 +372,7 @@ outcome rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
     if (!write_header(window, out, headerA, type)) {
         return fail_with_box("Trouble writing header in UpdateHeaderA");
     }
-    const int64_t slices = static_cast<int64_t>(layout.points[1]) * layout.points[2] * layout.points[3];
+    const int64_t slices = get_slice_count(layout);
     const int64_t start = get_data_offset(layout), end = get_slice_offset(static_cast<long>(slices), layout);
     const int64_t size = stream_size(fileA);
     int copied =
@@ -420,8 +451,8 @@ outcome open_fileC_command(HWND window) {
     }
     if (!key.empty()) started_in_macro.push_back(key);
     if (const outcome written = write_slice_to_fileC(); !written) {
-        warning_box("Trouble writing to File C.\n Flie closed.");
-        close_fileC(window, -1);
+        // What File C held before stays: its target is not written.
+        discard_fileC();
         return written;
     }
     if (asked && !quiet) warning_box("File opened for writing.\n Slice 1 written to file.");

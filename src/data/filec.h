@@ -23,9 +23,12 @@ outcome open_fileC_append(HWND window, long n, const char* path);
 // Appends the current slice, or a vector of n points (failed: "Error writing slice to File C").
 outcome write_slice_to_fileC();
 outcome write_vector_to_fileC(const fcomplex* vector, long n);
-// Closes File C recording n slices when n is above 0, else the number written. On a failure File C
-// stays open and unchanged.
+// Closes File C, writing it over its target. With n the count of slices its header gives (rows x
+// planes x cubes) the header stands; otherwise it counts n rows, or the rows written when n is not
+// above 0, in one plane. On a failure File C is closed all the same and its target stays as it was.
 outcome close_fileC(HWND window, int n);
+// Closes File C without writing it: a writer that failed part way leaves the target as it was.
+void discard_fileC();
 // Drops an open File C without writing it (its target stays as it was): the data model's reset.
 void reset_fileC();
 // A macro starts: no File C counts as started by it. While a macro runs, SC refuses to start

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/data_set_kept.h"
@@ -81,20 +83,35 @@ bool dialog_needed(const char* name, int which, int named) {
     return !name[0] || (!macro_named && !stepped);
 }
 
-// One slice saved over the 2D file it came from would replace every other slice of it: outside
-// macros and links the user must say so, inside them it is refused.
-outcome may_replace_2D_file(HWND window, const char* name, const char* fileA, int slices) {
-    if (!same_file(name, fileA)) return outcome::done();
-    if (is_macro_or_link_running())
+// A part of a data set saved over the file it came from would replace every other slice of it
+// (rows, planes and cubes): outside macros and links the user must say so, inside them it is
+// refused.
+outcome may_replace_2D_file(HWND window, const char* name, const char* fileA, long slices, long held) {
+    if (held >= slices || !same_file(name, fileA)) return outcome::done();
+    if (is_macro_or_link_running()) {
+        if (held == 1)
+            return fail_warn(
+                "The displayed slice cannot be saved over the 2D file it belongs to:\n%s\n"
+                "Its other %ld slices would be lost. Save it under a new name.",
+                name, slices - 1);
         return fail_warn(
-            "The displayed slice cannot be saved over the 2D file it belongs to:\n%s\n"
-            "Its other %d slices would be lost. Save it under a new name.",
-            name, slices - 1);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The file\n%s\nholds the whole 2D data set of %d slices.\n"
-                  "Saving the displayed slice under this name replaces\n"
-                  "all of them by this one slice.\n\nReplace the 2D file?",
-                  name, slices);
+            "The %ld slices in memory cannot be saved over the file of %ld slices they belong to:\n%s\n"
+            "Its other %ld slices would be lost. Save them under a new name, or enter the arrayed\n"
+            "mode that holds every slice.",
+            held, slices, name, slices - held);
+    }
+    if (held == 1)
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file\n%s\nholds the whole 2D data set of %ld slices.\n"
+                      "Saving the displayed slice under this name replaces\n"
+                      "all of them by this one slice.\n\nReplace the 2D file?",
+                      name, slices);
+    else
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file\n%s\nholds the whole data set of %ld slices.\n"
+                      "Saving the %ld slices in memory under this name replaces\n"
+                      "all of them by these.\n\nReplace the file?",
+                      name, slices, held);
     if (ask_yes_no(window, "Replace 2D File?", message_buffer) == ID_YES) return outcome::done();
     return outcome::cancelled("The 2D file was kept; the slice was not saved.");
 }
@@ -120,7 +137,7 @@ outcome save_under(HWND window, char* name, char* title, int which, int named, c
     const int level = get_arrayed_level();
     if (level < LEVEL_NONE || level > LEVEL_4D)
         return fail_warn("Saving a file in Arrayed mode level %d is not supported", level);
-    const int slices = headerA.points[1];
+    const long slices = fileA_slices_in_file(), held = fileA_slices_held();
     const bool one_of_many = level == LEVEL_NONE && slices > 1;
     if (one_of_many && !is_macro_or_link_running())
         warning_box(
@@ -149,9 +166,7 @@ outcome save_under(HWND window, char* name, char* title, int which, int named, c
         if (const outcome allowed = overwrite_allowed(name); !allowed) return fail(allowed);
         title_of(name, title);
     }
-    if (one_of_many) {
-        if (const outcome may = may_replace_2D_file(window, name, fileA, slices); !may) return fail(may);
-    }
+    if (const outcome may = may_replace_2D_file(window, name, fileA, slices, held); !may) return fail(may);
 
     copy_path(headerA.path, name);
     log_command(name);
@@ -164,7 +179,7 @@ outcome save_under(HWND window, char* name, char* title, int which, int named, c
     // Inside a macro or link the warning above was not shown: the reply says what was written.
     if (one_of_many && is_macro_or_link_running()) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "  Slice %d of %d saved as a 1D file: %s (ARRAY, then SA, saves the whole set)",
+                      "  Slice %d of %ld saved as a 1D file: %s (ARRAY on, then SA, saves the whole set)",
                       slice_index + 1, slices, name);
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);
@@ -206,31 +221,49 @@ outcome save_named(HWND window, char* name, char* title, int which) {
     return saved;
 }
 
-// Level 0: File A's slices from disk, behind File A's own header, into a new file. The data set
-// is put back before the tailer, which carries its texts and lists.
+// Level 0: File A's slices from disk (rows, planes and cubes), behind File A's own header, into
+// a new file. The data set is put back before the tailer, which carries its texts and lists.
 int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
+    // File A's own header becomes headerA; the slices are read from a stream of their own.
+    if (!Set_sliceA(0)) {
+        kept.restore();
+        warning_box("Could get a slice in file A in File_2D_Write.");
+        return 0;
+    }
+    std::FILE* in = std::fopen(fileA_name, "rb");
+    cdff_header record;
+    const int in_type = in ? get_file_header_type(in) : 0;
+    if (!in || in_type == 0 || !read_header_record(in, in_type, record)) {
+        if (in) std::fclose(in);
+        kept.restore();
+        warn("Could not read File A\n%s", fileA_name);
+        return 0;
+    }
     replacing_file out(path);
     std::FILE* stream = out.open();
     if (!stream) {
+        std::fclose(in);
+        kept.restore();
         warn("Could not open file. S2   File_2D_Write\n%s", refusal_text(out.error()).c_str());
         return 0;
     }
     const int type = get_header_type();  // of the header and of every slice
-    bool ok = Set_sliceA(0);
-    if (!ok) warning_box("Could get a slice in file A in File_2D_Write.");
-    if (ok && !write_header(window, stream, headerA, type)) {
+    bool ok = true;
+    if (!write_header(window, stream, headerA, type)) {
         warning_box("Failed writing header. S2   File_2D_Write");
         ok = false;
     }
-    const long slices = headerA.points[1];
+    const long slices = get_slice_count(record);
     for (long k = 0; ok && k < slices; ++k) {
-        if (k > 0 && !Set_sliceA(k)) {
-            warning_box("Could get a slice in file A in File_2D_Write.");
+        if (seek_to(in, get_slice_offset(k, record)) != 0 || !read_slice(in, show.cvNMRdata, record)) {
+            warn("Could not read slice %ld of File A\n%s", k + 1, fileA_name);
             ok = false;
-        } else {
-            ok = write_slice(stream, show.cvNMRdata, headerA.points[0], type) != 0;
+        } else if (!write_slice(stream, show.cvNMRdata, headerA.points[0], type)) {
+            warn_save_failed("Failed trying to save file\n%s\n", path, errno);
+            ok = false;
         }
     }
+    std::fclose(in);
     kept.restore();
     if (ok && type < 3) ok = write_tailer(stream) != 0;
     if (!ok) return 0;
@@ -239,8 +272,9 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
     return 0;
 }
 
-// File A's slice `slice` replaced by the current data, through File C.
-int write_slice_into_fileA(HWND window, long slice) {
+// Level 0: File A's slice at `place` (rows, then planes, then cubes) replaced by the current
+// data, through File C; every other slice of File A stays as it is.
+int write_slice_into_fileA(HWND window, long place) {
     // A slice of another length would shift every slice after it.
     std::FILE* fileA = std::fopen(fileA_name, "rb");
     cdff_header layout;
@@ -255,14 +289,16 @@ int write_slice_into_fileA(HWND window, long slice) {
     // File C's own name comes back afterwards.
     const std::string fileC = fileC_name, fileC_file_title = fileC_title;
     int result = 0;
-    if (!open_fileC_append(window, slice, fileA_name)) {
+    const long slices = read ? get_slice_count(layout) : 0;
+    if (!read || place < 0 || place >= slices) {
+        warn("The displayed slice has no place in File A\n%s\nFile A was not changed.", fileA_name);
+        return 0;
+    }
+    if (!open_fileC_append(window, place, fileA_name)) {
         warning_box("Could not open file C in File_2D_Write.");
     } else if (!write_slice_to_fileC()) {
-        warning_box("Could not save to file C in File_2D_Write.");
-        close_fileC(window, headerA.points[1]);
-    } else if (!close_fileC(window, headerA.points[1])) {
-        warning_box("Could not close file C in File_2D_Write.");
-    } else {
+        discard_fileC();
+    } else if (close_fileC(window, static_cast<int>(slices))) {
         result = 1;
     }
     if (!fileC_open) {
@@ -302,7 +338,7 @@ int save_file_in_find(HWND window) {
 }
 
 outcome save_2D_command(HWND window) {
-    if (headerA.points[1] <= 1)
+    if (fileA_slices_in_file() <= 1)
         return refuse_with_box(
             "Not a 2D file.\n\n"
             "Use SA or SB command to\n"
@@ -313,7 +349,7 @@ outcome save_2D_command(HWND window) {
             fail_with_file_box(window, "Could not open File: %s", title[0] ? title : UNTITLED);
         return chosen.end() == ending::cancelled ? said : chosen;
     }
-    if (!link_running && same_file(name, fileA_name) &&
+    if (!link_running && get_arrayed_level() == LEVEL_NONE && same_file(name, fileA_name) &&
         ask_yes_no(window, "Update Slice?",
                    "Are you REALLY sure?\n\n"
                    "Slected name has the same name as File A.\n"
@@ -323,15 +359,22 @@ outcome save_2D_command(HWND window) {
                    "will be saved as displayed.\n"
                    "\nProceed?") != ID_YES)
         return refuse_with_box("Got a Cancel or No answer.");
-    if (!File_2D_Write(window, slice_index, name)) return fail_with_box("Error writing 2D file!");
+    // A part of the data set over File A would lose the rest of it.
+    if (get_arrayed_level() != LEVEL_NONE && same_file(name, fileA_name)) {
+        if (const outcome may =
+                may_replace_2D_file(window, name, fileA_name, fileA_slices_in_file(), fileA_slices_held());
+            !may)
+            return may;
+    }
+    if (!File_2D_Write(window, current_slice_place(), name)) return fail_with_box("Error writing 2D file!");
     return outcome::done();
 }
 
 int File_2D_Write(HWND window, long slice, const char* path) {
-    if (same_file(path, fileA_name)) return write_slice_into_fileA(window, slice);
     const int level = get_arrayed_level();
     // Above level 0 the whole data set is in memory (pairs and planes too): it is written whole.
     if (level != LEVEL_NONE) return write_MD_file(window, path);
+    if (same_file(path, fileA_name)) return write_slice_into_fileA(window, slice);
     data_set_kept kept;
     if (!kept.held()) {
         warning_box("Could get a slice in file A in File_2D_Write.");

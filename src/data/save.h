@@ -31,8 +31,9 @@ outcome save_file_B_command(HWND window, const char* word);
 // the displayed slice is rewritten in its place. The data set in memory, its names and its
 // modified flag stay as they were.
 outcome save_2D_command(HWND window);
-// Writes every slice of the 2D data set to `path`, or, when `path` is File A, only the current
-// data into slice `slice` of File A. 1 or 0.
+// Writes every slice of the data set (rows, planes and cubes) to `path`; at level 0 onto File A
+// itself only the current data, into the slice at place `slice` of File A (rows first, then
+// planes, then cubes). 1 or 0.
 int File_2D_Write(HWND window, long slice, const char* path);
 
 // The line-fit sub-routine's "Save Digitized Simulation": its calculated spectrum as a 1D file

@@ -171,7 +171,9 @@ int get_slice(HWND window, const char* path, long n) {
     show.cvNMRdata = row[0];
     data_modified = 0;
     check_zoom_region();
+    // The slices read at level 0 are those of the first plane and cube.
     slice_index = static_cast<int>(n);
+    plane_index = cube_index = 0;
     return 1;
 }
 

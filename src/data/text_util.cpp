@@ -9,6 +9,7 @@
 
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/text_line_letters.h"
 
 char result_text_buffer[RESULT_TEXT_SIZE];
 
@@ -18,6 +19,10 @@ constexpr int CUT = -2;  // the line was cut at n characters; its next byte was 
 
 bool is_kept_in_line(int c) {
     return (c >= 32 && c <= 126) || c == '\t';
+}
+// As is_kept_in_line, and the bytes 128 to 255: the letters of UTF-8 (or Latin-1) text.
+bool is_kept_with_letters(int c) {
+    return is_kept_in_line(c) || (c >= 128 && c <= 255);
 }
 bool is_line_end(int c) {
     return c == '\r' || c == '\n' || c == 0;
@@ -53,7 +58,7 @@ void consume_line_end(Source& source, int c, int stored, int n) {
 // Reads one line into buffer; returns the number of characters stored, or -1 at end of file.
 // ended_by_eof tells whether the end of the file ended the line. A source may hand out a run of
 // printable bytes at once (take_run), as many as the byte-by-byte loop would have stored.
-template <class Source>
+template <class Source, bool (*kept)(int) = is_kept_in_line>
 int split_line(Source& source, char* buffer, int n, bool* ended_by_eof) {
     if (ended_by_eof) *ended_by_eof = true;
     if (!buffer) return -1;
@@ -69,7 +74,7 @@ int split_line(Source& source, char* buffer, int n, bool* ended_by_eof) {
             c = CUT;
             break;
         }
-        if (is_kept_in_line(c)) buffer[stored++] = static_cast<char>(c);
+        if (kept(c)) buffer[stored++] = static_cast<char>(c);
         stored += source.take_run(buffer + stored, n - stored);
         c = source.get();
         if (c == EOF) {
@@ -113,6 +118,12 @@ char ascii_lower(char c) {
 
 char* read_file_line(char* buffer, int n, FILE* stream) {
     return read_line_counted(buffer, n, stream) < 0 ? nullptr : buffer;
+}
+
+char* read_file_line_with_letters(char* buffer, int n, FILE* stream) {
+    if (!stream) return nullptr;
+    stream_bytes source{stream};
+    return split_line<stream_bytes, is_kept_with_letters>(source, buffer, n, nullptr) < 0 ? nullptr : buffer;
 }
 
 int read_text_line(char* buffer, int n, FILE* stream) {

@@ -154,15 +154,26 @@ int save_undo(HWND window) {
     return 1;
 }
 
+namespace {
+
+// Undo that restores nothing says why on the command line.
+int cannot_undo(const char* why) {
+    to_command_line(why);
+    return 0;
+}
+
+}  // namespace
+
 int restore_undo(HWND window) {
-    if (!undo_on) return 0;
+    if (!undo_on) return cannot_undo("  Undo is off: UN turns it on.");
     const int level = get_arrayed_level();
-    if (level != LEVEL_NONE && level != LEVEL_COMPLEX) return 0;
-    if (undo_index < 0 || undo_index >= UNDO_SLOTS) return 0;
+    if (level != LEVEL_NONE && level != LEVEL_COMPLEX)
+        return cannot_undo("  Undo keeps no earlier state of a data set above Complex Arrayed mode.");
+    if (undo_index < 0 || undo_index >= UNDO_SLOTS) return cannot_undo("  Nothing to undo.");
     const undo_slot& slot = slots[undo_index];
-    if (!slot.name[0] || !slot.saved) return 0;
+    if (!slot.name[0] || !slot.saved) return cannot_undo("  Nothing to undo.");
     std::FILE* stream = std::fopen(slot.name, "rb");
-    if (!stream) return 0;
+    if (!stream) return cannot_undo("  Undo: the saved state can no longer be read.");
 
     slot_settings settings;
     const int rows = level == LEVEL_COMPLEX ? slot.header.points[1] : 1;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "data/byte_order.h"
@@ -26,6 +27,7 @@
 #include "data/sub_words.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
+#include "data/user_services.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/tranauto.h"
@@ -140,12 +142,54 @@ void remove_folder(const std::string& folder) {
 
 // ---- The driver call ----------------------------------------------------------------------------
 
+// The installed services, passed through, keeping the text of the last box that only tells (a
+// question is no reason): what a translator says when it refuses its file. Installed for its life.
+struct box_keeping_services : user_services {
+    user_services& given = installed_user_services();
+    std::string last_box;
+    box_keeping_services() { install_user_services(this); }
+    ~box_keeping_services() override { install_user_services(&given); }
+    box_keeping_services(const box_keeping_services&) = delete;
+    box_keeping_services& operator=(const box_keeping_services&) = delete;
+    HWND main_window() override { return given.main_window(); }
+    int message_box(HWND owner, const char* text, const char* caption, unsigned style) override {
+        if ((style & 0xF) == MB_OK_ONLY) last_box = text ? text : "";
+        return given.message_box(owner, text, caption, style);
+    }
+    void message_beep(unsigned kind) override { given.message_beep(kind); }
+    void to_command_line(const char* text) override { given.to_command_line(text); }
+    void to_status_bar(int part, const char* text) override { given.to_status_bar(part, text); }
+    void redraw_after_command(HWND window) override { given.redraw_after_command(window); }
+    void begin_wait_cursor() override { given.begin_wait_cursor(); }
+    void end_wait_cursor() override { given.end_wait_cursor(); }
+    bool abort_key_pressed() override { return given.abort_key_pressed(); }
+    bool key_down(unsigned key) override { return given.key_down(key); }
+    void show_transient_text(HWND window, const char* text, int milliseconds) override {
+        given.show_transient_text(window, text, milliseconds);
+    }
+    void set_window_title(HWND window, const char* file_title) override {
+        given.set_window_title(window, file_title);
+    }
+    int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name,
+                         int* error) override {
+        return given.show_file_dialog(owner, request, path, name, error);
+    }
+};
+
 // "Failed to import\n" and the driver's text, which is also the reason the command failed; when
 // the driver left no text (it has reported the failure itself, or the user declined), a reason that
-// names the file.
-outcome report_failure(const char* message, const char* path) {
+// names the file. A translator that refused its file left only the start text: its reason is the
+// box it showed, which the failure gives as it stands (the box has been seen).
+outcome report_failure(const char* message, const char* path, const std::string& translator_box) {
+    constexpr std::string_view START = "Starting translation for ";
     if (!*message)
         return outcome::failed(std::string("Import: ") + path + " was not imported.", told_by::status);
+    if (std::string_view(message).starts_with(START)) {
+        if (!translator_box.empty()) return outcome::failed(translator_box, told_by::box).as_shown();
+        return outcome::failed(
+            std::string("Import: the translator could not read ") + path + "; it gave no reason.",
+            told_by::status);
+    }
     return refuse_with_box(formatted_text("Failed to import\n%s", message).c_str());
 }
 
@@ -153,11 +197,16 @@ outcome report_failure(const char* message, const char* path) {
 outcome run_driver(HWND window, const char* path, const char* format, int16_t* code_out) {
     char input[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
     copy_text(input, sizeof input, path);
-    const int16_t code =
-        cdff_main_handing_rows(window, input, import_out_path, temp_file_path, format ? format : "", message,
-                               static_cast<int16_t>(link_running), get_debug_messages());
+    std::string translator_box;
+    int16_t code = 0;
+    {
+        box_keeping_services boxes;
+        code = cdff_main_handing_rows(window, input, import_out_path, temp_file_path, format ? format : "",
+                                      message, static_cast<int16_t>(link_running), get_debug_messages());
+        translator_box = boxes.last_box;
+    }
     *code_out = code;
-    if (!code) return report_failure(message, path);
+    if (!code) return report_failure(message, path, translator_box);
     // File A takes the file's name once it has been read back, where it is kept.
     if (!link_running)
         show_import_message(window, message,
@@ -422,6 +471,8 @@ outcome import_command(HWND window, const char*) {
     if (const sub_word* s = find_sub_word(IMPORT_SUB_WORDS, word)) {
         const char* keyword = next_command_token(ARG_SEPARATORS);
         if (!keyword) return refuse_reply("   Import %s: the format keyword is missing.", word);
+        if (!keyword_code(keyword) && strcasecmp(keyword, "SR0") != 0 && strcasecmp(keyword, "SR1") != 0)
+            return refuse_reply("   Import %s: %s is no format keyword.", word, keyword);
         // A path after the keyword is the file: the chooser asks only when none is given. A path is
         // one word: a word after it is refused rather than dropped.
         if (const char* file = next_command_token(ARG_SEPARATORS)) {
@@ -449,9 +500,12 @@ std::string in_temp_folder(const char* name) {
 bool write_corrected(HWND window, const std::string& target, point_fix fix) {
     if (!open_fileC(window, target.c_str())) return false;
     for (long i = 0; i < headerA.points[1]; ++i) {
-        if (!Set_sliceA(i)) return false;
-        fix(show.cvNMRdata, headerA.points[0]);
-        if (!write_slice_to_fileC()) return false;
+        const bool written =
+            Set_sliceA(i) && (fix(show.cvNMRdata, headerA.points[0]), write_slice_to_fileC());
+        if (!written) {
+            discard_fileC();
+            return false;
+        }
     }
     return close_fileC(window, -1).ok();
 }

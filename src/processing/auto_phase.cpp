@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "data/memory.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/wait_cursor.h"
 #include "processing/baseline.h"
 #include "processing/data_walk.h"
@@ -493,10 +495,6 @@ int AP_flip_180(const dcomplex* v, long L) {
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-bool is_one_of(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
-    return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0) || (c && strcasecmp(word, c) == 0);
-}
-
 outcome reply(const char* text) {
     to_command_line(text);
     return outcome::replied();
@@ -508,11 +506,11 @@ outcome missing_value(const char* name) {
     return refuse_reply("%s", message_buffer);
 }
 
-// A whole number after a keyword, and no word after it.
-outcome read_int(const char* word, long* value) {
-    if (const outcome read = integer_word("AP", word, LONG_MIN, LONG_MAX, value); !read) return read;
+// A whole number after a keyword, and no word after it; a refusal names AP and the keyword (`label`).
+outcome read_int(const char* label, const char* word, long* value) {
+    if (const outcome read = integer_word(label, word, LONG_MIN, LONG_MAX, value); !read) return read;
     *value = std::clamp(*value, long(INT_MIN), long(INT_MAX));
-    return no_word_left("AP");
+    return no_word_left(label);
 }
 
 void log_total_phase() {
@@ -612,121 +610,177 @@ outcome report_quality() {
     return reply(message_buffer);
 }
 
-// A double setting: false (with the reply) when no value follows or the value is no finite number.
-bool read_double_setting(const char* name, double* value, outcome* result) {
+constexpr const char* AP_WORDS =
+    "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS";
+
+// A number setting after a keyword (read as every command reads a number), and no word after it;
+// a refusal names AP and the keyword (`label`). False with the refusal in *result.
+bool read_double_setting(const char* name, const char* label, double* value, outcome* result) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         *result = missing_value(name);
         return false;
     }
-    if (!finite_argument(word, value)) {
-        *result =
-            refuse_argument("AP", word, "The value is not a finite number.",
-                            "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / "
-                            "Enhanced / RMS");
+    if (const outcome read = number_word(label, word, -FLT_MAX, FLT_MAX, value); !read) {
+        *result = read;
         return false;
     }
-    if (const outcome more = no_word_left("AP"); !more) {
+    if (const outcome more = no_word_left(label); !more) {
         *result = more;
         return false;
     }
     return true;
 }
 
-outcome autophase_keyword(HWND window, const char* key, autophase_minimiser minimiser) {
+enum autophase_sub_word_code {
+    AP_LOG,
+    AP_A,
+    AP_MAP,
+    AP_SIMPLEX,
+    AP_QUALITY,
+    AP_LOOK,
+    AP_SEE,
+    AP_ENHANCED,
+    AP_PERCENT,
+    AP_RMS,
+    AP_PTS2AVE,
+    AP_IGNORE_PTS,
+    AP_STEP_A,
+    AP_STEP_B,
+    AP_LIST,
+};
+
+constexpr sub_word AP_SUB_WORDS[] = {
+    {{"log"}, AP_LOG, sub_word_takes::nothing, ""},
+    {{"A"}, AP_A, sub_word_takes::nothing, ""},
+    {{"map"}, AP_MAP, sub_word_takes::nothing, ""},
+    {{"simplex"}, AP_SIMPLEX, sub_word_takes::nothing, ""},
+    {{"Quality", "Q"}, AP_QUALITY, sub_word_takes::nothing, ""},
+    {{"look"}, AP_LOOK, sub_word_takes::nothing, ""},
+    {{"SeeEnhanced", "See", "S"}, AP_SEE, sub_word_takes::nothing, ""},
+    {{"Enhanced", "E"}, AP_ENHANCED, sub_word_takes::numbers, "1"},
+    {{"%"}, AP_PERCENT, sub_word_takes::numbers, "5"},
+    {{"RMS", "R"}, AP_RMS, sub_word_takes::numbers, "100"},
+    {{"pts2ave", "P"}, AP_PTS2AVE, sub_word_takes::numbers, "0"},
+    {{"IgnorePts", "I"}, AP_IGNORE_PTS, sub_word_takes::numbers, "-1"},
+    {{"StepA", "SA"}, AP_STEP_A, sub_word_takes::numbers, "30"},
+    {{"StepB", "SB"}, AP_STEP_B, sub_word_takes::numbers, "90"},
+    {{"?"}, AP_LIST, sub_word_takes::nothing, ""},
+};
+
+outcome autophase_keyword(HWND window, const sub_word& s, autophase_minimiser minimiser) {
     const long N = current_points();
     outcome result = outcome::replied();
-    if (is_one_of(key, "log")) return keyword_search(window, [] { autophase_search(AP_stepA, AP_stepB); });
-    if (is_one_of(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
-    if (is_one_of(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
-    if (is_one_of(key, "simplex")) {
-        if (!minimiser) return outcome::failed("AP simplex is not available yet", told_by::status);
-        return keyword_search(window,
-                              [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
+    const std::string label = sub_word_label("AP", s);
+    if (s.takes == sub_word_takes::nothing)
+        if (const outcome more = no_word_after("AP", s); !more) return more;
+    switch (s.code) {
+        case AP_LOG:
+            return keyword_search(window, [] { autophase_search(AP_stepA, AP_stepB); });
+        case AP_A:
+            return keyword_search(window, [] { QA_search(AP_stepA); });
+        case AP_MAP:
+            return keyword_search(window, [] { AP_map_B(AP_stepA); });
+        case AP_SIMPLEX:
+            if (!minimiser) return outcome::failed("AP simplex is not available yet", told_by::status);
+            return keyword_search(
+                window, [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
+        case AP_QUALITY:
+            return report_quality();
+        case AP_LOOK:
+            return show_reduced_copy(0);
+        case AP_SEE:
+            return show_reduced_copy(1);
+        case AP_ENHANCED: {
+            const char* word = next_command_token(ARG_SEPARATORS);
+            if (!word) return missing_value("Enhanced");
+            long typed = 0;
+            if (const outcome read = read_int(label.c_str(), word, &typed); !read) return read;
+            AP_enhanced = typed > 0 ? 1 : 0;
+            return reply(AP_enhanced ? "   Use of Enhanced Baseline Detection activated."
+                                     : "   Use of Enhanced Baseline Detection deactivated.");
+        }
+        case AP_PERCENT: {
+            double v;
+            if (!read_double_setting("%", label.c_str(), &v, &result)) return result;
+            AP_end_percent = v >= 0 && v <= 25 ? v : 5;
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "   Percent End Points to Ignore = %f Percent  (Default 3 Percent)",
+                          AP_end_percent);
+            return reply(message_buffer);
+        }
+        case AP_RMS: {
+            double v;
+            if (!read_double_setting("RMS", label.c_str(), &v, &result)) return result;
+            AP_rms_multiple = v >= 0 && v <= 1000 ? v : 100;
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "   Multiple for RMS set to %f  (Default = 100.0)", AP_rms_multiple);
+            return reply(message_buffer);
+        }
+        case AP_PTS2AVE: {
+            const char* word = next_command_token(ARG_SEPARATORS);
+            if (!word) return missing_value("Pts2Ave");
+            long n = 0;
+            if (const outcome read = read_int(label.c_str(), word, &n); !read) return read;
+            AP_pts2ave = n < 1 || n > N / 4 ? 0 : int(n);
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Pts2Ave (Default = Auto = 0) set to %d",
+                          AP_pts2ave);
+            return reply(message_buffer);
+        }
+        case AP_IGNORE_PTS: {
+            const char* word = next_command_token(ARG_SEPARATORS);
+            if (!word) return missing_value("EndIgnorePts");
+            long n = 0;
+            if (const outcome read = read_int(label.c_str(), word, &n); !read) return read;
+            AP_ignore_pts = n < 0 ? -1 : n > N / 2 ? int(N / 5) : int(n);
+            const outcome checked = make_AP_data(show.cvNMRdata, N);
+            free_AP_data();
+            if (!checked) return checked;
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "   EndIgnorePts set to %d ( Automatic %f Percent = -1)", AP_ignore_pts,
+                          AP_end_percent);
+            return reply(message_buffer);
+        }
+        case AP_STEP_A: {
+            double v;
+            if (!read_double_setting("StepA", label.c_str(), &v, &result)) return result;
+            AP_stepA = v;
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   StepA set to %f", AP_stepA);
+            return reply(message_buffer);
+        }
+        case AP_STEP_B: {
+            double v;
+            if (!read_double_setting("StepB", label.c_str(), &v, &result)) return result;
+            AP_stepB = v;
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   StepB set to %f", AP_stepB);
+            return reply(message_buffer);
+        }
+        default:
+            return reply(AP_WORDS);
     }
-    if (is_one_of(key, "Quality", "Q")) return report_quality();
-    if (is_one_of(key, "look")) return show_reduced_copy(0);
-    if (is_one_of(key, "SeeEnhanced", "See", "S")) return show_reduced_copy(1);
-    if (is_one_of(key, "Enhanced", "E")) {
-        const char* word = next_command_token(ARG_SEPARATORS);
-        if (!word) return missing_value("Enhanced");
-        long typed = 0;
-        if (const outcome read = read_int(word, &typed); !read) return read;
-        AP_enhanced = typed > 0 ? 1 : 0;
-        return reply(AP_enhanced ? "   Use of Enhanced Baseline Detection activated."
-                                 : "   Use of Enhanced Baseline Detection deactivated.");
-    }
-    if (is_one_of(key, "%")) {
-        double v;
-        if (!read_double_setting("%", &v, &result)) return result;
-        AP_end_percent = v >= 0 && v <= 25 ? v : 5;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "   Percent End Points to Ignore = %f Percent  (Default 3 Percent)", AP_end_percent);
-        return reply(message_buffer);
-    }
-    if (is_one_of(key, "RMS", "R")) {
-        double v;
-        if (!read_double_setting("RMS", &v, &result)) return result;
-        AP_rms_multiple = v >= 0 && v <= 1000 ? v : 100;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Multiple for RMS set to %f  (Default = 100.0)",
-                      AP_rms_multiple);
-        return reply(message_buffer);
-    }
-    if (is_one_of(key, "pts2ave", "P")) {
-        const char* word = next_command_token(ARG_SEPARATORS);
-        if (!word) return missing_value("Pts2Ave");
-        long n = 0;
-        if (const outcome read = read_int(word, &n); !read) return read;
-        AP_pts2ave = n < 1 || n > N / 4 ? 0 : int(n);
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Pts2Ave (Default = Auto = 0) set to %d",
-                      AP_pts2ave);
-        return reply(message_buffer);
-    }
-    if (is_one_of(key, "IgnorePts", "I")) {
-        const char* word = next_command_token(ARG_SEPARATORS);
-        if (!word) return missing_value("EndIgnorePts");
-        long n = 0;
-        if (const outcome read = read_int(word, &n); !read) return read;
-        AP_ignore_pts = n < 0 ? -1 : n > N / 2 ? int(N / 5) : int(n);
-        const outcome checked = make_AP_data(show.cvNMRdata, N);
-        free_AP_data();
-        if (!checked) return checked;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "   EndIgnorePts set to %d ( Automatic %f Percent = -1)", AP_ignore_pts,
-                      AP_end_percent);
-        return reply(message_buffer);
-    }
-    if (is_one_of(key, "StepA", "SA")) {
-        double v;
-        if (!read_double_setting("StepA", &v, &result)) return result;
-        AP_stepA = v;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   StepA set to %f", AP_stepA);
-        return reply(message_buffer);
-    }
-    if (is_one_of(key, "StepB", "SB")) {
-        double v;
-        if (!read_double_setting("StepB", &v, &result)) return result;
-        AP_stepB = v;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   StepB set to %f", AP_stepB);
-        return reply(message_buffer);
-    }
-    if (std::strcmp(key, "?") == 0)
-        return reply(
-            "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS");
-    return refuse_reply(
-        "%s",
-        "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A / "
-        "Enhanced / RMS");
 }
 
 }  // namespace
+
+std::span<const sub_word> autophase_sub_words() {
+    return AP_SUB_WORDS;
+}
 
 outcome autophase_command(HWND window, const char* word, autophase_minimiser minimiser) {
     const wait_cursor_guard wait;
     AP_phase = {};
     QP_mode = word && strcasecmp(word, "QP") == 0 ? 1 : 0;
     const char* key = next_command_token(ARG_SEPARATORS);
-    const outcome result = key ? autophase_keyword(window, key, minimiser) : full_autophase(window);
+    outcome result = outcome::done();
+    if (!key)
+        result = full_autophase(window);
+    else if (const sub_word* s = find_sub_word(AP_SUB_WORDS, key))
+        result = autophase_keyword(window, *s, minimiser);
+    else
+        result = refuse_reply("%s",
+                              "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / "
+                              "Quality / Look / Map / A / "
+                              "Enhanced / RMS");
     free_AP_data();
     close_AP_log();
     return result;

@@ -5,7 +5,10 @@
 // working copy, or changes one of the settings below, which last for the whole run.
 #pragma once
 
+#include <span>
+
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 // The minimiser the `simplex` keyword runs (the downhill simplex on doubles of the analysis
@@ -25,6 +28,8 @@ double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3]
 // AP, AutoPhase and QP with their keywords: 1 done, 2 a reply was appended, 0 failed. Without a
 // minimiser the `simplex` keyword answers that it is not available.
 outcome autophase_command(HWND window, const char* word, autophase_minimiser minimiser);
+// Its keywords (data/sub_words.h).
+std::span<const sub_word> autophase_sub_words();
 // QA/QuickA: the zero-order search alone, applied to the current vector. 1 done, 0 when no
 // reduced copy could be made.
 outcome qa_command(HWND window, const char* word);

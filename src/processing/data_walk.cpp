@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/decimal_word.h"
 #include "processing/largest_in_row.h"
 
 namespace {
@@ -288,11 +289,10 @@ void point_at_first_vector() {
 }
 
 bool finite_argument(const char* word, double* value) {
-    char* end = nullptr;
-    const double v = word ? std::strtod(word, &end) : 0.0;
+    double v = 0.0;
+    const bool read = decimal_word(word, &v);
     *value = v;
-    if (!word || end == word || *end != '\0') return false;
-    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+    return read && std::isfinite(v) && std::fabs(v) <= FLT_MAX;
 }
 
 outcome refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {

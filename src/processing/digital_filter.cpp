@@ -52,14 +52,17 @@ outcome cutoff_refused(int high, long n) {
     return refuse_argument(NAME[high ? 1 : 0], shown, reason, USAGE[high ? 1 : 0]);
 }
 
-// DL and DH: an optional cutoff after the word is stored (as the dialog stores it, made positive)
-// and used without the dialog.
+// DL and DH: an optional cutoff after the word is stored and used without the dialog; a negative
+// one is refused.
 outcome filter_command(HWND window, int high) {
     const char* word = next_command_token(" ,\t\r\n");
     if (word) {
         double typed;
         if (!finite_argument(word, &typed))
             return refuse_argument(NAME[high], word, "The value is not a finite number.", USAGE[high]);
+        if (typed < 0)
+            return refuse_argument(NAME[high], word, "A cutoff is a frequency in Hz: it cannot be negative.",
+                                   USAGE[high]);
         if (const outcome more = no_word_left(NAME[high], " ,\t\r\n"); !more) return more;
         DF_cutoff = std::fabs(float(typed));
     }

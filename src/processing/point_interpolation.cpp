@@ -17,16 +17,19 @@ struct peak {
     float height = 0;
 };
 
-// The three-point rule: the offset from the centre points towards the neighbour of larger
-// magnitude, divided by the rise from the other neighbour to the centre. Where the centre equals
-// that other neighbour the quotient has no value: the peak is then taken at the centre.
+// The peak of the parabola through a point and its two neighbours (one point apart): its vertex
+// lies 0.5 (l - r) / (l - 2c + r) points from the centre, at the height c - (l - r) x offset / 4.
+// The vertex is taken only where it is the centre's own peak: a maximum for a positive centre, a
+// minimum for a negative one, within half a point of it. Otherwise (three points on a line, a
+// centre that is no peak) the centre itself is the peak.
 peak three_point(float centre, float l, float c, float r) {
-    const bool towards_right = std::fabs(r) >= std::fabs(l);
-    const float larger = towards_right ? r : l;
-    const float smaller = towards_right ? l : r;
-    float offset = c == smaller ? 0.0f : (larger - smaller) / (c - smaller);
-    if (!std::isfinite(offset)) offset = 0.0f;
-    return {towards_right ? centre + offset : centre - offset, c + (c - larger) * offset};
+    const double curvature = double(l) - 2.0 * double(c) + double(r);
+    const double offset = curvature != 0.0 ? 0.5 * (double(l) - double(r)) / curvature : 0.0;
+    const bool own_peak = (c > 0.0f && curvature < 0.0) || (c < 0.0f && curvature > 0.0);
+    if (!own_peak || !std::isfinite(offset) || std::fabs(offset) > 0.5) return {centre, c};
+    const double height = double(c) - 0.25 * (double(l) - double(r)) * offset;
+    if (!std::isfinite(float(height))) return {centre, c};
+    return {float(double(centre) + offset), float(height)};
 }
 
 // Height in percent of a range; a flat range has no scale to measure against and gives 0.

@@ -1,6 +1,7 @@
-// Peak positions and heights between data points: a three-point interpolation on the real parts
-// of a point and its two neighbours gives a fractional position, its frequency and the height
-// there, also as a percentage of the display range. The read-outs, the referencing of dimension 1
+// Peak positions and heights between data points: the parabola through the real parts of a point
+// and its two neighbours gives a fractional position (its vertex, when that is the point's own peak
+// within half a point; else the point itself), its frequency and the height there, also as a
+// percentage of the display range. The read-outs, the referencing of dimension 1
 // and the peak picking call it.
 #pragma once
 

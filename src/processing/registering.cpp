@@ -124,7 +124,10 @@ outcome register_fileA(HWND window, int region) {
     if (const outcome apart = fileC_apart_from_fileA(window); !apart) return apart;
     if (!open_fileC(window, fileC_name)) return register_failure(region, "File C could not be opened.");
     // File C stays open as far as written.
-    if (const outcome written = write_registered_slices(region); !written) return written;
+    if (const outcome written = write_registered_slices(region); !written) {
+        discard_fileC();  // the output is left as it was
+        return written;
+    }
     return take_fileC_as_fileA(window, region);
 }
 

@@ -106,8 +106,7 @@ outcome symmetrize_through_files(HWND window, const std::string& fileA, const st
     if (!open_fileC(window, scratch.c_str()))
         return fail_with_file_box(window, "Could not open File: %s", title.c_str());
     if (const outcome transposed = TD_2D_file(window, fileA.c_str()); !transposed) {
-        warning_box("Unable to do TD in SY to a temp file.");
-        close_fileC(window, -1);
+        discard_fileC();
         std::remove(scratch.c_str());
         return transposed;
     }
@@ -158,8 +157,11 @@ outcome symmetrize_through_files(HWND window, const std::string& fileA, const st
     free_cvector(&row);
     free_cvector(&column);
     std::remove(scratch.c_str());
-    if (!close_fileC(window, -1) && result) result = outcome::failed(FILE_C_NOT_CLOSED, told_by::status);
-    if (!result) return result;
+    if (!result) {
+        discard_fileC();  // the output is left as it was
+        return result;
+    }
+    if (!close_fileC(window, -1)) return outcome::failed(FILE_C_NOT_CLOSED, told_by::status);
     return take_output_as_fileA(window, output);
 }
 
@@ -178,15 +180,17 @@ outcome symmetrize_file(HWND window) {
     if (matrix) {
         if (const outcome read = read_square(fileA.c_str(), matrix, n); !read) {
             free_cvmx(matrix);
-            close_fileC(window, -1);
+            discard_fileC();  // the output is left as it was
             return read;
         }
         const int written = symmetrize_matrix_to_fileC(window, matrix, n);
         free_cvmx(matrix);
-        if (written) {
-            if (!close_fileC(window, -1)) return outcome::failed(FILE_C_NOT_CLOSED, told_by::status);
-            return take_output_as_fileA(window, output);
+        if (!written) {
+            discard_fileC();  // the output is left as it was
+            return outcome::failed("SY: the symmetrized data set was not written.", told_by::status);
         }
+        if (!close_fileC(window, -1)) return outcome::failed(FILE_C_NOT_CLOSED, told_by::status);
+        return take_output_as_fileA(window, output);
     }
     return symmetrize_through_files(window, fileA, output, title);
 }
@@ -295,7 +299,13 @@ outcome symmetrize_square(HWND window) {
         symmetrize_in_memory();
         return outcome::done();
     }
-    if (level == LEVEL_NONE) return symmetrize_file(window);
+    if (level == LEVEL_NONE) {
+        // The file's planes and cubes would be left out of the output.
+        if (headerA.points[2] > 1 || headerA.points[3] > 1)
+            return fail_with_box(
+                "SY in a file symmetrizes 2D files only:\nthis one holds planes beyond its rows.");
+        return symmetrize_file(window);
+    }
     return fail_with_box(
         formatted_text("Symmetrization not supported in Arrayed mode level %d", level).c_str());
 }

@@ -144,7 +144,8 @@ outcome transpose_file(HWND window, const char* path) {
     if (!open_fileC(window, fileC_name))
         return outcome::failed("TD: File C could not be opened.", told_by::status);
     if (const outcome written = TD_2D_file(window, file.c_str()); !written) {
-        warning_box("Failed TD operation");
+        // The output is left as it was: nothing of the failed transpose is written.
+        discard_fileC();
         return written;
     }
     headerC.acquisition_mode[1] = 1;

@@ -248,12 +248,10 @@ outcome do_em(HWND window, const char* word, int gaussian) {
         dimension = s->code;
         value = next_command_token(WINDOW_SEPARATORS);
     }
-    if (value) {
-        double typed;
-        if (!finite_argument(value, &typed))
-            return refuse_argument(label.c_str(), value, "The value is not a finite number.", usage);
-        lb = float(typed);
-    }
+    // The broadening is read as LB reads it, with LB's reasons.
+    if (value)
+        if (const outcome read = number_word(label.c_str(), value, -FLT_MAX, FLT_MAX, &lb); !read)
+            return read;
     if (const outcome more = no_word_left(label.c_str(), WINDOW_SEPARATORS); !more) return more;
     if (!weights_stay_finite(dimension, lb, gaussian)) {
         char shown[32];

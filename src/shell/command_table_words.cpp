@@ -282,7 +282,7 @@ constexpr command_entry WORDS[] = {
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action, no_words},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>, read_by_action, array_sub_words},  // 30
     {{"AS"}, checked, "enter_AS", 0, enter_AS_action, no_words},  // 31
-    {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
+    {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action, read_by_action, autophase_sub_words},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
     {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>, read_by_action, axis_pen_sub_words},  // 34
     {{"B+"}, pass, "combine_Buffer1_Buffer2", 1, combine_buffers_action},  // 35
@@ -387,7 +387,7 @@ constexpr command_entry WORDS[] = {
     {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, fix_baseline_action},  // 134
     {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
     {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
-    {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
+    {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>, no_words},  // 137
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>, read_by_action, em_sub_words},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>, no_words},  // 140
@@ -457,7 +457,7 @@ constexpr command_entry WORDS[] = {
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>, no_words},  // 204
     {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>, no_words},  // 205
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>, read_by_action, image_sub_words},  // 206
-    {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>},  // 207
+    {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>, no_words},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action, no_words},  // 210
@@ -497,16 +497,16 @@ constexpr command_entry WORDS[] = {
     {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>, no_words},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action, no_words},  // 245
     {{"QT"}, redraw, "do_QT", 0, qt_action, no_words},  // 246
-    {{"R0"}, redraw, "do_register", 48, register_action},  // 247
-    {{"R1"}, redraw, "do_register", 49, register_action},  // 248
-    {{"R2"}, redraw, "do_register", 50, register_action},  // 249
-    {{"R3"}, redraw, "do_register", 51, register_action},  // 250
-    {{"R4"}, redraw, "do_register", 52, register_action},  // 251
-    {{"R5"}, redraw, "do_register", 53, register_action},  // 252
-    {{"R6"}, redraw, "do_register", 54, register_action},  // 253
-    {{"R7"}, redraw, "do_register", 55, register_action},  // 254
-    {{"R8"}, redraw, "do_register", 56, register_action},  // 255
-    {{"R9"}, redraw, "do_register", 57, register_action},  // 256
+    {{"R0"}, redraw, "do_register", 48, register_action, no_words},  // 247
+    {{"R1"}, redraw, "do_register", 49, register_action, no_words},  // 248
+    {{"R2"}, redraw, "do_register", 50, register_action, no_words},  // 249
+    {{"R3"}, redraw, "do_register", 51, register_action, no_words},  // 250
+    {{"R4"}, redraw, "do_register", 52, register_action, no_words},  // 251
+    {{"R5"}, redraw, "do_register", 53, register_action, no_words},  // 252
+    {{"R6"}, redraw, "do_register", 54, register_action, no_words},  // 253
+    {{"R7"}, redraw, "do_register", 55, register_action, no_words},  // 254
+    {{"R8"}, redraw, "do_register", 56, register_action, no_words},  // 255
+    {{"R9"}, redraw, "do_register", 57, register_action, no_words},  // 256
     {{"RE"}, redraw, "enter_RE", 0, window_action<enter_RE>, no_words},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>, no_words},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259

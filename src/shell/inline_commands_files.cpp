@@ -96,7 +96,11 @@ outcome save_tags_to_fileC(HWND window) {
     }
     if (const outcome opened = open_fileC(window, fileC_name); !opened) return opened;
     fileC_open = 1;
-    if (const outcome written = write_tags(); !written) return written;
+    if (const outcome written = write_tags(); !written) {
+        // File C was opened for these tags: without them it is not written at all.
+        discard_fileC();
+        return written;
+    }
     if (!is_macro_or_link_running()) warning_box("File opened for writing.\n Slice 1 written to file.");
     return outcome::done();
 }

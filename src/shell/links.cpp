@@ -158,8 +158,11 @@ void shell_end_link(HWND window) {
     link_running = 0;
     // File C left open by the link's commands is written now; a write that fails stops a running
     // macro as a failed command does (take_link_end_failure).
-    if (fileC_open && !close_fileC(window, -1) && macro_running)
-        end_failure = std::string("File C ") + fileC_name + " could not be written";
+    if (fileC_open) {
+        const std::string name = fileC_name;  // closing empties it
+        if (!close_fileC(window, -1) && macro_running)
+            end_failure = "File C " + name + " could not be written";
+    }
     set_name_step_count(0);
     restore_title(window);
     post_client_size(window);

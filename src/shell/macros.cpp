@@ -17,6 +17,7 @@
 #include "data/filec.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/text_line_letters.h"
 #include "data/text_util.h"
 #include "platform/choosers.h"
 #include "platform/cursor.h"
@@ -149,7 +150,7 @@ void skip_rest_of_line(std::FILE* file) {
 // so it never runs as a line of its own.
 bool read_macro_line(char* line, bool* cut) {
     *cut = false;
-    if (!macro_file || !read_file_line(line, MACRO_LINE_MAX, macro_file)) return false;
+    if (!macro_file || !read_file_line_with_letters(line, MACRO_LINE_MAX, macro_file)) return false;
     if (line_went_on(macro_file, line)) {
         *cut = true;
         skip_rest_of_line(macro_file);
@@ -471,10 +472,10 @@ size_t longest_command(const char* line) {
     return longest;
 }
 
-// A command line goes to the window as a link; the next line is read once the link has ended.
-// While commands wait for Enter, one longer than the command line holds after its prompt would
-// run cut, so the line is refused; so is, in a batch run, where nobody can finish it, a command
-// the line never enters.
+// A command line goes to the window as a link, its keys typed as at the keyboard (a sub-routine
+// takes those that are its own); the next line is read once the link has ended. While commands
+// wait for Enter, one longer than the command line holds after its prompt would run cut, so the
+// line is refused.
 void type_command_line(HWND window) {
     if (get_two_letter_mode() == 0 && longest_command(macro_line_copy) > size_t{COMMAND_TYPED_MAX - 1}) {
         char why[96];
@@ -482,15 +483,24 @@ void type_command_line(HWND window) {
                       COMMAND_TYPED_MAX - 1);
         return stop_on_error(window, why);
     }
-    if (get_two_letter_mode() == 0 && headless::is_headless() && leaves_command_unentered(macro_line_copy)) {
-        char why[112];
-        std::snprintf(why, sizeof why,
-                      "Line %d ends its last command without a comma, so it would never be entered",
-                      macro_line_number);
-        return stop_on_error(window, why);
-    }
     suspend_command_log();
     start_link(macro_line_copy);
+}
+
+// In a batch run, where nobody can finish it, a command the last line typed and never entered (no
+// comma after it) stops the run. Keys a sub-routine took leave nothing on the command line, so a
+// line of them (`0` after `PH,`) reads as it does in the window; keys a command sent (SENDKEY) are
+// not the line's.
+bool left_unentered(HWND window) {
+    if (get_two_letter_mode() != 0 || !headless::is_headless() || first_key_latch == 0 ||
+        !leaves_command_unentered(macro_line_copy))
+        return false;
+    char why[112];
+    std::snprintf(why, sizeof why,
+                  "Line %d ends its last command without a comma, so it would never be entered",
+                  macro_line_number);
+    stop_on_error(window, why);
+    return true;
 }
 
 // A statement did not do its work: the macro stops with its reason (or a line of a LOOP's body
@@ -723,6 +733,7 @@ void run_macro_line(HWND window) {
     if (has_pending(window)) return;
     if (const std::string why = take_link_end_failure(); !why.empty())
         return macro_command_failed(window, why.c_str(), macro_line_copy);
+    if (left_unentered(window)) return;
     bool cut = false;
     do {
         if (!next_line(&cut)) return macro_completed(window);

@@ -115,6 +115,7 @@ bool shift_table::read_keyword_line(const char* file_name) {
         warn("Unable to read first line of %s file.", file_name);
         return false;
     }
+    line_ = 1;
     const size_t start = std::strspn(row_, KEYWORD_SEPARATORS);
     const size_t length = std::strcspn(row_ + start, KEYWORD_SEPARATORS);
     if (length == 0) {
@@ -131,6 +132,7 @@ bool shift_table::read_keyword_line(const char* file_name) {
 
 const char* shift_table::next_row() {
     while (read_filtered_line(row_, limit_, file_, decoder_)) {
+        ++line_;
         remove_leading_spaces(row_);
         if (row_[0] != '\0' && row_[0] != ';') return row_;
     }

@@ -55,6 +55,9 @@ class shift_table {
     // as the next row), leading blanks removed; null at the end of the file. The text stays valid
     // until the next call.
     const char* next_row();
+    // The line of the file the last row came from: 1 is the keyword line (a row cut at the row
+    // limit counts the rest of its line as a line of its own).
+    int line() const { return line_; }
     // Whether the bytes pass through the coder.
     bool decoding() const { return decoder_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -68,6 +71,7 @@ class shift_table {
     int (*decoder_)(int) = nullptr;
     std::string path_;
     int limit_ = SEARCH_ROW_LIMIT;
+    int line_ = 0;
     char row_[NAMES_ROW_LIMIT + 1] = {};
 };
 

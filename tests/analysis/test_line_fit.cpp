@@ -132,18 +132,51 @@ TEST_F(Autofit, CurrentLineAloneAndDoublePrecisionFit) {
 }
 
 // Ten Lorentzians of height 1000 and width 6 Hz, 360 Hz apart, over 4096 points and 4000 Hz, with
-// uniform noise of +-20 from the generator below, fitted from 0.6 Hz, 10 % in height and 10 % in
-// width off. Keys A and E each end within one standard error of the least-squares optimum in every
-// parameter, no width goes negative, and the two keys list the same areas. The optimum and its
+// uniform noise of +-20 from the generator below (without it when `noisy` is false).
+std::vector<float> ten_lines(bool noisy) {
+    constexpr int N = 4096;
+    std::vector<float> v(static_cast<size_t>(N));
+    uint32_t state = 12345;
+    for (int i = 0; i < N; ++i) {
+        const double x = 2000.0 - 4000.0 * i / N;
+        double y = 0;
+        for (int k = 0; k < 10; ++k) {
+            const double e = (x - (-1800.0 + 360.0 * k)) / 6.0;
+            y += 1000.0 / (1.0 + 4.0 * e * e);
+        }
+        state = state * 1664525u + 1013904223u;
+        if (noisy) y += (state / 4294967296.0 - 0.5) * 40.0;
+        v[size_t(i)] = float(y);
+    }
+    return v;
+}
+
+// The ten lines 0.6 Hz, 10 % in height and 10 % in width off, fractions 1 and not iterated.
+void start_ten_lines() {
+    clear_LF_lines();
+    LF_default_line_width = 6.6f;
+    for (int k = 0; k < 10; ++k) add_LF_line(0, -1800.0f + 360.0f * float(k) + 0.6f, 1100.0f, 0.0f);
+}
+
+std::vector<LF_line> fitted_lines() {
+    std::vector<LF_line> out;
+    for (const LF_line* l = LF_line_list.head; l; l = l->next) out.push_back(*l);
+    return out;
+}
+
+struct optimum_line {
+    double hz, height, width, se_hz, se_height, se_width;
+};
+
+// The ten noisy lines fitted from the start above. Keys A and E each end within half a standard
+// error of the least-squares optimum in every parameter, the fractions stay 1 (their Iterate flags
+// are off), no width goes negative, and the two keys list the same areas. The optimum and its
 // standard errors come from scipy.optimize.curve_fit (scipy 1.10.1, Levenberg-Marquardt, ftol, xtol
 // and gtol 1e-14, covariance from the fit) from the same start on the same data rounded to float,
 // the model h / (1 + 4 ((x - x0) / w)^2) at x = 2000 - 4000 i / 4096 Hz. Without the noise both
 // keys end at the lines themselves.
 TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimumByBothKeys) {
-    struct reference {
-        double hz, height, width, se_hz, se_height, se_width;
-    };
-    const reference optimum[] = {
+    const optimum_line optimum[] = {
         {-1799.96896, 990.3622, 6.05144, 0.02248, 7.3584, 0.06359},
         {-1440.01089, 999.2748, 6.00810, 0.02220, 7.3849, 0.06279},
         {-1080.01750, 984.2131, 6.09288, 0.02270, 7.3333, 0.06420},
@@ -154,33 +187,6 @@ TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimumByBothKeys) {
         {720.04197, 1001.4163, 5.95232, 0.02205, 7.4194, 0.06237},
         {1080.02273, 1012.4436, 5.84734, 0.02162, 7.4856, 0.06114},
         {1439.98871, 1019.1872, 5.91580, 0.02160, 7.4424, 0.06109},
-    };
-    constexpr int N = 4096;
-    auto spectrum = [](bool noisy) {
-        std::vector<float> v(static_cast<size_t>(N));
-        uint32_t state = 12345;
-        for (int i = 0; i < N; ++i) {
-            const double x = 2000.0 - 4000.0 * i / N;
-            double y = 0;
-            for (int k = 0; k < 10; ++k) {
-                const double e = (x - (-1800.0 + 360.0 * k)) / 6.0;
-                y += 1000.0 / (1.0 + 4.0 * e * e);
-            }
-            state = state * 1664525u + 1013904223u;
-            if (noisy) y += (state / 4294967296.0 - 0.5) * 40.0;
-            v[size_t(i)] = float(y);
-        }
-        return v;
-    };
-    auto start = [] {
-        clear_LF_lines();
-        LF_default_line_width = 6.6f;
-        for (int k = 0; k < 10; ++k) add_LF_line(0, -1800.0f + 360.0f * float(k) + 0.6f, 1100.0f, 0.0f);
-    };
-    auto lines = [] {
-        std::vector<LF_line> out;
-        for (const LF_line* l = LF_line_list.head; l; l = l->next) out.push_back(*l);
-        return out;
     };
     const struct {
         const char* key;
@@ -193,35 +199,81 @@ TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimumByBothKeys) {
     std::vector<std::vector<float>> areas;
     for (const auto& key : keys) {
         SCOPED_TRACE(key.key);
-        load(spectrum(true), 4000.0f);
-        start();
+        load(ten_lines(true), 4000.0f);
+        start_ten_lines();
         ASSERT_EQ(key.fit(), 1);
-        const std::vector<LF_line> fitted = lines();
+        const std::vector<LF_line> fitted = fitted_lines();
         ASSERT_EQ(fitted.size(), 10u);
         areas.emplace_back();
         for (size_t k = 0; k < fitted.size(); ++k) {
             SCOPED_TRACE(k);
-            const reference& r = optimum[k];
-            EXPECT_NEAR(fitted[k].hz, r.hz, r.se_hz);
-            EXPECT_NEAR(fitted[k].height, r.height, r.se_height);
-            EXPECT_NEAR(fitted[k].width_hz, r.width, r.se_width);
+            const optimum_line& r = optimum[k];
+            EXPECT_NEAR(fitted[k].hz, r.hz, 0.5 * r.se_hz);
+            EXPECT_NEAR(fitted[k].height, r.height, 0.5 * r.se_height);
+            EXPECT_NEAR(fitted[k].width_hz, r.width, 0.5 * r.se_width);
+            EXPECT_EQ(fitted[k].fraction, 1.0f) << "not iterated";
             EXPECT_GT(fitted[k].width_hz, 0.0f);
             EXPECT_FLOAT_EQ(fitted[k].area, LF_area_of(fitted[k])) << "the area of the fitted line";
             areas.back().push_back(fitted[k].area);
         }
 
-        load(spectrum(false), 4000.0f);
-        start();
+        load(ten_lines(false), 4000.0f);
+        start_ten_lines();
         ASSERT_EQ(key.fit(), 1);
-        for (const LF_line& l : lines()) {
+        for (const LF_line& l : fitted_lines()) {
             SCOPED_TRACE(l.number);
             EXPECT_NEAR(l.hz, -1800.0 + 360.0 * double(l.number - 1), 0.01);
             EXPECT_NEAR(l.height, 1000.0, 1.0);
             EXPECT_NEAR(l.width_hz, 6.0, 0.01);
+            EXPECT_EQ(l.fraction, 1.0f);
         }
     }
     for (size_t k = 0; k < areas[0].size(); ++k)
         EXPECT_NEAR(areas[1][k], areas[0][k], 0.001 * std::fabs(areas[0][k])) << "line " << k + 1;
+}
+
+// The same noisy lines with parameters held: line 3's width at its start of 6.6 Hz, line 5's
+// fraction at 0.9 and line 8's position at its start of 720.6 Hz, their Iterate flags off. Key E
+// keeps them and ends within half a standard error of the optimum of the others, which
+// scipy.optimize.curve_fit found (as above, with those three values held) for the model
+// h (f / (1 + 4 e^2) + (1 - f) exp(-2.772589 e^2)), e = (x - x0) / w.
+TEST_F(LineFitTest, KeyEKeepsTheParametersItDoesNotIterate) {
+    constexpr double HELD = -1;  // the parameter is held; its standard error is not used
+    const optimum_line optimum[] = {
+        {-1799.96896, 990.36489, 6.05134, 0.02434, 7.96591, 0.06883},
+        {-1440.01089, 999.28544, 6.00771, 0.02403, 7.99489, 0.06798},
+        {-1080.01832, 944.88255, 6.6, 0.02664, 5.39357, HELD},
+        {-720.01407, 1001.95539, 6.00360, 0.02396, 7.99758, 0.06777},
+        {-360.02513, 999.67564, 6.13399, 0.02398, 7.83053, 0.06694},
+        {-0.01249, 1002.62220, 6.00969, 0.02396, 7.99342, 0.06776},
+        {360.02630, 1002.16980, 5.94803, 0.02384, 8.03487, 0.06744},
+        {720.6, 977.37777, 6.14168, HELD, 7.90709, 0.07027},
+        {1080.02273, 1012.44643, 5.84723, 0.02340, 8.10367, 0.06619},
+        {1439.98871, 1019.18783, 5.91577, 0.02338, 8.05680, 0.06614},
+    };
+    load(ten_lines(true), 4000.0f);
+    start_ten_lines();
+    std::vector<LF_line*> line;
+    for (LF_line* l = LF_line_list.head; l; l = l->next) line.push_back(l);
+    line[2]->iterate_width = 0;
+    line[4]->fraction = 0.9f;
+    line[7]->iterate_shift = 0;
+    ASSERT_EQ(optimize_LF_lines_double(), 1);
+    const std::vector<LF_line> fitted = fitted_lines();
+    for (size_t k = 0; k < fitted.size(); ++k) {
+        SCOPED_TRACE(k);
+        const optimum_line& r = optimum[k];
+        if (r.se_hz == HELD)
+            EXPECT_EQ(fitted[k].hz, 720.6f);
+        else
+            EXPECT_NEAR(fitted[k].hz, r.hz, 0.5 * r.se_hz);
+        EXPECT_NEAR(fitted[k].height, r.height, 0.5 * r.se_height);
+        if (r.se_width == HELD)
+            EXPECT_EQ(fitted[k].width_hz, 6.6f);
+        else
+            EXPECT_NEAR(fitted[k].width_hz, r.width, 0.5 * r.se_width);
+        EXPECT_EQ(fitted[k].fraction, k == 4 ? 0.9f : 1.0f);
+    }
 }
 
 TEST_F(Autofit, RefusesWithoutACurrentLine) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -157,8 +158,9 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
 }
 
 // A line 40 Hz off the carrier (it turns once every 25 points), with a little noise and without.
-// The simplex runs use the points up to five times the first point from point 5 on where the real
-// part falls to 15 % of the start's amplitude (point 16 here, so 80 points); the least-squares
+// The simplex runs use the points up to five times the first point from point 5 on after which no
+// real part rises above 15 % of the start's amplitude (point 49 here, so 245 points; 38 from the
+// start of 880): the real part's turns through 0 before it do not end the window. The least-squares
 // finish then works over the points up to five times where the envelope falls so low. The result
 // is within 1 % of the least-squares optimum of those points: for the noisy line that optimum was
 // found with scipy.optimize.least_squares (scipy 1.10, default trust-region method, double
@@ -192,16 +194,16 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
         {"noise, start 10 % off",
          true,
          ten_percent_off,
-         80,
+         245,
          {800.0112f, 251.32869f, 0.59999126f, 12.000467f, 3.9985191f},
          true},
         {"noise, start at a negative Gaussian width",
          true,
          {880.0f, line.omega * 0.99f, 0.7f, 11.0f, -3.0f},
-         80,
+         190,
          {800.01122f, 251.32869f, 0.59999126f, 12.000468f, 3.998516f},
          false},
-        {"no noise, start 10 % off", false, ten_percent_off, 80, line, true},
+        {"no noise, start 10 % off", false, ten_percent_off, 245, line, true},
     };
     for (const fit_case& c : cases)
         for (const bool first_loop_only : {true, false}) {
@@ -249,15 +251,51 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
         }
 }
 
+// The FID of one line as a spectrometer's decimating digital filter records it: the line, 0 before
+// the acquisition starts, sampled `decimation` times per point and passed through a linear-phase
+// low-pass filter (a Blackman-windowed sinc cut at the points' Nyquist frequency) whose group delay
+// is `delay` points. Its lead is the filter's response to the start: near 0 at first, rising over
+// two or three points about the delay, the line from there on. `line`(t) gives the line at time t.
+template <typename Line>
+std::vector<fcomplex> filtered_fid(int n, double sw, int delay, int decimation, Line line) {
+    const int taps = 2 * delay * decimation + 1, centre = delay * decimation;
+    std::vector<double> h(static_cast<size_t>(taps));
+    constexpr double PI_D = 3.141592653589793;
+    double sum = 0.0;
+    for (int m = 0; m < taps; ++m) {
+        const double x = double(m - centre) / decimation;
+        const double sinc = m == centre ? 1.0 : std::sin(PI_D * x) / (PI_D * x);
+        const double phase = 2.0 * PI_D * m / (taps - 1);
+        h[size_t(m)] = sinc * (0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase));
+        sum += h[size_t(m)];
+    }
+    std::vector<fcomplex> fid(static_cast<size_t>(n));
+    const double fine = 1.0 / (sw * decimation);
+    for (int k = 0; k < n; ++k) {
+        std::complex<double> y = 0.0;
+        // Output point k sees the fine samples k x decimation - m; the line starts at fine sample 0.
+        for (int m = 0; m < taps; ++m) {
+            const long j = long(k) * decimation - m;
+            if (j >= 0) y += h[size_t(m)] / sum * line(double(j) * fine);
+        }
+        fid[size_t(k)] = fcomplex(y);
+    }
+    return fid;
+}
+
 // One line of A 1000, phase 0.4 rad and a Gaussian width of 1 Hz (the physical 4 ln 2 form), 0, 5,
 // 40 or 300 Hz off the carrier with Lorentzian widths of 0.3, 3 and 30 Hz, in a 4096-point FID over
-// 5000 Hz, with or without a digital filter's lead of 70 zero points before the signal starts. In a
-// macro RE fits and subtracts it. The references were made with scipy.optimize.least_squares (scipy
-// 1.10, trust-region method, double precision, tolerances 1e-15) fitting the model
-// A exp(-pi L t) exp(-(pi G t)^2 / 2.7724) exp(i (w t + p)), t = i / SW, to the same float data
-// over the points from max(2, lead) to the end. With a lead the model's t = 0 lies 70 points before
+// 5000 Hz, recorded without a filter or through the filter above with a delay of 70 points, which the
+// header gives (decimation 8 with the stored delay of firmware 20) or does not (the lead is then
+// found by its rise). In a macro RE fits and subtracts it. The references were made with
+// scipy.optimize.least_squares (scipy 1.10, trust-region method, double precision, tolerances
+// 1e-15) fitting the model A exp(-pi L t) exp(-(pi G t)^2 / 2.7724) exp(i (w t + p)), t = i / SW, to
+// the same float data (the filter computed in double precision as below) from point 72 on, two
+// points past the delay (from point 2 without the filter); the model's t = 0 lies 70 points before
 // the signal, so the same line has a larger A, a phase turned back and a Lorentzian width less by
-// the Gaussian's share of the shift.
+// the Gaussian's share of the shift (and the step's ringing, which a broad line's few points feel,
+// moves the Gaussian width of the 30 Hz lines). The filter's lead is left as it is, and the line is
+// gone from the points after it but for the filter's ringing.
 TEST_F(Resonance, LinesAnywhereAndOfAnyWidthMatchLeastSquares) {
     struct line_case {
         int lead;
@@ -277,56 +315,69 @@ TEST_F(Resonance, LinesAnywhereAndOfAnyWidthMatchLeastSquares) {
         {0, 300.0, 0.3, {1000.0, 1884.9556, 0.4, 0.3, 0.99996597}},
         {0, 300.0, 3.0, {1000.0, 1884.9556, 0.4, 3.0, 0.99996596}},
         {0, 300.0, 30.0, {1000.0, 1884.9556, 0.4, 30.0, 0.99996106}},
-        {70, 0.0, 0.3, {1012.5754, 9.393728e-10, 0.4, 0.26827348, 0.99996597}},
-        {70, 0.0, 3.0, {1140.2519, -2.0565813e-09, 0.4, 2.9682735, 0.99996596}},
-        {70, 0.0, 30.0, {3738.8244, 3.0538519e-07, 0.39999999, 29.968274, 0.99996364}},
-        {70, 5.0, 0.3, {1012.5754, 31.415927, -0.039822972, 0.26827348, 0.99996597}},
-        {70, 5.0, 3.0, {1140.2519, 31.415927, -0.039822972, 2.9682735, 0.99996597}},
-        {70, 5.0, 30.0, {3738.8243, 31.415926, -0.039822967, 29.968273, 0.99996884}},
-        {70, 40.0, 0.3, {1012.5754, 251.32741, -3.1185838, 0.26827348, 0.99996596}},
-        {70, 40.0, 3.0, {1140.2519, 251.32741, -3.1185838, 2.9682735, 0.99996597}},
-        {70, 40.0, 30.0, {3738.8244, 251.32741, -3.1185838, 29.968274, 0.99996567}},
-        {70, 300.0, 0.3, {1012.5754, 1884.9556, -0.85663706, 0.26827348, 0.99996597}},
-        {70, 300.0, 3.0, {1140.2519, 1884.9556, -0.85663706, 2.9682735, 0.99996596}},
-        {70, 300.0, 30.0, {3738.8244, 1884.9556, -0.85663706, 29.968274, 0.99996344}},
+        {70, 0.0, 0.3, {1012.4461, -1.6587857e-09, 0.4, 0.26796823, 1.0001633}},
+        {70, 0.0, 3.0, {1139.7058, -1.3919111e-08, 0.4, 2.9655485, 1.0039456}},
+        {70, 0.0, 30.0, {3677.4166, -1.0142288e-07, 0.4, 29.583457, 2.5749778}},
+        {70, 5.0, 0.3, {1012.4461, 31.415924, -0.039822244, 0.26796825, 1.0001633}},
+        {70, 5.0, 3.0, {1139.7058, 31.4159, -0.039820046, 2.9655486, 1.0039454}},
+        {70, 5.0, 30.0, {3677.4199, 31.413622, -0.039765617, 29.583478, 2.5749189}},
+        {70, 40.0, 0.3, {1012.4463, 251.32739, -3.118578, 0.26796929, 1.0001626}},
+        {70, 40.0, 3.0, {1139.7074, 251.3272, -3.1185604, 2.9655579, 1.003932}},
+        {70, 40.0, 30.0, {3677.6204, 251.30902, -3.1181259, 29.584747, 2.5713153}},
+        {70, 300.0, 0.3, {1012.4695, 1884.9555, -0.85659543, 0.26802369, 1.0001275}},
+        {70, 300.0, 3.0, {1139.805, 1884.9541, -0.85646938, 2.9660445, 1.003222}},
+        {70, 300.0, 30.0, {3688.7559, 1884.8236, -0.8533491, 29.655205, 2.3617277}},
     };
     constexpr int N = 4096;
     constexpr double SW = 5000.0, PI_D = 3.141592653589793;
     macro_running = 1;
-    for (const line_case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "lead " << c.lead << ", " << c.hz << " Hz, L " << c.width);
-        reset_resonance_state();
-        headerA = cdff_header{};
-        headerA.points[0] = N;
-        headerA.points[1] = 1;
-        headerA.sweep_width[0] = float(SW);
-        fid.assign(size_t(N), fcomplex{});
-        for (int i = c.lead; i < N; ++i) {
-            const double t = (i - c.lead) / SW;
-            const double e = 1000.0 * std::exp(-PI_D * c.width * t) *
-                             std::exp(-(PI_D * t) * (PI_D * t) / (4.0 * std::log(2.0)));
-            fid[size_t(i)] = fcomplex(float(e * std::cos(2 * PI_D * c.hz * t + 0.4)),
-                                      float(e * std::sin(2 * PI_D * c.hz * t + 0.4)));
+    for (const line_case& c : cases)
+        for (const bool header_delay : {true, false}) {
+            if (c.lead == 0 && !header_delay) continue;
+            SCOPED_TRACE(testing::Message() << "lead " << c.lead << (header_delay ? " (header)" : " (rise)")
+                                            << ", " << c.hz << " Hz, L " << c.width);
+            reset_resonance_state();
+            headerA = cdff_header{};
+            headerA.points[0] = N;
+            headerA.points[1] = 1;
+            headerA.sweep_width[0] = float(SW);
+            auto line = [&](double t) {
+                const double e = 1000.0 * std::exp(-PI_D * c.width * t) *
+                                 std::exp(-(PI_D * t) * (PI_D * t) / (4.0 * std::log(2.0)));
+                return std::polar(e, 2 * PI_D * c.hz * t + 0.4);
+            };
+            if (c.lead == 0) {
+                fid.assign(size_t(N), fcomplex{});
+                for (int i = 0; i < N; ++i) fid[size_t(i)] = fcomplex(line(i / SW));
+            } else {
+                fid = filtered_fid(N, SW, c.lead, 8, line);
+                if (header_delay) {
+                    headerA.decimation = 8;
+                    headerA.dsp_firmware = 20;
+                    headerA.group_delay = c.lead;
+                }
+            }
+            show.cvNMRdata = fid.data();
+            const std::vector<fcomplex> recorded = fid;
+            const double before = energy(c.lead + 2);
+            const outcome entered = enter_RE(WINDOW);
+            ASSERT_TRUE(entered.ok()) << entered.reason();
+            const RE_parameter_set& p = RE_parameters;
+            const double* r = c.ref;
+            EXPECT_NEAR(p.amplitude, r[0], 0.01 * r[0]);
+            EXPECT_NEAR(p.omega, r[1], 0.01 * std::max(std::fabs(r[1]), 2 * PI_D));
+            EXPECT_NEAR(std::remainder(p.phase - r[2], 2 * PI_D), 0.0, 0.01);
+            EXPECT_NEAR(p.width_lorentzian, r[3], 0.01 * r[3]);
+            EXPECT_NEAR(p.width_gaussian, r[4], 0.01 * r[4]);
+            int bad = 0;
+            for (const fcomplex& v : fid) bad += std::isfinite(v.real()) && std::isfinite(v.imag()) ? 0 : 1;
+            EXPECT_EQ(bad, 0);
+            EXPECT_LT(energy(c.lead + 2), (c.lead > 0 ? 1e-3 : 1e-6) * before) << "the line is taken out";
+            if (c.lead > 0) {
+                EXPECT_EQ(std::memcmp(fid.data(), recorded.data(), size_t(c.lead - 1) * sizeof(fcomplex)), 0)
+                    << "nothing written into the lead";
+            }
         }
-        show.cvNMRdata = fid.data();
-        const double before = energy(0);
-        const outcome entered = enter_RE(WINDOW);
-        ASSERT_TRUE(entered.ok()) << entered.reason();
-        const RE_parameter_set& p = RE_parameters;
-        const double* r = c.ref;
-        EXPECT_NEAR(p.amplitude, r[0], 0.01 * r[0]);
-        EXPECT_NEAR(p.omega, r[1], 0.01 * std::max(std::fabs(r[1]), 2 * PI_D));
-        EXPECT_NEAR(std::remainder(p.phase - r[2], 2 * PI_D), 0.0, 0.01);
-        EXPECT_NEAR(p.width_lorentzian, r[3], 0.01 * r[3]);
-        EXPECT_NEAR(p.width_gaussian, r[4], 0.01 * r[4]);
-        int bad = 0;
-        for (const fcomplex& v : fid) bad += std::isfinite(v.real()) && std::isfinite(v.imag()) ? 0 : 1;
-        EXPECT_EQ(bad, 0);
-        EXPECT_LT(energy(0), 1e-6 * before) << "the line is taken out";
-        if (c.lead > 0) {
-            EXPECT_EQ(fid[1], fcomplex{}) << "nothing written into the lead";
-        }
-    }
 }
 
 // Whatever the parameters, the model never grows: a negative Lorentzian width is 0, the fit ends
@@ -364,6 +415,44 @@ TEST_F(Resonance, NothingNonFiniteIsWrittenAndAFitThatFindsNothingFails) {
         EXPECT_EQ(data_modified, 0);
         EXPECT_EQ(std::memcmp(kept.data(), fid.data(), fid.size() * sizeof(fcomplex)), 0);
     }
+}
+
+// Two lines of nearly one size 40 Hz apart beat to a node every 25 points, where the modulus falls
+// near 0 long before either line has decayed. RE takes one of them out (what is left is the other
+// line within 5 % of its energy: the one line fitted is pulled a little by the other) and the FID's
+// energy falls by that line's share. Where the data hold no line the fit is refused and the
+// parameters stay as they were before it (key F), not at the simplex's last vertex.
+TEST_F(Resonance, BeatingLinesComeOutOneAtATimeAndARefusedFitKeepsTheParameters) {
+    const RE_parameter_set first = {1000.0f, 2.0f * 3.1415927f * 100.0f, 0.3f, 2.0f, 0.0f};
+    const RE_parameter_set second = {900.0f, 2.0f * 3.1415927f * 140.0f, 1.1f, 3.0f, 0.0f};
+    load_fid(4096, first);
+    const float x[] = {second.amplitude, second.omega, second.phase, second.width_lorentzian, 0.0f};
+    for (int i = 0; i < 4096; ++i) fid[size_t(i)] += RE_model(x, i);
+    const std::vector<fcomplex> both = fid;
+    const double before = energy(0);
+    macro_running = 1;
+    const outcome entered = enter_RE(WINDOW);
+    ASSERT_TRUE(entered.ok()) << entered.reason();
+    const bool took_first =
+        std::fabs(RE_parameters.omega - first.omega) < std::fabs(RE_parameters.omega - second.omega);
+    const RE_parameter_set& left = took_first ? second : first;
+    const float y[] = {left.amplitude, left.omega, left.phase, left.width_lorentzian, 0.0f};
+    double off = 0.0, kept = 0.0;
+    for (int i = 1; i < 4096; ++i) {
+        off += std::norm(std::complex<double>(fid[size_t(i)]) - std::complex<double>(RE_model(y, i)));
+        kept += std::norm(std::complex<double>(RE_model(y, i)));
+    }
+    EXPECT_NEAR(RE_parameters.omega, took_first ? first.omega : second.omega, 2.0f * 3.1415927f * 0.5f);
+    EXPECT_LT(off, 0.05 * kept) << "what is left is the other line";
+    EXPECT_LT(energy(0), 1.05 * kept);
+    EXPECT_LT(energy(0), 0.7 * before);
+
+    fid.assign(fid.size(), fcomplex{});
+    macro_running = 0;
+    const RE_parameter_set set_by_hand = {500.0f, 300.0f, 0.5f, 8.0f, 2.0f};
+    RE_parameters = set_by_hand;
+    EXPECT_EQ(fit_RE(WINDOW).reason(), "RE: no resonance found; the data are kept.");
+    EXPECT_EQ(RE_parameters, set_by_hand);
 }
 
 // ---- The single Lorentzian fit ----------------------------------------------------------------------

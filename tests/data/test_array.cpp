@@ -154,7 +154,9 @@ TEST_F(Array, RefusalsKeepTheDataSet) {
         {"modified", "on", LEVEL_NONE, 1, 0, 0, 0, "Save data before entering Array Mode", LEVEL_NONE},
         {"modified, pairwise", "pairwise", LEVEL_NONE, 1, 0, 0, 0,
          "Save data before entering PairWise Complex Array Mode", LEVEL_NONE},
-        {"modified in a macro", "3D", LEVEL_NONE, 1, 1, 0, 0, nullptr, LEVEL_3D},
+        // File A read again would replace the changes, and nobody in a macro can be asked.
+        {"modified in a macro", "3D", LEVEL_NONE, 1, 1, 0, 0, "Save data before entering Array Mode",
+         LEVEL_NONE},
         {"no data set", "on", LEVEL_NONE, 0, 0, 0, 1,
          "Arrayed mode cannot be entered when no data set has been loaded.", LEVEL_NONE},
         {"odd slice count", "pairwise", LEVEL_NONE, 0, 0, 1, 0,
@@ -244,7 +246,7 @@ TEST_F(Array, LevelChangesKeepTheCurrentSlice) {
 TEST_F(Array, LeavingPairsForAnotherLevelReadsEverySlice) {
     open_fileA();
     ASSERT_EQ(array("pairwise"), 1);
-    ASSERT_EQ(array("on"), 1);
+    ASSERT_EQ(array("1"), 1);
     EXPECT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
     ASSERT_EQ(headerA.points[1], 10);
     for (int s = 0; s < 10; ++s) EXPECT_EQ(row(cvmxSlices[s], 16), numbered_row(s, 16)) << s;
@@ -279,7 +281,7 @@ TEST_F(Array, LeavingModifiedDataAsksWhenTyped) {
     } cases[] = {
         {0, ID_NO, true, LEVEL_COMPLEX},
         {0, ID_YES, true, LEVEL_NONE},
-        {1, ID_NO, false, LEVEL_NONE},
+        {1, ID_NO, false, LEVEL_COMPLEX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.macro << " " << c.answer);
@@ -301,7 +303,11 @@ TEST_F(Array, LeavingModifiedDataAsksWhenTyped) {
                 services().boxes[0].text,
                 "You are exiting array mode without saving modified data. \nDanger Danger Tovarston !!!");
         } else {
-            EXPECT_TRUE(services().boxes.empty());
+            // A macro has nobody to ask: the level stays and the run stops with the reason.
+            EXPECT_EQ(services().box_texts(),
+                      std::vector<std::string>{
+                          "ARRAY: exiting array mode without saving modified data would lose them.\n"
+                          "Save the data set (SA) before leaving the arrayed mode."});
         }
         if (c.level == LEVEL_COMPLEX) {
             EXPECT_EQ(show.cvNMRdata, cvmxSlices[4]);
@@ -324,6 +330,64 @@ TEST_F(Array, ShortType1FileReportsTheCountOnce) {
     EXPECT_EQ(row(cvmxPairs[1]->A, 16), numbered_row(2, 16));
     EXPECT_EQ(row(cvmxPairs[1]->B, 16), zeros(16));
     EXPECT_EQ(row(cvmxPairs[4]->B, 16), zeros(16));
+}
+
+}  // namespace
+
+namespace {
+
+// "ARRAY on" holds the whole set in memory from every start: an arrayed set keeps its level (and
+// its rows), a set at level 0 enters the level its process type implies.
+TEST_F(Array, OnHoldsTheWholeSetFromEveryLevel) {
+    struct Case {
+        const char* process_type;
+        const char* before;  // the level entered first ("" for level 0)
+        int p3;
+        int level;
+    } cases[] = {
+        {"1D", "", 1, LEVEL_COMPLEX},
+        {"2D_MAGNITUDE", "", 1, LEVEL_COMPLEX},
+        {"2D_HYPERCOMPLEX", "", 1, LEVEL_PAIRWISE},
+        {"3D_GENERIC", "", 2, LEVEL_3D},
+        {"4D_GENERIC", "", 2, LEVEL_4D},
+        {"1D", "1", 1, LEVEL_COMPLEX},
+        {"1D", "pairwise", 1, LEVEL_PAIRWISE},
+        {"1D", "3D", 2, LEVEL_3D},
+        {"1D", "4D", 2, LEVEL_4D},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.process_type << " " << c.before);
+        open_fileA(1, 10, c.p3, c.p3);
+        headerA.set_process_type(c.process_type);
+        if (c.before[0]) {
+            ASSERT_EQ(array(c.before), 1);
+        }
+        const fcomplex* shown = c.before[0] ? show.cvNMRdata : nullptr;
+        if (shown) {
+            show.cvNMRdata[0] = {42.0f, 1.0f};  // a change in memory, kept by "on"
+            data_modified = 1;
+        }
+        EXPECT_EQ(array("on"), 1);
+        EXPECT_EQ(get_arrayed_level(), c.level);
+        if (shown) {
+            EXPECT_EQ(show.cvNMRdata, shown);
+            EXPECT_EQ(show.cvNMRdata[0], fcomplex(42.0f, 1.0f));
+        }
+        data_modified = 0;
+    }
+}
+
+// Entering reads File A's rows, and File A's header comes with them: a header changed in memory
+// does not describe the rows read.
+TEST_F(Array, EnteringTakesFileAsOwnHeader) {
+    open_fileA();
+    const cdff_header file = headerA;
+    headerA.sweep_width[0] = 1234.0f;
+    headerA.domain[0] = 1;
+    ASSERT_EQ(array("1"), 1);
+    EXPECT_EQ(headerA.sweep_width[0], file.sweep_width[0]);
+    EXPECT_EQ(headerA.domain[0], file.domain[0]);
+    for (int s = 0; s < 10; ++s) EXPECT_EQ(row(cvmxSlices[s], 16), numbered_row(s, 16)) << s;
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_F(FileC, EverySliceIsKeptWhateverItsSize) {
     }
 }
 
-// A disk that takes no more is a failed write, said as one; File C stays open and its target is
-// not written.
+// A disk that takes no more is a failed write, said once; File C is closed and its target is not
+// written.
 TEST_F(FileC, ADiskThatRefusesTheSlicesIsAFailedWrite) {
     make_fileA("a.dat", 1, 4096, 4);
     ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
@@ -119,11 +119,12 @@ TEST_F(FileC, ADiskThatRefusesTheSlicesIsAFailedWrite) {
     std::signal(SIGXFSZ, kept_signal);
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Failed to write a slice in close_fileC\nFile too large"});
-    EXPECT_EQ(fileC_open, 1);
+              std::vector<std::string>{"Could not write File C\n" + path("c.dat") + "\nFile too large"});
+    // File C is closed all the same, so that the failure is said once; its target is not written.
+    EXPECT_EQ(fileC_open, 0);
     EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
-    // The refused slice is lost to File C: closing it again never puts a part of it in place.
     EXPECT_EQ(close_fileC(nullptr, -1).result(), 0);
+    EXPECT_EQ(services().box_texts().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
 }
 
@@ -177,19 +178,48 @@ TEST_F(FileC, FileAAndFileBAreNoFileC) {
     EXPECT_EQ(read_file_bytes(path("a.dat")), fileA);
 }
 
-TEST_F(FileC, ClosingWithMoreSlicesThanWrittenFailsAndKeepsFileCOpen) {
+// Closing with more slices than written, or with none, writes nothing: the target stays as it was
+// and File C is closed, the reason said once.
+TEST_F(FileC, ClosingWithMoreSlicesThanWrittenOrNoneLeavesTheTarget) {
     make_fileA("a.dat", 1, 8, 4);
+    write_file_bytes(path("c.dat"), "old contents\n");
     ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
     for (int s = 0; s < 3; ++s) {
         load_slice(s);
         ASSERT_EQ(write_slice_to_fileC().result(), 1);
     }
     EXPECT_EQ(close_fileC(nullptr, 8).result(), 0);
-    EXPECT_EQ(headerC.points[1], 8);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Failed to read a slice in close_fileC"});
-    EXPECT_EQ(fileC_open, 1);
-    EXPECT_EQ(close_fileC(nullptr, -1).result(), 1);
-    EXPECT_EQ(slices_of("c.dat"), numbered_rows({0, 1, 2}, 8));
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Could not write File C\n" + path("c.dat") +
+                                       "\nIt holds fewer slices than written to it."});
+    EXPECT_EQ(fileC_open, 0);
+    EXPECT_EQ(close_fileC(nullptr, -1).result(), 0);
+    EXPECT_EQ(read_file_bytes(path("c.dat")), "old contents\n");
+
+    services().reset();
+    ASSERT_EQ(open_fileC(nullptr, path("empty.dat").c_str()).result(), 1);
+    const outcome closed = close_fileC(nullptr, -1);
+    EXPECT_FALSE(closed.ok());
+    EXPECT_NE(closed.text().find("File C holds no slice"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path("empty.dat"))) << "no header without slices";
+    EXPECT_EQ(fileC_open, 0);
+}
+
+// A File C built from a 3D set holds rows: its header counts them, and no plane it does not hold;
+// one slice put back over a 3D file's own place keeps the file's counts.
+TEST_F(FileC, FileCsHeaderGivesTheSlicesItHolds) {
+    make_fileA("a.dat", 3, 8, 4);
+    headerA.points[2] = 3;  // File A's header, as a 3D set read at level 0 holds it
+    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()).result(), 1);
+    for (int s : {2, 0}) {
+        load_slice(s);
+        ASSERT_EQ(write_slice_to_fileC().result(), 1);
+    }
+    ASSERT_TRUE(close_fileC(nullptr, -1).ok());
+    EXPECT_EQ(slices_of("c.dat"), numbered_rows({2, 0}, 8));
+    EXPECT_EQ(headerA.points[1], 2);
+    EXPECT_EQ(headerA.points[2], 1) << "no plane that File C does not hold";
+    EXPECT_EQ(headerA.points[3], 1);
 }
 
 TEST_F(FileC, OpeningRefusals) {
@@ -243,7 +273,9 @@ TEST_F(FileC, OpeningAnotherFileCClosesTheOpenOneWithItsSlices) {
     ASSERT_EQ(open_fileC(nullptr, path("c2.dat").c_str()).result(), 1);
     ASSERT_EQ(open_fileC(nullptr, fileC_name).result(), 1) << "the name survives the closing it causes";
     EXPECT_STREQ(fileC_name, path("c2.dat").c_str());
-    ASSERT_EQ(close_fileC(nullptr, -1).result(), 1);
+    // c2.dat, closed by its own opening again, held no slice: it is not written.
+    EXPECT_EQ(close_fileC(nullptr, -1).result(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path("c2.dat")));
     EXPECT_EQ(slices_of("c1.dat"), numbered_rows({3, 1}, 8));
 }
 

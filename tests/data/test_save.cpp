@@ -2,8 +2,14 @@
 // refused save leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "data/array.h"
+#include "data/jcampdxb.h"
+#include "data/slice.h"
 #include "test_save_fixture.h"
 
 namespace {
@@ -288,6 +294,64 @@ TEST_F(Save, DigitizedSimulation) {
     answer_dialog(path("missing/sim.dat"));
     EXPECT_EQ(save_LF_simulation(nullptr), 0);
     EXPECT_TRUE(shown("Unable to save file: sim.dat"));
+}
+
+}  // namespace
+
+namespace {
+
+// A type-3 file of 4 rows x 3 planes of 8 numbered points (3D_GENERIC).
+std::string planes_file() {
+    std::string text =
+        "##TITLE= planes\r\n" + std::string(JCAMPDXB_MARKER) +
+        "\r\n##$POINTS=8, 4, 3, 1\r\n##$PROCESSTYPE=3D_GENERIC\r\n##BINARY(1)=8,IEEE32L\r\n\x1a";
+    for (int s = 0; s < 12; ++s)
+        for (int k = 0; k < 8; ++k) {
+            const std::complex<float> p = kavo_test::native_file_builder::numbered(s, k);
+            text.append(reinterpret_cast<const char*>(&p), sizeof p);
+        }
+    return text;
+}
+
+// The slices of a 3D file all count: S2 onto File A at level 0 puts the displayed row back at its
+// place in its plane, the other 11 rows as they were under the file's own counts; SA of the one
+// row over the file is refused with the count of the rows it would lose.
+TEST_F(Save, TheSlicesOfEveryPlaneCount) {
+    kavo_test::write_file_bytes(path("a.dat"), planes_file());
+    std::snprintf(fileA_name, PATH_SIZE, "%s", path("a.dat").c_str());
+    ASSERT_TRUE(FileRead(nullptr, fileA_name));
+    ASSERT_TRUE(enter_3D_arrayed(nullptr).ok()) << testing::PrintToString(services().box_texts());
+    plane_index = 2;
+    ASSERT_EQ(Set_sliceA(1), 1);
+    ASSERT_TRUE(exit_arrayed_mode(nullptr).ok());
+    process_current(2.0f);
+    const rows_t before = slices_of(path("a.dat"));
+
+    macro_running = 1;
+    EXPECT_EQ(run(save_file_command, "a.dat"), 0);
+    macro_running = 0;
+    EXPECT_TRUE(shown("Its other 11 slices would be lost."));
+    EXPECT_EQ(slices_of(path("a.dat")), before);
+
+    answer_dialog(path("a.dat"));
+    services().answers = {ID_YES};
+    ASSERT_TRUE(save_2D_command(nullptr).ok());
+    cdff_header written;
+    const rows_t rows = slices_of(path("a.dat"), &written);
+    EXPECT_EQ(written.points[1], 4);
+    EXPECT_EQ(written.points[2], 3);
+    std::FILE* f = std::fopen(path("a.dat").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fseek(f, get_data_offset(written), SEEK_SET), 0);
+    for (int s = 0; s < 12; ++s) {
+        std::vector<fcomplex> v(8);
+        ASSERT_EQ(read_slice(f, v.data(), written), 1) << s;
+        rows_t::value_type want = numbered_row(s, 8);
+        if (s == 2 * 4 + 1)
+            for (auto& p : want) p *= 2.0f;
+        EXPECT_EQ(rows_t::value_type(v.begin(), v.end()), want) << "slice " << s;
+    }
+    std::fclose(f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/text_line_letters.h"
 #include "data/text_util.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
@@ -112,6 +113,30 @@ TEST(ReadFileLine, SplitsLinesAsTheTextFilesOfEverySystemEndThem) {
             EXPECT_EQ(all_block_lines(c.bytes, c.n, block), c.lines);
         }
     }
+}
+
+// The reader of macro lines keeps the bytes 128 to 255 (a UTF-8 path's letters) and still drops the
+// control bytes and 127; it splits and cuts lines as the plain reader does.
+TEST(ReadFileLine, WithLettersKeepsTheBytesAbove127) {
+    const line_case cases[] = {
+        {"UTF-8 letters kept",
+         "IM /d\xc3\xa9j\xc3\xa0/M\xc3\xbcller/fid,\r\nFT,",
+         80,
+         {"IM /d\xc3\xa9j\xc3\xa0/M\xc3\xbcller/fid,", "FT,"}},
+        {"control bytes and 127 dropped", "a\x01\tb\x7f\xff\n", 80, {"a\tb\xff"}},
+        {"byte 255 does not end the file", "\xff\xff\nx", 80, {"\xff\xff", "x"}},
+        {"a letter's bytes count toward the cut",
+         "ab\xc3\251cd",  // "abécd"
+         3,
+         {"ab\xc3", "\251cd"}},
+        {"empty line", "a\n\nb", 80, {"a", BLANK, "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(all_lines(read_file_line_with_letters, c.bytes, c.n), c.lines);
+    }
+    char buffer[16];
+    EXPECT_EQ(read_file_line_with_letters(buffer, 15, nullptr), nullptr);
 }
 
 TEST(ReadFileLine, NullStreamGivesNull) {

@@ -122,7 +122,7 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
          {"-m", macro},
          0,
          {"kavo: " + macro + ":4: Slice 1 of 2 saved as a 1D file: " + saved +
-          " (ARRAY, then SA, saves the whole set)"},
+          " (ARRAY on, then SA, saves the whole set)"},
          [&] {
              EXPECT_GT(read_file_bytes(saved).size(), read_file_bytes(data).size() / 2) << "SA wrote File A";
              EXPECT_FALSE(fs::exists(translated))
@@ -374,6 +374,21 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
          1,
          {at(5, "PH: the key C is not one of PH's keys"), stopped(5, "PC 90,")},
          [&] { EXPECT_FALSE(fs::exists(path("ph.dat"))); }},
+        {"a line of PH's keys needs no comma, as in the window",
+         {"GA " + fid + ",", "PH,", "0", ",", "SA " + path("ph0.dat") + ","},
+         0,
+         {},
+         [&] { EXPECT_TRUE(fs::exists(path("ph0.dat"))); }},
+        {"a key PH does not take, without a comma, names PH and the key",
+         {"GA " + fid + ",", "PH,", "x", ",", "SA " + path("phx.dat") + ","},
+         1,
+         {at(5, "PH: the key x is not one of PH's keys"), stopped(5, "x")},
+         [&] { EXPECT_FALSE(fs::exists(path("phx.dat"))); }},
+        {"a command typed and not entered stops the run at its line",
+         {"GA " + fid + ",", "EM 1", "SA " + path("em.dat") + ","},
+         1,
+         {at(4, "Line 4 ends its last command without a comma, so it would never be entered")},
+         [&] { EXPECT_FALSE(fs::exists(path("em.dat"))); }},
         {"PE takes no key of a macro line",
          {"GA " + fid + ",", "PE,", "FT,", "SA " + path("pe.dat") + ","},
          1,
@@ -436,7 +451,7 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
          {"GA " + rows_file + ",", "SA " + path("one.dat") + ","},
          0,
          {at(4, "Slice 1 of 8 saved as a 1D file: " + path("one.dat") +
-                    " (ARRAY, then SA, saves the whole set)")},
+                    " (ARRAY on, then SA, saves the whole set)")},
          [&] { EXPECT_EQ(data_of(path("one.dat")), row_bytes.substr(0, 256 * 8)); }},
     };
     for (const auto& c : cases) {
@@ -545,7 +560,7 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
          {"GA " + series + ",", "GR,", "DR,", "O,", "SA " + path("dr.dat") + ","},
          0,
          {at(7, "Slice 10 of 10 saved as a 1D file: " + path("dr.dat") +
-                    " (ARRAY, then SA, saves the whole set)")},
+                    " (ARRAY on, then SA, saves the whole set)")},
          [&] { EXPECT_TRUE(fs::exists(path("dr.dat"))); }},
         {"GR refuses a series with a row that holds NaN",
          {"GA " + nan_series + ",", "GR,", "SA " + path("nan_dr.dat") + ","},

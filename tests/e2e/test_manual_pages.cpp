@@ -9,13 +9,16 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "batch_fixture.h"
 #include "shell/config_keys.h"
 #include "shell/macro_statements.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kavo_test::BatchRuns;
 
 std::string page(const std::string& name) {
     std::ifstream in(fs::path(KAVO_MANUAL_DIR) / name, std::ios::binary);
@@ -106,6 +109,35 @@ TEST(ManualPages, EveryLinkLeadsToAPageThatIsThere) {
         }
     }
     EXPECT_GT(pages, 0u);
+}
+
+// The text of every example macro of a page (<pre class="macro">), with its entities read back.
+std::vector<std::string> example_macros(const std::string& text) {
+    const std::string open = "<pre class=\"macro\">", close = "</pre>";
+    std::vector<std::string> macros;
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t begin = at + open.size(), end = text.find(close, begin);
+        std::string macro = text.substr(begin, end - begin);
+        for (const auto& [entity, letter] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+            for (size_t e = macro.find(entity); e != std::string::npos; e = macro.find(entity, e + 1))
+                macro.replace(e, std::string(entity).size(), letter);
+        macros.push_back(macro);
+    }
+    return macros;
+}
+
+// Every example of the macro page runs in a batch run as it stands on the page, in a folder of its
+// own (they read the example FID of the program's data folder) and ends done with nothing said.
+TEST_F(BatchRuns, EveryExampleOfTheMacroPageRunsAsWritten) {
+    const std::vector<std::string> macros = example_macros(page("macros.html"));
+    ASSERT_FALSE(macros.empty()) << "the page shows its examples as <pre class=\"macro\">";
+    for (const std::string& macro : macros) {
+        SCOPED_TRACE(macro);
+        kavo_test::write_file_bytes(path("example.mac"), macro);
+        const kavo_test::run_result r = run({"-m", path("example.mac")});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.lines, std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,9 @@
 
 #include "data/slice.h"
 #include "data/units.h"
+#include "import/native_fixture.h"
 #include "road_fixture.h"
+#include "shell/macros.h"
 #include "support/raw_2d_sets.h"
 
 namespace {
@@ -504,3 +507,96 @@ TEST_F(Process2D, PseudoTwoDRowsArePhasedWithTheSetsOwnPhases) {
 }
 
 }  // namespace
+
+namespace {
+
+// The counts of a type-3 header ("##$POINTS=").
+std::vector<int> header_points(const std::string& bytes) {
+    const size_t at = bytes.find("##$POINTS=");
+    int p[4] = {0, 0, 0, 0};
+    if (at == std::string::npos ||
+        std::sscanf(bytes.c_str() + at + 10, "%d, %d, %d, %d", &p[0], &p[1], &p[2], &p[3]) != 4)
+        return {};
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// Every row of the set in memory at level 1 or 2 (vectors A and B of each pair), in file order.
+std::vector<std::complex<float>> rows_in_memory() {
+    std::vector<std::complex<float>> out;
+    const long n = headerA.points[0];
+    for (long k = 0; k < headerA.points[1]; ++k) {
+        if (get_arrayed_level() == LEVEL_PAIRWISE) {
+            out.insert(out.end(), cvmxPairs[k]->A, cvmxPairs[k]->A + n);
+            out.insert(out.end(), cvmxPairs[k]->B, cvmxPairs[k]->B + n);
+        } else {
+            out.insert(out.end(), cvmxSlices[k], cvmxSlices[k] + n);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// After each shipped 2D macro the set in memory is processed and not saved: a bare ARRAY, which
+// would leave the arrayed mode and drop every row but one, stops the run with the reason (the
+// window asks), and the second ARRAY, which would read the raw rows again, is never reached;
+// nothing is saved.
+TEST_F(RawSchemes, LeavingTheArrayedModeAfterA2DMacroStopsTheRun) {
+    for (raw_scheme scheme : {raw_scheme::magnitude, raw_scheme::jres, raw_scheme::tppi, raw_scheme::states,
+                              raw_scheme::states_tppi, raw_scheme::echo_antiecho}) {
+        const char* macro = macro_of(scheme);
+        SCOPED_TRACE(macro);
+        const kavo_test::raw_2d_set set = kavo_test::typical_raw_set(scheme, raw_vendor::bruker);
+        const fs::path data = kavo_test::write_raw_2d_set(dir() / (std::string("set_") + macro), set);
+        kavo_test::write_file_bytes(path(std::string("MAC/") + macro), shipped_macro(macro));
+        const std::string saved = path("DATA/g.dat");
+        run_macro(write_macro("again.mac",
+                              {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + data.string() + ",",
+                               std::string("RU ") + macro + ",", "ARRAY,", "ARRAY,", "SA " + saved + ","}));
+        EXPECT_NE(last_macro_outcome(), macro_outcome::completed);
+        bool told = false;
+        for (const std::string& box : boxes())
+            told |= box.find("exiting array mode without saving modified data") != std::string::npos;
+        EXPECT_TRUE(told) << testing::PrintToString(boxes());
+        EXPECT_FALSE(fs::exists(saved));
+        EXPECT_NE(get_arrayed_level(), LEVEL_NONE) << "the processed set is still whole in memory";
+    }
+}
+
+// The manual's whole-set save of a batch run, ARRAY on then SA, writes every row of the real COSY:
+// after the magnitude macro (the set stays at its level) and straight after the import from the
+// non-arrayed level (the level its process type implies is entered).
+TEST_F(Process2D, ArrayOnThenSASavesEveryRowOfARealSet) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path link = dir() / "cosy";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / COSY), link);
+    kavo_test::write_file_bytes(path("MAC/2d_magnitude.mac"), shipped_macro("2d_magnitude.mac"));
+    struct road {
+        const char* what;
+        std::vector<std::string> middle;
+    } roads[] = {
+        {"after the magnitude macro", {"RU 2d_magnitude.mac,"}},
+        {"from the non-arrayed level", {"ARRAY off,"}},
+        {"straight after the import", {}},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(r.what);
+        const std::string saved = path("DATA/whole.dat");
+        fs::remove(saved);
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                       "IM " + (link / "ser").string() + ","};
+        lines.insert(lines.end(), r.middle.begin(), r.middle.end());
+        lines.push_back("ARRAY on,");
+        lines.push_back("SA " + saved + ",");
+        run_macro(write_macro("whole.mac", lines));
+        ASSERT_EQ(last_macro_outcome(), macro_outcome::completed) << testing::PrintToString(boxes());
+        ASSERT_NE(get_arrayed_level(), LEVEL_NONE);
+        const std::string bytes = kavo_test::read_file_bytes(saved);
+        const long rows = headerA.points[1] * (get_arrayed_level() == LEVEL_PAIRWISE ? 2 : 1);
+        EXPECT_GT(rows, 1);
+        const std::vector<int> counts = header_points(bytes);
+        ASSERT_EQ(counts.size(), 4u);
+        EXPECT_EQ(long(counts[0]) * counts[1], headerA.points[0] * rows) << "every row counted";
+        EXPECT_EQ(kavo_test::type3_points(bytes), rows_in_memory()) << "every row written as it is in memory";
+    }
+}

@@ -6,6 +6,7 @@
 // list of writers of user-named files (data/user_files.def); a line added there without a road
 // here fails it.
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <complex>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,6 +31,7 @@
 #include "analysis/histogram.h"
 #include "analysis/line_fit_work.h"
 #include "data/filec.h"
+#include "data/jcampdxb.h"
 #include "data/replacing_file.h"
 #include "display/metafiles.h"
 #include "display/peak_list_files.h"
@@ -532,3 +537,359 @@ TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Every data writer x the sets of one to four dimensions x level 0 and arrayed x a new target
+// ---- and File A itself.
+
+using point = std::complex<float>;
+
+// Point k of slice s (file order: rows, then planes, then cubes) of the sets below.
+point value_of(long s, long k) {
+    const float v = float(s * 100 + k) + 1.5f;
+    return {v, -v};
+}
+
+// A set of `points` (P, D2, D3, D4) with a type-3 header, the process type giving its arrayed level.
+struct dim_set {
+    const char* name;
+    int32_t points[4];
+    const char* process_type;
+    long slices() const { return long(points[1]) * points[2] * points[3]; }
+};
+
+std::string type3_bytes(const dim_set& d) {
+    char head[600];
+    std::snprintf(head, sizeof head,
+                  "##TITLE= dimensions\r\n%s\r\n##$POINTS=%d, %d, %d, %d\r\n##$PROCESSTYPE=%s\r\n"
+                  "##$FREQUENCY=400.130000, 100.610000, 100.610000, 100.610000\r\n"
+                  "##$SWEEP_WIDTH=4001.300000, 2000.000000, 2000.000000, 2000.000000\r\n"
+                  "##BINARY(1)=8,IEEE32L\r\n\x1a",
+                  JCAMPDXB_MARKER, d.points[0], d.points[1], d.points[2], d.points[3], d.process_type);
+    std::string bytes = head;
+    for (long s = 0; s < d.slices(); ++s)
+        for (long k = 0; k < d.points[0]; ++k) {
+            const point p = value_of(s, k);
+            bytes.append(reinterpret_cast<const char*>(&p), sizeof p);
+        }
+    return bytes;
+}
+
+// The counts a type-3 header gives ("##$POINTS=").
+std::vector<int> points_of(const std::string& bytes) {
+    const size_t at = bytes.find("##$POINTS=");
+    if (at == std::string::npos) return {};
+    int p[4] = {0, 0, 0, 0};
+    if (std::sscanf(bytes.c_str() + at + 10, "%d, %d, %d, %d", &p[0], &p[1], &p[2], &p[3]) != 4) return {};
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// What a cell's target holds afterwards.
+struct file_expected {
+    std::vector<int> points;
+    std::vector<point> data;
+};
+
+// Slices `from` in file order of a set of P points.
+std::vector<point> slices_data(int P, const std::vector<long>& slices, float scale0 = 1) {
+    std::vector<point> out;
+    for (size_t i = 0; i < slices.size(); ++i)
+        for (long k = 0; k < P; ++k) out.push_back(value_of(slices[i], k) * (i == 0 ? scale0 : 1.0f));
+    return out;
+}
+
+std::vector<long> first_n(long n) {
+    std::vector<long> s(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) s[static_cast<size_t>(i)] = i;
+    return s;
+}
+
+struct dim_cell {
+    bool done = true;
+    std::string reason;                 // a part of the reason the run stopped with
+    std::optional<file_expected> file;  // the target written; none: left as it was
+    bool symmetric = false;             // SY's output: checked as symmetric instead
+};
+
+}  // namespace
+
+// Each data writer on a 1D, 2D, 3D and 4D set, at level 0 and arrayed, into a new file and over
+// File A itself: the run's end and reason, and the target's counts and points as the set's own
+// layout gives them (or the target as it was, to the byte, and no file beside it).
+TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "dims";
+    const dim_set sets[] = {
+        {"1D", {8, 1, 1, 1}, "1D"},
+        {"2D", {8, 8, 1, 1}, "2D_MAGNITUDE"},
+        {"3D", {8, 8, 3, 1}, "3D_GENERIC"},
+        {"4D", {8, 8, 2, 2}, "4D_GENERIC"},
+    };
+    const std::string own_refusal = "The output cannot be File A itself.";
+    struct dim_writer {
+        std::string name;
+        std::function<std::vector<std::string>(const std::string&)> lines;
+        std::function<dim_cell(const dim_set&, bool arrayed, bool own)> expect;
+        bool dialog = false;  // S2: the target is the chooser's answer
+        bool own_only = false;
+    };
+    const auto full = [](const dim_set& d) {
+        return file_expected{{d.points[0], d.points[1], d.points[2], d.points[3]},
+                             slices_data(d.points[0], first_n(d.slices()))};
+    };
+    const auto one_slice = [](const dim_set& d) {
+        return file_expected{{d.points[0], 1, 1, 1}, slices_data(d.points[0], {0})};
+    };
+    const auto refused = [](const std::string& why) { return dim_cell{false, why, std::nullopt}; };
+    const auto save_cell = [&](const dim_set& d, bool arrayed, bool own) {
+        if (arrayed) return dim_cell{true, "", full(d)};
+        if (!own || d.slices() == 1) return dim_cell{true, "", own ? full(d) : one_slice(d)};
+        return refused("Its other " + std::to_string(d.slices() - 1) + " slices would be lost.");
+    };
+    const auto fileC_cell = [&](const dim_set& d, bool, bool own) {
+        return own ? refused(own_refusal) : dim_cell{true, "", one_slice(d)};
+    };
+    const std::vector<dim_writer> list = {
+        {"SA", [](const std::string& t) { return std::vector<std::string>{"SA " + t + ","}; }, save_cell},
+        {"SB", [](const std::string& t) { return std::vector<std::string>{"SB " + t + ","}; }, save_cell},
+        {"SC, File C written at the line's end",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "SC,"};
+         },
+         fileC_cell},
+        {"SC then CC",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "SC, CC,"};
+         },
+         fileC_cell},
+        {"OC, SC",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "OC, SC,"};
+         },
+         [&](const dim_set&, bool, bool own) {
+             return refused(own ? own_refusal : "No such file or directory");
+         }},
+        {"TD 2's output",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "TD 2,"};
+         },
+         [&](const dim_set& d, bool arrayed, bool own) {
+             if (d.slices() == 1) return refused("Not a 2D file");
+             if (arrayed) return dim_cell{};  // in memory: the target is not written
+             if (d.points[2] > 1) return refused("TD in a file transposes 2D files only.");
+             if (own) return refused(own_refusal);
+             // Row j of the output is column j of File A.
+             file_expected t{{d.points[1], d.points[0], 1, 1}, {}};
+             for (long j = 0; j < d.points[0]; ++j)
+                 for (long i = 0; i < d.points[1]; ++i) t.data.push_back(value_of(i, j));
+             return dim_cell{true, "", t};
+         }},
+        {"SY's output",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "SY,"};
+         },
+         [&](const dim_set& d, bool arrayed, bool own) {
+             if (d.slices() == 1) return refused("Not a 2D file");
+             if (arrayed && d.points[2] > 1)
+                 return refused("Symmetrization not supported in Arrayed mode level");
+             if (arrayed) return dim_cell{};  // in memory: the target is not written
+             if (d.points[2] > 1) return refused("SY in a file symmetrizes 2D files only");
+             if (own) return refused(own_refusal);
+             dim_cell c{true, "", file_expected{{d.points[0], d.points[1], 1, 1}, {}}};
+             c.symmetric = true;
+             return c;
+         }},
+        {"S2",
+         [](const std::string&) {
+             return std::vector<std::string>{"MULTIPLY 2,", "S2,"};
+         },
+         [&](const dim_set& d, bool arrayed, bool own) {
+             if (d.slices() == 1) return refused("Not a 2D file.");
+             file_expected f = full(d);
+             // Onto File A at level 0 the displayed slice goes back to its place, the others stay;
+             // arrayed, or into a new file, the whole set is written as it is in memory.
+             if (own && !arrayed) f.data = slices_data(d.points[0], first_n(d.slices()), 2);
+             if (!own && !arrayed) f.data = slices_data(d.points[0], first_n(d.slices()));
+             if (arrayed) f.data = slices_data(d.points[0], first_n(d.slices()), 2);
+             return dim_cell{true, "", f};
+         },
+         true},
+        {"UH", [](const std::string&) { return std::vector<std::string>{"UH,"}; },
+         [&](const dim_set& d, bool, bool) {
+             return dim_cell{true, "", full(d)};
+         },
+         false, true},
+    };
+    for (const dim_set& d : sets) {
+        for (bool arrayed : {false, true}) {
+            for (const dim_writer& w : list) {
+                for (bool own : {false, true}) {
+                    if (w.own_only && !own) continue;
+                    SCOPED_TRACE(w.name + ", " + d.name + (arrayed ? ", arrayed" : ", level 0") +
+                                 (own ? ", over File A" : ", a new file"));
+                    reset_fileC();
+                    take_link_end_failure();
+                    free_tags();
+                    fs::remove_all(cell);
+                    fs::create_directories(cell);
+                    const std::string fileA = (cell / "a.dat").string();
+                    write_file_bytes(fileA, type3_bytes(d));
+                    const std::string target =
+                        own ? (cell / "." / "a.dat").string() : (cell / "out.dat").string();
+                    const bool existed = fs::exists(target);
+                    const std::string before = existed ? read_file_bytes(target) : std::string();
+                    const std::set<std::string> files_before = files_under(cell);
+                    std::vector<std::string> lines{"GA " + fileA + ",", arrayed ? "ARRAY on," : "ARRAY off,"};
+                    for (const std::string& line : w.lines(target)) lines.push_back(line);
+                    if (w.dialog) {
+                        headless::answer_save_file(target);
+                        headless::answer_box_containing("Slected name has the same name as File A.", ID_YES);
+                    }
+                    std::string said;
+                    const bool done = run_lines(lines, said);
+                    const dim_cell want = w.expect(d, arrayed, own);
+                    EXPECT_EQ(done, want.done) << said;
+                    if (!want.done) {
+                        EXPECT_NE(said.find(want.reason), std::string::npos) << said;
+                    }
+                    std::set<std::string> files_after = files_under(cell);
+                    if (!want.file) {
+                        EXPECT_EQ(fs::exists(target), existed);
+                        if (existed) {
+                            EXPECT_EQ(read_file_bytes(target), before) << "unchanged to the byte";
+                        }
+                        EXPECT_EQ(files_after, files_before) << "no stray file";
+                        continue;
+                    }
+                    ASSERT_TRUE(fs::exists(target)) << said;
+                    const std::string written = read_file_bytes(target);
+                    EXPECT_EQ(points_of(written), want.file->points) << said;
+                    const std::vector<point> data = kavo_test::type3_points(written);
+                    if (want.symmetric) {
+                        // Real parts mirrored about the diagonal, each the smaller in size of the
+                        // pair of File A's points it stands for.
+                        const long n = d.points[0];
+                        ASSERT_EQ(long(data.size()), n * n);
+                        for (long i = 0; i < n; ++i)
+                            for (long j = 0; j < n; ++j) {
+                                const float a = value_of(i, j).real(), b = value_of(j, i).real();
+                                EXPECT_EQ(data[size_t(i * n + j)].real(), std::abs(a) < std::abs(b) ? a : b)
+                                    << i << ", " << j;
+                            }
+                    } else {
+                        EXPECT_EQ(data, want.file->data) << said;
+                    }
+                    files_after.erase(fs::path(target).lexically_normal().lexically_relative(cell).string());
+                    std::set<std::string> expected_files = files_before;
+                    expected_files.erase(
+                        fs::path(target).lexically_normal().lexically_relative(cell).string());
+                    EXPECT_EQ(files_after, expected_files) << "no stray file";
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A square or rows set of P points and D2 rows at level 0 ("1D" process type), cut after `keep`
+// bytes of its data when `keep` is not negative.
+std::string level0_rows(int P, int D2, long keep = -1) {
+    dim_set d{"rows", {P, D2, 1, 1}, "1D"};
+    std::string bytes = type3_bytes(d);
+    if (keep >= 0) bytes.resize(bytes.find('\x1a') + 1 + size_t(keep));
+    return bytes;
+}
+
+}  // namespace
+
+// Every File C writer made to fail part way (no tagged slice, a File A cut short, a write the disk
+// refuses) leaves an existing target as it was to the byte, makes no target that was not there and
+// leaves no file beside it, and says why once.
+TEST_F(WriterMatrix, AFileCWriterThatFailsPartWayLeavesItsTargetAsItWas) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "faults";
+    const std::string fileA = (cell / "a.dat").string();
+    const int64_t limit = 100000;  // bytes a file may grow to under the refusing disk
+    struct fault_case {
+        std::string what;
+        std::string fileA_bytes;
+        std::function<std::vector<std::string>(const std::string& target)> lines;
+        int64_t file_size_limit;  // 0: none
+        std::string reason;
+        bool over_fileA = false;  // the target is File A itself (S2)
+    };
+    const auto fileC_lines = [](const std::string& command) {
+        return [command](const std::string& t) {
+            return std::vector<std::string>{"SET FULLFILEC " + t, command};
+        };
+    };
+    const fault_case cases[] = {
+        {"ST with no tagged slice", level0_rows(8, 8), fileC_lines("ST,"), 0, "ST"},
+        {"TD on a File A cut short", level0_rows(8, 8, 8 * 8 * 5), fileC_lines("TD,"), 0, "slice"},
+        {"SY on a File A cut short", level0_rows(8, 8, 8 * 8 * 5), fileC_lines("SY,"), 0, "slice"},
+        {"SC on a refusing disk", level0_rows(40000, 2), fileC_lines("SC,"), limit, "Could not write File C"},
+        {"SC then CC on a refusing disk", level0_rows(40000, 2), fileC_lines("SC, CC,"), limit,
+         "Could not write File C"},
+        {"TD on a refusing disk", level0_rows(40000, 2), fileC_lines("TD,"), limit, "Could not write File C"},
+        {"SY on a refusing disk", level0_rows(200, 200), fileC_lines("SY,"), limit, "Could not write File C"},
+        {"S2 onto File A on a refusing disk", level0_rows(40000, 2),
+         [](const std::string&) {
+             return std::vector<std::string>{"MULTIPLY 2,", "S2,"};
+         },
+         limit, "File", true},
+    };
+    for (const fault_case& c : cases) {
+        for (bool existing : {true, false}) {
+            if (c.over_fileA && !existing) continue;
+            SCOPED_TRACE(c.what + (existing ? ", an existing target" : ", no target yet"));
+            reset_fileC();
+            take_link_end_failure();
+            free_tags();
+            fs::remove_all(cell);
+            fs::create_directories(cell);
+            write_file_bytes(fileA, c.fileA_bytes);
+            const std::string target = c.over_fileA ? fileA : (cell / "out.dat").string();
+            if (existing && !c.over_fileA) write_file_bytes(target, "old contents\n");
+            const std::string before = existing ? read_file_bytes(target) : std::string();
+            const std::set<std::string> files_before = files_under(cell);
+            if (c.over_fileA) {
+                headless::answer_save_file(target);
+                headless::answer_box_containing("Slected name has the same name as File A.", ID_YES);
+            }
+            std::vector<std::string> lines{"GA " + fileA + ","};
+            for (const std::string& line : c.lines(target)) lines.push_back(line);
+            std::string said;
+            bool done;
+            {
+                rlimit kept{};
+                ::getrlimit(RLIMIT_FSIZE, &kept);
+                const auto kept_signal = std::signal(SIGXFSZ, SIG_IGN);
+                if (c.file_size_limit > 0) {
+                    rlimit small = kept;
+                    small.rlim_cur = rlim_t(c.file_size_limit);
+                    ::setrlimit(RLIMIT_FSIZE, &small);
+                }
+                done = run_lines(lines, said);
+                ::setrlimit(RLIMIT_FSIZE, &kept);
+                std::signal(SIGXFSZ, kept_signal);
+            }
+            EXPECT_FALSE(done) << said;
+            EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+            EXPECT_EQ(fs::exists(target), existing);
+            if (existing) {
+                EXPECT_EQ(read_file_bytes(target), before) << "unchanged to the byte";
+            }
+            EXPECT_EQ(files_under(cell), files_before) << "no stray file";
+            EXPECT_EQ(fileC_open, 0);
+            EXPECT_EQ(said.find("Flie"), std::string::npos) << said;
+            // The refusing disk is said in one box, not once for every later try to close File C.
+            size_t told = 0;
+            for (size_t at = said.find("box: Could not write File C"); at != std::string::npos;
+                 at = said.find("box: Could not write File C", at + 1))
+                ++told;
+            EXPECT_LE(told, 1u) << said;
+        }
+    }
+}

@@ -446,8 +446,6 @@ const char* INSIDE_THE_HEADER = "puts its data inside the header.";
 const char* NOT_TO_ITS_DATA = "does not lead to its data.";
 
 const std::string NOT_FINITE = "The value is not a finite number.";
-const char* EM_USAGE = "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]";
-const char* GM_USAGE = "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]";
 const char* PC_USAGE = "  - USAGE:  PC   [A Value]   [B Value]   [C Value]";
 const std::string BAD_TD = " / is not a number of points." + REFUSED;
 
@@ -622,10 +620,10 @@ const std::vector<recipe> RECIPES = {
     {"points_larger_than_data", [](const program_folder& f) {
         return read_native(f, type3("##$POINTS=96, 1, 1, 1", 128), "holds 64 of the 96 points its header gives; / the rest read as zero.");
     }},
-    {"em_nan", [](const program_folder& f) { return refused_command(f, "EM nan", "EM nan", NOT_FINITE.c_str(), EM_USAGE); }},
-    {"em_inf", [](const program_folder& f) { return refused_command(f, "EM inf", "EM inf", NOT_FINITE.c_str(), EM_USAGE); }},
-    {"em_1e308", [](const program_folder& f) { return refused_command(f, "EM 1e308", "EM 1e308", NOT_FINITE.c_str(), EM_USAGE); }},
-    {"gm_1e308_1e308", [](const program_folder& f) { return refused_command(f, "GM 1e308 1e308", "GM 1e308", NOT_FINITE.c_str(), GM_USAGE); }},
+    {"em_nan", [](const program_folder& f) { return refused_value(f, "EM nan", "EM: \"nan\" is not a number"); }},
+    {"em_inf", [](const program_folder& f) { return refused_value(f, "EM inf", "EM: inf is outside -3.40282e+38 to 3.40282e+38"); }},
+    {"em_1e308", [](const program_folder& f) { return refused_value(f, "EM 1e308", "EM: 1e308 is outside -3.40282e+38 to 3.40282e+38"); }},
+    {"gm_1e308_1e308", [](const program_folder& f) { return refused_value(f, "GM 1e308 1e308", "GM: 1e308 is outside -3.40282e+38 to 3.40282e+38"); }},
     {"pc_nan", [](const program_folder& f) { return refused_command(f, "PC nan", "PC nan", NOT_FINITE.c_str(), PC_USAGE); }},
     {"pc_1e308", [](const program_folder& f) { return refused_command(f, "PC 1e308", "PC 1e308", NOT_FINITE.c_str(), PC_USAGE); }},
     {"ft_of_data_near_the_float_maximum", [](const program_folder& f) {

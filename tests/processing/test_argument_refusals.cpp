@@ -37,15 +37,7 @@ TEST_F(ArgumentRefusals, ValuesThatWouldSpoilTheDataAreRefusedWithTheUsage) {
         const char* reason;
         const char* usage;
     } cases[] = {
-        {em_command, "EM nan", "EM nan", NOT_FINITE, EM_USAGE},
-        {em_command, "EM inf", "EM inf", NOT_FINITE, EM_USAGE},
-        {em_command, "EM -inf", "EM -inf", NOT_FINITE, EM_USAGE},
-        {em_command, "EM 1e308", "EM 1e308", NOT_FINITE, EM_USAGE},
-        {em_command, "EM 2D nan", "EM 2D nan", NOT_FINITE, EM_USAGE},
-        {em_command, "EM abc", "EM abc", NOT_FINITE, EM_USAGE},  // a text is no line broadening of 0
-        {gm_command, "GM 2x", "GM 2x", NOT_FINITE, GM_USAGE},
         {em_command, "EM -1e6", "EM -1e6", "Its weights would overflow the data.", EM_USAGE},
-        {gm_command, "GM 1e308 1e308", "GM 1e308", NOT_FINITE, GM_USAGE},
         {pc_command, "PC nan", "PC nan", NOT_FINITE, PC_USAGE},
         {pc_command, "PC 1e308", "PC 1e308", NOT_FINITE, PC_USAGE},
         {pc_command, "PC 0 0 inf", "PC inf", NOT_FINITE, PC_USAGE},
@@ -61,6 +53,38 @@ TEST_F(ArgumentRefusals, ValuesThatWouldSpoilTheDataAreRefusedWithTheUsage) {
         EXPECT_EQ(snapshot(), original()) << "the data set is untouched";
         EXPECT_EQ(headerA.total_lb[0], 0.5f);
         EXPECT_EQ(headerA.phase_A[0], 0.0f);
+        EXPECT_EQ(data_modified, 0);
+    }
+}
+
+// EM and GM read their line broadening as LB does, with LB's reasons: a text, a number not finite
+// or beyond the float range, and a hexadecimal word are refused before anything changes.
+TEST_F(ArgumentRefusals, TheLineBroadeningIsReadAsLBReadsIt) {
+    const std::string RANGE = " is outside -3.40282e+38 to 3.40282e+38";
+    const struct {
+        command_handler handler;
+        const char* line;
+        std::string reply;
+    } cases[] = {
+        {em_command, "EM nan", "   EM: \"nan\" is not a number"},
+        {em_command, "EM inf", "   EM: inf" + RANGE},
+        {em_command, "EM -inf", "   EM: -inf" + RANGE},
+        {em_command, "EM 1e308", "   EM: 1e308" + RANGE},
+        {em_command, "EM 2D nan", "   EM 2D: \"nan\" is not a number"},
+        {em_command, "EM abc", "   EM: \"abc\" is not a number"},  // a text is no line broadening of 0
+        {em_command, "EM 0x10", "   EM: \"0x10\" is not a number"},
+        {gm_command, "GM 2x", "   GM: \"2x\" is not a number"},
+        {gm_command, "GM 1e308 1e308", "   GM: 1e308" + RANGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        make(LEVEL_COMPLEX, 512, 2);
+        headerA.total_lb[0] = 0.5f;
+        EXPECT_EQ(run(c.handler, c.line), 0);
+        EXPECT_TRUE(services().boxes.empty());
+        EXPECT_NE(services().command_line.find(c.reply), std::string::npos) << services().command_line;
+        EXPECT_EQ(snapshot(), original()) << "the data set is untouched";
+        EXPECT_EQ(headerA.total_lb[0], 0.5f);
         EXPECT_EQ(data_modified, 0);
     }
 }

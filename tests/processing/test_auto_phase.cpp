@@ -148,6 +148,13 @@ TEST_F(AutoPhase, SettingsAndTheirReplies) {
         {"AP Enhanced", 0, "   Enhanced argument received without following value,"},
         {"AP Pts2Ave", 0, "   Pts2Ave argument received without following value,"},
         {"AP IgnorePts", 0, "   EndIgnorePts argument received without following value,"},
+        // A keyword that takes no word refuses one; a number is read as every command reads it.
+        {"AP look x", 0, "   AP look: one word too many, \"x\""},
+        {"AP Quality x", 0, "   AP Quality: one word too many, \"x\""},
+        {"AP See x", 0, "   AP SeeEnhanced: one word too many, \"x\""},
+        {"AP StepA 0x10", 0, "   AP StepA: \"0x10\" is not a number"},
+        {"AP StepB 1 2", 0, "   AP StepB: one word too many, \"2\""},
+        {"AP Pts2Ave abc", 0, "   AP pts2ave: \"abc\" is not a whole number"},
         {"AP ?", 2,
          "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS"},
         {"QP foo", 0,

@@ -58,36 +58,55 @@ class PointInterpolationTest : public DataSetTest {
     }
 };
 
-TEST_F(PointInterpolationTest, ThreePointRuleAndTheEndsOfAVector) {
+// Five points sampled from an analytic line of full width 4 points at half height; its centre and
+// height are the line's own.
+std::vector<float> line_samples(bool lorentzian, double centre, double height) {
+    std::vector<float> v(5);
+    for (int i = 0; i < 5; ++i) {
+        const double e = (i - centre) / 4.0;
+        v[size_t(i)] =
+            float(height * (lorentzian ? 1.0 / (1.0 + 4.0 * e * e) : std::exp(-4.0 * std::log(2.0) * e * e)));
+    }
+    return v;
+}
+
+// A line between two points comes back within 0.05 point and 2 % of its height (the parabola's
+// own error on a line 4 points wide, up to 0.4 point off a point, is below 0.04 point and 1.6 %);
+// where the three points make no peak of the centre's sign the centre itself is taken.
+TEST_F(PointInterpolationTest, ThreePointPeakAndTheEndsOfAVector) {
     const struct {
         const char* name;
         std::vector<float> real;
         long a;
         float position, height;
+        float tolerance;  // of the position in points; the height's is 2 % where this is not 0
     } cases[] = {
-        {"larger neighbour after", {0, 2, 10, 6, 0}, 2, 2.5f, 12.0f},
-        {"larger neighbour before", {0, 6, 10, 2, 0}, 2, 1.5f, 12.0f},
-        {"equal neighbours", {0, 4, 10, 4, 0}, 2, 2.0f, 10.0f},
-        {"a negative peak", {0, -2, -10, -6, 0}, 2, 2.5f, -12.0f},
-        // The centre equals the neighbour the offset is divided by: the peak stays at the centre.
-        {"centre equals the smaller neighbour before", {0, 5, 5, 8, 0}, 2, 2.0f, 5.0f},
-        {"centre equals the smaller neighbour after", {0, 8, 5, 5, 0}, 2, 2.0f, 5.0f},
-        {"three equal values", {0, 5, 5, 5, 0}, 2, 2.0f, 5.0f},
-        {"a difference too small to divide by", {0, 10, 10 + 1e-6f, 3e38f, 0}, 2, 2.0f, 10 + 1e-6f},
-        {"point 0", {3, 2, 10, 6, 1}, 0, 0.0f, 3.0f},
-        {"before point 0", {3, 2, 10, 6, 1}, -4, 0.0f, 3.0f},
-        {"the last point", {3, 2, 10, 6, 1}, 4, 4.0f, 1.0f},
-        {"beyond the last point", {3, 2, 10, 6, 1}, 50, 4.0f, 1.0f},
+        {"a Lorentzian a quarter point after", line_samples(true, 2.25, 10.0), 2, 2.25f, 10.0f, 0.05f},
+        {"a Lorentzian 0.4 point before", line_samples(true, 1.6, 10.0), 2, 1.6f, 10.0f, 0.05f},
+        {"a Gaussian 0.2 point before", line_samples(false, 1.8, 10.0), 2, 1.8f, 10.0f, 0.05f},
+        {"a negative Lorentzian", line_samples(true, 2.3, -7.0), 2, 2.3f, -7.0f, 0.05f},
+        {"a line on the point", line_samples(true, 2.0, 10.0), 2, 2.0f, 10.0f, 0.0f},
+        {"equal neighbours", {0, 4, 10, 4, 0}, 2, 2.0f, 10.0f, 0.0f},
+        {"centre equals the neighbour before, a larger one after", {0, 5, 5, 8, 0}, 2, 2.0f, 5.0f, 0.0f},
+        {"centre equals the neighbour after, a larger one before", {0, 8, 5, 5, 0}, 2, 2.0f, 5.0f, 0.0f},
+        {"a dip, not a peak", {0, 8, 5, 9, 0}, 2, 2.0f, 5.0f, 0.0f},
+        {"three equal values", {0, 5, 5, 5, 0}, 2, 2.0f, 5.0f, 0.0f},
+        {"a neighbour too large to divide by", {0, 10, 10 + 1e-6f, 3e38f, 0}, 2, 2.0f, 10 + 1e-6f, 0.0f},
+        {"point 0", {3, 2, 10, 6, 1}, 0, 0.0f, 3.0f, 0.0f},
+        {"before point 0", {3, 2, 10, 6, 1}, -4, 0.0f, 3.0f, 0.0f},
+        {"the last point", {3, 2, 10, 6, 1}, 4, 4.0f, 1.0f, 0.0f},
+        {"beyond the last point", {3, 2, 10, 6, 1}, 50, 4.0f, 1.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         vector_of(c.real);
         outputs out;
-        EXPECT_EQ(point_interpolation(c.a, &out.hz, &out.height, &out.percent), c.position);
+        const float position = point_interpolation(c.a, &out.hz, &out.height, &out.percent);
+        EXPECT_NEAR(position, c.position, c.tolerance);
         EXPECT_TRUE(std::isfinite(out.height));
-        EXPECT_FLOAT_EQ(out.height, c.height);
-        EXPECT_FLOAT_EQ(out.hz, hz1(c.position));
-        EXPECT_FLOAT_EQ(out.percent, c.height / 25.0f * 100.0f);
+        EXPECT_NEAR(out.height, c.height, c.tolerance > 0.0f ? 0.02f * std::fabs(c.height) : 0.0f);
+        EXPECT_FLOAT_EQ(out.hz, hz1(position));
+        EXPECT_FLOAT_EQ(out.percent, out.height / 25.0f * 100.0f);
     }
     vector_of({0, 4, 0});
     show.data_max = show.data_min = 4.0f;  // a flat range gives no percentage
@@ -98,28 +117,29 @@ TEST_F(PointInterpolationTest, ThreePointRuleAndTheEndsOfAVector) {
 
 TEST_F(PointInterpolationTest, OneSliceOfManyAndTheSliceCurrentBefore) {
     slices_of(5, {0, 0, 0, 0}, 0);
-    cvmxSlices[2][1] = {2, 0};
-    cvmxSlices[2][2] = {10, 0};
-    cvmxSlices[2][3] = {6, 0};
+    const std::vector<float> line = line_samples(true, 2.25, 10.0);
+    for (int i = 0; i < 5; ++i) cvmxSlices[2][i] = {line[size_t(i)], 0};
     ASSERT_EQ(Set_sliceA(1), 1);
     outputs out;
-    EXPECT_EQ(point_interpolation_1D(2, 2, &out.hz, &out.height, &out.percent), 2.5f);
-    EXPECT_FLOAT_EQ(out.height, 12.0f);
-    EXPECT_FLOAT_EQ(out.hz, hz1(2.5f));
-    EXPECT_FLOAT_EQ(out.percent, 12.0f / 50.0f * 100.0f);  // the range over the slices
+    const float position = point_interpolation_1D(2, 2, &out.hz, &out.height, &out.percent);
+    EXPECT_NEAR(position, 2.25f, 0.05f);
+    EXPECT_NEAR(out.height, 10.0f, 0.2f);
+    EXPECT_FLOAT_EQ(out.hz, hz1(position));
+    EXPECT_FLOAT_EQ(out.percent, out.height / 50.0f * 100.0f);  // the range over the slices
     EXPECT_EQ(slice_index, 1);
     EXPECT_EQ(show.cvNMRdata, cvmxSlices[1]);
     EXPECT_TRUE(services().boxes.empty());
 }
 
 TEST_F(PointInterpolationTest, AcrossSlicesAndTheSliceCurrentBefore) {
-    slices_of(6, {1, 6, 10, 2, 0}, 4);
+    slices_of(6, line_samples(false, 1.8, 10.0), 4);
     ASSERT_EQ(Set_sliceA(3), 1);
     outputs out;
-    EXPECT_EQ(point_interpolation_2D(4, 2, &out.hz, &out.height, &out.percent), 1.5f);
-    EXPECT_FLOAT_EQ(out.height, 12.0f);
-    EXPECT_FLOAT_EQ(out.hz, point_to_hz(1.5f, 400.0f, 5, -30.0f));
-    EXPECT_FLOAT_EQ(out.percent, 12.0f / 50.0f * 100.0f);
+    const float position = point_interpolation_2D(4, 2, &out.hz, &out.height, &out.percent);
+    EXPECT_NEAR(position, 1.8f, 0.05f);
+    EXPECT_NEAR(out.height, 10.0f, 0.2f);
+    EXPECT_FLOAT_EQ(out.hz, point_to_hz(position, 400.0f, 5, -30.0f));
+    EXPECT_FLOAT_EQ(out.percent, out.height / 50.0f * 100.0f);
     EXPECT_EQ(slice_index, 3);
     EXPECT_EQ(show.cvNMRdata, cvmxSlices[3]);
     EXPECT_TRUE(services().boxes.empty());
@@ -185,11 +205,11 @@ TEST_F(PointInterpolationTest, SlicesThatCannotBeMadeCurrentAreSaid) {
 
 TEST_F(PointInterpolationTest, TheCurrentSliceIsUsedAsItIsInMemory) {
     // One spectrum changed since it was read (no file behind it): its own slice is not read again.
-    vector_of({0, 2, 10, 6, 0});
+    vector_of(line_samples(true, 2.25, 10.0));
     outputs out;
-    EXPECT_EQ(point_interpolation_1D(2, 0, &out.hz, &out.height, &out.percent), 2.5f);
-    EXPECT_FLOAT_EQ(out.height, 12.0f);
-    EXPECT_FLOAT_EQ(out.percent, 12.0f / 25.0f * 100.0f);  // one slice: the range of the vector
+    EXPECT_NEAR(point_interpolation_1D(2, 0, &out.hz, &out.height, &out.percent), 2.25f, 0.05f);
+    EXPECT_NEAR(out.height, 10.0f, 0.2f);
+    EXPECT_FLOAT_EQ(out.percent, out.height / 25.0f * 100.0f);  // one slice: the range of the vector
     EXPECT_TRUE(services().boxes.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -290,7 +291,8 @@ TEST_F(Transpose, Level0RefusesBeforeWritingAndAsksBeforeDroppingChanges) {
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"File C is already opened!\nClose it before doing TD."});
     EXPECT_EQ(fileC_slice, 0);
-    ASSERT_EQ(close_fileC(nullptr, -1).result(), 1);
+    EXPECT_EQ(close_fileC(nullptr, -1).result(), 0) << "File C holds no slice: nothing is written";
+    EXPECT_FALSE(std::filesystem::exists(c_file));
 
     // Unsaved changes outside a macro: the question, and "No" keeps them.
     macro_running = 0;

@@ -259,12 +259,12 @@ TEST_F(InlineFileTest, SaveTagsByLevel) {
     headless::answer_save_file(c_file);
     clear_box_log();
     EXPECT_EQ(interpret(">ST"), 0);
-    EXPECT_EQ(fileC_open, 1);
+    // File C opened for tags there are not is closed unwritten: no file of a header alone.
+    EXPECT_EQ(fileC_open, 0);
     EXPECT_STREQ(fileC_name, c_file.c_str());
     EXPECT_EQ(boxes(), Strings{"Trouble writing tagged data to File C."});
+    EXPECT_FALSE(std::filesystem::exists(c_file));
 
-    ASSERT_EQ(close_fileC(hWndMain, -1).result(), 1);
-    fileC_open = 0;
     EXPECT_EQ(interpret(">TR"), 1);
     headless::answer_save_file(c_file);
     clear_box_log();

@@ -268,6 +268,40 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
     }
 }
 
+// Words a command has no use for are refused, never passed over, and a number is read one way
+// (decimal only, with the same reasons for every command that reads one).
+TEST_F(RefusalTest, AWordACommandHasNoUseForIsRefusedAndANumberIsReadOneWay) {
+    const std::vector<refusal_case> cases = {
+        {"R0 with a word", {}, "R0 abc", "R0: one word too many, \"abc\""},
+        {"R9 with a number", {}, "R9 1e308", "R9: one word too many, \"1e308\""},
+        {"mrq with a word", {}, "mrq abc", "mrq: one word too many, \"abc\""},
+        {"GC with a file", {}, "GC rows.dat", "GC: one word too many, \"rows.dat\""},
+        {"AP look with a word", {}, "AP look x", "AP look: one word too many, \"x\""},
+        {"AP Quality with a word", {}, "AP Quality x", "AP Quality: one word too many, \"x\""},
+        {"AP See with a word", {}, "AP See x", "AP SeeEnhanced: one word too many, \"x\""},
+        {"DL with a negative cutoff",
+         {},
+         "DL -1",
+         "DL -1 A cutoff is a frequency in Hz: it cannot be negative.   - USAGE:  DL   [Cutoff Hz]"},
+        {"DH with a negative cutoff",
+         {},
+         "DH -1",
+         "DH -1 A cutoff is a frequency in Hz: it cannot be negative.   - USAGE:  DH   [Cutoff Hz]"},
+        {"DIVIDE by a hexadecimal word",
+         {},
+         "DIVIDE 0x10",
+         "DIVIDE 0x10 The value is not a finite number.   - USAGE:  DIVIDE <value>"},
+        {"LB with a text", {}, "LB abc", "LB: \"abc\" is not a number"},
+        {"EM with a text, as LB", {}, "EM abc", "EM: \"abc\" is not a number"},
+        {"LB with a hexadecimal word", {}, "LB 0x10", "LB: \"0x10\" is not a number"},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_batch(c);
+        if (c.roads == road::both) run_window(c);
+    }
+}
+
 // Every statement of the macro runner, and every item of SET, DO and ASK as their tables hold them,
 // with no value and with a text, NaN and a number no setting takes: each is done, or it ends a
 // batch run with exit 1 and one line, its reason (never the bare "Macro error on line # n"), and

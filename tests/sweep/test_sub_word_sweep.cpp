@@ -89,7 +89,13 @@ const std::vector<accepted_word> ACCEPTED = {
     {"tilt", "c", "-1", "a negative slope shears the slices the other way"},
     {"tilt", "cc", "-1", "a negative slope shears the slices the other way"},
     {"BASE64", "-e", "*", "the output is a file of any name"},
-    {"Import", "-type", "*", "a keyword that names no format is ignored and the format is detected"},
+    {"AP", "Enhanced", "-1", "0 or below switches the enhanced baseline detection off"},
+    {"AP", "%", "-1", "a percentage outside 0 to 25 takes the start value 5"},
+    {"AP", "RMS", "-1", "a multiple outside 0 to 1000 takes the start value 100"},
+    {"AP", "pts2ave", "-1", "below 1 the points averaged are chosen automatically"},
+    {"AP", "IgnorePts", "-1", "below 0 the points ignored at the ends are chosen automatically"},
+    {"AP", "StepA", "-1", "a negative step searches the zero-order phase the other way round"},
+    {"AP", "StepB", "-1", "a negative step searches the first-order phase the other way round"},
 };
 
 // Lines a sub-word needs before it.
