@@ -111,7 +111,7 @@ outcome cut(edge left, edge right, const std::string& command) {
 }  // namespace
 
 outcome extract_zoom_region(int n) {
-    const std::string word = "X" + std::to_string(n);
+    const std::string word = formatted_text("X%d", n);
     if (!is_zoom_store_index(n))
         return outcome::failed(word + ": there is no such zoom region.", told_by::status);
     if (!show.cvNMRdata || headerA.points[0] < 1) return no_data_to_cut(word);
@@ -128,7 +128,7 @@ outcome extract_zoom_region(int n) {
 }
 
 outcome extract_zoom_region_action(HWND, const char*, int n) {
-    const std::string word = "X" + std::to_string(n);
+    const std::string word = formatted_text("X%d", n);
     if (!show.cvNMRdata || headerA.points[0] < 1)
         return outcome::refused(word + ": there is no data set to cut.", told_by::status);
     return extract_zoom_region(n);

@@ -12,7 +12,8 @@ struct Molecule;
 constexpr int CARBON_PATTERN_SIZE = 32;
 
 // The code of atom `atom` (1-based) of `molecule`. 2 when the atom is no carbon (nor an atom of
-// the molecule); 0 after a memory message; 1 otherwise: with `text` (CARBON_PATTERN_SIZE) the
-// code is copied there, without it the carbon shift search runs for it ("JJC Pattern <code>").
+// the molecule); 0 after a memory message, or after the message of a search that failed; 1
+// otherwise: with `text` (CARBON_PATTERN_SIZE) the code is copied there, without it the carbon
+// shift search runs for it ("JJC Pattern <code>").
 // Bonds whose atom numbers lie outside the molecule are passed over.
 int JJC_pattern(HWND window, const Molecule& molecule, int atom, char* text);

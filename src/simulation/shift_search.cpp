@@ -334,9 +334,9 @@ outcome JJ_command(HWND window, const char* nucleus) {
             return outcome::failed("JJ: the search dialog is not available.", told_by::status);
         auto search = make_shift_search(nucleus);
         if (!search) return no_memory;
-        search_dialog(window, *search);
+        const outcome searched = search_dialog(window, *search);
         redraw_after_command(window);
-        return outcome::done();
+        return searched;
     }
     const int kind = kind_of_word(word);
     const char* command = std::strcmp(nucleus, "1H") == 0 ? "JJH" : "JJC";
@@ -354,50 +354,60 @@ outcome JJ_command(HWND window, const char* nucleus) {
     if (!search) return no_memory;
     // A word longer than the query field is cut to it.
     std::snprintf(query_of(*search, kind), QUERY_SIZE, "%s", query);
-    run_shift_search(*search, kind);
-    return outcome::done();
+    return run_shift_search(*search, kind);
 }
 
-int run_shift_search(shift_search& search, int kind) {
+outcome run_shift_search(shift_search& search, int kind) {
     free_hit_list();
+    // Tables read to their end; a search that read none (no table for the nucleus, none found,
+    // or a query the tables' check refused, each said as it happened) found nothing to report.
+    int read = 0;
     switch (kind) {
         case SEARCH_PATTERN:
-            search_table_pattern(search.pattern, search.main_table, false);
-            search_table_pattern(search.pattern, search.user_table, false);
+            read += search_table_pattern(search.pattern, search.main_table, false);
+            read += search_table_pattern(search.pattern, search.user_table, false);
             break;
         case SEARCH_RANGE:
-            search_table_range(search.range, search.main_table, true);
-            search_table_range(search.range, search.user_table, false);
+            read += search_table_range(search.range, search.main_table, true);
+            read += search_table_range(search.range, search.user_table, false);
             break;
         case SEARCH_NAME:
-            search_table_name(search.name, search.names_table, false);
-            search_table_name(search.name, search.user_names_table, false);
+            read += search_table_name(search.name, search.names_table, false);
+            read += search_table_name(search.name, search.user_names_table, false);
             break;
         default:
             kind = SEARCH_NUMBER;
-            search_table_number(search.number, search.main_table, true);
-            search_table_number(search.number, search.user_table, false);
+            read += search_table_number(search.number, search.main_table, true);
+            read += search_table_number(search.number, search.user_table, false);
             break;
+    }
+    if (read == 0 && hit_list.empty()) {
+        if (!search.main_table[0])
+            return outcome::failed("   There are no shift tables for the nucleus " +
+                                   std::string(search.nucleus) + ".");
+        return outcome::failed("   The search read no shift table.");
     }
     if (!hit_statistics(&search.hits, &search.smallest, &search.largest, &search.average)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", "   No Matches");
         warning_box(message_buffer);
-        return 1;
+        return outcome::done();
     }
-    if (std::strcmp(browser_path, "NONE") != 0 && write_hits_report(search, kind)) start_report_browser();
-    return 1;
+    if (std::strcmp(browser_path, "NONE") == 0) return outcome::done();
+    if (const outcome written = write_hits_report(search, kind); !written) return written;
+    start_report_browser();
+    return outcome::done();
 }
 
-int run_pattern_search(shift_search& search) {
+outcome run_pattern_search(shift_search& search) {
     return run_shift_search(search, SEARCH_PATTERN);
 }
-int run_range_search(shift_search& search) {
+outcome run_range_search(shift_search& search) {
     return run_shift_search(search, SEARCH_RANGE);
 }
-int run_name_search(shift_search& search) {
+outcome run_name_search(shift_search& search) {
     return run_shift_search(search, SEARCH_NAME);
 }
-int run_number_search(shift_search& search) {
+outcome run_number_search(shift_search& search) {
     return run_shift_search(search, SEARCH_NUMBER);
 }
 

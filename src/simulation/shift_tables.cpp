@@ -62,9 +62,17 @@ const char* table_keyword(const char* file_name) {
 }
 
 std::string shift_table_path(const char* file_name) {
-    const std::string folder = data_folder();
-    const std::string found = find_companion(folder, file_name);
-    return found.empty() ? folder + file_name : found;
+    const std::string program = data_folder();
+    for (const std::string& folder : {folder_with_separator(data_dir), program}) {
+        if (folder.empty()) continue;
+        const std::string found = find_companion(folder, file_name);
+        if (!found.empty()) return found;
+    }
+    return program + file_name;
+}
+
+std::string shift_report_folder() {
+    return data_dir[0] ? folder_with_separator(data_dir) : data_folder();
 }
 
 std::unique_ptr<shift_table> shift_table::open(const char* file_name, bool decode, int row_limit,

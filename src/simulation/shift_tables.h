@@ -75,6 +75,13 @@ class shift_table {
     char row_[NAMES_ROW_LIMIT + 1] = {};
 };
 
-// The full path a table is read from: root_path + the data folder + the file name, each found in
-// any letter case when the exact spelling is missing ("data/" and the name as given when not).
+// The full path a table is read from. It is looked for first in the data folder (data_dir: where
+// the program folder cannot be written, the user's own, seeded with a copy of the shipped tables,
+// to which the user may add rows), then in the program folder's data folder (root_path + "data/"
+// in any letter case); the name is found in any letter case when the exact spelling is missing.
+// Where neither holds it: the program's data folder and the name as given ("data/" when there is
+// no such folder).
 std::string shift_table_path(const char* file_name);
+// The folder the search report goes to, with its separator: the data folder, which the user may
+// write; the program folder's data folder when no data folder is set.
+std::string shift_report_folder();

@@ -321,7 +321,8 @@ TEST_F(ShiftSearch, WhatEachSearchSaysWhenNothingIsFound) {
     EXPECT_EQ(boxes(), std::vector<std::string>{"Could not open/find " + path("data/!mycppm.txt")});
     EXPECT_EQ(search->hits, 1);
 
-    // Empty queries, from the dialog: said once for each table, then nothing found.
+    // Empty queries, from the dialog: said once for each table, and the search fails, having
+    // read no table.
     write_table("!mycppm.txt", CARBON_USER);
     const struct {
         int kind;
@@ -335,14 +336,23 @@ TEST_F(ShiftSearch, WhatEachSearchSaysWhenNothingIsFound) {
     for (const auto& e : empty) {
         SCOPED_TRACE(e.kind);
         auto blank = make_shift_search("13C");
-        EXPECT_EQ(run_shift_search(*blank, e.kind), 1);
-        EXPECT_EQ(boxes(), (std::vector<std::string>{e.message, e.message, "   No Matches"}));
+        const outcome searched = run_shift_search(*blank, e.kind);
+        EXPECT_EQ(searched.end(), ending::failed);
+        EXPECT_EQ(searched.text(), "   The search read no shift table.");
+        EXPECT_EQ(boxes(), (std::vector<std::string>{e.message, e.message}));
     }
     auto dashes = make_shift_search("13C");
     std::snprintf(dashes->range, QUERY_SIZE, "%s", "- -");
-    run_range_search(*dashes);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Could not parse RANGE string.",
-                                                 "Could not parse RANGE string.", "   No Matches"}));
+    EXPECT_FALSE(run_range_search(*dashes).ok());
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>{"Could not parse RANGE string.", "Could not parse RANGE string."}));
+
+    // Neither table there: the search fails, each table's absence said.
+    fs::remove(dir() / "data" / "!mycppm.txt");
+    fs::remove(dir() / "data" / "!cppm.txt");
+    EXPECT_EQ(run_pattern_search(*search).end(), ending::failed);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Could not open/find " + path("data/!cppm.txt"),
+                                                 "Could not open/find " + path("data/!mycppm.txt")}));
 }
 
 TEST_F(ShiftSearch, ABrokenRowStopsOnlyItsOwnTable) {
@@ -373,8 +383,9 @@ TEST_F(ShiftSearch, AnotherNucleusHasNoTables) {
     EXPECT_STREQ(search->nucleus, "15N-and-m");
     EXPECT_STREQ(search->main_table, "");
     std::snprintf(search->range, QUERY_SIZE, "%s", "1-100");
-    run_range_search(*search);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"   No Matches"});
+    const outcome searched = run_range_search(*search);
+    EXPECT_EQ(searched.end(), ending::failed);
+    EXPECT_EQ(searched.text(), "   There are no shift tables for the nucleus 15N-and-m.");
     set_search_nucleus(*search, "1H");
     EXPECT_STREQ(search->main_table, "!hppm.enc");
     EXPECT_STREQ(search->user_names_table, "!myhnames.txt");
