@@ -1,10 +1,13 @@
 # The user's commands. CMake and CTest do the work; this file only names the steps.
-#   make run    build and start kavo; with no display, run its demo macro offscreen
+#   make run    build the program folder (kavo, its manual, macros and data tables) and start kavo;
+#               with no display, run its demo macro offscreen
 #   make test   install what is missing, build with sanitizers, run every test suite (cases shuffled)
 #   make bench  build and run the benchmarks (optimised build)
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS (fuzz/README.md)
 #   make install PREFIX=dir   build optimised and install kavo, its libraries, headers and
 #                      pkg-config files under dir (/usr/local when not given)
+#   WERROR=ON (with run, bench or install) stops the optimised build at a compiler warning, as the
+#                      test build always stops; CI (.ci/run) sets it
 #   make format        format every source with clang-format (.clang-format)
 #   make check-format  list the sources that differ from clang-format's output; fail when one does;
 #                      CI (.ci/run) runs this one
@@ -31,6 +34,8 @@ $(TEST_BUILD)/build.ninja: | deps
 
 $(RUN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVO_TESTS=OFF -DKAVO_BENCH=ON
+# WERROR given: the optimised build is configured (again) with it.
+RUN_WERROR := $(if $(WERROR),cmake -S . -B $(RUN_BUILD) -DKAVO_WERROR=$(WERROR) >/dev/null,@:)
 
 test: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS)
@@ -43,8 +48,12 @@ sweep: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target tests_sweep
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L sweep
 
+# The program folder (kavo_program_folder): the program, its coder and printer module, KAVO.INI,
+# the demo's FID and macro, the shipped macros and shift tables, and the manual with the pages made
+# from the program's tables, so that help and the shift searches work as in an installation.
 run: deps $(RUN_BUILD)/build.ninja
-	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo kavo_demo
+	$(RUN_WERROR)
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo_program_folder
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
 		$(RUN_BUILD)/bin/kavo; \
 	else \
@@ -57,11 +66,13 @@ run: deps $(RUN_BUILD)/build.ninja
 	fi
 
 bench: deps $(RUN_BUILD)/build.ninja
+	$(RUN_WERROR)
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 	@for b in $(RUN_BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 PREFIX ?= /usr/local
 install: deps $(RUN_BUILD)/build.ninja
+	$(RUN_WERROR)
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 	cmake --install $(RUN_BUILD) --prefix $(PREFIX)
 

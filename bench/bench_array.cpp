@@ -24,20 +24,22 @@ std::string bench_file() {
     return (kavo_bench::scratch_dir("array") / "set.dat").string();
 }
 
-bool make_fileA() {
+// File A written and read back: empty when it was, else why not.
+std::string make_fileA() {
     headerA = cdff_header{};
     kavo_bench::make_set(POINTS, SLICES, kavo_bench::ramp_point);
     set_header_type(1);
     const std::string file = bench_file();
-    if (!write_MD_file(nullptr, file.c_str())) return false;
+    if (!write_MD_file(nullptr, file.c_str())) return "could not write " + file;
     set_arrayed_level(LEVEL_NONE);
     std::snprintf(fileA_name, sizeof fileA_name, "%s", file.c_str());
-    return FileRead(nullptr, fileA_name) == 1;
+    const outcome read = FileRead(nullptr, fileA_name);
+    return read ? std::string() : "could not read File A: " + read.reason();
 }
 
 void BM_ArrayOn4096x1024(benchmark::State& state) {
-    if (!make_fileA()) {
-        state.SkipWithError("could not make File A");
+    if (const std::string why = make_fileA(); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     for (auto _ : state) {

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "processing/auto_phase.h"
 #include "processing/phase.h"
 
@@ -47,7 +49,7 @@ struct dephased_spectrum {
 };
 
 // The command word alone, as the interpreter leaves it.
-int run_word(const char* word) {
+outcome run_word(const char* word) {
     static char line[8];
     std::strncpy(line, word, sizeof line - 1);
     set_command_tokens(line);
@@ -61,7 +63,10 @@ void run_search(benchmark::State& state, const char* word) {
         state.PauseTiming();
         data.restore();
         state.ResumeTiming();
-        if (run_word(word) != 1) state.SkipWithError("no phase found");
+        if (const outcome phased = run_word(word); !phased) {
+            state.SkipWithError(("no phase found: " + phased.reason()).c_str());
+            break;
+        }
     }
     benchmark::DoNotOptimize(show.cvNMRdata[100]);
 }

@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "data/slice.h"
 #include "data/view_range.h"
 #include "display/display_2d.h"
@@ -44,10 +45,13 @@ struct plane_fixture {
         show.display_layout = 1;
         if (on_disk) {
             file = (std::filesystem::temp_directory_path() / "kavo_bench_plane.nmr").string();
-            write_MD_file(nullptr, file.c_str());
+            if (!write_MD_file(nullptr, file.c_str())) failure = "could not write " + file;
             free_arrayed_data();
             set_arrayed_level(LEVEL_NONE);
-            must(FileRead(nullptr, file.c_str()));
+            if (failure.empty()) {
+                if (const outcome read = FileRead(nullptr, file.c_str()); !read)
+                    failure = "could not read " + file + ": " + read.reason();
+            }
             std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
         }
         MH = 5.0f;
@@ -69,11 +73,18 @@ struct plane_fixture {
     void paint() { paint_2D(view(), nullptr, *image, WIDTH, HEIGHT + 4 * line_height); }
 
     std::string file;
+    // Why the plane could not be made (the set not written or not read back); empty when it was.
+    std::string failure;
     std::unique_ptr<DC> image;
 };
 
 void run(benchmark::State& state, bool on_disk, int contour, float mh = 5.0f) {
     plane_fixture f(on_disk);
+    // A set that was not read back would be timed as a plot of nothing.
+    if (!f.failure.empty()) {
+        state.SkipWithError(f.failure.c_str());
+        return;
+    }
     MH = mh;
     set_2D_contour_mode(contour);
     set_contour_sign(0);

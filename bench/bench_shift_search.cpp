@@ -88,9 +88,16 @@ static void BM_Report10kHits20kNames(benchmark::State& state) {
     carbon_folder folder;
     auto search = make_shift_search("13C");
     std::snprintf(search->range, QUERY_SIZE, "%s", "0-44");
-    run_shift_search(*search, SEARCH_RANGE);
-    for (auto _ : state)
-        if (!write_hits_report(*search, SEARCH_RANGE)) state.SkipWithError("no report was written");
+    if (const outcome searched = run_shift_search(*search, SEARCH_RANGE); !searched) {
+        state.SkipWithError(searched.reason().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (const outcome written = write_hits_report(*search, SEARCH_RANGE); !written) {
+            state.SkipWithError(written.reason().c_str());
+            break;
+        }
+    }
     state.counters["hits"] = static_cast<double>(search->hits);
 }
 BENCHMARK(BM_Report10kHits20kNames)->Unit(benchmark::kMillisecond);

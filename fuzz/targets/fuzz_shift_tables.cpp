@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hit_list.push_back({"1-A", "1-A", 1.0f, "1"});
     hit_list.push_back({"", "", 0.0f, std::string(bytes.substr(0, 40))});
     auto search = make_shift_search("13C");
-    for (int kind = SEARCH_PATTERN; kind <= SEARCH_NUMBER; ++kind) write_hits_report(*search, kind);
+    for (int kind = SEARCH_PATTERN; kind <= SEARCH_NUMBER; ++kind)
+        static_cast<void>(write_hits_report(*search, kind));
     free_hit_list();
 
     const std::string text(bytes.substr(0, 600));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/outcome.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -37,6 +38,20 @@ void shift_add(fcomplex* data, const fcomplex* buffer, int n, bool add) {
         data[i] += m * buffer[k];
     }
 }
+
+// Points of row `data` that shift_add would turn from finite into NaN or infinite ones.
+long made_nonfinite_by_add(const fcomplex* data, const fcomplex* buffer, int n, bool add) {
+    const float m = add ? multiplier : -multiplier;
+    long bad = 0;
+    for (int i = 0; i < n; ++i) {
+        const long k = static_cast<long>(i) - offset;
+        if (k < 0 || k >= n) continue;
+        bad += made_nonfinite(data[i], data[i] + m * buffer[k]) ? 1 : 0;
+    }
+    return bad;
+}
+
+constexpr const char* AS_SOURCE = "the AS buffer";
 
 outcome say(const char* format, int a, int b) {
     const std::string text = formatted_text(format, a, b) + "\nThey must be the same";
@@ -106,6 +121,10 @@ outcome add_subtract_AS_buffer(int add) {
         if (!vector) return fail_with_box(NOT_LOADED);
         if (points != n) return fail_with_box(DIFFERENT_SIZE);
         if (!show.cvNMRdata) return outcome::failed("AS: there is no current spectrum.", told_by::status);
+        if (const outcome finite = refuse_nonfinite_carried(
+                made_nonfinite_by_add(show.cvNMRdata, vector, n, add != 0), AS_SOURCE, "AS");
+            !finite)
+            return finite;
         shift_add(show.cvNMRdata, vector, n, add != 0);
     } else if (level == LEVEL_COMPLEX) {
         const int m = headerA.points[1];
@@ -117,6 +136,10 @@ outcome add_subtract_AS_buffer(int add) {
         if (slices != m)
             return say("AS matix buffer is %d slices\n while current spectrum has %d slices", slices, m);
         if (!cvmxSlices) return outcome::failed("AS: there is no current matrix spectrum.", told_by::status);
+        long bad = 0;
+        for (int r = 0; r < m && cvmxSlices[r]; ++r)
+            bad += made_nonfinite_by_add(cvmxSlices[r], matrix[r], n, add != 0);
+        if (const outcome finite = refuse_nonfinite_carried(bad, AS_SOURCE, "AS"); !finite) return finite;
         for (int r = 0; r < m && cvmxSlices[r]; ++r) shift_add(cvmxSlices[r], matrix[r], n, add != 0);
     } else {
         return fail_with_box(LEVEL_NOT_SUPPORTED);

@@ -1,10 +1,12 @@
 #include "analysis/auto_integrate.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
@@ -36,20 +38,37 @@ float point_ppm(int point) {
     return peak_ppm(peak_point_hz(point, 0), 1);
 }
 
+// The points of an integral that was there before this pass.
+struct kept_region {
+    int start, end;
+};
+
 // A closed run of segments first..last becomes an integral widened by two segments each side, as
 // far as the table reaches and never into a neighbour: it starts after the segment where the
 // previous integral of this pass ended (`taken`) and ends before the next run's first segment
 // (`next_first`, the segment count when none follows), so no point is counted twice. On return
 // `taken` holds the last segment this integral covers. 1, or 0 when memory is short.
-int add_run(const fcomplex* data, int first, int last, int next_first, int& taken) {
+int add_run(const fcomplex* data, int first, int last, int next_first, int& taken,
+            const std::vector<kept_region>& kept) {
     const int s = table_count;
     int lo = first >= 2 ? first - 2 : 0;
     if (lo <= taken) lo = taken + 1;
     int hi = last + 2 <= s - 1 ? last + 2 : s - 1;
     if (hi >= next_first) hi = next_first - 1;
     taken = hi;
-    const int a = table[lo].start;
-    const int b = table[hi].end;
+    int a = table[lo].start;
+    int b = table[hi].end;
+    // An integral kept from before (the zoom layout keeps them) is neither doubled nor cut into: a
+    // run that reaches into one adds nothing, and the widening stops short of one beside it.
+    const int core_a = table[first].start, core_b = table[last].end;
+    for (const kept_region& k : kept) {
+        if (k.end < a || k.start > b) continue;
+        if (k.end >= core_a && k.start <= core_b) return 1;
+        if (k.end < core_a)
+            a = k.end + 1;
+        else
+            b = k.start - 1;
+    }
     if (!add_integral()) return 0;
     integral* r = get_current_integral();
     r->start = a;
@@ -127,9 +146,12 @@ int auto_integrate(const fcomplex* data, int n) {
     // far: a batch run integrates a spectrum nothing has drawn.
     find_data_min_max();
     int first = 0;
+    std::vector<kept_region> kept;
     if (show.display_layout == ZOOM_LAYOUT) {
         first = show.zoom_x0;
         n = show.zoom_x1 - show.zoom_x0 + 1;
+        for (const integral* r = get_integral_list(); r; r = r->next)
+            kept.push_back({std::min(r->start, r->end), std::max(r->start, r->end)});
     } else {
         clear_integrals();
     }
@@ -177,7 +199,8 @@ int auto_integrate(const fcomplex* data, int n) {
             run_above |= table[i].above;
             continue;
         }
-        if (run_first >= 0 && run_above && !add_run(data, run_first, run_last, next_integral_run(i), taken))
+        if (run_first >= 0 && run_above &&
+            !add_run(data, run_first, run_last, next_integral_run(i), taken, kept))
             return 0;
         run_first = -1;
     }

@@ -1,7 +1,8 @@
 // Automatic integration: the shown region of the current 1D slice is cut into equal segments; the
 // segments whose spread or area stands out from the quietest one are marked, runs of marked
 // segments holding a point above the peak threshold (MH) become integrals, widened by two segments
-// on either side; integrals that straddle 0 ppm are dropped and the smallest kept one reads 1.
+// on either side; integrals that straddle 0 ppm are dropped and the smallest kept one reads 1. In the
+// zoom layout the integrals already set are kept, and no new one shares a point with them.
 #pragma once
 
 #include <cstdint>

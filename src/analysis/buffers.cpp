@@ -7,6 +7,7 @@
 
 #include "data/chained_list.h"
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/units.h"
@@ -190,7 +191,10 @@ outcome buffer_math(HWND, int operation) {
     const float amp = current->amp;
     fcomplex* data = show.cvNMRdata;
     const int start = same_axis_start(*current, base);
-    for (int i = 0; i < n; ++i) {
+    if (operation < 0 || operation > 3)
+        return outcome::failed("The buffer operation is not known.", told_by::status);
+    // Point i of the data combined with the buffer's value there.
+    const auto combined = [&](int i) {
         fcomplex b;
         if (start < 0)
             b = buffer_value_at_ppm(static_cast<float>(hz_of_point(i) / base), *current);
@@ -211,16 +215,22 @@ outcome buffer_math(HWND, int operation) {
                 re *= br;
                 im *= bi;
                 break;
-            case 3:
+            default:
                 // Outside the buffer's range the divisor is 0: those points stay as they are.
                 if (br != 0.0f) re /= br;
                 if (bi != 0.0f) im /= bi;
                 break;
-            default:
-                return outcome::failed("The buffer operation is not known.", told_by::status);
         }
-        data[i] = {re, im};
-    }
+        return fcomplex{re, im};
+    };
+    // A NaN of the buffer, or a quotient or product past a float's range, is not carried into
+    // finite data.
+    long bad = 0;
+    for (int i = 0; i < n; ++i) bad += made_nonfinite(data[i], combined(i)) ? 1 : 0;
+    static constexpr const char* WORDS[] = {"BU +", "BU -", "BU *", "BU /"};
+    if (const outcome finite = refuse_nonfinite_carried(bad, "the current buffer", WORDS[operation]); !finite)
+        return finite;
+    for (int i = 0; i < n; ++i) data[i] = combined(i);
     data_modified = 1;
     return outcome::done();
 }

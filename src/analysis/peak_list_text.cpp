@@ -190,6 +190,8 @@ int write_peak_list(std::FILE* stream, int mode) {
 }
 
 int read_tailer_peak_list(HWND window, std::FILE* stream) {
+    // The rows' relative intensities are of the slice as it stands (a batch run draws nothing).
+    find_data_min_max();
     char line[ROW_SIZE + 1];
     if (!read_file_line(line, ROW_SIZE, stream)) return 0;
     std::vector<token> t = tokens_of(line);
@@ -230,6 +232,7 @@ int read_tailer_peak_list(HWND window, std::FILE* stream) {
 
 int read_peak_list_file(HWND, std::FILE* stream) {
     if (!stream) return 0;
+    find_data_min_max();
     char line[ROW_SIZE + 1];
     clear_peak_list();
     std::vector<token> t;

@@ -4,6 +4,7 @@
 
 #include "analysis/buffers.h"
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/services.h"
 
 namespace {
@@ -104,6 +105,15 @@ void combine_row(fcomplex* out, const fcomplex* a, const fcomplex* b, int n, boo
     for (int i = 0; i < n; ++i) out[i] = add ? a[i] + b[i] : a[i] - b[i];
 }
 
+// Points of `out` that combine_row would turn from finite into NaN or infinite ones.
+long made_nonfinite_by_combining(const fcomplex* out, const fcomplex* a, const fcomplex* b, int n, bool add) {
+    long bad = 0;
+    for (int i = 0; i < n; ++i) bad += made_nonfinite(out[i], add ? a[i] + b[i] : a[i] - b[i]) ? 1 : 0;
+    return bad;
+}
+
+constexpr const char* STORE_SOURCE = "the buffers B1 and B2";
+
 }  // namespace
 
 outcome store_Buffer1() {
@@ -122,11 +132,22 @@ outcome combine_Buffer1_Buffer2(int add) {
     if (level == LEVEL_NONE) {
         if (const outcome fit = slots_fit(false, n, 1); !fit) return fit;
         if (!show.cvNMRdata) return outcome::failed(NO_DATA, told_by::status);
+        if (const outcome finite = refuse_nonfinite_carried(
+                made_nonfinite_by_combining(show.cvNMRdata, slots[0].vector, slots[1].vector, n, add != 0),
+                STORE_SOURCE, add ? "B+" : "B-");
+            !finite)
+            return finite;
         combine_row(show.cvNMRdata, slots[0].vector, slots[1].vector, n, add != 0);
     } else if (level == LEVEL_COMPLEX) {
         const int rows = headerA.points[1];
         if (const outcome fit = slots_fit(true, n, rows); !fit) return fit;
         if (!cvmxSlices) return outcome::failed(NO_DATA, told_by::status);
+        long bad = 0;
+        for (int r = 0; r < rows && cvmxSlices[r]; ++r)
+            bad += made_nonfinite_by_combining(cvmxSlices[r], slots[0].matrix[r], slots[1].matrix[r], n,
+                                               add != 0);
+        if (const outcome finite = refuse_nonfinite_carried(bad, STORE_SOURCE, add ? "B+" : "B-"); !finite)
+            return finite;
         for (int r = 0; r < rows && cvmxSlices[r]; ++r)
             combine_row(cvmxSlices[r], slots[0].matrix[r], slots[1].matrix[r], n, add != 0);
     } else {

@@ -161,16 +161,26 @@ outcome may_enter(const entry& e) {
     return outcome::done();
 }
 
-// The dimension-2 count of headerA at the entry's level into *count; failed after the warning when
-// there is none. Two slices make a pair, so an odd count cannot be paired without dropping a slice.
+// The dimension-2 count of headerA at the entry's level into *count; failed when there is none.
+// Two slices make a pair: of an odd count the last slice has no partner and is left out
+// (unpaired_slice says so once the pairs are in).
 outcome level_count(const entry& e, long* count) {
     const long slices = fileA_slice_count();
     *count = e.kind != layout::pairs ? slices : slices / 2;
-    if (e.kind == layout::pairs && slices % 2 != 0)
-        return fail_warn(
-            "PairWise Complex Arrayed mode needs an even number of slices;\nthis data set has %ld.", slices);
-    if (*count == 0) return outcome::failed("ARRAY: the data set holds no slices.", told_by::status);
+    if (*count == 0) {
+        if (e.kind == layout::pairs && slices == 1)
+            return fail_warn("PairWise Complex Arrayed mode needs a pair of slices;\nthis data set has one.");
+        return outcome::failed("ARRAY: the data set holds no slices.", told_by::status);
+    }
     return outcome::done();
+}
+
+void unpaired_slice(const entry& e, long slices) {
+    if (e.kind == layout::pairs && slices % 2 != 0)
+        warn(
+            "The last of the %ld slices has no partner:\nit is left out, and the %ld slices (%ld pairs) "
+            "before it are read.",
+            slices, slices - 1, slices / 2);
 }
 
 void show_level(int level) {
@@ -236,6 +246,7 @@ outcome enter(HWND window, const entry& e) {
     set_arrayed_level(LEVEL_NONE);
     single_slice_pairs = nullptr;
     long d2 = 0;
+    const long slices = fileA_slice_count();
     auto restore = [&] {
         headerA = kept;
         set_arrayed_level(level);
@@ -257,6 +268,7 @@ outcome enter(HWND window, const entry& e) {
         return fail_with_file_box(window, e.memory_message, fileA_name);
     }
     install(e, d2, t, file_slice);
+    unpaired_slice(e, slices);
     return outcome::done();
 }
 

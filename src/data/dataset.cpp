@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/nonfinite.h"
 #include "data/services.h"
 
 cdff_header headerA;
@@ -79,6 +80,16 @@ outcome refuse_nonfinite_count(long bad, const char* command) {
                   command);
     char text[512];
     describe_nonfinite_points(bad, consequence, text, sizeof text);
+    return refuse_with_box(text);
+}
+
+outcome refuse_nonfinite_carried(long bad, const char* source, const char* command) {
+    if (bad == 0) return outcome::done();
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%s would turn %ld finite points of the data into points that are not finite numbers\n"
+                  "(NaN or infinite) from %s, and is refused: the data are kept.",
+                  command, bad, source);
     return refuse_with_box(text);
 }
 

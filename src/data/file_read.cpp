@@ -267,8 +267,10 @@ void seek_past_slices(std::FILE* stream, const cdff_header& h) {
 // the current slice is in memory, and a NaN in any other is met later by the commands that read it.
 long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h) {
     const int64_t slices = static_cast<int64_t>(h.points[1]) * h.points[2] * h.points[3];
-    const bool binary = h.hdr_type == 1 || h.hdr_type == 2;
-    if (slices <= 1 || !binary || h.points[0] < 1 || seek_to(stream, get_data_offset(h)) != 0)
+    // The rows of every header type are binary points after the header (type 1 with a count word
+    // before each), as row_reader reads them.
+    const bool known = h.hdr_type >= 1 && h.hdr_type <= 3;
+    if (slices <= 1 || !known || h.points[0] < 1 || seek_to(stream, get_data_offset(h)) != 0)
         return nonfinite_points();
     std::vector<fcomplex> row(static_cast<size_t>(h.points[0]));
     row_reader in(stream, h);
@@ -396,6 +398,33 @@ outcome cut_to_points_held(std::FILE* stream, const char* path, int level) {
     return outcome::done();
 }
 
+// A sweep width or frequency of the text header that no axis can use (no whole number, 0 or
+// below) in dimension 1, or in a further dimension of several points: 1 Hz or 1 MHz stands in
+// for it, as the writer stands 1 in for a value it was not given, and a warning names the value
+// and the file.
+void settle_axis_values(cdff_header& h, const char* path) {
+    if (h.hdr_type != 3) return;
+    for (int d = 0; d < MAX_DIMENSIONS; ++d) {
+        if (d > 0 && h.points[d] < 2) continue;
+        char dimension[24] = "";
+        if (d > 0) std::snprintf(dimension, sizeof dimension, " of dimension %d", d + 1);
+        if (!(std::isfinite(h.frequency[d]) && h.frequency[d] > 0.0f)) {
+            warn(
+                "%s\ngives no usable spectrometer frequency%s (it reads %g MHz):\nA frequency of 1 MHz is "
+                "used instead.",
+                path, dimension, static_cast<double>(h.frequency[d]));
+            h.frequency[d] = 1.0f;
+        }
+        if (!(std::isfinite(h.sweep_width[d]) && h.sweep_width[d] > 0.0f)) {
+            warn(
+                "%s\ngives no usable sweep width%s (it reads %g Hz):\nA sweep width of 1 Hz is used instead.",
+                path, dimension, static_cast<double>(h.sweep_width[d]));
+            h.sweep_width[d] = 1.0f;
+            h.acq_time[d] = static_cast<float>(h.points[d] * h.get_dwell_time(d + 1));
+        }
+    }
+}
+
 // Shows the new level in the status bar when the level is or was above 0.
 void announce_level(int old_level, int level) {
     set_arrayed_level(level);
@@ -468,6 +497,7 @@ outcome FileRead(HWND window, const char* path) {
         return refused(
             outcome::failed(formatted_text("Could not read the header of file %s", path), told_by::status));
     }
+    settle_axis_values(headerA, path);
     const int level = process_type_level(headerA.validate_process_type());
     const int old_level = get_arrayed_level();
     int64_t points_read = 0;

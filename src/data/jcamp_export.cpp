@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -137,6 +138,14 @@ double written_factor(float factor) {
     return std::round(static_cast<double>(factor) * 1e6) / 1e6;
 }
 
+// The frequency of 0 ppm to write as ##$SF: the observe frequency as "%f" writes it less the
+// offset, so that a reader that takes the carrier's offset as their difference gets it back.
+double written_reference(const cdff_header& h) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(h.frequency[0]));
+    return h.frequency[0] > 0 ? std::strtod(text, nullptr) - h.offset[0] / 1.0e6 : 0.0;
+}
+
 bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& r, double factor) {
     line_builder line;
     auto put = [&](auto... args) {
@@ -144,6 +153,9 @@ bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& 
         return line.write(file);
     };
     const bool has_spectrometer = h.spectrometer[0] != '\0';
+    // The observe frequency is the carrier; ##$SF, as the spectrometers write it, the frequency of
+    // 0 ppm that the abscissa in Hz is divided by.
+    const double reference = written_reference(h);
     return put("##TITLE=%.*s", static_cast<int>(strnlen(h.comment, sizeof h.comment)), h.comment) &&
            put("##JCAMP-DX= 5  $$Exported KAVO Data File") &&
            put("##DATA TYPE= %s", jcamp_data_type(h.domain[0])) && put("##DATA Class= XYDATA") &&
@@ -154,6 +166,7 @@ bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& 
                       static_cast<int>(strnlen(h.spectrometer, sizeof h.spectrometer)), h.spectrometer)
                 : put("##SPECTROMETER/DATA SYSTEM= KAVO EXPORT")) &&
            put("##INSTRUMENTAL PARAMETERS= 1H") && put("##.OBSERVE FREQUENCY= %f", h.frequency[0]) &&
+           put("##$SF= %.9f", reference) &&
            put("##.OBSERVE NUCLEUS= %.*s", static_cast<int>(strnlen(h.nucleus[0], sizeof h.nucleus[0])),
                h.nucleus[0]) &&
            put("##NPOINTS= %d", r.count) && put("##XUNITS= HZ") && put("##YUNITS= ARBITRARY UNITS") &&

@@ -41,10 +41,24 @@ bool starts_with_nocase(const char* text, const char* prefix) {
     return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// The decimal number that is the whole token (blanks before it, blanks and line ends after it);
+// NaN when the token holds anything else: a header number is a whole token or nothing, so
+// "47Q9.27" is not 47.
+double whole_number(const char* token) {
+    constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+    if (!token) return NONE;
+    token += std::strspn(token, " \t");
+    char* end = nullptr;
+    const double v = std::strtod(token, &end);
+    if (end == token) return NONE;
+    end += std::strspn(end, " \t\r\n");
+    return *end ? NONE : v;
+}
+
 // The token as a finite decimal number; anything else reads as 0.
 double number(const char* token) {
     if (!token) return 0.0;
-    double v = std::strtod(token, nullptr);
+    const double v = whole_number(token);
     return std::isfinite(v) ? v : 0.0;
 }
 
@@ -53,16 +67,19 @@ float to_float(double v) {
     return static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)));
 }
 
+// A sweep width or frequency as a float: one that is no number stays NaN, for the reader of the
+// file to name.
+float axis_float(double v) {
+    return std::isnan(v) ? std::numeric_limits<float>::quiet_NaN() : to_float(v);
+}
+
 float float_number(const char* token) {
     return to_float(number(token));
 }
 
 int32_t integer(const char* token) {
-    if (!token) return 0;
-    long long v = std::strtoll(token, nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
+    const double v = number(token);
+    return static_cast<int32_t>(std::fmax(INT32_MIN, std::fmin(INT32_MAX, std::trunc(v))));
 }
 
 // Copies at most `limit` characters of `value` into a field of `size` bytes (limit < size).
@@ -82,13 +99,14 @@ char* first_word(char* rest, const char* separators = " \r\n") {
     return next_token(rest, separators);
 }
 
-// Up to four numbers separated by blanks or commas; returns how many were found.
-int number_list(char* rest, double* values) {
+// Up to four numbers separated by blanks or commas, each read by `read`; returns how many were
+// found.
+int number_list(char* rest, double* values, double (*read)(const char*) = number) {
     int n = 0;
     while (n < 4) {
         char* token = next_token(rest, " ,\r\n\t");
         if (!token) break;
-        values[n++] = number(token);
+        values[n++] = read(token);
     }
     return n;
 }
@@ -139,7 +157,15 @@ void set_defaults(cdff_header& h) {
 
 // An observe frequency: a value above 1,000,000 is in Hz.
 float observe_frequency(double value) {
-    return to_float(value > 1000000.0 ? value / 1000000.0 : value);
+    return axis_float(value > 1000000.0 ? value / 1000000.0 : value);
+}
+
+// The frequencies of the dimensions, as many as the line gives (none: every one 0).
+void store_frequencies(cdff_header& h, char* rest) {
+    double values[4];
+    const int n = number_list(rest, values, whole_number);
+    for (int d = 0; d < 4; ++d)
+        if (n == 0 || d < n) h.frequency[d] = n == 0 ? 0.0f : axis_float(values[d]);
 }
 
 // One keyword of the header: its key, whether case matters, and how its value is stored.
@@ -151,14 +177,14 @@ struct keyword {
 
 void store_sweep_widths(cdff_header& h, char* rest) {
     double values[4];
-    int n = number_list(rest, values);
+    int n = number_list(rest, values, whole_number);
     for (int d = 0; d < 4; ++d) {
         if (n == 0) {
             h.sweep_width[d] = 0.0f;
             continue;
         }
         if (d >= n) break;
-        h.sweep_width[d] = to_float(values[d]);
+        h.sweep_width[d] = axis_float(values[d]);
         h.acq_time[d] = static_cast<float>(h.points[d] * h.get_dwell_time(d + 1));
     }
 }
@@ -224,7 +250,7 @@ const keyword keywords[] = {
          if (!*r) return;
          h.domain[0] = h.domain[1] = strcasecmp(r, "NMR SPECTRUM") == 0 ? 1 : 0;
      }},
-    {"##.OBSERVE FREQUENCY", false, [](cdff_header& h, char* r) { h.frequency[0] = observe_frequency(number(r)); }},
+    {"##.OBSERVE FREQUENCY", false, [](cdff_header& h, char* r) { h.frequency[0] = observe_frequency(whole_number(r)); }},
     {"##.AVERAGES", false, [](cdff_header& h, char* r) { h.averages = integer(first_word(r)); }},
     {"##.ACQUISITION MODE", false, store_acquisition_mode},
     {"##.DELAY", false, [](cdff_header& h, char* r) { h.delay = float_number(first_word(r)); }},
@@ -260,18 +286,18 @@ const keyword keywords[] = {
     {"##$TD", false, [](cdff_header& h, char* r) { store_int_if_given(h.td[0], r); }},
     {"##$TD_2D", false, [](cdff_header& h, char* r) { store_int_if_given(h.td[1], r); }},
     {"##$NPOINTS_2D", false, [](cdff_header& h, char* r) { store_int_if_given(h.td[1], r); }},
-    {"##$SW_h", false, [](cdff_header& h, char* r) { h.sweep_width[0] = float_number(first_word(r)); }},
-    {"##$SW_h_2D", false, [](cdff_header& h, char* r) { h.sweep_width[1] = float_number(first_word(r)); }},
+    {"##$SW_h", false, [](cdff_header& h, char* r) { h.sweep_width[0] = axis_float(whole_number(first_word(r))); }},
+    {"##$SW_h_2D", false, [](cdff_header& h, char* r) { h.sweep_width[1] = axis_float(whole_number(first_word(r))); }},
     {"##$O1", false, [](cdff_header& h, char* r) { h.offset[0] = float_number(first_word(r)); }},
     {"##$O2", false, [](cdff_header& h, char* r) { h.offset[1] = float_number(first_word(r)); }},
-    {"##$SFO2", false, [](cdff_header& h, char* r) { h.frequency[1] = observe_frequency(number(first_word(r))); }},
+    {"##$SFO2", false, [](cdff_header& h, char* r) { h.frequency[1] = observe_frequency(whole_number(first_word(r))); }},
     {"##$AXIS_TYPE", false, [](cdff_header& h, char* r) { static const int16_t none[4] = {}; store_list(r, h.axis_type, none); }},
     {"##$KAVO_VERSION", false, [](cdff_header& h, char* r) { h.writer_version = integer(first_word(r)); }},
     {"##$AQ_mod", false, [](cdff_header& h, char* r) { static const int16_t none[4] = {1, 1, 1, 1}; store_list(r, h.acquisition_mode, none); }},
     {"##$DOMAIN", false, [](cdff_header& h, char* r) { static const int16_t none[4] = {}; store_list(r, h.domain, none); }},
     {"##$ACQ_ORDER", false, store_acq_order},
     {"##$POINTS", false, [](cdff_header& h, char* r) { static const int32_t none[4] = {1, 1, 1, 1}; store_list(r, h.points, none); }},
-    {"##$FREQUENCY", false, [](cdff_header& h, char* r) { static const float none[4] = {}; store_list(r, h.frequency, none); }},
+    {"##$FREQUENCY", false, store_frequencies},
     {"##$SWEEP_WIDTH", false, store_sweep_widths},
     {"##$TOTAL_A", false, [](cdff_header& h, char* r) { store_phases(h.phase_A, r); }},
     {"##$TOTAL_B", false, [](cdff_header& h, char* r) { store_phases(h.phase_B, r); }},

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/c_locale.h"
@@ -46,6 +48,18 @@ double written_sweep_width(float sw) {
     return sw == 0.0f ? 1.0f : sw;
 }
 
+// A sweep width or frequency as written: six decimals, as every reader of the header expects,
+// unless they would keep fewer than three of its digits (a value above 0 but below 0.001 would
+// read back as 0.000000, or a tenth of itself): such a value is written with nine significant
+// digits.
+struct axis_text {
+    char text[40];
+    explicit axis_text(double v) {
+        const bool small = v != 0.0 && std::fabs(v) < 0.001;
+        std::snprintf(text, sizeof text, small ? "%.9g" : "%f", v);
+    }
+};
+
 void normalise_record(cdff_header& h) {
     for (auto& axis : h.axis_type)
         if (axis < 0 || axis > 4) axis = 3;
@@ -64,10 +78,18 @@ bool write_identity(jcamp_line_writer& out, const cdff_header& h, bool native, c
            (has_spectrometer ? out.put("##SPECTROMETER/DATA SYSTEM=%.*s", FIELD(h.spectrometer))
                              : out.put("##SPECTROMETER/DATA SYSTEM=%s", origin)) &&
            out.put("##INSTRUMENTAL PARAMETERS=%.*s", FIELD(h.nucleus[0])) &&
-           out.put("##.OBSERVE FREQUENCY= %f", h.frequency[0]) &&
+           out.put("##.OBSERVE FREQUENCY= %s", axis_text(h.frequency[0]).text) &&
            out.put("##.OBSERVE NUCLEUS= %.*s", FIELD(h.nucleus[0])) && out.put("##.DELAY= %f", h.delay) &&
            out.put("##.ACQUISITION MODE= %s", acquisition_text(h.acquisition_mode[0])) &&
            out.put("##.AVERAGES= %d", h.averages);
+}
+
+// The frequency of 0 ppm to write as ##$SF: the observe frequency as "%f" writes it less the
+// offset, so that a reader that takes the carrier's offset as their difference gets it back.
+double written_reference(const cdff_header& h) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(h.frequency[0]));
+    return h.frequency[0] > 0 ? std::strtod(text, nullptr) - h.offset[0] / 1.0e6 : 0.0;
 }
 
 // The block that only the full export carries, in the layout other programs expect.
@@ -76,11 +98,12 @@ bool write_export_block(jcamp_line_writer& out, const cdff_header& h) {
         return out.put("##$%s= %f  %f  %f  %f", key, v[0], v[1], v[2], v[3]);
     };
     return out.put("$$ Start of Bruker specific JCAMP parameters") &&
-           out.put("##$SW_h= %f", h.sweep_width[0]) && out.put("##$SW_h_2D= %f", h.sweep_width[1]) &&
-           out.put("##$O1= %f", h.offset[0]) && out.put("##$O2= %f", h.offset[1]) &&
+           out.put("##$SW_h= %s", axis_text(h.sweep_width[0]).text) &&
+           out.put("##$SW_h_2D= %s", axis_text(h.sweep_width[1]).text) && out.put("##$O1= %f", h.offset[0]) &&
+           out.put("##$O2= %f", h.offset[1]) && out.put("##$SF= %.9f", written_reference(h)) &&
            four("TOTAL_A", h.phase_A) && four("TOTAL_B", h.phase_B) && four("TOTAL_C", h.phase_C) &&
            four("TOTAL_LB", h.total_lb) && out.put("##$TD= %d", h.td[0]) &&
-           out.put("##$NPOINTS_2D= %d", h.td[1]) && out.put("##$SFO2= %f", h.frequency[1]) &&
+           out.put("##$NPOINTS_2D= %d", h.td[1]) && out.put("##$SFO2= %s", axis_text(h.frequency[1]).text) &&
            out.put("$$ End of Bruker specific JCAMP parameters");
 }
 
@@ -114,8 +137,10 @@ bool write_sizes(jcamp_line_writer& out, const cdff_header& h) {
            out.put("##$DSPFVS=%d", h.dsp_firmware) && out.put("##$GRPDLY=%d", h.group_delay) &&
            out.put("##$POINTS=%d, %d, %d, %d", h.points[0], h.points[1], h.points[2], h.points[3]) &&
            (h.td[0] < 2 || out.put("##$TD= %d", h.td[0])) && out.put("##$NPOINTS_2D= %d", h.td[1]) &&
-           out.put("##$FREQUENCY=%f, %f, %f, %f", f[0], f[1], f[2], f[3]) &&
-           out.put("##$SWEEP_WIDTH=%f, %f, %f, %f", sw[0], sw[1], sw[2], sw[3]) &&
+           out.put("##$FREQUENCY=%s, %s, %s, %s", axis_text(f[0]).text, axis_text(f[1]).text,
+                   axis_text(f[2]).text, axis_text(f[3]).text) &&
+           out.put("##$SWEEP_WIDTH=%s, %s, %s, %s", axis_text(sw[0]).text, axis_text(sw[1]).text,
+                   axis_text(sw[2]).text, axis_text(sw[3]).text) &&
            out.put("##$FREQ_OFFSET=%f, %f, %f, %f", h.offset[0], h.offset[1], h.offset[2], h.offset[3]);
 }
 

@@ -122,6 +122,20 @@ int compose_path(char* out, std::initializer_list<const char*> parts) {
     return compose_command_path(out, parts).ok() ? 1 : 0;
 }
 
+std::string folder_with_separator(const char* folder) {
+    std::string text = folder ? folder : "";
+    if (!text.empty() && !is_path_separator(text.back())) text += '/';
+    return text;
+}
+
+std::string path_in_folder(const char* folder, const char* name) {
+    return folder_with_separator(folder) + (name ? name : "");
+}
+
+outcome compose_in_folder(char* out, const char* folder, const char* name) {
+    return compose_command_path(out, {folder_with_separator(folder).c_str(), name});
+}
+
 void split_full_path(const char* path, char* folder, char* name, char* extension) {
     if (!path) path = "";
     const long length = static_cast<long>(std::strlen(path));

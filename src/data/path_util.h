@@ -31,6 +31,14 @@ int compose_path(char* out, std::initializer_list<const char*> parts);
 // The same for a command: done, or failed with the box's text as the reason.
 outcome compose_command_path(char* out, std::initializer_list<const char*> parts);
 inline constexpr const char* PATH_TOO_LONG_MESSAGE = "Path longer than %d characters refused:\n%.300s";
+// A folder as a name is joined to it: the folder text with a separator at its end, whether or not
+// it was written with one (the folders of the configuration, DATADIR, MACRODIR, ..., come either
+// way). Empty (the current folder) stays empty.
+std::string folder_with_separator(const char* folder);
+// `name` in `folder`: folder_with_separator(folder) followed by name.
+std::string path_in_folder(const char* folder, const char* name);
+// out := path_in_folder(folder, name), refused as compose_command_path refuses a path too long.
+outcome compose_in_folder(char* out, const char* folder, const char* name);
 
 // title := the name and extension of `path` (PATH_SIZE), the form the file dialog gives as a title.
 void title_of(const char* path, char* title);

@@ -204,7 +204,7 @@ outcome save_named(HWND window, char* name, char* title, int which) {
     // folder: the scratch folder goes when the run ends.
     char in_data_folder[PATH_SIZE];
     const bool named = word != nullptr;
-    if (!word && in_scratch_folder(name) && compose_path(in_data_folder, {data_dir, title}))
+    if (!word && in_scratch_folder(name) && compose_in_folder(in_data_folder, data_dir, title).ok())
         word = in_data_folder;
     if (!word) return save_under(window, name, title, which, 0, fileA.c_str());
     if (named) {
@@ -212,7 +212,7 @@ outcome save_named(HWND window, char* name, char* title, int which) {
     }
     char path[PATH_SIZE];
     const int composed =
-        has_directory(word) ? compose_path(path, {word}) : compose_path(path, {data_dir, word});
+        has_directory(word) ? compose_path(path, {word}) : compose_in_folder(path, data_dir, word).ok();
     if (!composed) return refuse_reply("   %s: the path of \"%.40s\" is too long.", command, word);
     const names_kept names(name, title);
     copy_path(name, path);
@@ -401,7 +401,7 @@ int keep_changes_in_new_file(HWND window, char* kept) {
     // Kept beside File A, or in the data folder when File A is a scratch file of this run.
     const bool beside = fileA_name[0] && !in_scratch_folder(fileA_name);
     if (!(beside ? compose_path(base, {fileA_name})
-                 : compose_path(base, {data_dir, fileA_name[0] ? fileA_title : "untitled"})))
+                 : compose_in_folder(base, data_dir, fileA_name[0] ? fileA_title : "untitled").ok()))
         return 0;
     for (int n = 1; n <= 99; ++n) {
         const std::string suffix = n == 1 ? ".unsaved" : ".unsaved" + std::to_string(n);

@@ -54,6 +54,16 @@ double ppm_to_hz(const cdff_header& h, int d, double ppm) {
     return ppm_to_hz(ppm, h.frequency[d], h.offset[d]);
 }
 
+void move_carrier(cdff_header& h, int d, double offset) {
+    const double reference = reference_frequency(h, d);
+    h.offset[d] = static_cast<float>(offset);
+    if (reference != 0.0) h.frequency[d] = static_cast<float>(carrier_frequency(reference, h.offset[d]));
+}
+
+double carrier_frequency(double reference, double offset) {
+    return reference > 0.0 ? reference + offset / 1.0e6 : reference;
+}
+
 float point_to_ppm(float sf, float point, float sw, int n, float offset) {
     return static_cast<float>(hz_to_ppm(point_to_hz_d(point, sw, n, offset), sf, offset));
 }

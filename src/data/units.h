@@ -32,6 +32,15 @@ double ppm_to_hz(double ppm, double sf, double offset);
 double reference_frequency(const cdff_header& h, int d);
 double hz_to_ppm(const cdff_header& h, int d, double hz);
 double ppm_to_hz(const cdff_header& h, int d, double ppm);
+// Puts the carrier of dimension d at `offset` Hz from 0 ppm and moves the spectrometer frequency
+// with it, so that the reference frequency (and with it the ppm of every Hz) stays what it was.
+// Every change of an offset that keeps the points' shifts (cuts, zero filling, referencing) goes
+// through here. Without a frequency (not above 0) only the offset moves.
+void move_carrier(cdff_header& h, int d, double offset);
+// The spectrometer frequency that puts 0 ppm at `reference` MHz with the carrier `offset` Hz above
+// it: reference + offset / 1e6; `reference` itself when it is not above 0. What a reader stores
+// when its file gives the frequency of 0 ppm and places the axis by its end values.
+double carrier_frequency(double reference, double offset);
 // The ppm of a point, point_to_hz over the reference frequency: 0 when SF is not above 0.
 float point_to_ppm(float sf, float point, float sw, int n, float offset);
 double point_to_ppm_d(const cdff_header& h, int d, double point);

@@ -91,12 +91,14 @@ axis_ends limits_of(HWND window, int type, const cdff_header& header, const show
         if (zoomed) return {first * dwell, last * dwell};
         return {0.0f, (i == 0 ? n : n - 1.0f) * dwell};
     }
-    // Complex points follow the axis mapping (data/units.h); a real trace spans SW above the
-    // offset, its points SW/N apart from the top edge.
-    const double top = complex_data ? sw / 2.0 + o : double{sw} + o;
+    // The points of dimension 1 follow the one axis mapping (data/units.h), whether acquired as
+    // complex or real data: the readers place them so, and the readout, the peak list and E5 read
+    // them so. A real dimension 2 spans SW above the offset, its points SW/N from the top edge.
+    const bool one_mapping = complex_data || i == 0;
+    const double top = one_mapping ? sw / 2.0 + o : double{sw} + o;
     const double per_point = d.count > 0 ? double{sw} / n : 0.0;
     const auto hz_of = [&](double point) {
-        return complex_data && d.count >= 2 ? point_to_hz_d(point, sw, d.count, o) : top - per_point * point;
+        return one_mapping && d.count >= 2 ? point_to_hz_d(point, sw, d.count, o) : top - per_point * point;
     };
     const double hz_start = hz_of(zoomed ? first : 0.0), hz_end = hz_of(zoomed ? last : n - 1.0);
     const axis_ends hz{hz_start, hz_end};

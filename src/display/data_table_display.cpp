@@ -98,7 +98,7 @@ int to_int(const char* word) {
 // The save dialog on folder + name + extension; the table written in tab or comma form.
 outcome write_data_table(HWND window, const char* folder, const char* name, const char* extension,
                          int comma) {
-    join_path(data_table_path, folder, name, extension);
+    join_path(data_table_path, folder_with_separator(folder).c_str(), name, extension);
     join_path(data_table_file_name, nullptr, name, extension);
     if (const outcome chosen = save_file_dialog(window, data_table_path, data_table_file_name); !chosen)
         return chosen.end() == ending::cancelled

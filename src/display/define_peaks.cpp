@@ -63,6 +63,8 @@ bool define_1D(int x) {
     const long n = headerA.points[0];
     const fcomplex* d = show.cvNMRdata;
     if (!d || n < 1) return false;
+    // The relative intensity is of the slice as it stands, not of the extremes a paint last found.
+    find_data_min_max();
     long p = xpixel_to_point(x);
     if (get_DP_snap_to_peak()) {
         const long start = p;

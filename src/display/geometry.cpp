@@ -9,6 +9,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/numeric.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -361,11 +362,17 @@ outcome dc_command(HWND window, const char*) {
 }
 
 outcome ad_command(HWND, const char*) {
-    if (show.cvNMRdata) {
-        const float lift = (show.data_max - show.data_min) / 3.0f;
-        fcomplex* v = show.cvNMRdata;
-        for (long i = 0; i < headerA.points[0]; ++i) v[i].real(v[i].real() + lift);
-        data_modified = 1;
-    }
+    fcomplex* v = show.cvNMRdata;
+    const long n = headerA.points[0];
+    if (!v || n < 1) return outcome::refused("AD: there is no data set to lift.", told_by::status);
+    // The extremes of the slice as it stands: a batch run has drawn nothing that worked them out.
+    find_data_min_max();
+    const float lift = (show.data_max - show.data_min) / 3.0f;
+    long bad = 0;
+    for (long i = 0; i < n; ++i) bad += made_nonfinite(v[i], {v[i].real() + lift, v[i].imag()}) ? 1 : 0;
+    if (const outcome finite = refuse_nonfinite_carried(bad, "a third of the data's height", "AD"); !finite)
+        return finite;
+    for (long i = 0; i < n; ++i) v[i].real(v[i].real() + lift);
+    data_modified = 1;
     return outcome::done();
 }

@@ -55,13 +55,13 @@ void CSearch_dlg_proc(HWND dialog, const dialog_event& event) {
 
 }  // namespace
 
-int CSearch_dialog(HWND window, shift_search& search) {
+outcome CSearch_dialog(HWND window, shift_search& search) {
     const int kind = run_dialog(window, CSEARCH_DIALOG, CSearch_dlg_proc, &search);
-    if (kind < SEARCH_PATTERN || kind > SEARCH_NUMBER) return 0;
+    if (kind < SEARCH_PATTERN || kind > SEARCH_NUMBER) return outcome::cancelled("JJ: no search was chosen.");
     begin_wait_cursor();
-    run_shift_search(search, kind);
+    const outcome searched = run_shift_search(search, kind);
     end_wait_cursor();
-    return 1;
+    return searched;
 }
 
 void install_shift_search_window() {

@@ -104,8 +104,9 @@ void apply_offsets(HWND window) {
     float now[2];
     target_hz_now(now);
     const bool two_d = headerA.points[1] >= 2;
-    headerA.offset[0] += hz[0] - now[0];
-    if (two_d || !get_interpolate_peaks()) headerA.offset[1] += hz[1] - now[1];
+    move_carrier(headerA, 0, double{headerA.offset[0]} + hz[0] - now[0]);
+    if (two_d || !get_interpolate_peaks())
+        move_carrier(headerA, 1, double{headerA.offset[1]} + hz[1] - now[1]);
     if (two_d && get_arrayed_level() == LEVEL_NONE && UpdateHeaderA(window)) return;
     data_modified = 1;
 }

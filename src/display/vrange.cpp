@@ -8,6 +8,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
+#include "data/units.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/mapping.h"
@@ -65,20 +66,21 @@ int scale_to_point(HWND, long point, float percent) {
 }
 
 float reference_point_1D(HWND, long point, float hz) {
-    float at =
-        point_to_hz(static_cast<float>(point), headerA.sweep_width[0], headerA.points[0], headerA.offset[0]);
+    double at = point_to_hz_d(static_cast<double>(point), headerA.sweep_width[0], headerA.points[0],
+                              headerA.offset[0]);
     if (get_interpolate_peaks()) {
-        float height = 0.0f, percent = 0.0f;
-        point_interpolation(point, &at, &height, &percent);
+        float between = static_cast<float>(at), height = 0.0f, percent = 0.0f;
+        point_interpolation(point, &between, &height, &percent);
+        at = between;
     }
-    headerA.offset[0] = hz - at + headerA.offset[0];
+    move_carrier(headerA, 0, double{hz} - at + headerA.offset[0]);
     return headerA.offset[0];
 }
 
 float reference_slice_2D(HWND, long slice, float hz) {
-    const float at =
-        point_to_hz(static_cast<float>(slice), headerA.sweep_width[1], headerA.points[1], headerA.offset[1]);
-    headerA.offset[1] = hz - at + headerA.offset[1];
+    const double at = point_to_hz_d(static_cast<double>(slice), headerA.sweep_width[1], headerA.points[1],
+                                    headerA.offset[1]);
+    move_carrier(headerA, 1, double{hz} - at + headerA.offset[1]);
     return headerA.offset[1];
 }
 

@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/text_util.h"
+#include "data/units.h"
 
 namespace {
 
@@ -124,11 +125,10 @@ int write_ascii_ppm(std::FILE* stream) {
         warning_box("No Valid Data Set\nUse GA to load one and try again.");
         return 0;
     }
-    const float width = sw / reference;
-    const float step = width / static_cast<float>(n);
-    const float left = h.acquisition_mode[0] != 0 ? (sw / 2 + offset) / reference : (sw + offset) / reference;
+    // Every point at the shift the display, the readout and the peak list give it, complex or real.
     for (long i = 0; i < n; ++i) {
-        const float ppm = left - static_cast<float>(i) * step;
+        const double ppm =
+            n >= 2 ? point_to_ppm_d(h, 0, static_cast<double>(i)) : (sw / 2 + offset) / reference;
         if (!put_line(stream, "%-.6f,%-.6f\r\n", ppm, show.cvNMRdata[i].real())) return 0;
     }
     return 1;

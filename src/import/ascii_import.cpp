@@ -30,8 +30,14 @@ float number_of(const char* word, int64_t& nan_values) {
     return word ? to_float(std::strtod(word, nullptr), nan_values) : 0.0f;
 }
 
+// A header number is the whole word or none: "40Q.112" is not 40. A value that is none is NaN (for
+// the output stage to name), a count 0.
+float header_number_of(const char* word, int64_t& nan_values) {
+    return word ? to_float(whole_token_number(word), nan_values) : 0.0f;
+}
+
 int32_t integer_of(const char* word) {
-    return word ? bruker_param_reader::to_int32(std::strtod(word, nullptr)) : 0;
+    return word ? token_integer(word) : 0;
 }
 
 void copy_rest(char* field, const char* rest) {
@@ -80,15 +86,15 @@ bool read_asc_header(std::FILE* input, cdff_header& h, int64_t& nan_values) {
         } else if (!value) {
             continue;  // a keyword without its value is passed over
         } else if (same(key, "SF") || same(key, "Spectrometer_Frequency")) {
-            h.frequency[0] = number_of(value, nan_values);
+            h.frequency[0] = header_number_of(value, nan_values);
         } else if (same(key, "domain")) {
             h.domain[0] = h.domain[1] = same(value, "time") ? 0 : 1;
         } else if (same(key, "scans")) {
             h.averages = integer_of(value);
         } else if (same(key, "offset")) {
-            h.offset[0] = number_of(value, nan_values);
+            h.offset[0] = header_number_of(value, nan_values);
         } else if (same(key, "SW") || same(key, "Sweep_Width")) {
-            h.sweep_width[0] = number_of(value, nan_values);
+            h.sweep_width[0] = header_number_of(value, nan_values);
         }
     }
     return false;
@@ -120,7 +126,7 @@ ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, in
         } else if (command == 'V' && same(which, "3")) {
             if (averaging) h.averages = integer_of(value);
         } else if (command == 'A' && same(which, "3")) {
-            h.sweep_width[0] = number_of(value, nan_values);
+            h.sweep_width[0] = header_number_of(value, nan_values);
         } else if (command == 'S' && same(which, "1")) {
             h.frequency[0] = to_float(whole_token_number(value) / 1000000.0, nan_values);
             frequency_given = true;

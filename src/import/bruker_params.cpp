@@ -200,6 +200,10 @@ void set_acquisition_defaults(cdff_header& h) {
     h.date[0] = '\0';
 }
 
+double offset_for_first_ppm(double first_ppm, double sw, double sf) {
+    return (first_ppm * sf - sw / 2.0) / (1.0 + first_ppm / 1.0e6);
+}
+
 bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisition_words& words,
                           int64_t& nan_values) {
     const std::string& key = r.key();

@@ -99,6 +99,11 @@ struct bruker_acquisition_words {
 // file stays behind.
 void set_acquisition_defaults(cdff_header& header);
 
+// The offset (Hz) that puts point 0 of a raw dimension of sweep width `sw` at procs OFFSET
+// `first_ppm` while the frequency stays the carrier SFO1 `sf`, through the one ppm mapping
+// (data/units.h): (first_ppm x sf - sw / 2) / (1 + first_ppm / 1e6).
+double offset_for_first_ppm(double first_ppm, double sw, double sf);
+
 // The keys that the acquisition readers of every text layout share: ##OWNER, the D and P arrays
 // (D1 and P1), DECIM, DSPFVS, GRPDLY (rounded), BYTORDA, DTYPA, TD (kept for settle_points),
 // AQ_mod (any case; outside 0..2 gives 1), NS, SFO1, O1 and PULPROG (appended). True when the line

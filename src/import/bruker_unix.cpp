@@ -169,7 +169,8 @@ void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension, int64_t& n
         std::string title;
         if (r.at_end_key()) break;
         if (r.key_is("##$OFFSET"))
-            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0, nan_values);
+            h.offset[d] =
+                to_float(offset_for_first_ppm(r.number(), h.sweep_width[d], h.frequency[d]), nan_values);
         else if (r.key_is("##$TI") && angle_text(r.line(), title))
             copy_text(h.comment, TEXT_SIZE, title, 127);
     } while (r.next());

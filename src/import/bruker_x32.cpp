@@ -145,7 +145,8 @@ int BRUX_Procs_1D(HWND, std::FILE* file, cdff_header& h, int64_t& nan_values) {
     }
     for_each_record(file, [&](const x32_record& r) {
         if (named(r, "OFFSET"))
-            h.offset[0] = to_float(double{r.float1} * h.frequency[0] - h.sweep_width[0] / 2.0, nan_values);
+            h.offset[0] =
+                to_float(offset_for_first_ppm(r.float1, h.sweep_width[0], h.frequency[0]), nan_values);
         return !named(r, "ENDE");
     });
     return 1;

@@ -50,6 +50,10 @@ struct xwin_files {
 struct xwin_words : bruker_acquisition_words {
     int32_t xdim[2] = {};  // submatrix sizes of a 2rr file
     std::string si[2];     // ##$SI of procs and proc2s as written
+    // ##$SFO1, ##$BF1 (MHz) and ##$O1 (Hz) of acqus and acqu2s as written (the header keeps floats,
+    // too coarse near 500 MHz for the carrier's distance from 0 ppm): the carrier, the basic
+    // frequency and the carrier's distance from it; NaN where not given.
+    double carrier[2] = {NAN, NAN}, bf1[2] = {NAN, NAN}, o1[2] = {NAN, NAN};
 };
 
 constexpr const char* DATA_ROUTINE = "XWIN_Data";
@@ -282,6 +286,11 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
             words.sw_ppm = r.number();
         } else if (key == "##$SOLVENT") {
             copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
+        } else if (key == "##$BF1") {
+            words.bf1[0] = r.number();
+        } else if (key == "##$O1" || key == "##$SFO1") {
+            (key == "##$O1" ? words.o1[0] : words.carrier[0]) = r.number();
+            take_acquisition_key(r, h, words, nan_values);
         } else if (!nucleus.take(r)) {
             take_acquisition_key(r, h, words, nan_values);
         }
@@ -305,7 +314,7 @@ void take_indirect_mode(cdff_header& h, long fnmode) {
     if (type && process_type_index(h.process_type) <= 0) h.set_process_type(type);
 }
 
-void XWIN_acqu2s(std::FILE* file, cdff_header& h, bool dump, int64_t& nan_values) {
+void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
     h.acquisition_mode[1] = 1;
@@ -316,13 +325,17 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, bool dump, int64_t& nan_values
         if (key == "##$TD")
             h.points[1] = r.integer();
         else if (key == "##$SFO1")
-            h.frequency[1] = to_float(r.number(), nan_values);
+            h.frequency[1] = to_float(words.carrier[1] = r.number(), nan_values);
         else if (key == "##$SW_h" || key == "##$SW") {
             width.take(key, r.number());
             h.sweep_width[1] =
                 to_float(key == "##$SW" ? r.number() * h.frequency[1] : r.number(), nan_values);
         } else if (key == "##$FnMODE")
             take_indirect_mode(h, r.integer());
+        else if (key == "##$BF1")
+            words.bf1[1] = r.number();
+        else if (key == "##$O1")
+            words.o1[1] = r.number();
         else
             nucleus.take(r);
     } while (r.next());
@@ -347,13 +360,48 @@ void raw_title(bruker_param_reader& r, cdff_header& h) {
     copy_text(h.comment, TEXT_SIZE, text, 127);
 }
 
-// OFFSET (and, in procs, the title) of a raw data set: dimension `d` (0 or 1).
-void XWIN_procs(std::FILE* file, cdff_header& h, int d, int64_t& nan_values) {
+// What the processing parameters of a raw data set say of the frequency of 0 ppm: ##$SF (MHz) and
+// ##$SR (Hz, SF less the basic frequency); NaN where not given.
+struct raw_reference {
+    double sf = NAN, sr = NAN;
+};
+
+// Whether `mhz` lies within 1000 ppm of `basic`: a reference frequency of this nucleus, not one
+// of processing parameters left from another acquisition.
+bool near_basic(double mhz, double basic) {
+    return std::isfinite(mhz) && mhz > 0 && std::fabs(mhz - basic) <= 1e-3 * basic;
+}
+
+// The axis of raw dimension `d` by the acquisition's own reference, as the vendor's processed
+// axis shows it: 0 ppm at ##$SF of the processing parameters where it belongs to this
+// acquisition, else at BF1 + SR (BF1 from SFO1 - O1 where acqus gives no BF1); the carrier SFO1
+// lies the offset above it. A carrier that is no frequency of that nucleus leaves the offset as
+// ##$O1 gave it.
+void place_raw_carrier(cdff_header& h, int d, const xwin_words& words, const raw_reference& ref,
+                       int64_t& nan_values) {
+    // The carrier as written, where it is the frequency the header keeps (settle_axis may have
+    // replaced one that is none).
+    const double written = words.carrier[d];
+    const double carrier = std::fabs(written - h.frequency[d]) <= 1e-4 * written ? written : h.frequency[d];
+    if (!(carrier > 0) || !std::isfinite(carrier)) return;
+    const double o1 = std::isfinite(words.o1[d]) ? words.o1[d] : 0.0;
+    const double basic = words.bf1[d] > 0 ? words.bf1[d] : carrier - o1 / 1000000.0;
+    if (!near_basic(carrier, basic)) return;
+    const double zero =
+        near_basic(ref.sf, basic) ? ref.sf : basic + (std::isfinite(ref.sr) ? ref.sr / 1000000.0 : 0.0);
+    if (!near_basic(zero, basic)) return;
+    h.offset[d] = to_float((carrier - zero) * 1000000.0, nan_values);
+}
+
+// SF and SR (and, in procs, the title) of a raw data set: dimension `d` (0 or 1).
+void XWIN_procs(std::FILE* file, cdff_header& h, int d, raw_reference& ref) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
     do {
-        if (r.key_is("##$OFFSET"))
-            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0, nan_values);
+        if (r.key_is("##$SF"))
+            ref.sf = r.number();
+        else if (r.key_is("##$SR"))
+            ref.sr = r.number();
         else if (d == 1 && r.key_is("##$MC2"))
             take_indirect_mode(h, r.integer() + 1);
         else if (d == 0 && r.key_is("##$TI"))
@@ -475,7 +523,7 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
                      const std::string& data_path, bool dump, int64_t& nan_values) {
     if (!XWIN_acqus(files.acqus.get(), h, words, nan_values)) return 0;
     if (!settle_acqus(h, set, files, words, data_path, nan_values)) return 0;
-    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h, dump, nan_values);
+    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h, words, dump, nan_values);
     if (set.two_d && !set.processed && files.acqu2s && !settle_rows(h.points[1], "acqu2s")) return 0;
     if (set.two_d)
         XWIN_vdlist(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h, nan_values);
@@ -487,8 +535,11 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
             (set.two_d && !settle_processed_points(h, 1, words.si[1], "proc2s")))
             return 0;
     } else {
-        if (files.procs) XWIN_procs(files.procs.get(), h, 0, nan_values);
-        if (set.two_d && files.proc2s) XWIN_procs(files.proc2s.get(), h, 1, nan_values);
+        raw_reference reference[2];
+        if (files.procs) XWIN_procs(files.procs.get(), h, 0, reference[0]);
+        if (set.two_d && files.proc2s) XWIN_procs(files.proc2s.get(), h, 1, reference[1]);
+        for (int d = 0; d < (set.two_d ? 2 : 1); ++d)
+            place_raw_carrier(h, d, words, reference[d], nan_values);
     }
     if (files.title) {
         XWIN_title(files.title.get(), h);

@@ -49,15 +49,19 @@ bool key_is(const std::string& key, const char* name) {
     return strcasecmp(key.c_str(), name) == 0;
 }
 
-// The number a value begins with (a unit letter may follow it); NaN when it begins with none.
+// The number of a value, which one unit letter may follow and nothing else ("40Q.112" is not 40);
+// NaN when the value is no such number.
 double number_of(const std::string& value) {
-    char* end = nullptr;
-    const double v = std::strtod(value.c_str(), &end);
-    return end == value.c_str() ? std::numeric_limits<double>::quiet_NaN() : v;
+    const size_t letter = value.find_last_not_of(" \t");
+    if (letter != std::string::npos && std::isalpha(static_cast<unsigned char>(value[letter])) &&
+        letter > 0 && !std::isalpha(static_cast<unsigned char>(value[letter - 1])))
+        return whole_token_number(value.substr(0, letter));
+    return whole_token_number(value);
 }
 
+// A count is the whole value: "51Q" is no count (0).
 int32_t integer_of(const std::string& value) {
-    return bruker_param_reader::to_int32(number_of(value));
+    return token_integer(value);
 }
 
 // The unit letter that ends a value, or 0 when it ends in a digit, a point or nothing.

@@ -111,6 +111,23 @@ bool time_unit(int unit) {
     return unit == UNIT_SECONDS || unit == 5 || unit == 11 || unit == 12;
 }
 
+// The axis of a trace placed by its abscissa values: the carrier `offset` Hz from 0 ppm, and the
+// spectrometer frequency raised by it, so that ppm = Hz / `reference` and point 0 reads the file's
+// first value. Without a frequency 1 MHz stands in, with a warning that names the value, and the
+// abscissa reads as itself.
+void place_axis(cdff_header& h, double reference, double offset) {
+    h.offset[0] = storable(offset);
+    if (!(reference > 0)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file gives no spectrometer frequency (it reads %g MHz): 1 MHz stands in, and "
+                      "the axis reads the file's abscissa values.",
+                      reference);
+        warning_box(message_buffer);
+        reference = 1.0;
+    }
+    h.frequency[0] = storable(carrier_frequency(reference, h.offset[0]));
+}
+
 // Sweep width and offset from the abscissa ends: ppm ends scale by SF and make the trace a
 // spectrum. Point 0 of the data set is the high end of the axis, so a trace stored with a rising
 // abscissa is written reversed (both parts); a time signal (`time_trace`) is left in its order.
@@ -132,7 +149,7 @@ void take_abscissa(cdff_header& h, double first, double last, bool ppm, bool spe
         h.offset[0] = storable(last * scale + sw / 2);
         return;
     }
-    h.offset[0] = storable(std::max(first, last) * scale - sw / 2);
+    place_axis(h, sf, std::max(first, last) * scale - double{h.sweep_width[0]} / 2);
     if (first < last) galactic.real_reverse = galactic.imaginary_reverse = 1;
 }
 
@@ -155,6 +172,11 @@ double hertz_per_unit(int unit, double sf) {
         default:
             return time_unit(unit) ? 0.0 : 1.0;
     }
+}
+
+// Hz, kHz, MHz or ppm.
+bool frequency_unit(int unit) {
+    return unit == 6 || unit == 7 || unit == 8 || unit == UNIT_PPM;
 }
 
 // The point count of an old header (a float), or -1 when it is none.
@@ -196,16 +218,18 @@ void packed_date(cdff_header& h, galactic_state& galactic) {
 // frequency unit or (a FID) in seconds; any other unit leaves the axis in points, with a warning.
 // The frequency axis puts its high end at point 0, so a rising trace is written reversed.
 void log_abscissa_from_header(cdff_header& h, double first, double last, int unit, galactic_state& galactic) {
-    const double per_unit = hertz_per_unit(unit, h.frequency[0]);
+    // The log's frequency, as the reference that its own offset left it at.
+    const double reference = reference_frequency(h, 0);
+    const double per_unit = hertz_per_unit(unit, reference);
     const int32_t n = main_fields(galactic).i32(4);
     if (per_unit > 0) {
         const double sw = sweep_width_of_ends(std::fabs(first - last) * per_unit, n);
         h.sweep_width[0] = storable(sw);
-        h.offset[0] = storable(std::max(first, last) * per_unit - sw / 2);
+        place_axis(h, reference, std::max(first, last) * per_unit - double{h.sweep_width[0]} / 2);
         if (first < last) galactic.real_reverse = galactic.imaginary_reverse = 1;
     } else if (unit == UNIT_SECONDS && n > 1 && first != last) {
         h.sweep_width[0] = storable((n - 1) / std::fabs(last - first));
-        h.offset[0] = storable(h.sweep_width[0] / 2.0 - galactic.log_offset);
+        place_axis(h, reference, h.sweep_width[0] / 2.0 - galactic.log_offset);
     } else {
         warning_box(
             "The log of this SPC file gives no sweep width (SW_HZ), and its abscissa cannot give "
@@ -237,7 +261,10 @@ int parm_new(std::FILE* file, cdff_header& h, galactic_state& galactic) {
             copy_comment(h, f, 88);
             galactic.imaginary_reverse = 0;
             galactic.real_reverse = first - last < 0 && h.domain[0] != 0 ? 1 : 0;
-            if (galactic.log_sweep_width == 0) log_abscissa_from_header(h, first, last, f.byte(28), galactic);
+            // A spectrum's header gives the abscissa of its first and last points, which place it;
+            // the log's sweep width is the acquisition's.
+            if (galactic.log_sweep_width == 0 || (h.domain[0] != 0 && frequency_unit(f.byte(28))))
+                log_abscissa_from_header(h, first, last, f.byte(28), galactic);
             packed_date(h, galactic);
             return 1;
         default:  // 4
@@ -448,9 +475,8 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h, galactic_state& galacti
         warning_box(
             "The file gives no reference for its frequency axis (DELTA_PPM): 0 ppm is taken at the "
             "low edge of the spectrum.");
-    h.frequency[0] = storable(sf);
     h.sweep_width[0] = storable(sw);
-    h.offset[0] = storable(sw / 2 - offset);
+    place_axis(h, sf, double{h.sweep_width[0]} / 2 - offset);
     return 1;
 }
 

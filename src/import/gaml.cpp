@@ -94,15 +94,15 @@ void take_before_trace(const std::string& name, const std::string& value, cdff_h
     if (name == "DATE")
         copy_text(h.date, TEXT_SIZE, value, TEXT_LIMIT);
     else if (name == "DECIM")
-        h.decimation = std::atoi(value.c_str());
+        h.decimation = token_integer(value);
     else if (name == "DSPFVS")
-        h.dsp_firmware = std::atoi(value.c_str());
+        h.dsp_firmware = token_integer(value);
     else if (name == "PULPROG")
         copy_text(h.pulse_program, TEXT_SIZE, entity_stripped(value), TEXT_LIMIT);
     else if (name == "OWNER")
         copy_text(h.user, TEXT_SIZE, value, TEXT_LIMIT);
     else if (name == "offset")
-        offset_ppm = std::strtod(value.c_str(), nullptr);
+        offset_ppm = whole_token_number(value);
 }
 
 void take_in_trace(const std::string& name, const std::string& value, cdff_header& h, int64_t& nan_values) {
@@ -110,11 +110,11 @@ void take_in_trace(const std::string& name, const std::string& value, cdff_heade
         if (same(value, "SIM")) h.acquisition_mode[0] = 1;
         if (same(value, "SEQ")) h.acquisition_mode[0] = 2;
     } else if (name == "SW_HZ") {
-        h.sweep_width[0] = header_float(std::strtod(value.c_str(), nullptr));
+        h.sweep_width[0] = header_float(whole_token_number(value));
     } else if (name == "NUCFREQ") {
-        h.frequency[0] = header_float(std::strtod(value.c_str(), nullptr));
+        h.frequency[0] = header_float(whole_token_number(value));
     } else if (name == "SCANS") {
-        h.averages = std::atoi(value.c_str());
+        h.averages = token_integer(value);
     } else if (name == "SOLVENT") {
         copy_text(h.solvent, TEXT_SIZE, blank_trimmed(entity_stripped(value)), TEXT_LIMIT);
     }

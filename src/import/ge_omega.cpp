@@ -40,9 +40,10 @@ bool is(const std::string& word, const char* keyword) {
     return strcasecmp(word.c_str(), keyword) == 0;
 }
 
-// Integers are the leading digits of their token, reals its leading decimal number; 0 otherwise.
+// A number is its whole token or none: "51Q" is not 51. An integer that is none reads as 0, a real
+// as NaN (for the output stage to name).
 int32_t integer_of(const std::string& token) {
-    return bruker_param_reader::to_int32(std::strtol(token.c_str(), nullptr, 10));
+    return token_integer(token);
 }
 double real_of(const std::string& token) {
     return whole_token_number(token);

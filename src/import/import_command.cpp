@@ -73,7 +73,7 @@ int name_output(const char* path, const char* out_name, const char* out_dir) {
         title += ext;
     }
     char out[PATH_SIZE];
-    if (!compose_path(out, {out_dir, title.c_str()})) return 0;
+    if (!compose_in_folder(out, out_dir, title.c_str())) return 0;
     copy_text(import_out_path, sizeof import_out_path, out);
     copy_text(import_out_title, sizeof import_out_title, title.c_str());
     return 1;
@@ -95,12 +95,10 @@ std::string own_import_folder() {
 // in the window, the one the road names; empty in a batch run that names none.
 std::string folder_kept_in(const char* out_dir) {
     if (default_import_out_dir[0]) {
-        const size_t n = std::strlen(default_import_out_dir);
-        const std::string named = std::string(default_import_out_dir) +
-                                  (is_path_separator(default_import_out_dir[n - 1]) ? "" : "/");
+        const std::string named = folder_with_separator(default_import_out_dir);
         if (is_dir_writable(named.c_str())) return named;
     }
-    return import_output_kept ? std::string(out_dir ? out_dir : "") : std::string();
+    return import_output_kept ? folder_with_separator(out_dir) : std::string();
 }
 
 // Where the written file is to be kept, asked about as the driver asks about its output: refused
@@ -261,9 +259,7 @@ outcome read_native(HWND window, const char* path) {
 void use_default_out_dir() {
     if (!default_import_out_dir[0]) return;
     char folder[PATH_SIZE];
-    const size_t n = std::strlen(default_import_out_dir);
-    const bool separated = is_path_separator(default_import_out_dir[n - 1]);
-    if (!compose_path(folder, {default_import_out_dir, separated ? "" : "/"})) return;
+    if (!compose_in_folder(folder, default_import_out_dir, "")) return;
     if (is_dir_writable(folder)) copy_text(data_dir, sizeof data_dir, folder);
 }
 
@@ -439,7 +435,7 @@ namespace {
 // The file named on the command line (in the import folder when the word has no folder),
 // translated by `format`'s translator, or by the one its contents name when there is none.
 outcome import_named(HWND window, const char* word, const char* format) {
-    if (!compose_path(import_file_name, {has_directory(word) ? "" : import_dir, word}))
+    if (!compose_in_folder(import_file_name, has_directory(word) ? "" : import_dir, word))
         return outcome::failed(std::string("Import: the path of \"") + word + "\" is too long.",
                                told_by::status);
     char name[PATH_SIZE], ext[PATH_SIZE];

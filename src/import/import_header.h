@@ -85,10 +85,12 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE*
 // writes it: a number of points of dimension 1 below 2 gives way to the `held` points a single
 // row holds, and is refused (0 after a warning) when there are not two or the set has rows; a
 // number of rows below 1 becomes 1 (without a word: the translators' mark of no rows); a sweep width or
-// spectrometer frequency of dimension 1 that is missing (-1, the reset value), not a number or not above 0,
-// and one of dimension 2 or an offset that is not a number or beyond any instrument's, is replaced by 1 Hz, 1
-// MHz or 0 Hz. Each change is a warning that names the file (`frame.path`) and the value it gives. Other
-// header values that are not numbers become 0 and are added to `frame.nan_values`.
+// spectrometer frequency of dimension 1 that is missing (-1, the reset value), not a number, not above 0
+// or beyond any instrument's, one of dimension 2 of a set of rows that is not a number, below 0 (but
+// not -1, no value given) or beyond any instrument's, and an offset that is not a number or beyond any
+// instrument's, is replaced by 1 Hz, 1 MHz or 0 Hz. Each change is a warning that names the file
+// (`frame.path`) and the value it gives. Other header values that are not numbers become 0 and are added to
+// `frame.nan_values`.
 int settle_acquisition_values(cdff_header& header, translation_frame& frame, int64_t held);
 
 // The points (floats of the larger of the two files) the scratch files hold.

@@ -82,20 +82,28 @@ void replace_value(float& value, float by, const std::string& path, const char* 
     value = by;
 }
 
-// The sweep width and the frequency of dimension 1 must be numbers above 0, and those of a
-// dimension 2 of several rows numbers no instrument exceeds: a translator that found none, or one
-// no data set can use, leaves what it found (-1 when it found nothing), and the value is replaced
-// here, with a warning that names it and the file. A negative frequency below -1 is taken by its
-// size; an offset that is no number becomes 0.
+// The value a translator leaves where the file gives none.
+constexpr float NOT_GIVEN = -1.0f;
+
+// The sweep width and the frequency must be numbers above 0 that no instrument exceeds in
+// dimension 1, and in dimension 2 of a set of rows numbers not below 0 that no instrument exceeds:
+// a series of rows may have no second axis, which its file gives as 0 or not at all (-1, what a
+// translator leaves), and the native writer stands 1 in for either. A translator that found none,
+// or one no data set can use, leaves what it found, and the value is replaced here, with a warning
+// that names it and the file: a frequency of 1 MHz and a sweep width of 1 Hz, so that the axis
+// still reads in Hz. An offset that is no number becomes 0.
 void settle_header_values(cdff_header& h, const std::string& path) {
     for (int d = 0; d < 2; ++d) {
         if (d == 1 && h.points[1] < 2) break;
+        auto unusable = [d](float v, double largest) {
+            if (d == 1) return v != NOT_GIVEN && !(v >= 0.0f && v <= largest);
+            return !(v > 0.0f && v <= largest);
+        };
         float& sf = h.frequency[d];
-        if (sf < -1.0f && -sf <= MAX_FREQUENCY_MHZ) sf = -sf;
-        if (!(std::fabs(sf) <= MAX_FREQUENCY_MHZ) || (d == 0 && !(sf > 0.0f)))
+        if (unusable(sf, MAX_FREQUENCY_MHZ))
             replace_value(sf, 1.0f, path, "spectrometer frequency", d, "MHz", "A frequency of 1 MHz");
         float& sw = h.sweep_width[d];
-        if (!(std::fabs(sw) <= MAX_SWEEP_HZ) || (d == 0 && !(sw > 0.0f)))
+        if (unusable(sw, MAX_SWEEP_HZ))
             replace_value(sw, 1.0f, path, "sweep width", d, "Hz", "A sweep width of 1 Hz");
         if (!(std::fabs(h.offset[d]) <= MAX_OFFSET_HZ))
             replace_value(h.offset[d], 0.0f, path, "offset", d, "Hz", "An offset of 0 Hz");

@@ -170,7 +170,7 @@ void import_of_comment(cdff_header& h, const char* what, const std::string& path
 }
 
 float frequency_in_mhz(double value) {
-    if (value > 1000000.0) value /= 1000000.0;
+    if (std::fabs(value) > 1000000.0) value /= 1000000.0;
     return std::isnan(value) ? static_cast<float>(value)
                              : static_cast<float>(std::clamp(value, -double{FLT_MAX}, double{FLT_MAX}));
 }

@@ -79,5 +79,6 @@ int32_t token_integer(const std::string& token);
 // Sets the header's comment to "<what> import of <path>", cut to 127 characters.
 void import_of_comment(cdff_header& header, const char* what, const std::string& path);
 
-// A spectrometer frequency in MHz as the native header takes it: a value above 1,000,000 is in Hz.
+// A spectrometer frequency in MHz as the native header takes it: a value beyond 1,000,000 in size is
+// in Hz.
 float frequency_in_mhz(double value);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,14 +51,26 @@ bool same(const char* value, const char* word) {
     return true;
 }
 
+// A label's value without the comment ("$$ ...") that may end its line.
+std::string without_comment(const char* value) {
+    const char* comment = std::strstr(value, "$$");
+    return comment ? std::string(value, comment) : std::string(value);
+}
+
+// A label's number is its whole value or none: "40Q.112" is not 40. None reads as NaN (the output
+// stage names a value no data set can use), or as 0 where a count is read.
 double number(const char* value) {
-    return value ? std::strtod(value, nullptr) : 0.0;
+    return value ? whole_token_number(without_comment(value)) : 0.0;
 }
 
 int32_t integer(const char* value) {
-    if (!value) return 0;
-    long long v = std::strtoll(value, nullptr, 10);
-    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    return value ? token_integer(without_comment(value)) : 0;
+}
+
+// A value beside the axis (a delay, a pulse length), of which the file may give a form this
+// reader does not take ("##.DELAY= (6, 6)"): its whole token or 0.
+double plain_value(const char* value) {
+    return value ? token_number(without_comment(value)) : 0.0;
 }
 
 // A frequency given above one million is in Hz.
@@ -66,9 +79,9 @@ float megahertz(double value, int64_t& nan_values) {
 }
 
 // The value of an axis label as the file gives it, NaN included (the output stage names a value
-// no data set can use); a label without a number reads as 0.
+// no data set can use); a label that holds more than its number, or none, reads as NaN.
 double axis_value(const char* v) {
-    return std::strtod(v, nullptr);
+    return whole_token_number(without_comment(v));
 }
 
 // One line of labels: the label before the first "=" and the values after it.
@@ -100,7 +113,11 @@ class label_line {
 struct axis_labels {
     bool sweep_width = false, offset = false, reference = false;
     double offset_ppm = 0, reference_point = 0;
-    double sw_ppm = 0;              // ##$SW of a Bruker-style parameter block
+    double sw_ppm = 0;  // ##$SW of a Bruker-style parameter block
+    // ##$SF (the frequency of 0 ppm after referencing), ##$BF1 (the basic frequency) and ##$SFO1
+    // (the carrier) of a Bruker-style parameter block, in MHz; 0 where not given.
+    double sf = 0, bf1 = 0, sfo1 = 0;
+    double observe = 0;             // ##.OBSERVE FREQUENCY as written (MHz), finer than the header's float
     int32_t table_points = 0;       // points of a page, from ##VAR_DIM
     bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
     bool own_writer = false;        // this program's own exports, which keep the signal as it is
@@ -165,7 +182,14 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis, int6
     } else if (line.is("##.OBSERVE FREQUENCY")) {
         if ((v = line.value(TEXT))) {
             const double mhz = axis_value(v);
-            h.frequency[0] = header_float(mhz > 1000000.0 ? mhz / 1000000.0 : mhz);
+            axis.observe = mhz > 1000000.0 ? mhz / 1000000.0 : mhz;
+            h.frequency[0] = header_float(axis.observe);
+        }
+    } else if (line.is("##$SF") || line.is("##$BF1") || line.is("##$SFO1")) {
+        if ((v = line.value(WORD))) {
+            const double mhz = axis_value(v);
+            double& field = line.is("##$SF") ? axis.sf : line.is("##$BF1") ? axis.bf1 : axis.sfo1;
+            field = mhz > 1000000.0 ? mhz / 1000000.0 : mhz;
         }
     } else if (line.is("##.ACQUISITION MODE")) {
         if ((v = line.value(WORD))) {
@@ -239,14 +263,44 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcam
     return false;
 }
 
+// A frequency given in the parameter block belongs to the acquisition when it lies within 1000 ppm
+// of the carrier (a block copied from another nucleus does not).
+bool near_carrier(double mhz, double carrier) {
+    return mhz > 0 && std::isfinite(mhz) && std::fabs(mhz - carrier) <= 1e-3 * carrier;
+}
+
+// A FID's axis by the acquisition's own reference: the carrier ##$SFO1 (else the observe
+// frequency) stands ##$SF above 0 ppm, or ##$BF1 where ##$SF is not given. Without either the
+// offset stays as the labels gave it.
+void place_fid_carrier(cdff_header& h, const axis_labels& axis, int64_t& nan_values) {
+    const double carrier = axis.sfo1 > 0 && std::isfinite(axis.sfo1) ? axis.sfo1 : axis.observe;
+    if (!(carrier > 0) || !std::isfinite(carrier)) return;
+    const double zero = near_carrier(axis.sf, carrier)    ? axis.sf
+                        : near_carrier(axis.bf1, carrier) ? axis.bf1
+                                                          : 0;
+    if (zero == 0) return;
+    h.frequency[0] = to_float(carrier, nan_values);
+    h.offset[0] = to_float((carrier - zero) * 1000000.0, nan_values);
+}
+
+// The frequency of 0 ppm of a spectrum in Hz or ppm: ##$SF where given, else the observe
+// frequency.
+double spectrum_reference(const cdff_header& h, const axis_labels& axis) {
+    if (axis.sf > 0 && std::isfinite(axis.sf)) return axis.sf;
+    return std::fabs(axis.observe - h.frequency[0]) <= 1e-4 * axis.observe ? axis.observe : h.frequency[0];
+}
+
 // Sweep width and offset from the abscissa of the first and last points (their distance, widened
-// to the points once the data are read).
+// to the points once the data are read). A spectrum's abscissa values are its axis, whatever
+// width ##$SW_h gives; a FID takes ##$SW_h where given.
 void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp, int64_t& nan_values) {
-    const double sf = h.frequency[0];
+    const double sf = axis.fid ? double{h.frequency[0]} : spectrum_reference(h, axis);
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
-    if (!axis.sweep_width) {
+    // A ##$SW_h that is no sweep width stays for the output stage to name.
+    const bool damaged_width = axis.sweep_width && !(h.sweep_width[0] > 0);
+    if (!damaged_width && (!axis.sweep_width || !axis.fid)) {
         h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0), nan_values);
         jcamp.width_from_ends = !axis.fid;  // a spectrum's points, not a FID's times
     }
@@ -255,9 +309,14 @@ void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jc
     h.offset[0] =
         to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : start * (ppm ? sf : 1.0) - sw / 2, nan_values);
     jcamp.reverse = rising ? 1 : 0;
+    if (!axis.fid) {
+        jcamp.reference = sf > 0 ? sf : 0;
+        return;
+    }
     // The first and last abscissa values place the axis; ##$REFERENCE_POINT, which repeats where
     // 0 lies among them, places it only when they do not give it (a FID's time axis).
-    if (axis.reference && axis.fid) h.offset[0] = to_float(sw / 2 - axis.reference_point, nan_values);
+    if (axis.reference) h.offset[0] = to_float(sw / 2 - axis.reference_point, nan_values);
+    place_fid_carrier(h, axis, nan_values);
 }
 
 // ---- NTUPLES ----------------------------------------------------------------------------------
@@ -327,9 +386,9 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
     } else if (line.is("##.AVERAGES")) {
         if ((v = line.value(WORD))) h.averages = integer(v);
     } else if (line.is("##.DELAY") || line.is("##$d2")) {
-        if ((v = line.value(WORD))) h.delay = to_float(number(v), nan_values);
+        if ((v = line.value(WORD))) h.delay = to_float(plain_value(v), nan_values);
     } else if (line.is("##$PULSE_LENGTH") || line.is("##$pw")) {
-        if ((v = line.value(WORD))) h.pulse_length = to_float(number(v), nan_values);
+        if ((v = line.value(WORD))) h.pulse_length = to_float(plain_value(v), nan_values);
     } else if (line.is("##$DATE")) {
         if ((v = line.value(TEXT))) take_short_text(h.date, v);
     } else if (line.is("##$PULPROG")) {
@@ -373,11 +432,13 @@ bool take_first_table(std::FILE* file, jcamp_state& jcamp) {
 }
 
 void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp, int64_t& nan_values) {
-    const double sf = h.frequency[0];
+    const bool placed = jcamp.unit == 1 || jcamp.unit == 2;
+    const double sf = placed ? spectrum_reference(h, axis) : double{h.frequency[0]};
     const double first = jcamp.first, last = jcamp.last;
     const bool falling = first > last;
     const double high = falling ? first : last, low = falling ? last : first;
-    if (jcamp.unit == 1 || jcamp.unit == 2) {
+    if (placed) {
+        jcamp.reference = sf > 0 ? sf : 0;
         // The distance of the two ends, widened to the points once the data are read.
         const double scale = jcamp.unit == 2 ? sf : 1.0;
         const double sw = (high - low) * scale;
@@ -400,19 +461,24 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& j
             h.sweep_width[0] = to_float((n - 1) / (last - first), nan_values);
     }
     // Ends in Hz or ppm place the axis themselves (see settle_xydata_axis).
-    if (axis.reference && jcamp.unit != 1 && jcamp.unit != 2)
-        h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point, nan_values);
+    if (placed) return;
+    if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point, nan_values);
+    if (h.domain[0] == 0) place_fid_carrier(h, axis, nan_values);
 }
 
 // The points lie SW/N apart, so the first and last of N span N-1 steps: a sweep width taken as
 // their distance is widened to N steps, point 0 staying where the file puts it (and with it every
 // point between the two ends).
 void widen_to_the_points(cdff_header& h, const jcamp_state& jcamp, int64_t& nan_values) {
-    if (!jcamp.width_from_ends) return;
-    const double span = h.sweep_width[0];
-    const double sw = sweep_width_of_ends(span, h.points[0]);
-    h.offset[0] = to_float(h.offset[0] + (span - sw) / 2, nan_values);
-    h.sweep_width[0] = to_float(sw, nan_values);
+    if (jcamp.width_from_ends) {
+        const double span = h.sweep_width[0];
+        const double sw = sweep_width_of_ends(span, h.points[0]);
+        h.sweep_width[0] = to_float(sw, nan_values);
+        h.offset[0] = to_float(h.offset[0] + (span - double{h.sweep_width[0]}) / 2, nan_values);
+    }
+    // The carrier of a spectrum placed by its abscissa lies the offset above 0 ppm.
+    if (jcamp.reference > 0)
+        h.frequency[0] = to_float(carrier_frequency(jcamp.reference, h.offset[0]), nan_values);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ struct jcamp_state {
     // The sweep width is the distance of the abscissa's first and last points, to be widened to
     // the points read.
     bool width_from_ends = false;
+    // The frequency of 0 ppm (MHz) of a spectrum placed by its abscissa; 0 when there is none or
+    // the trace is a FID. The carrier is put the offset above it once the points are read.
+    double reference = 0;
 
     bool operator==(const jcamp_state&) const = default;
 };

@@ -253,7 +253,10 @@ bool axis_from_data_ends(cdff_header& h, const jeol_delta_header& hd, int64_t& n
     data_range(hd, h.points[0], first, count);
     const double sw = sweep_width_of_ends((start - stop) * per_unit, static_cast<long>(count));
     h.sweep_width[0] = to_float(sw, nan_values);
-    h.offset[0] = to_float(start * per_unit - sw / 2.0, nan_values);
+    h.offset[0] = to_float(start * per_unit - double{h.sweep_width[0]} / 2.0, nan_values);
+    // The base frequency is that of 0 ppm: the carrier lies the offset above it.
+    if (h.frequency[0] > 0)
+        h.frequency[0] = to_float(carrier_frequency(h.frequency[0], h.offset[0]), nan_values);
     return true;
 }
 

@@ -40,10 +40,15 @@ constexpr int TEXT_MAX = 127;
 constexpr const char* WORD_SEPARATORS = " =,\t\n\r[]";
 constexpr const char* UNIT_SEPARATORS = " \r\n";
 
-// The number a value starts with (blanks and tabs before it skipped); 0 when there is none.
+// The number of a value's first word (blanks and tabs before it skipped; a unit may follow after
+// a blank): the whole word or none, so "51Q" is not 51. None is NaN, for the output stage to name,
+// and 0 as a count.
 double number_of(const std::string& value) {
     const size_t start = value.find_first_not_of(" \t");
-    return start == std::string::npos ? 0.0 : bruker_param_reader::leading_number(value.substr(start));
+    if (start == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+    const size_t end = value.find_first_of(" \t\r\n", start);
+    return whole_token_number(
+        value.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 int32_t integer_of(const std::string& value) {
     return bruker_param_reader::to_int32(number_of(value));
@@ -85,7 +90,7 @@ class parameter_listing {
 
 // Observe frequency and offset, gathered from the records and added at the end.
 struct observe {
-    double frequency = 0, offset = 0;
+    double frequency = -1, offset = 0;  // -1: no OBFRQ record
 };
 
 // Applies one record; false when the record loop must end (an OBFIN without its unit).
@@ -292,7 +297,9 @@ int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool he
         listing.record(name, value);
         if (status != ' ' || !take_record(name, value, h, obs, nan_values)) break;
     }
-    h.frequency[0] = to_float(obs.frequency + obs.offset, nan_values);
+    // The offset refines a frequency; without one (no OBFRQ, or one of 0 or below) the output stage
+    // names what the file gave.
+    h.frequency[0] = to_float(obs.frequency > 0 ? obs.frequency + obs.offset : obs.frequency, nan_values);
     h.total_lb[0] = 0.0f;
     if (h.acquisition_mode[0] != 0 && h.points[0] > 0) h.points[0] /= 2;
     return 1;

@@ -64,10 +64,9 @@ bool take_line(int number, const char* line, cdff_header& h, std::string& bad_dw
             break;
         case 70: {
             // Only a number gives a dwell time, and only one above 0 a sweep width.
-            char* end = nullptr;
-            const double d = std::strtod(token.c_str(), &end);
+            const double d = whole_token_number(token);
             const double dwell = ((d + 5.0) / 10.0) / 1000000.0;
-            if (end != token.c_str() && std::isfinite(d) && dwell > 0.0)
+            if (std::isfinite(d) && dwell > 0.0)
                 h.sweep_width[0] = held_float(1.0 / dwell);
             else
                 bad_dwell = token;

@@ -91,7 +91,7 @@ bool take_line(const std::string& line, cdff_header& h, spar_values& p, int64_t&
         if (!number.empty()) h.averages = std::max(token_integer(number), 0);
     } else if (is("synthesizer_frequency")) {
         // Given in Hz; kept in MHz, as the native header reader would take it.
-        if (!number.empty()) h.frequency[0] = std::max(frequency_in_mhz(whole_token_number(number)), 0.0f);
+        if (!number.empty()) h.frequency[0] = frequency_in_mhz(whole_token_number(number));
     } else if (is("sample_frequency")) {
         if (!number.empty()) h.sweep_width[0] = to_float(whole_token_number(number), nan_values);
     } else if (is("offset_frequency")) {

@@ -34,8 +34,9 @@ constexpr int TITLE_AT = 256, TITLE_END = 343, COMMENT_CHARS = 87;
 constexpr int LINE_CHARS = 256;
 constexpr const char* SEPARATORS = " ,\t\n\r";
 
+// A value is its whole token or none (NaN): "59Q.79" is not 59.
 double number(const std::string& token) {
-    return std::strtod(token.c_str(), nullptr);
+    return whole_token_number(token);
 }
 
 // ":VAR_ARRAY": a value per row after the name and one skipped value, running on over the
@@ -75,11 +76,11 @@ bool apply_tail_line(const char* line, std::FILE* input, cdff_header& h, bool& r
     const double v = number(value);
     if (key == ":SAMPLE_PERIOD") {
         // A period of 0 gives no sweep width: the header keeps its value.
-        if (v != 0.0) h.sweep_width[0] = held_float(1000000.0 / (v / 10.0));
+        if (v != 0.0) h.sweep_width[0] = header_float(1000000.0 / (v / 10.0));
     } else if (key == ":DECOUPLE_FREQUENCY") {
         h.frequency[1] = held_float(v / 1000000.0);
     } else if (key == ":NO_AVERAGES") {
-        h.averages = static_cast<int32_t>(std::clamp<double>(v, INT32_MIN, INT32_MAX));
+        h.averages = token_integer(value);
     } else if (key == ":VAR" && strcasecmp(skipped.c_str(), "p90") == 0) {
         h.pulse_length = held_float(v / 10.0);
     }

@@ -133,8 +133,9 @@ std::string text_after_quote(const char* line, size_t max) {
     return text.substr(0, max);
 }
 
+// A value is its whole token or none (NaN, for the output stage to name): "59Q.79" is not 59.
 float real_of(const std::string& token, int64_t& nan_values) {
-    return to_float(std::strtod(token.c_str(), nullptr), nan_values);
+    return to_float(whole_token_number(token), nan_values);
 }
 
 // What procpar gives beside the record's own fields.

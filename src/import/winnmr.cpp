@@ -19,6 +19,7 @@
 
 #include "data/services.h"
 #include "data/text_util.h"
+#include "data/units.h"
 #include "import/bruker_params.h"
 #include "import/bruker_x32.h"
 #include "import/detect_order.h"
@@ -454,6 +455,9 @@ int WinNMR_procs(std::FILE* file, cdff_header& h, int64_t& nan_values) {
     } while (r.next());
     const double sw = h.sweep_width[0];
     h.offset[0] = offset > 0.0 && sw > 0.0 ? to_float(offset * h.frequency[0] - sw / 2.0, nan_values) : 0.0f;
+    // SF is the frequency of 0 ppm: the carrier lies the offset above it.
+    if (h.frequency[0] > 0)
+        h.frequency[0] = to_float(carrier_frequency(h.frequency[0], h.offset[0]), nan_values);
     return counted >= 3 ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/dataset.h"
+#include "data/nonfinite.h"
 #include "data/open_file.h"
 #include "data/services.h"
 #include "processing/baseline.h"
@@ -73,6 +74,10 @@ outcome filter_buffer_to_data(fcomplex* v, long n) {
                                  .c_str());
     }
     if (!v) return outcome::failed("BD: there is no data set to take the buffer.", told_by::status);
+    long bad = 0;
+    for (long i = 0; i < n; ++i) bad += made_nonfinite(v[i], convolution_filter[i]) ? 1 : 0;
+    if (const outcome finite = refuse_nonfinite_carried(bad, "the filter buffer", "BD"); !finite)
+        return finite;
     std::copy(convolution_filter, convolution_filter + n, v);
     return outcome::done();
 }
@@ -169,13 +174,19 @@ outcome apply_convolution_filter() {
         return refuse_with_box(
             "Convolution data curve and fid have different number of points.\nRe-Use CF command.");
     const fcomplex* filter = convolution_filter;
+    long bad = 0;
     const long rows = for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
-        for (long k = 0; k < n; ++k) row[k] *= filter[k].real();
+        for (long k = 0; k < n; ++k) bad += made_nonfinite(row[k], row[k] * filter[k].real()) ? 1 : 0;
     });
     if (rows < 0) {
         return refuse_with_box(
             formatted_text("Not supported for Arrayed mode level = %d", get_arrayed_level()).c_str());
     }
+    if (const outcome finite = refuse_nonfinite_carried(bad, "the filter buffer", "CA"); !finite)
+        return finite;
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        for (long k = 0; k < n; ++k) row[k] *= filter[k].real();
+    });
     data_modified = 1;
     return outcome::done();
 }
@@ -184,6 +195,10 @@ outcome view_convolution_filter(fcomplex* v, long n) {
     if (!convolution_filter) return refuse_with_box("No vaild convolution data curve.\nUse CF command.");
     if (convolution_filter_size != n)
         return refuse_with_box("Current data size different from convolution data size.");
+    long bad = 0;
+    for (long i = 0; v && i < n; ++i) bad += made_nonfinite(v[i], convolution_filter[i]) ? 1 : 0;
+    if (const outcome finite = refuse_nonfinite_carried(bad, "the filter buffer", "CV"); !finite)
+        return finite;
     if (v) std::copy(convolution_filter, convolution_filter + n, v);
     data_modified = 1;
     return outcome::done();

@@ -727,6 +727,8 @@ outcome forward_LP(int M, int K) {
 // ---- The command ---------------------------------------------------------------------------------
 
 outcome do_linear_prediction(HWND window) {
+    // A NaN makes the data matrix one no diagonalization takes: the count says why, before any dialog.
+    if (const outcome finite = refuse_nonfinite_in_set("Linear prediction"); !finite) return finite;
     if (!is_macro_or_link_running() && !(LN_dialog && LN_dialog(window) == 1))
         return outcome::cancelled("LN: no linear prediction was made.");
     if (!macro_running) begin_wait_cursor();

@@ -54,7 +54,7 @@ int register_slices(const register_range& range) {
 
 // A failure of R0-R9 told in the status bar: "R<n>: <what>".
 outcome register_failure(int region, const char* what) {
-    return outcome::failed("R" + std::to_string(region) + ": " + what, told_by::status);
+    return outcome::failed(formatted_text("R%d: %s", region, what), told_by::status);
 }
 
 // The name of File C: a macro or link that set one uses it, else the save dialog asks.

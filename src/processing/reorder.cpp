@@ -268,8 +268,12 @@ long finiteness_changes(const fcomplex* row, long n, float (*reorder)(float)) {
     return changed;
 }
 
-// Done when no point changes; else refused in a box that counts them: a reordering that makes
-// numbers NaN, or NaN numbers, is no reordering of these data.
+}  // namespace
+
+long byte_reversal_changes_finiteness(const fcomplex* row, long n) {
+    return finiteness_changes(row, n, byte_reversed);
+}
+
 outcome refuse_finiteness_change(long changed, const char* command) {
     if (changed == 0) return outcome::done();
     char text[256];
@@ -280,8 +284,6 @@ outcome refuse_finiteness_change(long changed, const char* command) {
     return refuse_with_box(text);
 }
 
-}  // namespace
-
 outcome byte_swap_command() {
     const int level = get_arrayed_level();
     if (level == LEVEL_PAIRWISE || level == LEVEL_4D)
@@ -289,7 +291,7 @@ outcome byte_swap_command() {
     const long n = points_1D();
     long changed = 0;
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
-        changed += finiteness_changes(row, n, byte_reversed);
+        changed += byte_reversal_changes_finiteness(row, n);
     });
     if (const outcome kept = refuse_finiteness_change(changed, "BS"); !kept) return kept;
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {

@@ -56,6 +56,13 @@ int switch_AB_imag();
 int switch_ArBi();
 int switch_AiBr();
 
+// Points of the n of `row` that reversing the bytes of each float would turn from finite numbers
+// into NaN or infinities, or back.
+long byte_reversal_changes_finiteness(const fcomplex* row, long n);
+// Done when `changed` is 0; else `command` is refused in a box that counts the points: a reordering
+// that makes numbers NaN, or NaN numbers, is no reordering of these data.
+[[nodiscard]] outcome refuse_finiteness_change(long changed, const char* command);
+
 // BS: every float of the data set byte-reversed (levels 0, 1 and 3; others refused).
 outcome byte_swap_command();
 // BV: the real and imaginary parts of the current vector taken as 32-bit integers (truncated,

@@ -62,10 +62,21 @@ outcome combine_pairs(signs s) {
         return refuse_with_box(
             formatted_text("Not supported for Non-Arrayed mode level = %d", level).c_str());
     }
-    if (headerA.points[1] % 2 != 0) return refuse_with_box("Must be an even number of slices.");
+    // Level 1 pairs neighbouring slices: a last slice without a partner (an acquisition stopped
+    // between the two rows of a pair) is left out, and the user hears which. Level 2 holds whole
+    // pairs, whatever their count.
+    const long slices = headerA.points[1];
+    const bool unpaired = level == LEVEL_COMPLEX && slices % 2 != 0;
+    if (unpaired && slices < 2)
+        return refuse_with_box("There is no pair of slices to combine: one slice is held.");
     wait_cursor_guard busy;
     if (const outcome combined = level == LEVEL_COMPLEX ? combine_slices(s) : combine_vectors(s); !combined)
         return combined;
+    if (unpaired)
+        warning_box(formatted_text("The last of the %ld slices has no partner:\nit is left out, and the %ld "
+                                   "slices (%ld pairs) before it are combined.",
+                                   slices, slices - 1, slices / 2)
+                        .c_str());
     data_modified = 1;
     return outcome::done();
 }

@@ -8,8 +8,9 @@
 
 // Level 1: slice i becomes the combination of slices 2i and 2i + 1, so that half the slices
 // remain, and dimensions 1 and 2 are then complex. Level 2: every pair (A, B) becomes
-// (A +- B, A +- B) in place. An odd count of slices (pairs) is refused. Their outcome; the data set
-// is unchanged by a refusal or a memory failure.
+// (A +- B, A +- B) in place, whatever the count of pairs. At level 1 an odd last slice has no partner:
+// it is left out with a warning. Their outcome; the data set is unchanged by a refusal or a memory
+// failure.
 outcome combine_pairs_pp(HWND window);  // C1: (Re a + Re b, Im a + Im b);  A + B, A + B
 outcome combine_pairs_pm(HWND window);  // C2: (Re a + Re b, Im a - Im b);  A + B, A - B
 outcome combine_pairs_mp(HWND window);  // C3: (Re a - Re b, Im a + Im b);  A - B, A + B

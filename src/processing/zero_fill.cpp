@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "data/units.h"
 #include "data/view_range.h"
 #include "data/wait_cursor.h"
 
@@ -175,7 +176,7 @@ outcome do_zero_fill() {
         const double left = sw / 2 + headerA.offset[0];
         const double wider = sw + double(m - n) * (sw / double(n));
         headerA.sweep_width[0] = float(wider);
-        headerA.offset[0] = float(left - wider / 2);
+        move_carrier(headerA, 0, left - double{headerA.sweep_width[0]} / 2);
     }
     return outcome::done();
 }

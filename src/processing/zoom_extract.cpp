@@ -58,15 +58,18 @@ bool cut_between(edge left, edge right) {
     if (!cut) return false;
     std::copy(show.cvNMRdata + left.point, show.cvNMRdata + left.point + m, cut);
     const cdff_header kept = headerA;
-    // The m points keep their frequencies: they span m steps of SW/N from the first one's.
-    const float width = headerA.sweep_width[0] / static_cast<float>(points) * static_cast<float>(m);
-    const float first_hz = edge_at(left.point).hz;
+    // The m points keep their frequencies and shifts: they span m steps of SW/N from the first
+    // one's, and the carrier moves with its frequency.
+    const double width =
+        double{headerA.sweep_width[0]} / static_cast<double>(points) * static_cast<double>(m);
+    const double first_hz = point_to_hz_d(static_cast<double>(left.point), headerA.sweep_width[0],
+                                          static_cast<int>(points), headerA.offset[0]);
     headerA.points[0] = static_cast<int32_t>(m);
     headerA.points[1] = 1;
     // The whole vector keeps the axis it has.
     if (m < points) {
-        if (headerA.domain[0] == 1) headerA.sweep_width[0] = width;
-        headerA.offset[0] = first_hz - width / 2.0f;
+        if (headerA.domain[0] == 1) headerA.sweep_width[0] = static_cast<float>(width);
+        move_carrier(headerA, 0, first_hz - width / 2.0);
     }
     if (!make_empty_data_set()) {
         headerA = kept;
@@ -108,7 +111,7 @@ outcome cut(edge left, edge right, const std::string& command) {
 }  // namespace
 
 outcome extract_zoom_region(int n) {
-    const std::string word = "X" + std::to_string(n);
+    const std::string word = formatted_text("X%d", n);
     if (!is_zoom_store_index(n))
         return outcome::failed(word + ": there is no such zoom region.", told_by::status);
     if (!show.cvNMRdata || headerA.points[0] < 1) return no_data_to_cut(word);
@@ -125,7 +128,7 @@ outcome extract_zoom_region(int n) {
 }
 
 outcome extract_zoom_region_action(HWND, const char*, int n) {
-    const std::string word = "X" + std::to_string(n);
+    const std::string word = formatted_text("X%d", n);
     if (!show.cvNMRdata || headerA.points[0] < 1)
         return outcome::refused(word + ": there is no data set to cut.", told_by::status);
     return extract_zoom_region(n);

@@ -51,16 +51,14 @@ outcome set_value(HWND window, const value_command& c) {
     // A text is no value; NaN and the infinities are values outside every limit.
     if (end == word || *end != '\0') return refuse_reply("%s", c.usage);
     if (const outcome more = no_word_left(name.c_str(), WORD_END); !more) return more;
-    // Without a limit of its own a value still has to fit the header's float.
-    const double most = c.most == 0.0 ? FLT_MAX : c.most;
-    if (v > 0.0 && v <= most) {
+    if (legal_acquisition_value(v, c.most)) {
         *c.target = static_cast<float>(v);
         return reply(c.accepted, v);
     }
     return refuse_reply(c.refused, v);
 }
 
-constexpr double MOST_SF = 2000.0;
+constexpr double MOST_SF = MOST_SPECTROMETER_FREQUENCY;
 
 // Copies `text` into `out` of `size` bytes with blanks at both ends removed.
 void store_trimmed(char* out, size_t size, const char* text) {
@@ -76,6 +74,11 @@ void store_trimmed(char* out, size_t size, const char* text) {
 constexpr const char* MASTER_CODE = "Kq9#vT";
 
 }  // namespace
+
+bool legal_acquisition_value(double v, double most) {
+    // Without a limit of its own a value still has to fit the header's float.
+    return v > 0.0 && v <= (most == 0.0 ? double(FLT_MAX) : most);
+}
 
 outcome acquisition_box_outcome(HWND window, const char* why) {
     if (AcquisitionBox_open(window)) return outcome::done();

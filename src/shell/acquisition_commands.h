@@ -9,6 +9,12 @@
 #include "platform/window_handle.h"
 #include "shell/acquisition_dialog.h"
 
+// The largest spectrometer frequency SFn takes, in MHz.
+inline constexpr double MOST_SPECTROMETER_FREQUENCY = 2000.0;
+// Whether `v` is a value SFn or SWn takes: above 0 and at most `most` (a float's largest when
+// `most` is 0). NaN and the infinities never are.
+bool legal_acquisition_value(double v, double most);
+
 outcome set_SF1(HWND window, const char* word);
 outcome set_SF2(HWND window, const char* word);
 outcome set_SF3(HWND window, const char* word);

@@ -9,6 +9,7 @@
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "display/ip_levels.h"
+#include "processing/reorder.h"
 #include "resources/scaling_dialogs.h"
 #include "shell/dialog_values.h"
 
@@ -149,22 +150,32 @@ int CX_Setup_dialog(HWND window) {
     return run_dialog(window, CX_SETUP, CX_Setup_proc);
 }
 
-void do_CX(HWND window) {
-    if (!show.cvNMRdata) return;
-    if (!is_macro_or_link_running() && CX_Setup_dialog(window) != 1) return;
+outcome do_CX(HWND window) {
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::refused("CX: there is no data set to convert.", told_by::status);
+    if (!is_macro_or_link_running() && CX_Setup_dialog(window) != 1)
+        return outcome::cancelled("CX: the data were not converted.");
+    const long n = headerA.points[0];
+    // An integer read as a float is always a finite number; a byte-reversed float need not be, and
+    // the data that BS refuses to reverse CX refuses too.
+    if (CX_mode == CX_SWAP_BYTES)
+        if (const outcome kept =
+                refuse_finiteness_change(byte_reversal_changes_finiteness(show.cvNMRdata, n), "CX");
+            !kept)
+            return kept;
     // Real and imaginary parts alike: 2 words a point.
     auto* bytes = reinterpret_cast<unsigned char*>(show.cvNMRdata);
-    for (long i = 0, n = 2L * headerA.points[0]; i < n; ++i) {
+    for (long i = 0; i < 2 * n; ++i) {
         uint32_t word;
         std::memcpy(&word, bytes + 4 * i, sizeof word);
         word = convert_word(word, CX_mode);
         std::memcpy(bytes + 4 * i, &word, sizeof word);
     }
+    return outcome::done();
 }
 
 outcome CX_action(HWND window, const char*, int) {
-    do_CX(window);
-    return outcome::done();
+    return do_CX(window);
 }
 
 void reset_contour_scale_convert() {

@@ -36,8 +36,10 @@ void CX_Setup_proc(HWND dialog, const dialog_event& event);
 // Runs "CX_Setup": 1 after OK, 0 after Cancel (the mode put back).
 int CX_Setup_dialog(HWND window);
 // Converts every word of the current slice by CX_mode, asking for the mode first unless a macro or
-// a link runs; Cancel converts nothing. data_modified is left as it is.
-void do_CX(HWND window);
+// a link runs; Cancel converts nothing (cancelled), and without data nothing is asked (refused).
+// Byte-reversed floats that would turn finite numbers into NaN or infinities, or back, are refused
+// as BS refuses them. data_modified is left as it is.
+outcome do_CX(HWND window);
 // Command-table action of CX (the table redraws).
 outcome CX_action(HWND window, const char* word, int argument);
 

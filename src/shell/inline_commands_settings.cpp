@@ -16,6 +16,7 @@
 #include "data/numbers.h"
 #include "data/services.h"
 #include "data/sub_words.h"
+#include "data/view_range.h"
 #include "display/calculator_display.h"
 #include "display/geometry.h"
 #include "display/peak_labels.h"
@@ -149,7 +150,11 @@ outcome min_height_command(HWND window, const char*) {
     if (unit && !is_word(unit, "rms")) return refuse_extra_word("MH", unit);
     if (const outcome more = no_word_left("MH", SEPARATORS); !more) return more;
     MH = clamp_threshold_percent(typed);
-    if (unit) MH = noise_multiple_to_percent(MH);
+    if (unit) {
+        // The noise and the height of the slice as it stands: a batch run has drawn nothing.
+        find_data_min_max();
+        MH = noise_multiple_to_percent(MH);
+    }
     return redraw(window);
 }
 

@@ -69,7 +69,7 @@ std::span<fcomplex> current_slice() {
 
 outcome name_in_folder(char* out, const char* folder, const char* name) {
     if (has_directory(name)) return compose_command_path(out, {name});
-    return compose_command_path(out, {folder, name});
+    return compose_in_folder(out, folder, name);
 }
 
 }  // namespace inline_words

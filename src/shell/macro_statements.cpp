@@ -175,8 +175,7 @@ outcome name_file_from_word(char* name, char* title, size_t title_size, const ch
     std::string word;
     if (outcome read = one_word("a file name", &word); !read) return read;
     char composed[PATH_SIZE];
-    if (const outcome path = compose_command_path(composed, {folder ? folder : "", word.c_str()}); !path)
-        return path;
+    if (const outcome path = compose_in_folder(composed, folder, word.c_str()); !path) return path;
     std::snprintf(name, PATH_SIZE, "%s", composed);
     set_file_title(title, title_size, name);
     return outcome::done();

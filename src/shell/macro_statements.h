@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/outcome.h"
 #include "platform/window_handle.h"
@@ -65,6 +66,8 @@ outcome run_statement_item(HWND window, const char* keyword, const char* kind, c
 std::span<const statement_item> set_statement_items();
 std::span<const statement_item> do_statement_items();
 std::span<const statement_item> ask_statement_items();
+// The header values DO MATH sets from register 0 (OF1, SF1, SW1, TMS, CHI ...), in table order.
+std::vector<std::string> math_header_value_words();
 
 // Sets a file name from the statement's next word, put behind `folder` (null: taken whole), and
 // its title (the name without its folder). A name that would not fit is refused, never cut.

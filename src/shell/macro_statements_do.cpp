@@ -2,6 +2,7 @@
 // sleeping and waiting for the watched file to change.
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "processing/zoom_extract.h"
+#include "shell/acquisition_commands.h"
 #include "shell/links.h"
 #include "shell/macro_statements.h"
 #include "shell/system_commands.h"
@@ -41,23 +43,43 @@ outcome statement_index(int count, int* n) {
     return outcome::done();
 }
 
+// Whether a value may stand in a header field: a frequency or a width as SFn and SWn take it, an
+// offset any number a float holds, TMS and CHI any finite number. NaN and the infinities never.
+bool legal_frequency(double v) {
+    return legal_acquisition_value(v, MOST_SPECTROMETER_FREQUENCY);
+}
+bool legal_width(double v) {
+    return legal_acquisition_value(v, 0);
+}
+bool legal_float(double v) {
+    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+}
+bool legal_double(double v) {
+    return std::isfinite(v);
+}
+
 // The header values the calculator reads and sets by name.
 struct header_value {
     const char* word;
     double (*get)();
     void (*set)(double);
+    bool (*legal)(double);
 };
 const header_value HEADER_VALUES[] = {
-    {"OF1", [] { return double(headerA.offset[0]); }, [](double v) { headerA.offset[0] = float(v); }},
-    {"OF2", [] { return double(headerA.offset[1]); }, [](double v) { headerA.offset[1] = float(v); }},
-    {"SF1", [] { return double(headerA.frequency[0]); }, [](double v) { headerA.frequency[0] = float(v); }},
-    {"SF2", [] { return double(headerA.frequency[1]); }, [](double v) { headerA.frequency[1] = float(v); }},
+    {"OF1", [] { return double(headerA.offset[0]); }, [](double v) { headerA.offset[0] = float(v); },
+     legal_float},
+    {"OF2", [] { return double(headerA.offset[1]); }, [](double v) { headerA.offset[1] = float(v); },
+     legal_float},
+    {"SF1", [] { return double(headerA.frequency[0]); }, [](double v) { headerA.frequency[0] = float(v); },
+     legal_frequency},
+    {"SF2", [] { return double(headerA.frequency[1]); }, [](double v) { headerA.frequency[1] = float(v); },
+     legal_frequency},
     {"SW1", [] { return double(headerA.sweep_width[0]); },
-     [](double v) { headerA.sweep_width[0] = float(v); }},
+     [](double v) { headerA.sweep_width[0] = float(v); }, legal_width},
     {"SW2", [] { return double(headerA.sweep_width[1]); },
-     [](double v) { headerA.sweep_width[1] = float(v); }},
-    {"TMS", [] { return headerA.freq_tms; }, [](double v) { headerA.freq_tms = v; }},
-    {"CHI", [] { return headerA.chi; }, [](double v) { headerA.chi = v; }},
+     [](double v) { headerA.sweep_width[1] = float(v); }, legal_width},
+    {"TMS", [] { return headerA.freq_tms; }, [](double v) { headerA.freq_tms = v; }, legal_double},
+    {"CHI", [] { return headerA.chi; }, [](double v) { headerA.chi = v; }, legal_double},
 };
 
 const header_value* find_header_value(const std::string& word) {
@@ -210,7 +232,13 @@ outcome do_math(HWND window, int) {
         name_statement(statement_name() + " " + value->word);
         if (outcome end = statement_end(); !end) return end;
         const double register_0 = get_register(0);
-        // The header keeps its value.
+        // A value the field cannot take (NaN, an infinity, a width of 0) leaves the header as it was.
+        if (!value->legal(register_0)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "register 0 holds %g, which is not a legal value for %s",
+                          register_0, value->word);
+            return statement_refusal(text);
+        }
         value->set(register_0);
         return outcome::done();
     }
@@ -328,6 +356,12 @@ const statement_item DO_ITEMS[] = {
 };
 
 }  // namespace
+
+std::vector<std::string> math_header_value_words() {
+    std::vector<std::string> words;
+    for (const header_value& h : HEADER_VALUES) words.emplace_back(h.word);
+    return words;
+}
 
 std::span<const statement_item> do_statement_items() {
     return DO_ITEMS;

@@ -624,7 +624,7 @@ outcome run_macro_action(HWND window, const char*, int) {
     } else {
         char file[PATH_SIZE];
         started = has_directory(name) ? compose_command_path(file, {name})
-                                      : compose_command_path(file, {macro_dir, name});
+                                      : compose_in_folder(file, macro_dir, name);
         const bool composed = started.ok();
         // A macro that starts itself last goes round until a command stops it: a batch run says
         // so once, as nobody sees it go.

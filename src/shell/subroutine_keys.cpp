@@ -419,7 +419,7 @@ std::string key_name(int key) {
             break;
     }
     if (key > 0 && key <= CTRL_Z) return std::string("Ctrl+") + static_cast<char>('A' + key - 1);
-    return "#" + std::to_string(key);
+    return formatted_text("#%d", key);
 }
 
 // The outcome of a key the mode took, its reason naming the mode and the key.

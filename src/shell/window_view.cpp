@@ -149,6 +149,8 @@ float window_view_range(const fcomplex* v, long n, float* sum, float* maximum, f
 outcome enter_window_view(HWND, const char*) {
     if (!show.cvNMRdata) return refuse_reply("   WV: there is no data set to view.");
     if (in_window_view()) return outcome::done();  // a second WV changes nothing
+    // Its transforms would spread a NaN over the slice, which Enter then keeps as the data.
+    if (const outcome finite = refuse_nonfinite_points("WV"); !finite) return finite;
     if (!is_power_of_two(headerA.points[0])) {
         if (const outcome filled = do_zero_fill(); !filled) return filled;
     }

@@ -33,7 +33,7 @@ int adjusted_level() {
 // run ends. Without it the run goes on unlogged.
 class shim_log_file {
    public:
-    shim_log_file() : file_((std::string(data_dir) + "shimlog.txt").c_str(), false) {
+    shim_log_file() : file_(path_in_folder(data_dir, "shimlog.txt").c_str(), false) {
         shim_log = file_.open();
     }
     ~shim_log_file() {

@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -198,14 +200,10 @@ void find_letters(const std::vector<carbon_environment>& all, const carbon_envir
     int first_in_ring = 0;
     const bool multiple = e.double_count || e.triple_count;
     const int fixed = multiple && !drawn_partner && slot_letter(all, e.slot[0], &first_in_ring) ? 1 : 0;
-    for (int i = fixed + 1; i < used; ++i)
-        for (int k = i; k > fixed && (p.letters[k] < p.letters[k - 1] ||
-                                      (p.letters[k] == p.letters[k - 1] &&
-                                       p.letters_in_ring[k] < p.letters_in_ring[k - 1]));
-             --k) {
-            std::swap(p.letters[k], p.letters[k - 1]);
-            std::swap(p.letters_in_ring[k], p.letters_in_ring[k - 1]);
-        }
+    std::pair<char, int> order[SLOTS];
+    for (int k = 0; k < used; ++k) order[k] = {p.letters[k], p.letters_in_ring[k]};
+    std::sort(order + fixed, order + used);
+    for (int k = fixed; k < used; ++k) std::tie(p.letters[k], p.letters_in_ring[k]) = order[k];
 }
 
 void write_code(const carbon_pattern& p, char* text) {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -209,7 +210,9 @@ void write_unnamed_hit(std::FILE* out, const shift_hit& hit, bool names_found, i
 }  // namespace
 
 std::string hits_report_path() {
-    return shift_table_path(REPORT_NAME);
+    const std::string folder = shift_report_folder();
+    const std::string found = find_companion(folder, REPORT_NAME);
+    return found.empty() ? folder + REPORT_NAME : found;
 }
 
 void write_column_header(bool names_found, int kind, std::FILE* report) {
@@ -225,11 +228,16 @@ void write_column_header(bool names_found, int kind, std::FILE* report) {
         std::fprintf(report, "SHIFT      REFERENCE%s", CR);
 }
 
-int write_hits_report(const shift_search& search, int kind) {
-    if (hit_list.empty()) return 0;
-    replacing_file report(hits_report_path().c_str(), false);
+outcome write_hits_report(const shift_search& search, int kind) {
+    if (hit_list.empty()) return outcome::failed("The search found nothing to report.", told_by::status);
+    const std::string path = hits_report_path();
+    replacing_file report(path.c_str(), false);
+    const auto not_written = [&](int reason) {
+        return outcome::failed(formatted_text("The search report %s could not be written: %s", path.c_str(),
+                                              refusal_text(reason).c_str()));
+    };
     std::FILE* out = report.open();
-    if (!out) return 0;
+    if (!out) return not_written(report.error());
     names_table names(search.names_table), user_names(search.user_names_table);
     const bool names_found = names.opened();
     const char* nucleus = nucleus_word(search.nucleus);
@@ -249,9 +257,10 @@ int write_hits_report(const shift_search& search, int kind) {
     std::fputs("</pre>\r\n</body>\r\n</html>\r\n", out);
     if (std::ferror(out)) {
         report.abandon();
-        return 0;
+        return not_written(EIO);
     }
-    return report.commit();
+    if (!report.commit()) return not_written(report.error());
+    return outcome::done();
 }
 
 int start_report_browser() {

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <string>
 
+#include "data/outcome.h"
+
 struct shift_search;
 
-// Writes the report of a search of `kind` (SEARCH_PATTERN ...) over hit_list. 1 when the page was
-// written; 0, silently, when hit_list is empty or the file cannot be written.
-int write_hits_report(const shift_search& search, int kind);
-// The report's path: the data folder under the program folder, then "!hits.htm".
+// Writes the report of a search of `kind` (SEARCH_PATTERN ...) over hit_list. Done when the page
+// was written; failed, with the reason, when hit_list is empty or the file cannot be written.
+outcome write_hits_report(const shift_search& search, int kind);
+// The report's path: "!hits.htm" in shift_report_folder() (found there in any letter case).
 std::string hits_report_path();
 
 // The column header of a kind (none for a reference search), as the names flag chooses it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/command_args.h"
 #include "data/path_util.h"
@@ -28,7 +30,6 @@ namespace {
 shift_search_dialog search_dialog = nullptr;
 
 constexpr const char* JJ_SEPARATORS = " \r\n";
-constexpr const char* RANGE_SEPARATORS = " \t-\r\n";
 constexpr const char* NO_SEARCH_STRING = "No search string to search with";
 
 std::string cut(std::string_view text, size_t limit) {
@@ -39,6 +40,18 @@ std::string cut(std::string_view text, size_t limit) {
 double number_of(std::string_view field) {
     const std::string text(field);
     return std::strtod(text.c_str(), nullptr);
+}
+
+// The shift of a row's field into `shift`; false, after a warning that names the table's file and
+// line, for a shift that is NaN or infinite: such a row is left out and the search goes on.
+bool finite_shift(std::string_view field, const shift_table& table, double* shift) {
+    *shift = number_of(field);
+    if (std::isfinite(*shift) && std::fabs(*shift) <= FLT_MAX) return true;
+    warning_box(formatted_text("The shift table %s holds a shift that is not a finite number at line %d:\n"
+                               "\"%.40s\"\nThe row is left out of the search.",
+                               table.path().c_str(), table.line(), std::string(field).c_str())
+                    .c_str());
+    return false;
 }
 
 // Appends a hit; false when there is no memory for it, which stops the table's search.
@@ -75,15 +88,36 @@ int kind_of_word(const char* word) {
 }
 
 // A range typed on the command line is one shift or two: each a number of the shift scale.
+// The words of a range text: split at blanks, tabs, CR, LF and "-", except that a "-" that begins a
+// word (at the start or after a separator) before a digit or a point is the word's sign, so that a
+// shift below 0 can be searched: "-5-300" reads -5 and 300, "10-20" 10 and 20, "5--3" 5 and -3.
+std::vector<std::string> range_tokens(std::string_view text) {
+    std::vector<std::string> words;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto numeral = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        const bool sign = c == '-' && at + 1 < text.size() && numeral(text[at + 1]);
+        if (blank(c) || (c == '-' && !sign)) {
+            ++at;
+            continue;
+        }
+        const size_t start = at++;
+        while (at < text.size() && !blank(text[at]) && text[at] != '-') ++at;
+        words.emplace_back(text.substr(start, at - start));
+        if (at < text.size() && text[at] == '-') ++at;  // the "-" that ended the word separates
+    }
+    return words;
+}
+
 outcome range_words(const char* command, const char* query) {
-    std::string text(query);
-    char* rest = text.data();
     int count = 0;
-    for (char* word = strtok_r(rest, RANGE_SEPARATORS, &rest); word;
-         word = strtok_r(nullptr, RANGE_SEPARATORS, &rest)) {
-        if (++count > 2) return refuse_extra_word(command, word);
+    for (const std::string& word : range_tokens(query)) {
+        if (++count > 2) return refuse_extra_word(command, word.c_str());
         double shift = 0;
-        if (const outcome read = number_word(command, word, -FLT_MAX, FLT_MAX, &shift); !read) return read;
+        if (const outcome read = number_word(command, word.c_str(), -FLT_MAX, FLT_MAX, &shift); !read)
+            return read;
     }
     return outcome::done();
 }
@@ -219,7 +253,7 @@ int search_table(const char* table, bool decode, query_check check, row_action a
     auto reader = shift_table::open(table, decode, SEARCH_ROW_LIMIT, check);
     if (!reader) return 0;
     while (const char* row = reader->next_row())
-        if (!action(row)) return 0;
+        if (!action(row, *reader)) return 0;
     return 1;
 }
 
@@ -300,9 +334,9 @@ outcome JJ_command(HWND window, const char* nucleus) {
             return outcome::failed("JJ: the search dialog is not available.", told_by::status);
         auto search = make_shift_search(nucleus);
         if (!search) return no_memory;
-        search_dialog(window, *search);
+        const outcome searched = search_dialog(window, *search);
         redraw_after_command(window);
-        return outcome::done();
+        return searched;
     }
     const int kind = kind_of_word(word);
     const char* command = std::strcmp(nucleus, "1H") == 0 ? "JJH" : "JJC";
@@ -320,57 +354,67 @@ outcome JJ_command(HWND window, const char* nucleus) {
     if (!search) return no_memory;
     // A word longer than the query field is cut to it.
     std::snprintf(query_of(*search, kind), QUERY_SIZE, "%s", query);
-    run_shift_search(*search, kind);
-    return outcome::done();
+    return run_shift_search(*search, kind);
 }
 
-int run_shift_search(shift_search& search, int kind) {
+outcome run_shift_search(shift_search& search, int kind) {
     free_hit_list();
+    // Tables read to their end; a search that read none (no table for the nucleus, none found,
+    // or a query the tables' check refused, each said as it happened) found nothing to report.
+    int read = 0;
     switch (kind) {
         case SEARCH_PATTERN:
-            search_table_pattern(search.pattern, search.main_table, false);
-            search_table_pattern(search.pattern, search.user_table, false);
+            read += search_table_pattern(search.pattern, search.main_table, false);
+            read += search_table_pattern(search.pattern, search.user_table, false);
             break;
         case SEARCH_RANGE:
-            search_table_range(search.range, search.main_table, true);
-            search_table_range(search.range, search.user_table, false);
+            read += search_table_range(search.range, search.main_table, true);
+            read += search_table_range(search.range, search.user_table, false);
             break;
         case SEARCH_NAME:
-            search_table_name(search.name, search.names_table, false);
-            search_table_name(search.name, search.user_names_table, false);
+            read += search_table_name(search.name, search.names_table, false);
+            read += search_table_name(search.name, search.user_names_table, false);
             break;
         default:
             kind = SEARCH_NUMBER;
-            search_table_number(search.number, search.main_table, true);
-            search_table_number(search.number, search.user_table, false);
+            read += search_table_number(search.number, search.main_table, true);
+            read += search_table_number(search.number, search.user_table, false);
             break;
+    }
+    if (read == 0 && hit_list.empty()) {
+        if (!search.main_table[0])
+            return outcome::failed("   There are no shift tables for the nucleus " +
+                                   std::string(search.nucleus) + ".");
+        return outcome::failed("   The search read no shift table.");
     }
     if (!hit_statistics(&search.hits, &search.smallest, &search.largest, &search.average)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", "   No Matches");
         warning_box(message_buffer);
-        return 1;
+        return outcome::done();
     }
-    if (std::strcmp(browser_path, "NONE") != 0 && write_hits_report(search, kind)) start_report_browser();
-    return 1;
+    if (std::strcmp(browser_path, "NONE") == 0) return outcome::done();
+    if (const outcome written = write_hits_report(search, kind); !written) return written;
+    start_report_browser();
+    return outcome::done();
 }
 
-int run_pattern_search(shift_search& search) {
+outcome run_pattern_search(shift_search& search) {
     return run_shift_search(search, SEARCH_PATTERN);
 }
-int run_range_search(shift_search& search) {
+outcome run_range_search(shift_search& search) {
     return run_shift_search(search, SEARCH_RANGE);
 }
-int run_name_search(shift_search& search) {
+outcome run_name_search(shift_search& search) {
     return run_shift_search(search, SEARCH_NAME);
 }
-int run_number_search(shift_search& search) {
+outcome run_number_search(shift_search& search) {
     return run_shift_search(search, SEARCH_NUMBER);
 }
 
 int search_table_pattern(const char* query, const char* table, bool decode) {
     parsed_pattern q;
     auto check = [&] { return !empty_query_refused(query, NO_SEARCH_STRING) && parse_pattern(query, q); };
-    return search_table(table, decode, check, [&](const char* row) {
+    return search_table(table, decode, check, [&](const char* row, const shift_table& file) {
         row_fields fields(row);
         const auto key = fields.next("\t");
         if (!key) return true;
@@ -381,32 +425,33 @@ int search_table_pattern(const char* query, const char* table, bool decode) {
         const auto shift = fields.next(" ,\t");
         const auto reference = fields.next("\t");
         if (!shift || !reference) return false;
+        double value = 0;
+        if (!finite_shift(*shift, file, &value)) return true;
         return append_hit(cut(query, QUERY_SIZE - 1), cut(key_text, QUERY_SIZE - 1),
-                          static_cast<float>(number_of(*shift)), cut(*reference, REFERENCE_LIMIT));
+                          static_cast<float>(value), cut(*reference, REFERENCE_LIMIT));
     });
 }
 
 int search_table_range(const char* query, const char* table, bool decode) {
     auto check = [&] {
         if (empty_query_refused(query, NO_SEARCH_STRING)) return false;
-        row_fields tokens(query);
-        const auto low = tokens.next(RANGE_SEPARATORS);
-        if (!low) {
+        const std::vector<std::string> words = range_tokens(query);
+        if (words.empty()) {
             warning_box("Could not parse RANGE string.");
             return false;
         }
-        const auto high = tokens.next(RANGE_SEPARATORS);
-        range_low = number_of(*low);
-        range_high = high ? number_of(*high) : range_low;
+        range_low = number_of(words[0]);
+        range_high = words.size() > 1 ? number_of(words[1]) : range_low;
         if (range_high < range_low) std::swap(range_low, range_high);
         return true;
     };
-    return search_table(table, decode, check, [&](const char* row) {
+    return search_table(table, decode, check, [&](const char* row, const shift_table& file) {
         row_fields fields(row);
         const auto key = fields.next("\t");
         const auto shift_field = key ? fields.next("\t") : std::nullopt;
         if (!shift_field) return true;
-        const double shift = number_of(*shift_field);
+        double shift = 0;
+        if (!finite_shift(*shift_field, file, &shift)) return true;
         if (shift < range_low || shift > range_high) return true;
         const auto reference = fields.next("\t");
         if (!reference) return false;
@@ -417,7 +462,7 @@ int search_table_range(const char* query, const char* table, bool decode) {
 
 int search_table_number(const char* query, const char* table, bool decode) {
     auto check = [&] { return !empty_query_refused(query, "No reference number to search with"); };
-    return search_table(table, decode, check, [&](const char* row) {
+    return search_table(table, decode, check, [&](const char* row, const shift_table& file) {
         row_fields fields(row);
         const auto key = fields.next("\t");
         const auto shift = key ? fields.next("\t") : std::nullopt;
@@ -425,13 +470,15 @@ int search_table_number(const char* query, const char* table, bool decode) {
         if (!reference) return true;
         const std::string kept = cut(*reference, REFERENCE_LIMIT);
         if (kept != query) return true;
-        return append_hit("", cut(*key, QUERY_SIZE - 1), static_cast<float>(number_of(*shift)), kept);
+        double value = 0;
+        if (!finite_shift(*shift, file, &value)) return true;
+        return append_hit("", cut(*key, QUERY_SIZE - 1), static_cast<float>(value), kept);
     });
 }
 
 int search_table_name(const char* query, const char* table, bool decode) {
     auto check = [&] { return !empty_query_refused(query, "No names string to search with"); };
-    return search_table(table, decode, check, [&](const char* row) {
+    return search_table(table, decode, check, [&](const char* row, const shift_table&) {
         row_fields fields(row);
         const auto reference = fields.next(" \t");
         const auto formula = reference ? fields.next("\t") : std::nullopt;

@@ -59,17 +59,19 @@ void set_search_nucleus(shift_search& search, const char* nucleus);
 // be made.
 outcome JJ_command(HWND window, const char* nucleus);
 
-// The search dialog, as the display installs it: 1 when a search ran, 0 when it was cancelled.
-using shift_search_dialog = int (*)(HWND window, shift_search& search);
+// The search dialog, as the display installs it: the outcome of the search it ran, cancelled when
+// it was cancelled.
+using shift_search_dialog = outcome (*)(HWND window, shift_search& search);
 void install_shift_search_dialog(shift_search_dialog dialog);
 
 // One search of `kind` over the search's two tables: the hits into hit_list and its statistics
-// into the search, then the report or "   No Matches". Always 1.
-int run_shift_search(shift_search& search, int kind);
-int run_pattern_search(shift_search& search);
-int run_range_search(shift_search& search);
-int run_name_search(shift_search& search);
-int run_number_search(shift_search& search);
+// into the search, then the report (unless the browser is NONE) or "   No Matches". Done, or
+// failed with the reason when the report cannot be written.
+outcome run_shift_search(shift_search& search, int kind);
+outcome run_pattern_search(shift_search& search);
+outcome run_range_search(shift_search& search);
+outcome run_name_search(shift_search& search);
+outcome run_number_search(shift_search& search);
 
 // One table of a search: 1 when it was read to its end, 0 when it failed or stopped early (the
 // hits found before a stop stay in hit_list).

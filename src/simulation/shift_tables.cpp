@@ -62,9 +62,17 @@ const char* table_keyword(const char* file_name) {
 }
 
 std::string shift_table_path(const char* file_name) {
-    const std::string folder = data_folder();
-    const std::string found = find_companion(folder, file_name);
-    return found.empty() ? folder + file_name : found;
+    const std::string program = data_folder();
+    for (const std::string& folder : {folder_with_separator(data_dir), program}) {
+        if (folder.empty()) continue;
+        const std::string found = find_companion(folder, file_name);
+        if (!found.empty()) return found;
+    }
+    return program + file_name;
+}
+
+std::string shift_report_folder() {
+    return data_dir[0] ? folder_with_separator(data_dir) : data_folder();
 }
 
 std::unique_ptr<shift_table> shift_table::open(const char* file_name, bool decode, int row_limit,
@@ -107,6 +115,7 @@ bool shift_table::read_keyword_line(const char* file_name) {
         warn("Unable to read first line of %s file.", file_name);
         return false;
     }
+    line_ = 1;
     const size_t start = std::strspn(row_, KEYWORD_SEPARATORS);
     const size_t length = std::strcspn(row_ + start, KEYWORD_SEPARATORS);
     if (length == 0) {
@@ -123,6 +132,7 @@ bool shift_table::read_keyword_line(const char* file_name) {
 
 const char* shift_table::next_row() {
     while (read_filtered_line(row_, limit_, file_, decoder_)) {
+        ++line_;
         remove_leading_spaces(row_);
         if (row_[0] != '\0' && row_[0] != ';') return row_;
     }

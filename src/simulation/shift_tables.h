@@ -55,6 +55,9 @@ class shift_table {
     // as the next row), leading blanks removed; null at the end of the file. The text stays valid
     // until the next call.
     const char* next_row();
+    // The line of the file the last row came from: 1 is the keyword line (a row cut at the row
+    // limit counts the rest of its line as a line of its own).
+    int line() const { return line_; }
     // Whether the bytes pass through the coder.
     bool decoding() const { return decoder_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -68,9 +71,17 @@ class shift_table {
     int (*decoder_)(int) = nullptr;
     std::string path_;
     int limit_ = SEARCH_ROW_LIMIT;
+    int line_ = 0;
     char row_[NAMES_ROW_LIMIT + 1] = {};
 };
 
-// The full path a table is read from: root_path + the data folder + the file name, each found in
-// any letter case when the exact spelling is missing ("data/" and the name as given when not).
+// The full path a table is read from. It is looked for first in the data folder (data_dir: where
+// the program folder cannot be written, the user's own, seeded with a copy of the shipped tables,
+// to which the user may add rows), then in the program folder's data folder (root_path + "data/"
+// in any letter case); the name is found in any letter case when the exact spelling is missing.
+// Where neither holds it: the program's data folder and the name as given ("data/" when there is
+// no such folder).
 std::string shift_table_path(const char* file_name);
+// The folder the search report goes to, with its separator: the data folder, which the user may
+// write; the program folder's data folder when no data folder is set.
+std::string shift_report_folder();

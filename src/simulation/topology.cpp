@@ -40,7 +40,7 @@ Topology::Topology(Molecule& molecule) : atom_count_(molecule.atom_count), molec
     }
     if (get_debug_messages()) {
         char path[PATH_SIZE] = "";
-        if (compose_path(path, {data_dir, "Topology.LOG"})) {
+        if (compose_in_folder(path, data_dir, "Topology.LOG")) {
             log_file_ = std::make_unique<replacing_file>(path, false);
             log_ = log_file_->open();
         }

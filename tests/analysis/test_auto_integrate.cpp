@@ -218,6 +218,32 @@ TEST_F(AutoIntegrateTest, TheZoomLayoutAddsToTheListAndScalesOnlyByIntegralsInsi
         << "the integral outside does not set the scale";
 }
 
+// In the zoom layout the integrals already set stay as they are: AI run again adds no twin of one,
+// a run whose peak lies in one adds nothing, and a widening stops short of one beside it.
+TEST_F(AutoIntegrateTest, TheZoomLayoutAddsNoIntegralOverThePointsOfOneItKeeps) {
+    show.display_layout = 3;
+    show.zoom_x0 = 1024;
+    show.zoom_x1 = 2047;
+    peak(1300, 1303, 100);
+    peak(1600, 1603, 100);
+    EXPECT_EQ(run(), 1);
+    const std::vector<span> first{{1280, 1319}, {1584, 1623}};
+    ASSERT_EQ(spans(), first);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(spans(), first) << "a second AI doubles no integral";
+
+    clear_integrals();
+    const auto keep = [](int start, int end) {
+        ASSERT_TRUE(add_integral());
+        get_current_integral()->start = start;
+        get_current_integral()->end = end;
+    };
+    keep(1310, 1330);  // inside the first run's widening, right of its peak
+    keep(1598, 1602);  // on the second peak
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(spans(), (std::vector<span>{{1310, 1330}, {1598, 1602}, {1280, 1309}}));
+}
+
 TEST_F(AutoIntegrateTest, TypedCommand) {
     struct command_case {
         const char* line;

@@ -3,7 +3,9 @@
 # temporary prefix, then the manual's batch script (docs/manual/batch.html, process_one.sh) and a
 # macro that saves under a bare name, run by a user who cannot write the install tree. The user's
 # own data folder takes the program folder's place: made and seeded with the shipped files on
-# first use, which the first run names on stderr.
+# first use, which the first run names on stderr. The shift search reads the user's copy of the
+# tables first (a row the user added is found) and writes its report into the user's data folder;
+# a report that cannot be written fails the run.
 #   another_user.sh <build folder> <source folder>
 # As root the runs are made as `nobody` (setpriv, else runuser); otherwise the tree is made
 # read-only. Without either, the test is skipped (exit 77).
@@ -24,6 +26,11 @@ write_manual_script "$user/process_one.sh"
 python3 "$source/tests/batch/bruker_sets.py" "$user/data" 2
 printf 'KAVOMACRO  saves under a bare name\nSET TWO_LETTERED_COMMANDS OFF\nIM %s,\nFT,\nSA spectrum.dat,\n' \
   "$user/data/group01/exp/1/fid" >"$user/bare.mac"
+search_macro() {  # search_macro <file> <search>: a macro of one shift search
+  printf 'KAVOMACRO  one shift search\nSET TWO_LETTERED_COMMANDS OFF\n%s,\n' "$2" >"$1"
+}
+search_macro "$user/chloroform.mac" "JJC R 77.4"
+search_macro "$user/added.mac" "JJC R 123.45"
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then
@@ -66,6 +73,28 @@ run second.err ./process_one.sh data/group02/exp/1/fid data/group02/spectrum.dat
 if grep -q "cannot be written" second.err; then echo "the data folder was announced again"; exit 1; fi
 run bare.err kavo -m "$user/bare.mac" || { echo "the bare-name save failed:"; cat bare.err; exit 1; }
 [ -s "$own/spectrum.dat" ] || { echo "SA spectrum.dat did not land in the user's data folder"; exit 1; }
+# The shift search: the shipped user table finds chloroform (U05); the report goes to the user's
+# data folder, and stderr names it where the browser would have opened it.
+run search.err kavo -m "$user/chloroform.mac" || { echo "JJC R 77.4 failed:"; cat search.err; exit 1; }
+grep -q "U05" "$own/!hits.htm" 2>/dev/null ||
+  { echo "JJC R 77.4 wrote no report with chloroform into $own:"; cat search.err; exit 1; }
+grep -qF "$own/!hits.htm" search.err || { echo "stderr does not name the report:"; cat search.err; exit 1; }
+# A row the user adds to their copy of the table is found.
+printf '4-A\t123.45\tU99\r\n' >>"$own/!mycppm.txt"
+run added.err kavo -m "$user/added.mac" || { echo "JJC R 123.45 failed:"; cat added.err; exit 1; }
+grep -q "U99" "$own/!hits.htm" || { echo "the row added to the user's table was not found:"; cat added.err; exit 1; }
+# A report that cannot be written (the user's folder and the report made read-only) fails the run
+# with the reason, and leaves the last report as it was.
+chmod a-w "$own/!hits.htm" "$own"
+set +e
+run unwritable.err kavo -m "$user/chloroform.mac"
+status=$?
+set -e
+chmod u+w "$own" "$own/!hits.htm"
+[ "$status" = 1 ] || { echo "an unwritable report ended the run with $status:"; cat unwritable.err; exit 1; }
+grep -q "kavo: .*chloroform.mac:3: .*!hits.htm could not be written" unwritable.err ||
+  { echo "the failed report was not named:"; cat unwritable.err; exit 1; }
+grep -q "U99" "$own/!hits.htm" || { echo "the last report was changed"; exit 1; }
 after=$(cd "$prefix/install" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || { echo "the install tree changed"; diff <(echo "$before") <(echo "$after"); exit 1; }
 echo "installed, and used by another user through the manual's script"

@@ -159,12 +159,12 @@ TEST_F(Array, RefusalsKeepTheDataSet) {
          LEVEL_NONE},
         {"no data set", "on", LEVEL_NONE, 0, 0, 0, 1,
          "Arrayed mode cannot be entered when no data set has been loaded.", LEVEL_NONE},
-        {"odd slice count", "pairwise", LEVEL_NONE, 0, 0, 1, 0,
-         "PairWise Complex Arrayed mode needs an even number of slices;\nthis data set has 9.", LEVEL_NONE},
+        {"a single slice", "pairwise", LEVEL_NONE, 0, 0, 1, 0,
+         "PairWise Complex Arrayed mode needs a pair of slices;\nthis data set has one.", LEVEL_NONE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        open_fileA(1, c.odd ? 9 : 10);
+        open_fileA(1, c.odd ? 1 : 10);
         if (c.start_level == LEVEL_COMPLEX) {
             ASSERT_TRUE(enter_complex_arrayed(nullptr).ok());
         }
@@ -187,6 +187,23 @@ TEST_F(Array, RefusalsKeepTheDataSet) {
         macro_running = 0;
         data_modified = 0;
     }
+}
+
+// An acquisition stopped between the two slices of a pair: the pairs are read, and the unpaired
+// last slice is left out with a warning that names the counts.
+TEST_F(Array, OddSliceCountKeepsItsPairs) {
+    open_fileA(1, 9);
+    services().reset();
+    ASSERT_EQ(array("pairwise"), 1);
+    EXPECT_EQ(get_arrayed_level(), LEVEL_PAIRWISE);
+    ASSERT_EQ(headerA.points[1], 4);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(row(cvmxPairs[p]->A, 16), numbered_row(2 * p, 16)) << p;
+        EXPECT_EQ(row(cvmxPairs[p]->B, 16), numbered_row(2 * p + 1, 16)) << p;
+    }
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The last of the 9 slices has no partner:\nit is left out, and the 8 "
+                                       "slices (4 pairs) before it are read."});
 }
 
 TEST_F(Array, FailedEntriesKeepTheDataSetUsable) {

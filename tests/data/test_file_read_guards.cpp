@@ -23,10 +23,14 @@ using kavo_test::native_file_builder;
 using kavo_test::services;
 using kavo_test::write_file_bytes;
 
-// A type-3 file: the header lines, then Ctrl-Z (`ctrl_z` of them) and `data` as floats.
+// A type-3 file: the header lines (the axis of dimension 1 as the writer always gives it), then
+// Ctrl-Z (`ctrl_z` of them) and `data` as floats.
 std::string type3_file(const std::string& points_line, const std::vector<float>& data, int ctrl_z = 1) {
-    std::string text = "##TITLE= guards\r\n" + std::string(JCAMPDXB_MARKER) + "\r\n" + points_line +
-                       "\r\n##BINARY(1)=8,IEEE32L\r\n" + std::string(static_cast<size_t>(ctrl_z), '\x1a');
+    std::string text =
+        "##TITLE= guards\r\n" + std::string(JCAMPDXB_MARKER) + "\r\n" + points_line +
+        "\r\n##$FREQUENCY=400.130000, 1.000000, 1.000000, 1.000000\r\n"
+        "##$SWEEP_WIDTH=5000.000000, 1.000000, 1.000000, 1.000000\r\n##BINARY(1)=8,IEEE32L\r\n" +
+        std::string(static_cast<size_t>(ctrl_z), '\x1a');
     const size_t at = text.size();
     text.resize(at + data.size() * sizeof(float));
     std::memcpy(text.data() + at, data.data(), data.size() * sizeof(float));

@@ -1,5 +1,7 @@
 // Type-3 files through the native file reader: the process type decides the arrayed level, and
 // the command log travels with the file.
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -226,5 +228,47 @@ TEST_F(Type3File, EverySavedLevelComesBackWholeBitForBit) {
         EXPECT_EQ(kavo_test::services().box_texts(), std::vector<std::string>{})
             << "no warning about points left out or missing";
         EXPECT_TRUE(exit_arrayed_mode(nullptr).ok());
+    }
+}
+
+// Reading a set slice by slice (level 0) keeps one slice in memory; the points that are not finite
+// are counted in every slice of the file all the same, whatever its header type: three NaN in
+// slices 2 and 3 of a file whose first slice is clean are said at once.
+TEST_F(Type3File, LoadCountsNonFinitePointsInEverySliceOfEveryHeaderType) {
+    constexpr int POINTS = 8, SLICES = 3;
+    const auto slice = [](int s) {
+        std::vector<fcomplex> v(POINTS);
+        for (int k = 0; k < POINTS; ++k) v[size_t(k)] = native_file_builder::numbered(s, k);
+        if (s == 1) v[2] = {NAN, 0.0f};
+        if (s == 2) v[0] = {0.0f, INFINITY}, v[5] = {NAN, NAN};
+        return v;
+    };
+    for (int type = 1; type <= 3; ++type) {
+        SCOPED_TRACE("header type " + std::to_string(type));
+        const std::string name = path("nan" + std::to_string(type) + ".dat");
+        if (type < 3) {
+            native_file_builder file(type, POINTS);
+            file.group(2, 0, SLICES);
+            for (int s = 0; s < SLICES; ++s) file.slice(slice(s));
+            file.write(name);
+        } else {
+            cdff_header h = type3_test::golden_record();
+            h.points[0] = POINTS;
+            h.points[1] = SLICES;
+            h.set_process_type("1D");
+            std::FILE* f = std::fopen(name.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(write_JCAMPDXB_header(nullptr, f, h, 1, 1), 1);
+            for (int s = 0; s < SLICES; ++s) std::fwrite(slice(s).data(), sizeof(fcomplex), POINTS, f);
+            std::fclose(f);
+        }
+        kavo_test::services().boxes.clear();
+        ASSERT_TRUE(FileRead(nullptr, name.c_str()));
+        ASSERT_EQ(get_arrayed_level(), LEVEL_NONE) << "one slice in memory";
+        const std::vector<std::string> boxes = kavo_test::services().box_texts();
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0].rfind("The data hold 3 points that are not finite numbers (NaN or infinite):", 0),
+                  0u)
+            << boxes[0];
     }
 }

@@ -147,6 +147,38 @@ TEST(ComposePath, MayWriteOverOneOfItsParts) {
     EXPECT_STREQ(path, "/root/MAC/");
 }
 
+// A folder as the configuration gives it, with or without its separator, takes a name inside it.
+TEST(ComposeInFolder, JoinsANameInsideTheFolderWithOrWithoutItsSeparator) {
+    const struct {
+        const char* folder;
+        const char* path;  // of "out.dat" in it
+    } cases[] = {
+        {"/home/me/spectra", "/home/me/spectra/out.dat"},
+        {"/home/me/spectra/", "/home/me/spectra/out.dat"},
+        {"relative dir", "relative dir/out.dat"},
+        {"C:\\data\\", "C:\\data\\out.dat"},  // a separator of another system stays the one
+        {"/", "/out.dat"},
+        {"", "out.dat"},  // the current folder
+        {nullptr, "out.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder ? c.folder : "(null)");
+        EXPECT_EQ(path_in_folder(c.folder, "out.dat"), c.path);
+        char out[PATH_SIZE] = "";
+        EXPECT_TRUE(compose_in_folder(out, c.folder, "out.dat").ok());
+        EXPECT_STREQ(out, c.path);
+    }
+    // The separator it adds counts towards the longest path.
+    kavo_test::services().reset();
+    const std::string folder(PATH_SIZE - 1 - 7, 'f');
+    char out[PATH_SIZE] = "untouched";
+    EXPECT_FALSE(compose_in_folder(out, (folder + "/").c_str(), "out.dat").ok());
+    EXPECT_FALSE(compose_in_folder(out, folder.c_str(), "out.dat").ok());
+    EXPECT_STREQ(out, "untouched");
+    EXPECT_TRUE(compose_in_folder(out, folder.substr(1).c_str(), "out.dat").ok());
+    EXPECT_EQ(std::string(out), folder.substr(1) + "/out.dat");
+}
+
 TEST(HasDirectory, LooksForASeparatorWithinTheLongestPath) {
     const std::string late = std::string(PATH_SIZE + 20, 'a') + "/b";
     struct {

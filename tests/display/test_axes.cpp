@@ -138,7 +138,7 @@ TEST_F(AxisTest, AxisUnitsAndEndValues) {
     } cases[] = {
         {"points", AXIS_POINTS, 1, 1, LAYOUT_REAL, 1, 1000, "pts"},
         {"Hz", AXIS_HZ, 1, 1, LAYOUT_REAL, 1000, LAST_HZ, "Hz"},
-        {"real data Hz", AXIS_HZ, 1, 0, LAYOUT_REAL, 1600, 1600 - 999 * 1.2f, "Hz"},
+        {"real data Hz", AXIS_HZ, 1, 0, LAYOUT_REAL, 1000, LAST_HZ, "Hz"},
         {"mm", AXIS_MM, 1, 1, LAYOUT_REAL, 100, LAST_HZ / 10, "mm"},
         {"zoom Hz", AXIS_HZ, 1, 1, LAYOUT_ZOOM, 1000 - 1.2f * 100, 1000 - 1.2f * 300, "Hz"},
         {"zoom points", AXIS_POINTS, 1, 1, LAYOUT_ZOOM, 101, 301, "pts"},

@@ -103,13 +103,13 @@ TEST_F(ShiftSearchDialog, EachButtonRunsItsSearchOnTheChosenTables) {
                             {headless::set_field(CSEARCH_REFERENCE, "2"), headless::click(DIALOG_ID_CANCEL)});
     shift_search search;
     set_search_nucleus(search, "13C");
-    EXPECT_EQ(CSearch_dialog(nullptr, search), 0);
+    EXPECT_EQ(CSearch_dialog(nullptr, search).end(), ending::cancelled);
     EXPECT_EQ(references(), (std::vector<std::string>{"1", "3"}));
 
     // The search's own texts are in the fields when the dialog opens.
     std::snprintf(search.number, QUERY_SIZE, "%s", "2");
     headless::script_dialog("CSearch", {headless::click(CSEARCH_SEARCH_REFERENCE)});
-    EXPECT_EQ(CSearch_dialog(nullptr, search), 1);
+    EXPECT_TRUE(CSearch_dialog(nullptr, search).ok());
     EXPECT_EQ(dialog_log().back().opened.text(CSEARCH_REFERENCE), "2");
     EXPECT_EQ(references(), std::vector<std::string>{"2"});
     EXPECT_TRUE(services().box_texts().empty());

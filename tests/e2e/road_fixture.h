@@ -9,6 +9,7 @@
 
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/units.h"
 #include "example_fid.h"
 #include "shell/key_dispatch.h"
 #include "shell/test_startup_fixture.h"
@@ -53,13 +54,10 @@ inline std::vector<fcomplex> current_slice() {
     return {show.cvNMRdata, show.cvNMRdata + headerA.points[0]};
 }
 
-// The shift of point p of dimension 1 of `h`: point 0 is the high-frequency edge SW/2 + offset,
-// the points SW/N apart.
+// The shift this program shows for point p of dimension 1 of `h` (what the tests measure and hold
+// against the instruments' and the independent readers' values).
 inline double point_ppm(const cdff_header& h, double p) {
-    const double n = h.points[0];
-    const double sw = h.sweep_width[0];
-    const double hz = sw / 2 + h.offset[0] - p * sw / n;
-    return hz / h.frequency[0];
+    return point_to_ppm_d(h, 0, p);
 }
 
 // Index of the point with the largest magnitude (the phase leaves it where it is).

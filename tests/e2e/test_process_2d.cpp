@@ -32,15 +32,12 @@ struct plane {
     float at(long k, long j) const { return rows[size_t(k)][size_t(j)]; }
 };
 
-// The shift of point p of dimension d (0 or 1), the way the spectrometers' processed files give
-// it: point 0 at the high edge SW/2 + offset, the points SW/N apart (Bruker OFFSET and SW_p / SI).
+// The shift this program shows for point p of dimension d (0 or 1).
 double axis_ppm(const cdff_header& h, int d, double p) {
-    const double n = h.points[d];
-    const double hz = h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / n;
-    return hz / h.frequency[d];
+    return point_to_ppm_d(h, d, p);
 }
 double ppm_per_point(const cdff_header& h, int d) {
-    return h.sweep_width[d] / h.points[d] / h.frequency[d];
+    return h.sweep_width[d] / h.points[d] / reference_frequency(h, d);
 }
 
 // The data set in memory (level 1) as a plane.
@@ -455,6 +452,20 @@ TEST_F(RawSchemes, PairedSetStoppedEarlyKeepsItsScheme) {
                    std::string::npos;
         }));
         EXPECT_EQ(std::string(headerA.process_type), type);
+    }
+}
+
+// An echo/anti-echo acquisition of 127 increments (TD1 254: 127 whole pairs, each an echo row and
+// an anti-echo row): the shipped macro takes every pair and puts both lines in place in F2 and F1.
+TEST_F(RawSchemes, EchoAntiechoOfAnOddNumberOfIncrementsKeepsEveryPair) {
+    for (raw_vendor vendor : {raw_vendor::bruker, raw_vendor::varian}) {
+        SCOPED_TRACE(vendor == raw_vendor::bruker ? "Bruker" : "Varian");
+        kavo_test::raw_2d_set set = kavo_test::typical_raw_set(raw_scheme::echo_antiecho, vendor);
+        set.increments = 127;
+        ASSERT_EQ(set.rows(), 254);
+        EXPECT_EQ(lines_in_place(set, "2d_echo_antiecho.mac", true), 2);
+        EXPECT_EQ(boxes(), std::vector<std::string>{});
+        EXPECT_EQ(headerA.domain[1], 1) << "F1 transformed";
     }
 }
 

@@ -94,7 +94,7 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     const double ppm = kavo_test::point_ppm(headerA, double(kavo_test::largest_magnitude(v)));
     std::cout << "[ measured ] " << set.name << ": largest peak at " << ppm << " ppm (reference "
               << set.reference_ppm << ")\n";
-    const double point_ppm = headerA.sweep_width[0] / headerA.points[0] / headerA.frequency[0];
+    const double point_ppm = headerA.sweep_width[0] / headerA.points[0] / reference_frequency(headerA, 0);
     const double line_ppm = set.doublet_partner_ppm != 0 && std::abs(ppm - set.doublet_partner_ppm) <
                                                                 std::abs(ppm - set.reference_ppm)
                                 ? set.doublet_partner_ppm
@@ -139,7 +139,7 @@ TEST_F(RealSetLabel, ThePhasedPeakIsLabelledAtItsTallestPoint) {
     char text[64];
     peak_label_text(text, sizeof text, *nearest);
     const double label = std::atof(text);
-    const double point_ppm = headerA.sweep_width[0] / headerA.points[0] / headerA.frequency[0];
+    const double point_ppm = headerA.sweep_width[0] / headerA.points[0] / reference_frequency(headerA, 0);
     std::cout << "[ measured ] coffee_20 after AP: label" << text << " ppm, tallest point at "
               << kavo_test::point_ppm(headerA, double(tallest)) << " ppm\n";
     EXPECT_NEAR(label, kavo_test::point_ppm(headerA, double(tallest)), 1.5 * point_ppm + 0.0005);

@@ -70,10 +70,14 @@ std::string int_words(int n) {
     return bytes;
 }
 
-// A type-3 native file: `points_line`, then `ctrl_z` Ctrl-Z bytes and `n` floats 1, 2, 3, ...
+// A type-3 native file: `points_line` (and the axis of dimension 1, as the writer always gives it),
+// then `ctrl_z` Ctrl-Z bytes and `n` floats 1, 2, 3, ...
 std::string type3(const std::string& points_line, int n, int ctrl_z = 1) {
-    std::string text = "##TITLE= fault\r\n##JCAMP-DXB  $$JCAMPDX Header and Binary Data\r\n" + points_line +
-                       "\r\n##BINARY(1)=8,IEEE32L\r\n" + std::string(size_t(ctrl_z), '\x1a');
+    std::string text =
+        "##TITLE= fault\r\n##JCAMP-DXB  $$JCAMPDX Header and Binary Data\r\n" + points_line +
+        "\r\n##$FREQUENCY=400.130000, 1.000000, 1.000000, 1.000000\r\n"
+        "##$SWEEP_WIDTH=5000.000000, 1.000000, 1.000000, 1.000000\r\n##BINARY(1)=8,IEEE32L\r\n" +
+        std::string(size_t(ctrl_z), '\x1a');
     for (int i = 1; i <= n; ++i) {
         const float v = float(i);
         text.append(reinterpret_cast<const char*>(&v), 4);

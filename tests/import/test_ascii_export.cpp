@@ -118,7 +118,8 @@ TEST_F(AsciiExport, E5WritesTheppmOfEachPointFromTheLeftEdge) {
     } cases[] = {
         // 4 points over 4000 Hz at 400 MHz (10 ppm) lie SW/N = 2.5 ppm apart.
         {"complex, centred", 1, 0, 4, {5, 2.5, 0, -2.5}},
-        {"real data start a whole width left", 0, 0, 4, {10, 7.5, 5, 2.5}},
+        // A spectrum of real points lies on the same axis as the display and the peak list give it.
+        {"real data on the one axis", 0, 0, 4, {5, 2.5, 0, -2.5}},
         {"an offset moves the edge", 1, 400, 4, {6, 3.5, 1, -1.5}},
         {"one point stands at the edge", 1, 0, 1, {5}},
     };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/units.h"
 #include "import/bruker_unix.h"
 #include "test_bruker_fixture.h"
 
@@ -54,7 +55,9 @@ TEST_F(BrukerUnixImport, FidOfAnUnknownTitleTakesTheUnixRoad) {
     EXPECT_EQ(h.domain[0], 0);
     EXPECT_EQ(h.acquisition_mode[0], 1);
     EXPECT_NEAR(h.sweep_width[0], 9014.423, 0.001);
-    EXPECT_NEAR(h.offset[0], 15.18749 * 500.133088507 - 9014.423 / 2, 0.01);
+    // The carrier stays SFO1; point 0 reads procs OFFSET.
+    EXPECT_FLOAT_EQ(h.frequency[0], 500.133088507f);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 15.18749, 1e-6);
     EXPECT_FLOAT_EQ(h.offset[1], 12.0f);
     EXPECT_STREQ(h.comment, "spect, CDCl3, ");
     EXPECT_STREQ(h.pulse_program, "zg30");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/units.h"
 #include "import/bruker_x32.h"
 #include "test_bruker_fixture.h"
 
@@ -68,7 +69,8 @@ TEST_F(X32Import, FidBesideX32AcqusGivesItsHeaderAndPlainSamples) {
     EXPECT_FLOAT_EQ(h.frequency[0], 400.13f);
     EXPECT_FLOAT_EQ(h.frequency[1], 100.6f);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 5000.0f);
-    EXPECT_FLOAT_EQ(h.offset[0], 10.0f * 400.13f - 2500.0f);
+    // The carrier stays SFO1; point 0 reads procs OFFSET.
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 10.0, 1e-6);
     EXPECT_FLOAT_EQ(h.offset[1], 55.0f);
     EXPECT_EQ(h.averages, 64);
     EXPECT_FLOAT_EQ(h.pulse_length, 9.5f);
@@ -119,13 +121,15 @@ TEST_F(X32Import, RecordsTakeTheirValuesAsTheFileGivesThem) {
          "",
          -1},
         {"no end record", {x32_entry::integer("TD", 64)}, false, 32, 2, "", -1},
+        // Point 0 at procs OFFSET 10 ppm with the carrier SFO1 100 MHz: 1500 Hz above the carrier's
+        // offset over the 0 ppm frequency 100 MHz less that offset.
         {"procs offset",
          {x32_entry::number("SFO1", 100), x32_entry::number("SW_h", 1000)},
          true,
          1,
          2,
          "",
-         500},
+         500.0f / (1.0f + 10e-6f)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +145,7 @@ TEST_F(X32Import, RecordsTakeTheirValuesAsTheFileGivesThem) {
         EXPECT_EQ(translated.header.points[0], c.points);
         EXPECT_EQ(translated.header.acquisition_mode[0], c.mode);
         EXPECT_STREQ(translated.header.pulse_program, c.pulse_program);
-        EXPECT_FLOAT_EQ(translated.header.offset[0], c.offset);
+        EXPECT_NEAR(translated.header.offset[0], c.offset, 1e-3);
     }
 }
 

@@ -133,8 +133,11 @@ TEST_F(XwinImport, RawFidGivesItsHeaderAndConjugatedSamples) {
     EXPECT_EQ(h.domain[0], 0);
     EXPECT_EQ(h.acquisition_mode[0], 1);
     EXPECT_NEAR(h.sweep_width[0], 18.024 * 500.1331, 0.01);
-    EXPECT_NEAR(h.offset[0], 15.18749 * 500.1331 - 18.024 * 500.1331 / 2, 0.01);
+    // Without SF or SR in procs and BF1 in acqus, 0 ppm lies at the basic frequency SFO1 - O1: the
+    // carrier O1 above it. Point 0 then reads procs OFFSET.
+    EXPECT_NEAR(h.offset[0], 3088.5, 0.01);
     EXPECT_FLOAT_EQ(h.frequency[0], 500.1331f);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 15.18749, 1e-4);
     EXPECT_EQ(h.averages, 32);
     EXPECT_EQ(h.decimation, 2218);
     EXPECT_EQ(h.dsp_firmware, 20);
@@ -492,7 +495,10 @@ TEST_F(XwinImport, RealTopspin35SetImportsWithItsParameters) {
     EXPECT_EQ(h.points[0], 8192);
     EXPECT_NEAR(h.sweep_width[0], 17482.517, 0.01);
     EXPECT_NEAR(h.frequency[0], 500.1375, 0.0001);
-    EXPECT_NEAR(h.offset[0], 32.47797 * 500.13750195 - 17482.5174825175 / 2, 0.05);
+    // The carrier SFO1 lies (SFO1 - SF) x 1e6 Hz above 0 ppm at procs SF 500.13; point 0 then reads
+    // procs OFFSET 32.47797 (rounded to 1e-5 ppm by the instrument).
+    EXPECT_NEAR(h.offset[0], (500.13750195 - 500.13) * 1e6, 0.01);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 32.47797, 1e-5);
     EXPECT_EQ(h.decimation, 8);
     EXPECT_EQ(h.dsp_firmware, 12);
     EXPECT_STREQ(h.comment, "1H BBI in Aceton");  // the title file
@@ -506,11 +512,11 @@ TEST_F(XwinImport, RealProcessedSpectraPeakWhereTheReferenceSays) {
     struct Case {
         const char* file;
         size_t index;  // of the largest real part; -1 to use ppm only
-        double ppm;
+        double ppm;    // of the largest point, from procs OFFSET, SW_p, SI and SF
     } cases[] = {
-        {"aspirin-1h-processed/1/pdata/1/1r", 27074, 2.2938},
-        {"coffee/20/pdata/1/1r", 18511, 3.3702},
-        {"cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r", size_t(-1), 1.2603},
+        {"aspirin-1h-processed/1/pdata/1/1r", 27074, 2.2941927},
+        {"coffee/20/pdata/1/1r", 18511, 3.3702615},
+        {"cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r", size_t(-1), 1.2605381},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -523,8 +529,8 @@ TEST_F(XwinImport, RealProcessedSpectraPeakWhereTheReferenceSays) {
             EXPECT_EQ(best, c.index);
         }
         const cdff_header& h = translated.header;
-        double hz = h.offset[0] + h.sweep_width[0] / 2 - double(best) * h.sweep_width[0] / h.points[0];
-        EXPECT_NEAR(hz / h.frequency[0], c.ppm, 0.002);
+        const double step = h.sweep_width[0] / h.points[0] / reference_frequency(h, 0);
+        EXPECT_NEAR(point_to_ppm_d(h, 0, double(best)), c.ppm, 0.02 * step);
     }
 }
 

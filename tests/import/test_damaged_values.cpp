@@ -15,6 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/jcampdxb.h"
 #include "import/analogic.h"
 #include "import/felix.h"
 #include "import/format_list.h"
@@ -38,14 +41,36 @@ enum class field { sweep_width, frequency, points, dwell };
 struct damage {
     const char* name;
     field where;
-    const char* value;  // as the file gives it
+    const char* value;   // as the file gives it
+    bool token = false;  // a number followed by other bytes in the same token: a text header's damage
 };
 
 const damage DAMAGES[] = {
-    {"SW nan", field::sweep_width, "nan"}, {"SW 0", field::sweep_width, "0"},
-    {"SW -1", field::sweep_width, "-1"},   {"SF nan", field::frequency, "nan"},
-    {"SF 0", field::frequency, "0"},       {"points 0", field::points, "0"},
-    {"points -3", field::points, "-3"},    {"dwell 0", field::dwell, "0"},
+    {"SW nan", field::sweep_width, "nan"},
+    {"SW 0", field::sweep_width, "0"},
+    {"SW -1", field::sweep_width, "-1"},
+    {"SF nan", field::frequency, "nan"},
+    {"SF 0", field::frequency, "0"},
+    {"SF -5", field::frequency, "-5"},
+    {"points 0", field::points, "0"},
+    {"points -3", field::points, "-3"},
+    {"dwell 0", field::dwell, "0"},
+    // A number is its whole token: none of these is the number it begins with.
+    {"SF 40Q.112", field::frequency, "40Q.112", true},
+    {"SW 47Q9.27", field::sweep_width, "47Q9.27", true},
+    {"points 51Q", field::points, "51Q", true},
+};
+
+// Dimension 2 of a set of rows: a series of rows may have no second axis, which its file gives as
+// 0 (the program's own exports of a series write so) or not at all (-1, what a translator leaves
+// then), so a value below 0 is given as -5 here.
+const damage DAMAGES_2D[] = {
+    {"SW nan", field::sweep_width, "nan"},
+    {"SW -5", field::sweep_width, "-5"},
+    {"SF nan", field::frequency, "nan"},
+    {"SF -5", field::frequency, "-5"},
+    {"SF 40Q.112", field::frequency, "40Q.112", true},
+    {"SW 47Q9.27", field::sweep_width, "47Q9.27", true},
 };
 
 double value_of(const damage& d) {
@@ -67,7 +92,12 @@ struct family {
     const char* record;  // the format record's name
     std::function<std::optional<file_set>(const damage&)> make;
     const char* without;
+    // The fields the header gives as text, where a damaged token can stand; the others are binary
+    // numbers, which hold no such damage.
+    std::vector<field> text = {};
 };
+
+const std::vector<field> ALL_TEXT = {field::sweep_width, field::frequency, field::points};
 
 // ---- The families' files ------------------------------------------------------------------------
 
@@ -372,6 +402,18 @@ std::optional<file_set> ge_omega(const damage& d) {
                     "OMEGA_ONE_FILE"};
 }
 
+// GE Omega, two files: the header (.hed) beside the samples, whose size gives no count of its own.
+std::optional<file_set> ge_omega_two(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string header =
+        text_lines({"block_size = 1024", "dim0 = " + text_of(d, field::points, "2"), "dim1 = 1",
+                    "spec_width0 = " + text_of(d, field::sweep_width, "5000"),
+                    "dim0_freq = " + text_of(d, field::frequency, "300.13")});
+    return file_set{{{"o2/two.dat", stored<float>({1, 2, 3, 4}, true)}, {"o2/two.hed", header}},
+                    "o2/two.dat",
+                    "OMEGA_TWO_FILE"};
+}
+
 // JEOL GX: a text .gxp (five preamble lines, "NAME      value" records; POINT counts real
 // values, FREQU is the sweep width in Hz, OBFRQ the frequency in MHz) beside the .GXD of
 // (imaginary, real) 32-bit pairs.
@@ -567,7 +609,8 @@ std::optional<file_set> ge_medi(const damage& d) {
 
 // GE Medical Systems, version 9 (little-endian): the label at 34, rows at 74, points (16 bits,
 // unsigned) at 80, their size at 82, the receivers at 200, a second sweep width at 216, the
-// sweep width at 368 and ten times the frequency in Hz at 424 (32 bits); samples from 61464.
+// sweep width at 368 and ten times the frequency in Hz at 424 (32 bits, big-endian); samples from
+// 61464.
 std::optional<file_set> ge_medical(const damage& d) {
     if (d.where == field::dwell || (d.where == field::points && value_of(d) < 0) ||
         (d.where == field::frequency && std::isnan(value_of(d))))
@@ -578,7 +621,8 @@ std::optional<file_set> ge_medical(const damage& d) {
     b.put(202, int16_t{1});
     const float sw = static_cast<float>(real_of(d, field::sweep_width, 5000));
     b.put(216, sw).put(368, sw);
-    b.put(424, static_cast<int32_t>(real_of(d, field::frequency, 63.86) * 1e7));
+    // The frequency word of a version-9 header is big-endian.
+    b.raw(424, be(static_cast<uint32_t>(static_cast<int32_t>(real_of(d, field::frequency, 63.86) * 1e7)), 4));
     return file_set{
         {{"ge/x.7", b.bytes() + stored<int32_t>({9, 9, 9, 9, 1, 2, 3, 4, 9, 9, 9, 9, 5, 6, 7, 8})}},
         "ge/x.7"};
@@ -656,11 +700,12 @@ std::optional<file_set> nicolet(const damage& d) {
 }
 
 const family FAMILIES[] = {
-    {"Azara", azara, "dwell: the header gives the sweep width, not a dwell time"},
-    {"Process Control Technology", pct, "SW: the header gives the dwell time, not a sweep width"},
-    {"DDF raw CSI", ddf, "SW: the descriptor gives the dwell time, not a sweep width"},
-    {"Siemens RDA", siemens_rda, "SW: the header gives the dwell time, not a sweep width"},
-    {"JCAMP-DX", jcamp, "dwell: the file gives the sweep width or the ends of its axis, not a dwell time"},
+    {"Azara", azara, "dwell: the header gives the sweep width, not a dwell time", ALL_TEXT},
+    {"Process Control Technology", pct, "SW: the header gives the dwell time, not a sweep width", ALL_TEXT},
+    {"DDF raw CSI", ddf, "SW: the descriptor gives the dwell time, not a sweep width", ALL_TEXT},
+    {"Siemens RDA", siemens_rda, "SW: the header gives the dwell time, not a sweep width", ALL_TEXT},
+    {"JCAMP-DX", jcamp, "dwell: the file gives the sweep width or the ends of its axis, not a dwell time",
+     ALL_TEXT},
     {"LYBRICS", lybrics, "dwell: the parameters give the sweep width, not a dwell time"},
     {"Tecmag NT-NMR", tecmag, "dwell: the header gives the sweep width, not a dwell time"},
     {"JEOL Lambda, ALS, Alpha and FXQ", jeol_lambda, "dwell: the header gives the sweep width"},
@@ -668,19 +713,25 @@ const family FAMILIES[] = {
     {"JEOL Lambda, ALS, Alpha and FXQ", jeol_fxq,
      "points: the file's size gives them; dwell: none; nan: its values are 16-bit integers"},
     {"Analogic", analogic, "points: the file's size gives them; dwell: the companion gives the sweep width"},
-    {"Bruker XWinNMR and TopSpin", bruker_xwin, "dwell: acqus gives SW_h, not a dwell time"},
-    {"Bruker XWinNMR and TopSpin", bruker_processed, "dwell: a spectrum has none; procs gives SW_p"},
-    {"Bruker Unix", bruker_unix, "dwell: acqus gives SW_h, not a dwell time"},
+    {"Bruker XWinNMR and TopSpin", bruker_xwin, "dwell: acqus gives SW_h, not a dwell time", ALL_TEXT},
+    {"Bruker XWinNMR and TopSpin", bruker_processed, "dwell: a spectrum has none; procs gives SW_p",
+     ALL_TEXT},
+    {"Bruker Unix", bruker_unix, "dwell: acqus gives SW_h, not a dwell time", ALL_TEXT},
     {"Bruker X32", bruker_x32, "dwell: the records give SW_h, not a dwell time"},
-    {"Bruker WinNMR", winnmr, "dwell: the .AQS gives SW_h, not a dwell time"},
+    {"Bruker WinNMR", winnmr, "dwell: the .AQS gives SW_h, not a dwell time", ALL_TEXT},
     {"Bruker Aspect", bruker_aspect,
      "dwell: the header gives the sweep width; nan: its floats (mantissa and exponent words) hold none"},
-    {"Varian", varian, "dwell: procpar gives sw, not a dwell time"},
-    {"Chemagnetics", chemagnetics, "dwell: acq gives sw, not a dwell time"},
-    {"GE Omega", ge_omega, "dwell: the header gives spec_width0, not a dwell time"},
-    {"JEOL GX and the JEOL generic export", jeol_gx, "dwell: the records give FREQU, not a dwell time"},
-    {"JEOL GX and the JEOL generic export", jeol_generic,
-     "dwell: the header gives x_sweep, not a dwell time"},
+    {"Varian",
+     varian,
+     "dwell: procpar gives sw, not a dwell time; points: the fid's binary file header",
+     {field::sweep_width, field::frequency}},
+    {"Chemagnetics", chemagnetics, "dwell: acq gives sw, not a dwell time", ALL_TEXT},
+    {"GE Omega", ge_omega, "dwell: the header gives spec_width0, not a dwell time", ALL_TEXT},
+    {"GE Omega", ge_omega_two, "dwell: the header gives spec_width0, not a dwell time", ALL_TEXT},
+    {"JEOL GX and the JEOL generic export", jeol_gx, "dwell: the records give FREQU, not a dwell time",
+     ALL_TEXT},
+    {"JEOL GX and the JEOL generic export", jeol_generic, "dwell: the header gives x_sweep, not a dwell time",
+     ALL_TEXT},
     {"JEOL Delta", jeol_delta, "dwell: the parameters give X_SWEEP, not a dwell time"},
     {"MacFID and MacNMR", macfid, "dwell: the header gives the sweep width, not a dwell time"},
     {"NMRi", nmri, "dwell: the header gives the sweep width, not a dwell time"},
@@ -690,22 +741,30 @@ const family FAMILIES[] = {
     {"Galactic SPC", galactic,
      "dwell: the abscissa's ends give the sweep width; SW -1: the ends' distance gives it, their order "
      "only the direction"},
-    {"GAML", gaml, "dwell: the parameters give SW_HZ, not a dwell time"},
+    {"GAML", gaml, "dwell: the parameters give SW_HZ, not a dwell time", ALL_TEXT},
     {"ASCII data pairs and ATI", ascii,
-     "points: the data lines are counted; dwell: the keywords give SW, not a dwell time"},
-    {"ASCII data pairs and ATI", ati, "dwell: the commands give the sweep width, not a dwell time"},
+     "points: the data lines are counted; dwell: the keywords give SW, not a dwell time", ALL_TEXT},
+    {"ASCII data pairs and ATI", ati, "dwell: the commands give the sweep width, not a dwell time", ALL_TEXT},
     {"ACR-NEMA images and Philips MR", philips_mr,
      "SW, SF, dwell: neither file gives an axis (the output stage says so at every import); the images' "
-     "sizes are fixed"},
-    {"Elcint", elscint,
-     "points: the sample block's size gives them; dwell: the bandwidth per point is given"},
-    {"Siemens spectroscopy", siemens, "SW: the protocol gives the dwell time; points: 1024, fixed"},
-    {"GE MEDI", ge_medi, "SW: the protocol gives the dwell time; points: 1024, fixed"},
+     "sizes are fixed",
+     ALL_TEXT},
+    {"Elcint",
+     elscint,
+     "points: the sample block's size gives them; dwell: the bandwidth per point is given; SW 47Q9.27: "
+     "the bandwidth per point is the width's share, not its text",
+     {field::frequency}},
+    {"Siemens spectroscopy", siemens, "SW: the protocol gives the dwell time; points: 1024, fixed", ALL_TEXT},
+    {"GE MEDI", ge_medi, "SW: the protocol gives the dwell time; points: 1024, fixed", ALL_TEXT},
     {"GE Medical Systems", ge_medical,
      "dwell: the header gives the sweep width; points -3: a 16-bit count without sign; SF nan: a 32-bit "
      "integer of tenths of Hz"},
-    {"Philips spectroscopy type II", philips2, "dwell: the .spar gives sample_frequency, not a dwell time"},
-    {"SMIS", smis, "SW: the tail gives the sample period, not a sweep width"},
+    {"Philips spectroscopy type II", philips2, "dwell: the .spar gives sample_frequency, not a dwell time",
+     ALL_TEXT},
+    {"SMIS",
+     smis,
+     "SW: the tail gives the sample period, not a sweep width; points: the binary header",
+     {field::frequency}},
     {"Hitachi R-1500", hitachi,
      "SF, points: the instrument's own (60 MHz, 4096); dwell: none; SW nan: a 16-bit integer word"},
     {"Nicolet NT and GE 1280", nicolet,
@@ -713,13 +772,119 @@ const family FAMILIES[] = {
      "and exponent words) hold none"},
 };
 
+// ---- Dimension 2 of a set of rows: the indirect dimension's sweep width and frequency ----------
+
+// Bruker: a ser of two rows beside acqus and acqu2s (SFO1 and SW_h of dimension 2).
+std::optional<file_set> bruker_ser(const damage& d) {
+    const std::string acqus = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21, {kavo_test::param("SFO1", "400.13"), kavo_test::param("SW_h", "5000"),
+                                kavo_test::param("TD", "8"), kavo_test::param("AQ_mod", "1")});
+    const std::string acqu2s = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21, {kavo_test::param("SFO1", text_of(d, field::frequency, "100.61")),
+                                kavo_test::param("SW_h", text_of(d, field::sweep_width, "2000")),
+                                kavo_test::param("TD", "2"), kavo_test::param("FnMODE", "1")});
+    return file_set{
+        {{"b2/1/acqus", acqus},
+         {"b2/1/acqu2s", acqu2s},
+         {"b2/1/ser", kavo_test::sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})}},
+        "b2/1/ser"};
+}
+
+// Varian: a fid of two traces beside procpar (sw1, and dfrq the frequency of dimension 2).
+std::optional<file_set> varian_2d(const damage& d) {
+    std::string procpar;
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, std::string>>{{"sfrq", "599.79"},
+                                                          {"dfrq", text_of(d, field::frequency, "150.83")},
+                                                          {"sw", "6000"},
+                                                          {"sw1", text_of(d, field::sweep_width, "3000")},
+                                                          {"np", "8"},
+                                                          {"ni", "2"}})
+        procpar += name + " 1 1 1e+09 0 0 2 1 11 1 64\n1 " + value + "\n0\n";
+    const uint16_t status = 0x41;  // data, 16-bit, complex
+    std::string fid = be(2, 4) + be(1, 4) + be(8, 4) + be(2, 4) + be(16, 4) + be(16 + 28, 4) + be(0, 2) +
+                      be(status, 2) + be(1, 4);
+    for (uint32_t trace = 1; trace <= 2; ++trace) {
+        fid += be(1, 2) + be(status, 2) + be(trace, 2) + be(0, 2) + be(16, 4) + std::string(16, '\0');
+        for (int v : {1, -2, 3, -4, 5, -6, 7, -8}) fid += be(static_cast<uint16_t>(v), 2);
+    }
+    return file_set{{{"v2.fid/fid", fid}, {"v2.fid/procpar", procpar}}, "v2.fid/fid"};
+}
+
+// GE Omega, one file: spec_width1 and dim1_freq of two rows.
+std::optional<file_set> ge_omega_2d(const damage& d) {
+    const std::string header =
+        text_lines({"block_size = 1024", "dim0 = 2", "dim1 = 2", "ftflag0 = 0", "spec_width0 = 5000",
+                    "dim0_freq = 300.13", "spec_width1 = " + text_of(d, field::sweep_width, "2500"),
+                    "dim1_freq = " + text_of(d, field::frequency, "75.47")});
+    return file_set{
+        {{"o3/one.dat", header + "BEGIN DATA\r\n" + stored<float>({1, 2, 3, 4, 5, 6, 7, 8}, true)}},
+        "o3/one.dat",
+        "OMEGA_ONE_FILE"};
+}
+
+// The JEOL generic export: y_sweep and y_freq of two rows.
+std::optional<file_set> jeol_generic_2d(const damage& d) {
+    const std::string hdr = text_lines({"x_curr_points 2", "y_curr_points 2", "x_freq 399.78",
+                                        "x_sweep 10000", "y_freq " + text_of(d, field::frequency, "100.53"),
+                                        "y_sweep " + text_of(d, field::sweep_width, "4000")},
+                                       "\r\n");
+    return file_set{{{"jg2/g.hdr", hdr}, {"jg2/g.BIN", stored<double>({1, -1, 2, -2, 3, -3, 4, -4}, true)}},
+                    "jg2/g.BIN"};
+}
+
+// Azara: the second "dim" block's sw and sf.
+std::optional<file_set> azara_2d(const damage& d) {
+    const std::string par =
+        "! This File = set.par\n" +
+        text_lines({"ndim 2", "file x.dat", "dim 1", "npts 4", "block 4", "sw 4000", "sf 500", "nuc 1H",
+                    "dim 2", "npts 2", "block 2", "sw " + text_of(d, field::sweep_width, "2000"),
+                    "sf " + text_of(d, field::frequency, "125"), "nuc 13C"});
+    return file_set{{{"a2/set.par", par}, {"a2/X.DAT", stored<float>({1, 2, 3, 4, 5, 6, 7, 8}, true)}},
+                    "a2/set.par"};
+}
+
+// Families whose files give dimension 2 its own sweep width and frequency as text.
+const family FAMILIES_2D[] = {
+    {"Bruker XWinNMR and TopSpin", bruker_ser, "", ALL_TEXT},
+    {"Varian", varian_2d, "", ALL_TEXT},
+    {"GE Omega", ge_omega_2d, "", ALL_TEXT},
+    {"JEOL GX and the JEOL generic export", jeol_generic_2d, "", ALL_TEXT},
+    {"Azara", azara_2d, "", ALL_TEXT},
+};
+
 // Families that hold no header values of their own.
 const std::pair<const char*, const char*> NOT_BUILT[] = {
-    {"native files, converted rather than translated", "no translation: the native reader reads them"},
+    {"native files, converted rather than translated",
+     "no translation: the native reader reads them (its own test below)"},
 };
+
+// A native file of the text header (type 3): two rows of two points; the damage in dimension
+// `dim` (0 or 1) of ##$POINTS, ##$FREQUENCY or ##$SWEEP_WIDTH, and in ##.OBSERVE FREQUENCY for
+// dimension 1 (the list that follows it gives every dimension again).
+std::string native_file(const damage& d, int dim) {
+    auto list = [&](field f, const char* first, const char* second) {
+        const std::string value = d.value;
+        return (dim == 0 && d.where == f ? value : first) + std::string(", ") +
+               (dim == 1 && d.where == f ? value : second) + ", 1, 1";
+    };
+    std::string text = "##TITLE=t\r\n" + std::string(JCAMPDXB_MARKER) + "\r\n";
+    const std::string observe = dim == 0 && d.where == field::frequency ? d.value : "400.130000";
+    for (const std::string& line :
+         {"##.OBSERVE FREQUENCY= " + observe, std::string("##$PROCESSTYPE=2D_MAGNITUDE"),
+          "##$POINTS=" + list(field::points, "2", "2"),
+          "##$FREQUENCY=" + list(field::frequency, "400.13", "100.61"),
+          "##$SWEEP_WIDTH=" + list(field::sweep_width, "5000", "2000")})
+        text += line + "\r\n";
+    text += "##BINARY(4)=32,IEEE32L\r\n\x1a";
+    return text + stored<float>({1, 2, 3, 4, 5, 6, 7, 8});
+}
 
 class DamagedValues : public kavo_test::BinaryImportTest {
    protected:
+    void expect_none_taken_in_silence(const std::vector<family>& families, const std::vector<damage>& damages,
+                                      const char* where);
+
     // Whether `text` holds `value` as a word of its own ("-1" in "(it reads -1 Hz)", not in "-10").
     static bool holds_word(const std::string& text, const std::string& value) {
         for (size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 1)) {
@@ -745,12 +910,16 @@ TEST(DamagedValuesTable, CoversEveryRegisteredFamily) {
         EXPECT_TRUE(covered.count(record->name)) << record->name << " has no row in the damaged-value table";
 }
 
-TEST_F(DamagedValues, NoneIsTakenInSilence) {
-    for (const family& f : FAMILIES) {
-        for (const damage& d : DAMAGES) {
+// Imports every set of `families` with each damage that applies to it; each is refused with a
+// message, or kept with a warning that names the value.
+void DamagedValues::expect_none_taken_in_silence(const std::vector<family>& families,
+                                                 const std::vector<damage>& damages, const char* where) {
+    for (const family& f : families) {
+        for (const damage& d : damages) {
+            if (d.token && std::find(f.text.begin(), f.text.end(), d.where) == f.text.end()) continue;
             const std::optional<file_set> set = f.make(d);
             if (!set) continue;  // `without` says why
-            SCOPED_TRACE(std::string(f.record) + ", " + d.name);
+            SCOPED_TRACE(std::string(f.record) + ", " + where + d.name);
             for (const auto& [name, bytes] : set->files) put(name, bytes);
             services().reset();
             const int16_t code = import(set->input, set->keyword);
@@ -764,13 +933,65 @@ TEST_F(DamagedValues, NoneIsTakenInSilence) {
                 continue;
             }
             // Kept: a warning names the value as the file gives it (a dwell time of 0 as the sweep
-            // width it cannot give), and the output stage's warnings name the file too.
+            // width it cannot give), and the output stage's warnings name the file too. A damaged
+            // token is no number: the warning names the file and what stands in its place.
+            // A frequency the file gives in Hz is named in MHz.
+            char in_mhz[32];
+            std::snprintf(in_mhz, sizeof in_mhz, "%g", value_of(d) / 1e6);
             const bool named =
                 std::any_of(services().boxes.begin(), services().boxes.end(), [&](const auto& box) {
-                    if (d.where == field::dwell) return box.text.find(path(set->input)) != std::string::npos;
-                    return holds_word(box.text, set->shown ? set->shown : d.value);
+                    if (d.where == field::dwell || d.token)
+                        return box.text.find(path(set->input)) != std::string::npos ||
+                               holds_word(box.text, d.value);
+                    return holds_word(box.text, set->shown ? set->shown : d.value) ||
+                           (d.where == field::frequency && value_of(d) != 0 && holds_word(box.text, in_mhz));
                 });
             EXPECT_TRUE(named) << "imported (code " << code << ") and said:\n" << said;
         }
     }
+}
+
+TEST_F(DamagedValues, NoneIsTakenInSilence) {
+    expect_none_taken_in_silence(std::vector<family>(std::begin(FAMILIES), std::end(FAMILIES)),
+                                 std::vector<damage>(std::begin(DAMAGES), std::end(DAMAGES)), "");
+}
+
+// The native reader (GA): every damage in dimension 1 and 2 is refused with a message, or read with
+// a warning that names the file and the value (a count of rows below 1 reads as one row, and the
+// rows the file holds beyond it are named); a width or frequency is read neither as the number
+// its token begins with nor as its size, but as the stand-in the warning names.
+TEST_F(DamagedValues, NativeFilesNameTheirDamage) {
+    for (int dim : {0, 1})
+        for (const damage& d : DAMAGES) {
+            if (d.where == field::dwell) continue;  // the header gives sweep widths
+            SCOPED_TRACE(std::string("native file, dimension ") + std::to_string(dim + 1) + ", " + d.name);
+            put("n/x.dat", native_file(d, dim));
+            services().reset();
+            const outcome read = FileRead(nullptr, path("n/x.dat").c_str());
+            std::string said;
+            for (const auto& box : services().boxes) said += box.text + "\n---\n";
+            if (!read) {
+                EXPECT_TRUE(!services().boxes.empty() || !read.text().empty()) << "refused without a word";
+                continue;
+            }
+            const bool named =
+                std::any_of(services().boxes.begin(), services().boxes.end(), [&](const auto& box) {
+                    return holds_word(box.text, d.value) ||
+                           box.text.find(path("n/x.dat")) != std::string::npos;
+                });
+            EXPECT_TRUE(named) << "read and said:\n" << said;
+            if (d.where == field::frequency) {
+                EXPECT_EQ(headerA.frequency[dim], 1.0f);
+            }
+            if (d.where == field::sweep_width) {
+                EXPECT_EQ(headerA.sweep_width[dim], 1.0f);
+            }
+        }
+}
+
+// Dimension 2 of a set of rows: its sweep width and frequency as the file gives them.
+TEST_F(DamagedValues, NoneOfDimensionTwoIsTakenInSilence) {
+    expect_none_taken_in_silence(std::vector<family>(std::begin(FAMILIES_2D), std::end(FAMILIES_2D)),
+                                 std::vector<damage>(std::begin(DAMAGES_2D), std::end(DAMAGES_2D)),
+                                 "dimension 2, ");
 }

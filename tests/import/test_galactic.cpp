@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/units.h"
 #include "import/galactic.h"
 #include "test_bruker_fixture.h"
 
@@ -255,7 +256,8 @@ TEST_F(GalacticImport, LogBlockGivesTheNmrValues) {
               CODE_GALACTIC)
         << message << testing::PrintToString(services().box_texts());
     const cdff_header& h = translated.header;
-    EXPECT_FLOAT_EQ(h.frequency[0], 100.5f);
+    // NUCFREQ is the frequency of 0 ppm; the carrier lies the offset above it.
+    EXPECT_NEAR(reference_frequency(h, 0), 100.5, 1e-5);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 5000.0f);
     EXPECT_FLOAT_EQ(h.offset[0], 2500.0f - 10 * 100.5f);
     EXPECT_EQ(h.acquisition_mode[0], 2);
@@ -292,7 +294,7 @@ TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
     const std::string fid_log = "DETMODE=SIM\r\nNUCFREQ=0\r\nSW_HZ=1000\r\nSW_PPM=10\r\nFID=TRUE\r\n";
     ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), fid_log)), CODE_GALACTIC)
         << message;
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], 100.0f);
+    EXPECT_NEAR(reference_frequency(translated.header, 0), 100.0, 1e-5);
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1000.0f);
     EXPECT_EQ(output_points(), (points{{1, -9}, {2, -8}, {3, -7}, {4, -6}}));
     // A FID without DELTA_PPM says where its axis puts 0 ppm.
@@ -339,9 +341,10 @@ TEST_F(GalacticImport, LogWithoutFrequencyReversesARisingTrace) {
     const std::vector<float> r = reals(output_points());
     ASSERT_EQ(r.size(), 171u);
     const auto peak = std::max_element(r.begin(), r.end()) - r.begin();
+    // Without a frequency the abscissa reads as itself on the axis, in Hz and in ppm alike.
     const cdff_header& h = translated.header;
-    const double at = h.offset[0] + h.sweep_width[0] / 2 - peak * h.sweep_width[0] / r.size();
-    EXPECT_NEAR(at, 316.47, 0.01);
+    EXPECT_NEAR(point_to_hz_d(double(peak), h.sweep_width[0], h.points[0], h.offset[0]), 316.470588, 0.01);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, double(peak)), 316.470588, 0.01);
 }
 
 // A zip archive's second byte is "K", but it is no SPC file.
@@ -360,7 +363,10 @@ TEST_F(GalacticImport, BigEndianFileAndScaledIntegers) {
               CODE_GALACTIC)
         << message;
     EXPECT_EQ(output_points(), (points{{1, 10}, {2, 20}, {3, 30}, {4, 40}}));
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
+    // The header's frequency is that of 0 ppm: the 4 points read 5 down to 1 ppm.
+    EXPECT_NEAR(reference_frequency(translated.header, 0), 400.13, 4e-5);
+    EXPECT_NEAR(point_to_ppm_d(translated.header, 0, 0), 5.0, 1e-6);
+    EXPECT_NEAR(point_to_ppm_d(translated.header, 0, 3), 1.0, 1e-6);
     // Integers are scaled by 2^exponent / 2^32.
     new_spc k;
     k.exponent = 30;
@@ -495,7 +501,7 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
     EXPECT_STREQ(translated.header.comment, "1D NMR FID Example");
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 25062.656641604f);
     // NUCFREQ=0 in its log: the frequency from SW_HZ / SW_PPM.
-    EXPECT_NEAR(translated.header.frequency[0], 25062.656641604 / 249.072037893362, 1e-4);
+    EXPECT_NEAR(reference_frequency(translated.header, 0), 25062.656641604 / 249.072037893362, 1e-4);
     // Its log gives no DELTA_PPM: the import says where 0 ppm is taken.
     EXPECT_EQ(
         services().box_texts(),
@@ -507,9 +513,14 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
               (std::vector<float>{0, 0, 0, 0, 0, -1, 2038, -2031}));
 
     ASSERT_EQ(import("", "", (folder / "cheminfo-NMR_SPC.SPC").string()), CODE_GALACTIC) << message;
-    const double sf = 100.61276100252, sw = 25062.656641604;
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], float(sf));
-    EXPECT_FLOAT_EQ(translated.header.offset[0], float(sw / 2 - 11.5856776700697 * sf));
+    const double sf = 100.61276100252;
+    // The log's frequency is that of 0 ppm; the carrier lies the offset above it.
+    const cdff_header& h = translated.header;
+    EXPECT_NEAR(reference_frequency(h, 0), sf, 1e-5);
+    // The header's first and last abscissa values, within a fiftieth of a point.
+    const double step = (237.5145 + 11.5856777) / 32767;
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 237.5145, 0.02 * step);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 32767), -11.5856777, 0.02 * step);
     EXPECT_STREQ(translated.header.comment, "1D NMR Spectrum Example");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/units.h"
 #include "import/jcamp.h"
 #include "test_jcamp_fixture.h"
 
@@ -105,7 +106,9 @@ TEST_F(JcampImport, XydataLabelsFillTheHeader) {
     EXPECT_STREQ(h.user, "nmr lab");
     EXPECT_STREQ(h.date, "Tue Jan 31 09:24:52 2006");
     EXPECT_STREQ(h.solvent, "CDCl3");
-    EXPECT_FLOAT_EQ(h.frequency[0], 400.13f);
+    // The observe frequency divides the spectrum's abscissa in Hz: it is the frequency of 0 ppm.
+    EXPECT_NEAR(reference_frequency(h, 0), 400.13, 4e-5);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 1000 / 400.13, 1e-6);
     EXPECT_EQ(h.acquisition_mode[0], 2);
     EXPECT_EQ(h.decimation, 24);
     EXPECT_EQ(h.dsp_firmware, 10);
@@ -134,11 +137,12 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
         {"rising Hz", table, {"##FIRSTX= 200", "##LASTX= 1200"}, W, 1200 - W / 2, true},
         {"rising ppm", table, {"##XUNITS= PPM", "##FIRSTX= 0.5", "##LASTX= 3.0"}, W, 1200 - W / 2, true},
         {"falling ppm", table, {"##XUNITS= PPM", "##FIRSTX= 3.0", "##LASTX= 0.5"}, W, 1200 - W / 2, false},
+        // A spectrum's abscissa values are its axis whatever ##$SW_h says; ##$OFFSET places point 0.
         {"sweep width and offset given",
          table,
          {"##FIRSTX= 1000", "##LASTX= 0", "##$SW_h= 2000", "##$OFFSET= 5"},
-         2000,
-         1000,
+         W,
+         2000 - W / 2,
          false},
         // The ends place the axis: a reference point that says otherwise does not move it.
         {"reference point beside the ends: point 0 stays at 1000 Hz",
@@ -216,7 +220,7 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
     ASSERT_EQ(got.size(), truncated.size());
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], truncated[i], 1e-3 + 1e-6 * std::fabs(truncated[i])) << i;
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
+    EXPECT_NEAR(reference_frequency(translated.header, 0), 400.13, 4e-5);
     // 8 points from 2000 down to -2000 Hz, 4000/7 Hz apart (SW/N): point 0 at 2000 Hz.
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 4000.0f * 8 / 7);
     EXPECT_FLOAT_EQ(translated.header.offset[0], 2000 - 2000.0f * 8 / 7);
@@ -232,7 +236,7 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
     EXPECT_EQ(translated.header.points[0], 7);
     EXPECT_EQ(translated.header.points[1], 1);
     EXPECT_STREQ(translated.header.date, "Tue Jan 31 09:24:52 2006");  // a date as text stays what it says
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
+    EXPECT_NEAR(reference_frequency(translated.header, 0), 400.13, 4e-5);
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 4000.0f * 7 / 6);  // 7 points
 
     // Two slices: real and imaginary page for each, slice after slice.

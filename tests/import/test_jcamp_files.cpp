@@ -24,8 +24,12 @@ class JcampFiles : public kavo_test::JcampImportTest {
         const std::vector<float> re = real_parts();
         const auto best = std::max_element(re.begin(), re.end()) - re.begin();
         const cdff_header& h = translated.header;
-        return point_to_ppm(h.frequency[0], static_cast<float>(best), h.sweep_width[0], h.points[0],
-                            h.offset[0]);
+        return point_to_ppm_d(h, 0, static_cast<double>(best));
+    }
+    // A fiftieth of the distance of two points, in ppm.
+    double point_share() const {
+        const cdff_header& h = translated.header;
+        return 0.02 * h.sweep_width[0] / h.points[0] / reference_frequency(h, 0);
     }
 };
 
@@ -57,24 +61,26 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
     const char* const NOT_1D =
         " are not read: only the pages N=1, N=2, ... of one-dimensional spectra and FIDs are.";
     // The sweep width from the abscissa, its N points SW/N apart: N/(N-1) of the distance of its ends
-    // (ppm times the frequency); for a FID from ##$SW_h. The aspirin spectrum's is then the FID's.
+    // (ppm times the frequency); for a FID from ##$SW_h. The frequency: a spectrum's of 0 ppm ($SF,
+    // else the observe frequency), a FID's carrier ($SFO1). The peak: the largest stored value, at
+    // the file's own axis (the shared data's axes.tsv).
     struct Case {
         const char* file;
         int32_t points1;  // 0: refused
         double frequency, sweep_width, peak;
         std::string refusal = "";
     } cases[] = {
-        {"compression-fix.dx", 16384, 400.1321303162, 5592.841, 2.5440},
-        {"compression-packed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
-        {"compression-squeezed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
-        {"compression-difdup.dx", 16384, 400.1321303162, 5592.841, 2.5440},
-        {"aspirin-1h.dx", 32768, 300.132250975, 4789.126 * 32768 / 32767, 2.2943},
+        {"compression-fix.dx", 16384, 400.13, 5592.841 * 16384 / 16383, 2.5439903},
+        {"compression-packed.dx", 16384, 400.13, 5592.841 * 16384 / 16383, 2.5439903},
+        {"compression-squeezed.dx", 16384, 400.13, 5592.841 * 16384 / 16383, 2.5439903},
+        {"compression-difdup.dx", 16384, 400.13, 5592.841 * 16384 / 16383, 2.5439903},
+        {"aspirin-1h.dx", 32768, 300.13, 4789.126 * 32768 / 32767, 2.2941927},
         // FIDs: their peaks after the transform are checked by tests/e2e/test_real_sets.cpp.
         {"aspirin-1h.fid.dx", 8192, 300.132250975, 4789.272, NO_PEAK},
-        {"ethylvinylether-1h.jdx", 16384, 400.112, 4807.692 * 16384 / 16383, 1.3084},
-        {"jeol-1h.dx", 16384, 399.784493896, 7991.520 * 16384 / 16383, 2.6123},
+        {"ethylvinylether-1h.jdx", 16384, 400.11, 4807.692 * 16384 / 16383, 1.3083299},
+        {"jeol-1h.dx", 16384, 399.784493896, 7991.520 * 16384 / 16383, 2.6123218},
         {"cmdconv-isobutanol-1h.jdx", 2153, 300.149506, (3.9512 - 0.449892) * 300.149506 * 2153 / 2152,
-         NO_PEAK},
+         0.9070795},
         {"nanalysis-1h.jdx", 2048, 60.12396860678224, 862.069, NO_PEAK},
         {"bruker-fid-ft-link.jdx", 32768, 600.133900845, 12019.230, NO_PEAK},
         {"nmr2D.jdx", 0, 0, 0, 0, std::string("JCAMP NTUPLES pages of T1") + NOT_1D},
@@ -107,10 +113,11 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
         EXPECT_EQ(translated.header.points[0], c.points1);
         EXPECT_EQ(translated.header.points[1], 1);
-        EXPECT_NEAR(translated.header.frequency[0], c.frequency, 1e-4);
+        const cdff_header& h = translated.header;
+        EXPECT_NEAR(h.domain[0] == 1 ? reference_frequency(h, 0) : h.frequency[0], c.frequency, 1e-4);
         EXPECT_NEAR(translated.header.sweep_width[0], c.sweep_width, 1e-3);
         if (c.peak != NO_PEAK) {
-            EXPECT_NEAR(peak_ppm(), c.peak, 0.002);
+            EXPECT_NEAR(peak_ppm(), c.peak, point_share());
         }
     }
 }
@@ -120,7 +127,7 @@ TEST_F(JcampFiles, FourEncodingsOfOneSpectrumGiveTheSameValues) {
     const fs::path jcamp = kavo_test::testdata_dir() / "jcamp";
     ASSERT_EQ(import("", "", (jcamp / "compression-fix.dx").string()), CODE_JCAMP) << message;
     const std::vector<float> plain = real_parts();
-    EXPECT_NEAR(translated.header.sweep_width[0], 5592.84116, 1e-3);
+    EXPECT_NEAR(translated.header.sweep_width[0], 5592.84116 * 16384 / 16383, 1e-3);
     for (const char* file : {"compression-packed.dx", "compression-squeezed.dx", "compression-difdup.dx"}) {
         SCOPED_TRACE(file);
         ASSERT_EQ(import("", "", (jcamp / file).string()), CODE_JCAMP) << message;

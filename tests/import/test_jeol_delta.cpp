@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/units.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_delta_fields.h"
 #include "support/delta_file_builder.h"
@@ -172,7 +173,10 @@ TEST_F(JeolDeltaImport, ProcessedSpectrumTakesItsAxisAndDataRangeFromTheHeader) 
     // 4 points from 12.5 down to -2.5 ppm lie 5 ppm apart: SW/N = 5 ppm, point 0 at 12.5 ppm.
     EXPECT_FLOAT_EQ(h.sweep_width[0], 20.0f * 400.0f);
     EXPECT_FLOAT_EQ(h.offset[0], 2.5f * 400.0f);
-    EXPECT_FLOAT_EQ(h.frequency[0], 400.0f);
+    // The base frequency is that of 0 ppm: the point ends read the header's values.
+    EXPECT_NEAR(reference_frequency(h, 0), 400.0, 4e-5);  // a float near 400 MHz
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 12.5, 1e-6);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 3), -2.5, 1e-6);
     // With an offset factor the axis comes from the sweep width as before, and a file whose data
     // offsets name no narrower range keeps every point.
     f.factor[0] = 0.25;
@@ -186,12 +190,11 @@ TEST_F(JeolDeltaImport, ProcessedSpectrumTakesItsAxisAndDataRangeFromTheHeader) 
     const fs::path file = kavo_test::testdata_dir() / "jeol/PM032220_3000U200U_Bin_180218_qH-1-4.jdf";
     if (!fs::exists(file)) GTEST_SKIP() << "not in the shared test data: " << file;
     ASSERT_EQ(import("", "", file.string()), CODE_JEOL_DELTA) << message;
-    const double sw = h.sweep_width[0];
     EXPECT_EQ(h.points[0], 104858);
-    EXPECT_NEAR((sw / 2 + h.offset[0]) / h.frequency[0], 12.498116, 1e-4) << "first point";
-    EXPECT_NEAR((sw / 2 + h.offset[0] - (h.points[0] - 1) * sw / h.points[0]) / h.frequency[0], -2.497973,
-                1e-4)
-        << "last point";
+    // The valid points' data_axis_start and data_axis_stop, within a fiftieth of a point.
+    const double step = (12.4981161 + 2.4979731) / (104858 - 1);
+    EXPECT_NEAR(point_to_ppm_d(h, 0, 0), 12.4981161, 0.02 * step) << "first point";
+    EXPECT_NEAR(point_to_ppm_d(h, 0, h.points[0] - 1), -2.4979731, 0.02 * step) << "last point";
 }
 
 TEST_F(JeolDeltaImport, OneDimensionalValuesFollowTheEndianFlagAndTheAxisType) {

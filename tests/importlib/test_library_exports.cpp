@@ -16,6 +16,7 @@
 
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/units.h"
 #include "import/native_fixture.h"
 #include "import/test_bruker_fixture.h"
 #include "library_fixture.h"
@@ -127,7 +128,25 @@ TEST_F(LoadedLibrary, ConvertsAJcampFileNamedByItsKeyword) {
     ASSERT_TRUE(FileRead(nullptr, path("out/spectrum.cdf").c_str()));
     ASSERT_EQ(headerA.points[0], 8);
     EXPECT_EQ(points(show.cvNMRdata, show.cvNMRdata + 8), expected);
-    EXPECT_FLOAT_EQ(headerA.frequency[0], 400.25f);
+    // The observe frequency divides the spectrum's abscissa in Hz: it is the frequency of 0 ppm.
+    EXPECT_NEAR(reference_frequency(headerA, 0), 400.25, 4e-5);
+}
+
+// A header number is its whole token, in the library as in the program: a frequency of
+// "40Q.112" is none (not 40 MHz), and the conversion says which file gave it and what stands in.
+TEST_F(LoadedLibrary, ADamagedHeaderNumberIsNamedNotTakenByItsDigits) {
+    std::string text = kavo_test::small_jcamp();
+    const std::string good = "##.OBSERVE FREQUENCY= 400.25";
+    text.replace(text.find(good), good.size(), "##.OBSERVE FREQUENCY= 40Q.112");
+    write_file_bytes(path("damaged.dx"), text);
+    const auto result = convert("damaged.dx", "out/damaged.cdf", "jcamp", 1);
+    ASSERT_EQ(result.code, 67) << result.message << result.err;
+    EXPECT_NE(
+        result.err.find(path("damaged.dx") + "\ngives no usable spectrometer frequency (it reads nan MHz)"),
+        std::string::npos)
+        << result.err;
+    ASSERT_TRUE(FileRead(nullptr, path("out/damaged.cdf").c_str()));
+    EXPECT_EQ(headerA.frequency[0], 1.0f) << "the stand-in the warning names, not 40";
 }
 
 TEST_F(LoadedLibrary, RealJcampFidKeepsItsPointsAndKind) {
@@ -158,7 +177,8 @@ TEST_F(LoadedLibrary, NumbersKeepTheirPointInTheHostsLocale) {
     EXPECT_STREQ(probe, "1,5");  // the locale really has a decimal comma
     ASSERT_EQ(result.code, 67) << result.message << result.err;
     const std::string file = read_file_bytes(path("out/x.cdf"));
-    EXPECT_NE(file.find("##.OBSERVE FREQUENCY= 400.250000\r\n"), std::string::npos);
+    // The carrier lies the offset (a few hundred Hz) above the 400.25 MHz of 0 ppm.
+    EXPECT_NE(file.find("##.OBSERVE FREQUENCY= 400.250"), std::string::npos);
 }
 
 // Experiments kept in folders, given without a keyword: the library finds the family from the

@@ -25,9 +25,11 @@ mkdir "$prefix/out"
 # The installed program finds its folder through the link, and its data and macros in it.
 program_folder=$(dirname "$(readlink -f "$prefix/bin/kavo")")
 [ -e "$program_folder/libQEL.so" ] || { echo "the program folder has no libQEL.so"; exit 1; }
-[ -e "$program_folder/manual/index.html" ] && [ -e "$program_folder/manual/commands.html" ] ||
-  { echo "the program folder has no manual"; exit 1; }
-[ -e "$program_folder/DATA/!mycppm.txt" ] || { echo "the program folder has no shift tables"; exit 1; }
+# The manual with the pages made from the program's tables, and the shipped shift tables.
+for f in manual/index.html manual/commands.html manual/macros.html manual/configuration.html \
+  'DATA/!mycppm.txt' 'DATA/!mycnames.txt' 'DATA/!myhppm.txt' 'DATA/!myhnames.txt'; do
+  [ -s "$program_folder/$f" ] || { echo "the program folder has no $f"; exit 1; }
+done
 QT_QPA_PLATFORM=offscreen TMPDIR=$prefix timeout 120 "$prefix/bin/kavo" -m "$program_folder/MAC/demo.mac"
 [ -s "$program_folder/DATA/spectrum.dat" ] || { echo "the installed demo wrote no spectrum"; exit 1; }
 echo "installed, built against and run"

@@ -259,29 +259,38 @@ TEST_F(SliceArithmetic, PairCombinationsAtLevelOneHalveTheSlices) {
         {"C3", pair_command<combine_pairs_mp>, -1, 1},
         {"C4", pair_command<combine_pairs_mm>, -1, -1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        make(LEVEL_COMPLEX, 3, 4, 1, 1, numbered);
-        headerA.acquisition_mode[0] = 0;
-        headerA.acquisition_mode[1] = 2;
-        headerA.sweep_width[1] = 250.0f;
-        slice_index = 3;
-        ASSERT_EQ(typed(c.run, c.name), 1);
-        ASSERT_EQ(headerA.points[1], 2);
-        std::vector<row_values> expected(2, row_values(3));
-        for (size_t i = 0; i < 2; ++i)
-            for (size_t j = 0; j < 3; ++j) {
-                const fcomplex a = original()[2 * i][j], b = original()[2 * i + 1][j];
-                expected[i][j] = {a.real() + c.re * b.real(), a.imag() + c.im * b.imag()};
-            }
-        EXPECT_EQ(slices(), expected);
-        EXPECT_EQ(cvmxSlices[2], nullptr);
-        EXPECT_EQ(headerA.acquisition_mode[0], 1);
-        EXPECT_EQ(headerA.acquisition_mode[1], 1);
-        EXPECT_EQ(headerA.sweep_width[1], 250.0f);
-        EXPECT_EQ(slice_index, 0);
-        EXPECT_EQ(show.cvNMRdata, cvmxSlices[0]);
-    }
+    // Of 5 slices the last has no partner: the two pairs before it are combined, and it is said.
+    for (const auto& c : cases)
+        for (const long count : {4L, 5L}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << count << " slices");
+            make(LEVEL_COMPLEX, 3, count, 1, 1, numbered);
+            headerA.acquisition_mode[0] = 0;
+            headerA.acquisition_mode[1] = 2;
+            headerA.sweep_width[1] = 250.0f;
+            slice_index = 3;
+            services().reset();
+            ASSERT_EQ(typed(c.run, c.name), 1);
+            ASSERT_EQ(headerA.points[1], 2);
+            EXPECT_EQ(
+                services().box_texts(),
+                count == 4
+                    ? Texts{}
+                    : Texts{"The last of the 5 slices has no partner:\nit is left out, and the 4 slices "
+                            "(2 pairs) before it are combined."});
+            std::vector<row_values> expected(2, row_values(3));
+            for (size_t i = 0; i < 2; ++i)
+                for (size_t j = 0; j < 3; ++j) {
+                    const fcomplex a = original()[2 * i][j], b = original()[2 * i + 1][j];
+                    expected[i][j] = {a.real() + c.re * b.real(), a.imag() + c.im * b.imag()};
+                }
+            EXPECT_EQ(slices(), expected);
+            EXPECT_EQ(cvmxSlices[2], nullptr);
+            EXPECT_EQ(headerA.acquisition_mode[0], 1);
+            EXPECT_EQ(headerA.acquisition_mode[1], 1);
+            EXPECT_EQ(headerA.sweep_width[1], 250.0f);
+            EXPECT_EQ(slice_index, 0);
+            EXPECT_EQ(show.cvNMRdata, cvmxSlices[0]);
+        }
 }
 
 TEST_F(SliceArithmetic, PairCombinationsAtLevelTwoReplaceEachPair) {
@@ -294,12 +303,15 @@ TEST_F(SliceArithmetic, PairCombinationsAtLevelTwoReplaceEachPair) {
         {pair_command<combine_pairs_mp>, {-2, -4}, {4, 6}},
         {pair_command<combine_pairs_mm>, {-2, -4}, {-2, -4}},
     };
+    // An odd count of pairs is a whole number of pairs (127 of an echo/anti-echo set of 254 rows).
     for (const auto& c : cases) {
-        make(LEVEL_PAIRWISE, 1, 2, 1, 1, [](long, const row_position&) { return fcomplex(1, 1); });
-        for (long k = 0; k < 2; ++k) cvmxPairs[k]->B[0] = {3, 5};
+        make(LEVEL_PAIRWISE, 1, 3, 1, 1, [](long, const row_position&) { return fcomplex(1, 1); });
+        for (long k = 0; k < 3; ++k) cvmxPairs[k]->B[0] = {3, 5};
+        services().reset();
         ASSERT_EQ(c.run(nullptr, "C"), 1);
-        EXPECT_EQ(headerA.points[1], 2);
-        for (long k = 0; k < 2; ++k) {
+        EXPECT_TRUE(services().boxes.empty());
+        EXPECT_EQ(headerA.points[1], 3);
+        for (long k = 0; k < 3; ++k) {
             EXPECT_EQ(cvmxPairs[k]->A[0], c.a);
             EXPECT_EQ(cvmxPairs[k]->B[0], c.b);
         }
@@ -312,8 +324,7 @@ TEST_F(SliceArithmetic, PairCombinationsRefuse) {
         long slices;
         const char* box;
     } cases[] = {
-        {LEVEL_COMPLEX, 3, "Must be an even number of slices."},
-        {LEVEL_PAIRWISE, 3, "Must be an even number of slices."},
+        {LEVEL_COMPLEX, 1, "There is no pair of slices to combine: one slice is held."},
         {LEVEL_NONE, 4, "Not supported for Non-Arrayed mode level = 0"},
         {LEVEL_3D, 4, "Not supported for Non-Arrayed mode level = 3"},
     };

@@ -113,7 +113,7 @@ TEST_F(ContourScaleConvertTest, ConversionModes) {
          {1000u, static_cast<uint32_t>(-7), 0u, 0x7fffffffu},
          {1000.0f, -7.0f, 0.0f, 2147483648.0f}},
         {CX_SWAPPED_INTEGER, {0xE8030000u, 0xFFFFFFFFu, 0x01000000u, 0u}, {1000.0f, -1.0f, 1.0f, 0.0f}},
-        {CX_SWAP_FLOATS, {0x0000803Fu, 0x000020C0u, 0u, 0x0000C07Fu}, {1.0f, -2.5f, 0.0f, 0.0f}},
+        {CX_SWAP_FLOATS, {0x0000803Fu, 0x000020C0u, 0u, 0x00004040u}, {1.0f, -2.5f, 0.0f, 3.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -126,13 +126,45 @@ TEST_F(ContourScaleConvertTest, ConversionModes) {
         EXPECT_EQ(data_modified, 0);
     }
     // Mode 0 twice: the identity, NaN and denormal patterns included.
-    const std::vector<uint32_t> odd = {0x0000C07Fu, 0x0100807Fu, 0x3F800000u, 0xFFFFFFFFu};
+    const std::vector<uint32_t> odd = {0x01000000u, 0x0000803Fu, 0xFFFFFFFFu, 0x00000001u};
     set_words(odd);
     for (int pass = 0; pass < 2; ++pass) {
         script("CX_Setup", "click 200; click 1");
         interpret(">CX");
     }
     EXPECT_EQ(words(), odd);
+}
+
+// Byte-reversed floats that would make a finite point NaN or infinite (or a NaN point finite) are
+// no floats in the other byte order: CX refuses them as BS does, with the count, words kept.
+TEST_F(ContourScaleConvertTest, RefusesReversalThatChangesFiniteness) {
+    make_fid(2);
+    struct Case {
+        std::vector<uint32_t> words;
+        const char* count;
+    } cases[] = {
+        {{0x0000C07Fu, 0x3F800000u, 0u, 0u}, "change 1 points"},           // 0x7FC00000: NaN
+        {{0x0000807Fu, 0u, 0x0000803Fu, 0x000080FFu}, "change 2 points"},  // +inf, -inf
+        {{0x7FC00000u, 0u, 0u, 0u}, "change 1 points"},                    // NaN to a finite number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        set_words(c.words);
+        const size_t boxes = headless::box_texts().size();
+        script("CX_Setup", "click 200; click 1");
+        EXPECT_EQ(interpret(">CX"), 0);
+        EXPECT_EQ(words(), c.words);
+        ASSERT_GT(headless::box_texts().size(), boxes);
+        EXPECT_NE(headless::box_texts().back().find(c.count), std::string::npos)
+            << headless::box_texts().back();
+    }
+    // A macro takes the stored mode without a dialog and is refused alike.
+    set_CX_mode(CX_SWAP_BYTES);
+    set_words(cases[0].words);
+    macro_running = 1;
+    EXPECT_EQ(interpret(">CX"), 0);
+    macro_running = 0;
+    EXPECT_EQ(words(), cases[0].words);
 }
 
 // Cancel converts nothing and keeps the former mode; in a macro or link the last mode chosen is
@@ -153,7 +185,7 @@ TEST_F(ContourScaleConvertTest, CancelAndMacros) {
     EXPECT_EQ(CX_mode, CX_INTEGERS);
     set_words(ints);
     script("CX_Setup", "click 150; click 2");
-    interpret(">CX");
+    EXPECT_EQ(interpret(">CX"), 0);
     EXPECT_EQ(words(), ints) << "Cancel converts nothing";
     EXPECT_EQ(CX_mode, CX_INTEGERS);
     EXPECT_TRUE(headless::dialogs().back().opened.checked(CX_INTEGER_TO_FLOAT));
@@ -179,7 +211,7 @@ TEST_F(ContourScaleConvertTest, OnlyTheCurrentSliceIsConverted) {
 
     clear_dialog_log();
     show.cvNMRdata = nullptr;
-    EXPECT_EQ(interpret(">CX"), 1);
+    EXPECT_EQ(interpret(">CX"), 0);
     EXPECT_TRUE(headless::dialogs().empty());
 }
 

@@ -1,8 +1,8 @@
 // Every word of the command table, typed bare (and the words that want a number, with one) on an
-// FID, a spectrum and a 2D set that each hold one NaN: a word either refuses, or leaves the count of
-// points that are not finite as it was. A transform, a filter or a phase correction that would
-// spread the NaN over its row, or a command that would turn it into a silent 0, refuses with the
-// count instead. A word added to the table is covered the day it is added.
+// FID, a spectrum and a 2D set that each hold one NaN, and on a clean spectrum while the buffers hold
+// one: a word either refuses, or leaves the count of points that are not finite as it was. A transform, a
+// filter or a phase correction that would spread the NaN over its row, or a command that would turn it into a
+// silent 0, refuses with the count instead. A word added to the table is covered the day it is added.
 #include <cmath>
 #include <complex>
 #include <set>
@@ -50,7 +50,8 @@ const worded WITH_NUMBERS[] = {
 struct nan_set {
     const char* name;
     const char* file;
-    std::vector<std::string> setup;  // lines after GA
+    std::vector<std::string> setup;  // lines after GA ({dir} stands for the test's folder)
+    bool holds_nan = true;           // false: the set is clean, and the NaN waits in the buffers
 };
 
 class NonFiniteSweep : public ProgramTest {
@@ -103,6 +104,13 @@ class NonFiniteSweep : public ProgramTest {
             }
             set.write(path("set.dat"));
         }
+        native_file_builder(1, 256)
+            .group(1, 1, 1)
+            .group(1, 2, 1)
+            .word_float(SWEEP_WIDTH_WORD, 1000.0f)
+            .word_float(FREQUENCY_WORD, 400.0f)
+            .slice(decay(256, 0, true))
+            .write(path("clean.dat"));
     }
 
     // The points of the data set in memory that are not finite, every row of it.
@@ -129,12 +137,14 @@ class NonFiniteSweep : public ProgramTest {
         set_two_letter_mode(0);
         headless::type("GA " + path(set.file) + "\r");
         settle();
-        for (const std::string& l : set.setup) {
+        for (std::string l : set.setup) {
+            if (const size_t at = l.find("{dir}"); at != std::string::npos) l.replace(at, 5, dir().string());
             headless::type(l + "\r");
             settle();
         }
         const long before = nonfinite_in_set();
-        if (before < 1) fault = "the set held no NaN before";
+        if (set.holds_nan ? before < 1 : before != 0)
+            fault = set.holds_nan ? "the set held no NaN before" : "the clean set held a NaN before";
         headless::type(line + "\r");
         settle();
         const long after = show.cvNMRdata && hWndMain && is_window(hWndMain) ? nonfinite_in_set() : before;
@@ -181,6 +191,17 @@ TEST_F(NonFiniteSweep, EveryWordOnAnFIDRefusesOrKeepsTheCount) {
 
 TEST_F(NonFiniteSweep, EveryWordOnASpectrumRefusesOrKeepsTheCount) {
     const auto faults = sweep({"spectrum", "spectrum.dat", {}});
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+// The buffers (AS, the filter buffer, B1 and B2, a buffer of the list) filled from the spectrum that
+// holds a NaN, then a clean spectrum read: no word carries the NaN into it.
+TEST_F(NonFiniteSweep, EveryWordOnACleanSpectrumLeavesTheBuffersNaNOutside) {
+    const auto faults =
+        sweep({"clean spectrum",
+               "clean.dat",
+               {"GA {dir}/spectrum.dat", "AL", "DB", "B1", "B2", "BU", "A", "GA {dir}/clean.dat"},
+               false});
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 

@@ -3,6 +3,7 @@
 // EXTRACT_PPM cuts the data.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/units.h"
 #include "data/view_range.h"
@@ -57,7 +58,7 @@ TEST_F(SliceCommandTest, PairCombinationsAndBlockAveragesFailWhenTheyDoNothing) 
         Strings boxes;
     } cases[] = {
         {">C1", LEVEL_COMPLEX, 4, 1, {}},
-        {">C4", LEVEL_COMPLEX, 3, 0, {"Must be an even number of slices."}},
+        {">C4", LEVEL_COMPLEX, 1, 0, {"There is no pair of slices to combine: one slice is held."}},
         {">Y3", LEVEL_COMPLEX, 4, 1, {}},
         {">y3", LEVEL_3D, 2, 0, {"Block averaging not supported Arrayed mode level 3"}},
     };
@@ -143,6 +144,86 @@ TEST_F(SliceCommandTest, PpmOfAPointIsOneOnTheAxisTheReadOutTheLinesAndTheExtrac
         ASSERT_EQ(headerA.points[0], 100);
         EXPECT_EQ(show.cvNMRdata[0], fcomplex(float(p), 0.0f));
     }
+}
+
+// The commands that keep some of the points and move the carrier's offset with them (a ppm cut, XT
+// of the zoom region, a stored zoom region, zero filling) leave every kept point at its ppm, to
+// 1e-6 ppm; SET SHIFT puts the tallest point at the shift asked for and moves every point by that
+// one amount. A 1H spectrum at 400 MHz, its carrier 2000 Hz above 0 ppm: an offset moved without
+// the frequency would move the shifts of the points kept by up to 3e-5 ppm.
+TEST_F(SliceCommandTest, CommandsThatMoveTheOffsetKeepTheShiftsOfThePointsTheyKeep) {
+    constexpr int N = 16384;
+    constexpr double TOLERANCE = 1e-6;
+    const auto set_up = [] {
+        make_fid(N);
+        headerA.domain[0] = 1;
+        headerA.acquisition_mode[0] = 1;
+        headerA.frequency[0] = 400.0f;
+        headerA.sweep_width[0] = 8000.0f;
+        headerA.offset[0] = 2000.0f;
+        // Each point holds its own index.
+        for (int k = 0; k < N; ++k) show.cvNMRdata[k] = fcomplex(float(k), 0.0f);
+        show.display_layout = 0;
+    };
+    const auto index_of = [](int i) { return int(show.cvNMRdata[i].real()); };
+    struct {
+        const char* name;
+        std::string line;  // typed, or a macro's line after "!"
+        bool zoomed;
+    } cases[] = {
+        {"a ppm cut", "!DO EXTRACT_PPM 9.5 1.25", false},
+        {"XT of the zoom region", ">XT", true},
+        {"a stored zoom region", ">X3", false},
+        {"zero filling", ">ZF", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_up();
+        std::vector<double> before(N);
+        for (int k = 0; k < N; ++k) before[k] = point_to_ppm_d(headerA, 0, k);
+        if (c.zoomed) {
+            show.display_layout = LAYOUT_ZOOM;
+            show.zoom_x0 = 3001;
+            show.zoom_x1 = 11999;
+        }
+        set_zoom_store_x0(3, float(before[7000]));
+        set_zoom_store_x1(3, float(before[15000]));
+        if (c.line[0] == '!') {
+            const std::string macro = path("cut.mac");
+            kavo_test::write_file_bytes(macro, "KAVOMACRO\n" + c.line.substr(1) + "\n");
+            ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
+            ASSERT_TRUE(settle());
+            EXPECT_EQ(status(), "Macro Completed Successfully");
+        } else {
+            ASSERT_EQ(interpret(c.line.c_str()), 1);
+        }
+        ASSERT_GT(headerA.points[0], 100);
+        int checked = 0;
+        for (int i = 0; i < headerA.points[0]; ++i) {
+            if (show.cvNMRdata[i] == fcomplex(0.0f, 0.0f)) continue;  // a zero filled in
+            const int k = index_of(i);
+            ASSERT_TRUE(k >= 0 && k < N) << i;
+            ASSERT_NEAR(point_to_ppm_d(headerA, 0, i), before[k], TOLERANCE) << "point " << k << " now " << i;
+            ++checked;
+        }
+        EXPECT_GT(checked, 100);
+    }
+
+    // SET SHIFT: the tallest point reads the shift asked for; every point moves by the same amount.
+    set_up();
+    show.cvNMRdata[12000] = fcomplex(1e6f, 0.0f);
+    const double tallest = point_to_ppm_d(headerA, 0, 12000);
+    std::vector<double> before(N);
+    for (int k = 0; k < N; ++k) before[k] = point_to_ppm_d(headerA, 0, k);
+    const std::string macro = path("shift.mac");
+    kavo_test::write_file_bytes(macro, "KAVOMACRO\nSET SHIFT 1.5\n");
+    set_interpolate_peaks(0);
+    ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(status(), "Macro Completed Successfully");
+    EXPECT_NEAR(point_to_ppm_d(headerA, 0, 12000), 1.5, TOLERANCE);
+    for (int k = 0; k < N; k += 97)
+        ASSERT_NEAR(point_to_ppm_d(headerA, 0, k) - before[k], 1.5 - tallest, TOLERANCE) << k;
 }
 
 // A shipped 2D macro refuses a 1D set, and a set recorded with another scheme, before it changes

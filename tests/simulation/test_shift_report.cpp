@@ -27,6 +27,7 @@ class ShiftReport : public kavo_test::TempDirTest {
         TempDirTest::SetUp();
         std::snprintf(root_path, PATH_SIZE, "%s/", dir().c_str());
         std::snprintf(browser_path, PATH_SIZE, "%s", BROWSER);
+        data_dir[0] = '\0';
         set_system_requests_recorded_only(true);
         clear_system_requests();
         fs::create_directory(dir() / "data");
@@ -36,6 +37,7 @@ class ShiftReport : public kavo_test::TempDirTest {
         write_table("!myhnames.txt", "MyProtonNamesTable\n4 C2H6\n2 XX\tnot the first\n");
     }
     void TearDown() override {
+        data_dir[0] = '\0';
         set_system_requests_recorded_only(false);
         clear_system_requests();
         TempDirTest::TearDown();
@@ -43,12 +45,12 @@ class ShiftReport : public kavo_test::TempDirTest {
     void write_table(const std::string& name, const std::string& bytes) const {
         kavo_test::write_file_bytes(path("data/" + name), bytes);
     }
-    static void type_line(const std::string& line) {
+    static outcome type_line(const std::string& line) {
         static char text[256];
         std::snprintf(text, sizeof text, "%s", line.c_str());
         set_command_tokens(text);
         const std::string word = next_command_token(" \r\n");
-        EXPECT_TRUE(JJ_command(nullptr, word == "JJH" ? "1H" : "13C").ok());
+        return JJ_command(nullptr, word == "JJH" ? "1H" : "13C");
     }
     std::string report() const { return kavo_test::read_file_bytes(path("data/!hits.htm")); }
     // The lines of the listing (between "<pre>\r\n" and "</pre>"), each ended by its CR.
@@ -110,6 +112,37 @@ TEST_F(ShiftReport, RangeReportHeadingColumnsAndBrowser) {
     ASSERT_EQ(system_requests().size(), 1u);
     EXPECT_EQ(system_requests()[0].kind, "start");
     EXPECT_EQ(system_requests()[0].detail, std::string(BROWSER) + " " + path("data/!hits.htm"));
+    EXPECT_TRUE(services().box_texts().empty());
+}
+
+// A user who may not write the program folder has a data folder of their own, seeded with the
+// shipped tables: a table is read from there first (a row the user added is found), from the
+// program's data folder when the user's folder lacks it, and the report goes to the user's folder,
+// written with or without a separator at its end.
+TEST_F(ShiftReport, TheUsersDataFolderIsReadFirstAndTakesTheReport) {
+    const fs::path own = dir() / "home" / "kavo" / "DATA";
+    fs::create_directories(own);
+    kavo_test::write_file_bytes(own / "!myhppm.txt",
+                                "MyProtonShiftTable\n1-D\t1.5\t4\n1-E\t1.75\t5\n1-F\t1.8\t6\n");
+    for (const std::string& folder : {own.string(), own.string() + "/"}) {
+        SCOPED_TRACE(folder);
+        std::snprintf(data_dir, PATH_SIZE, "%s", folder.c_str());
+        fs::remove(own / "!hits.htm");
+        EXPECT_TRUE(type_line("JJH R 1.7-1.9").ok());
+        // The shipped row and the one the user added.
+        ASSERT_EQ(hit_list.size(), 2u);
+        EXPECT_EQ(hit_list[0].reference, "5");
+        EXPECT_EQ(hit_list[1].reference, "6");
+        EXPECT_TRUE(fs::exists(own / "!hits.htm"));
+        EXPECT_FALSE(fs::exists(dir() / "data" / "!hits.htm"));
+        EXPECT_NE(kavo_test::read_file_bytes(own / "!hits.htm").find("1-F"), std::string::npos);
+        EXPECT_EQ(system_requests().back().detail, std::string(BROWSER) + " " + (own / "!hits.htm").string());
+    }
+    // Without the user's copy the program's table is read.
+    fs::remove(own / "!myhppm.txt");
+    EXPECT_TRUE(type_line("JJH R 1.7-1.9").ok());
+    ASSERT_EQ(hit_list.size(), 1u);
+    EXPECT_EQ(hit_list[0].reference, "5");
     EXPECT_TRUE(services().box_texts().empty());
 }
 
@@ -199,11 +232,16 @@ TEST_F(ShiftReport, ABrowserThatCannotStartIsNamedAndNoneWritesNothing) {
     EXPECT_TRUE(services().box_texts().empty());
     EXPECT_EQ(hit_list.size(), 5u);
 
-    // A report that cannot be written: no message and no browser.
+    // A report that cannot be written fails the search, naming the file; no browser starts.
     std::snprintf(browser_path, PATH_SIZE, "%s", BROWSER);
     fs::remove(dir() / "data" / "!hits.htm");
     fs::create_directory(dir() / "data" / "!hits.htm");
-    type_line("JJH R 0-3");
+    const outcome searched = type_line("JJH R 0-3");
+    EXPECT_EQ(searched.end(), ending::failed);
+    EXPECT_NE(
+        searched.reason().find("The search report " + path("data/!hits.htm") + " could not be written: "),
+        std::string::npos)
+        << searched.reason();
     EXPECT_TRUE(system_requests().empty());
     EXPECT_TRUE(services().box_texts().empty());
 }

@@ -225,6 +225,56 @@ TEST_F(ShiftSearch, RangeIncludesBothBoundsInEitherOrder) {
     EXPECT_TRUE(boxes().empty());
 }
 
+// A "-" that begins a bound is its sign: a range below 0 ppm is searched as typed, not as its size.
+TEST_F(ShiftSearch, ARangeMayStartOrEndBelowZero) {
+    const struct {
+        const char* line;
+        double low, high;
+    } cases[] = {
+        {"JJC R -5-300", -5, 300}, {"JJC R 5--3", -3, 5},   {"JJC R -12.5", -12.5, -12.5},
+        {"JJC R .5-2", 0.5, 2},    {"JJC R 10-20", 10, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(type_line(c.line), 1);
+        EXPECT_EQ(range_low, c.low);
+        EXPECT_EQ(range_high, c.high);
+    }
+    write_table("!mycppm.txt", "MyCarbonShiftTable\r\n1-ABC\t-3.5\t301\r\n");
+    type_line("JJC R -5-300");
+    EXPECT_EQ(references().front(), "101");
+    EXPECT_EQ(references().back(), "301") << "the row below 0 ppm is found";
+    boxes();
+}
+
+// A shift that is no finite number ("nan", "inf") would make the hit statistics NaN: its row is
+// left out with a warning that names the table and the line, and the search goes on.
+TEST_F(ShiftSearch, ARowWhoseShiftIsNotFiniteIsLeftOutWithAWarning) {
+    write_table("!mycppm.txt",
+                "MyCarbonShiftTable\r\n; a comment\r\n1-ABC\tnan\t201\r\n1-ABC\t12.0\t202\r\n"
+                "1-ABC\tinf\t203\r\n");
+    const std::string table = path("data/!mycppm.txt");
+    const std::vector<std::string> warned = {
+        "The shift table " + table +
+            " holds a shift that is not a finite number at line 3:\n\"nan\"\n"
+            "The row is left out of the search.",
+        "The shift table " + table +
+            " holds a shift that is not a finite number at line 5:\n\"inf\"\n"
+            "The row is left out of the search."};
+    for (const char* line : {"JJC R 10-20", "JJC P 1-AC"}) {
+        SCOPED_TRACE(line);
+        type_line(line);
+        EXPECT_EQ(references().back(), "202");
+        EXPECT_EQ(boxes(), warned);
+    }
+    auto search = make_shift_search("13C");
+    std::snprintf(search->range, QUERY_SIZE, "%s", "10 20");
+    run_range_search(*search);
+    boxes();
+    EXPECT_EQ(search->hits, 4);
+    EXPECT_FLOAT_EQ(search->average, (10.0f + 15.5f + 20.0f + 12.0f) / 4);
+}
+
 TEST_F(ShiftSearch, ReferenceAndNameSearches) {
     type_line("JJC # 12");
     EXPECT_EQ(references(), std::vector<std::string>{"12"});
@@ -271,7 +321,8 @@ TEST_F(ShiftSearch, WhatEachSearchSaysWhenNothingIsFound) {
     EXPECT_EQ(boxes(), std::vector<std::string>{"Could not open/find " + path("data/!mycppm.txt")});
     EXPECT_EQ(search->hits, 1);
 
-    // Empty queries, from the dialog: said once for each table, then nothing found.
+    // Empty queries, from the dialog: said once for each table, and the search fails, having
+    // read no table.
     write_table("!mycppm.txt", CARBON_USER);
     const struct {
         int kind;
@@ -285,14 +336,23 @@ TEST_F(ShiftSearch, WhatEachSearchSaysWhenNothingIsFound) {
     for (const auto& e : empty) {
         SCOPED_TRACE(e.kind);
         auto blank = make_shift_search("13C");
-        EXPECT_EQ(run_shift_search(*blank, e.kind), 1);
-        EXPECT_EQ(boxes(), (std::vector<std::string>{e.message, e.message, "   No Matches"}));
+        const outcome searched = run_shift_search(*blank, e.kind);
+        EXPECT_EQ(searched.end(), ending::failed);
+        EXPECT_EQ(searched.text(), "   The search read no shift table.");
+        EXPECT_EQ(boxes(), (std::vector<std::string>{e.message, e.message}));
     }
     auto dashes = make_shift_search("13C");
     std::snprintf(dashes->range, QUERY_SIZE, "%s", "- -");
-    run_range_search(*dashes);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Could not parse RANGE string.",
-                                                 "Could not parse RANGE string.", "   No Matches"}));
+    EXPECT_FALSE(run_range_search(*dashes).ok());
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>{"Could not parse RANGE string.", "Could not parse RANGE string."}));
+
+    // Neither table there: the search fails, each table's absence said.
+    fs::remove(dir() / "data" / "!mycppm.txt");
+    fs::remove(dir() / "data" / "!cppm.txt");
+    EXPECT_EQ(run_pattern_search(*search).end(), ending::failed);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Could not open/find " + path("data/!cppm.txt"),
+                                                 "Could not open/find " + path("data/!mycppm.txt")}));
 }
 
 TEST_F(ShiftSearch, ABrokenRowStopsOnlyItsOwnTable) {
@@ -323,8 +383,9 @@ TEST_F(ShiftSearch, AnotherNucleusHasNoTables) {
     EXPECT_STREQ(search->nucleus, "15N-and-m");
     EXPECT_STREQ(search->main_table, "");
     std::snprintf(search->range, QUERY_SIZE, "%s", "1-100");
-    run_range_search(*search);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"   No Matches"});
+    const outcome searched = run_range_search(*search);
+    EXPECT_EQ(searched.end(), ending::failed);
+    EXPECT_EQ(searched.text(), "   There are no shift tables for the nucleus 15N-and-m.");
     set_search_nucleus(*search, "1H");
     EXPECT_STREQ(search->main_table, "!hppm.enc");
     EXPECT_STREQ(search->user_names_table, "!myhnames.txt");

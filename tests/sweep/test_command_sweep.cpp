@@ -78,6 +78,7 @@ struct batch_only_word {
 
 const std::vector<batch_only_word> BATCH_ONLY = {
     {"IF", "a macro reads IF as its own statement; typed, IF is the information dialog"},
+    {"RE", "a macro fits and subtracts the resonance at once; typed, RE enters its mode, whose keys fit"},
 };
 
 bool holds_word(const swept_command& c, const char* word) {
