@@ -351,8 +351,14 @@ int write_binary_slices(HWND, std::FILE* file) {
 }
 
 int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native) {
-    if (!write_JCAMPDXB_header(owner, file, headerA, compressed, native)) return 0;
-    return native ? write_binary_slices(owner, file) : write_jcamp_pages(owner, file, compressed);
+    if (native)
+        return write_JCAMPDXB_header(owner, file, headerA, compressed, 1) && write_binary_slices(owner, file);
+    // The pages hold the current plane only: the header counts that plane, not the planes and
+    // cubes a reader would look for in vain.
+    cdff_header plane = headerA;
+    plane.points[2] = plane.points[3] = 1;
+    if (!write_JCAMPDXB_header(owner, file, plane, compressed, 0)) return 0;
+    return write_jcamp_pages(owner, file, compressed);
 }
 
 outcome export_jcamp_full(HWND window) {

@@ -18,7 +18,9 @@ outcome export_jcamp_full(HWND window);
 
 // The type-3 header of the current data set (binary form when `native`, else text form with the
 // ##VAR_FORM that `compressed` chooses), then the slices: binary, or pages whose values are
-// written as floats when `compressed` is set, as integers otherwise. 1 or 0; the file stays open.
+// written as floats when `compressed` is set, as integers otherwise. The text form holds the
+// current plane of a 3D or 4D set, and its header counts one plane and one cube. 1 or 0; the file
+// stays open.
 int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native);
 // The NTUPLES pages of every slice of the current plane and the end lines. 1 or 0.
 int write_jcamp_pages(HWND owner, std::FILE* file, int16_t float_values);

@@ -236,8 +236,8 @@ TEST_F(JcampExport, PagesOfEverySlice) {
     std::fclose(f);
 }
 
-// A 3D set: the pages of the current plane only; the binary form writes every slice of every
-// plane, dimension 2 fastest.
+// A 3D set: the pages of the current plane only, under a header that counts that one plane; the
+// binary form writes every slice of every plane, dimension 2 fastest.
 TEST_F(JcampExport, PlanesOfA3DSet) {
     make_arrayed(LEVEL_3D, 4, 2, 3);
     headerA.frequency[0] = 400.0f;
@@ -258,6 +258,10 @@ TEST_F(JcampExport, PlanesOfA3DSet) {
               (std::vector<long long>{3000000, 3001000, 3002000, 3003000}));
     EXPECT_EQ(plane_index, 1);
     EXPECT_EQ(show.cvNMRdata, cvmx3D[1][0]);
+    // The header counts what the pages hold, one plane of two slices, and the set keeps its three.
+    EXPECT_EQ(label(text, "##$POINTS"), "4, 2, 1, 1");
+    EXPECT_EQ(label(text, "##VAR_DIM"), " 4, 4, 4, 4");
+    EXPECT_EQ(headerA.points[2], 3);
 
     std::FILE* f = std::fopen(path("native.dat").c_str(), "w+b");
     ASSERT_NE(f, nullptr);
