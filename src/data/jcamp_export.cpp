@@ -365,6 +365,12 @@ outcome export_jcamp_full(HWND window) {
     if (!(headerA.frequency[0] > 0.0f)) return refuse_with_box(NO_FREQUENCY);
     if (!show.cvNMRdata || headerA.points[0] < 1)
         return outcome::refused("E6: there is no data set to export.", told_by::status);
+    // A page pair holds one complex slice; the second slice of every pair would be left out.
+    if (get_arrayed_level() == LEVEL_PAIRWISE)
+        return outcome::refused(
+            "E6 writes one complex slice to each pair of pages: the pairs of slices of the pairwise "
+            "arrayed level cannot be exported. Nothing was exported.",
+            told_by::status);
     begin_wait_cursor();
     find_data_min_max();  // the display's extremes, which a headless run has not worked out
     const bool extremes = headerA.points[1] < 2 || find_plane_extremes(headerA.points[1], headerA.points[0]);

@@ -13,6 +13,7 @@
 #include "platform/window_handle.h"
 
 // EJ and E6: done when the file was written, else why not (cancelled when no file was chosen).
+// E6 refuses the pairwise arrayed level, whose pairs its pages cannot hold.
 outcome export_jcamp_xydata(HWND window);
 outcome export_jcamp_full(HWND window);
 

@@ -236,6 +236,19 @@ TEST_F(JcampExport, PagesOfEverySlice) {
     std::fclose(f);
 }
 
+// At the pairwise level every slice is one of a pair: E6, whose page pair holds one complex slice,
+// refuses it and leaves an existing target as it was, rather than write the first slice of each pair.
+TEST_F(JcampExport, ThePairwiseLevelIsRefused) {
+    make_arrayed(LEVEL_PAIRWISE, 4, 2);
+    headerA.frequency[0] = 400.0f;
+    headerA.sweep_width[0] = 4000.0f;
+    write_file_bytes(path("out.dx"), "old contents\n");
+    const outcome exported = export_jcamp_full(nullptr);
+    EXPECT_EQ(exported.end(), ending::refused);
+    EXPECT_NE(exported.reason().find("pairs of slices"), std::string::npos) << exported.reason();
+    EXPECT_EQ(read_file_bytes(path("out.dx")), "old contents\n");
+}
+
 // A 3D set: the pages of the current plane only, under a header that counts that one plane; the
 // binary form writes every slice of every plane, dimension 2 fastest.
 TEST_F(JcampExport, PlanesOfA3DSet) {
