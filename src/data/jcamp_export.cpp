@@ -326,6 +326,9 @@ int write_binary_slices(HWND, std::FILE* file) {
     const int points = headerA.points[0];
     const int slices = std::max(headerA.points[1], 1), planes = std::max(headerA.points[2], 1),
               cubes = std::max(headerA.points[3], 1);
+    const int level = get_arrayed_level();
+    // Level 0 reads the slices of the first plane and cube only: the others cannot be written.
+    if (level == LEVEL_NONE && planes * cubes > 1) return 0;
     data_set_kept kept;
     if (!kept.held()) return 0;
     bool ok = true;
@@ -335,7 +338,12 @@ int write_binary_slices(HWND, std::FILE* file) {
                 cube_index = c;
                 plane_index = p;
                 const fcomplex* v = kept.current();
-                if (get_arrayed_level() != LEVEL_NONE) {
+                if (level == LEVEL_PAIRWISE) {
+                    // Both slices of the pair, as the header counts them.
+                    v = cvmxPairs && cvmxPairs[s] ? cvmxPairs[s]->A : nullptr;
+                    ok = v != nullptr && write_slice(file, v, points, 3) != 0;
+                    v = ok ? cvmxPairs[s]->B : nullptr;
+                } else if (level != LEVEL_NONE) {
                     v = arrayed_slice(s);
                 } else if (c != kept.cube() || p != kept.plane() || s != kept.slice()) {
                     ok = Set_sliceA(s) && headerA.points[0] == points;

@@ -25,8 +25,9 @@ outcome export_jcamp_full(HWND window);
 int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native);
 // The NTUPLES pages of every slice of the current plane and the end lines. 1 or 0.
 int write_jcamp_pages(HWND owner, std::FILE* file, int16_t float_values);
-// Every slice of every plane and cube in the binary form of header type 3, dimension 2 fastest.
-// 1 or 0.
+// Every slice of every plane and cube in the binary form of header type 3, dimension 2 fastest;
+// both slices of each pair at the pairwise level. 0 at level 0 for a set of more than one plane,
+// whose other planes cannot be read there. 1 or 0.
 int write_binary_slices(HWND owner, std::FILE* file);
 
 // The integer a value is written as: truncated toward zero and held within the int32 range (NaN

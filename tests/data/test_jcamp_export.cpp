@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <sstream>
 
 #include "data/dataset.h"
@@ -247,6 +248,37 @@ TEST_F(JcampExport, ThePairwiseLevelIsRefused) {
     EXPECT_EQ(exported.end(), ending::refused);
     EXPECT_NE(exported.reason().find("pairs of slices"), std::string::npos) << exported.reason();
     EXPECT_EQ(read_file_bytes(path("out.dx")), "old contents\n");
+}
+
+// The binary form writes what its header counts: both slices of every pair at the pairwise level,
+// and nothing for a set of several planes at level 0, whose other planes cannot be read there.
+TEST_F(JcampExport, TheBinaryFormWritesEverySliceItsHeaderCounts) {
+    make_arrayed(LEVEL_PAIRWISE, 4, 2);
+    headerA.set_process_type("2D_HYPERCOMPLEX");
+    std::FILE* f = std::fopen(path("pairs.dat").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(write_jcamp_file(nullptr, f, 0, 1), 1);
+    std::fclose(f);
+    const std::string bytes = read_file_bytes(path("pairs.dat"));
+    EXPECT_NE(bytes.find("##BINARY(16)=128,IEEE32L"), std::string::npos);
+    const size_t data = bytes.find('\x1a') + 1;
+    ASSERT_EQ(bytes.size() - data, 128u);
+    rows_t got;
+    for (size_t at = data; at < bytes.size(); at += 32) {
+        std::vector<fcomplex> row(4);
+        std::memcpy(static_cast<void*>(row.data()), bytes.data() + at, 32);
+        got.push_back(row);
+    }
+    EXPECT_EQ(got, numbered_rows(4, 4));
+
+    make_complex_arrayed(4, 2);
+    set_arrayed_level(LEVEL_NONE);
+    headerA.points[2] = 3;
+    f = std::fopen(path("planes.dat").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(write_binary_slices(nullptr, f), 0);
+    EXPECT_EQ(std::ftell(f), 0);
+    std::fclose(f);
 }
 
 // A 3D set: the pages of the current plane only, under a header that counts that one plane; the
