@@ -540,8 +540,8 @@ TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
 
 namespace {
 
-// ---- Every data writer x the sets of one to four dimensions x level 0 and arrayed x a new target
-// ---- and File A itself.
+// ---- Every data writer and export x the sets of one to four dimensions x level 0 and arrayed x a
+// ---- new target and File A itself.
 
 using point = std::complex<float>;
 
@@ -721,6 +721,26 @@ std::vector<std::vector<double>> jcamp_pages(const std::vector<std::string>& lin
     return pages;
 }
 
+// The counts and points of a file with a type-2 header: the points of its four dimension groups
+// (words 96, 136, 176 and 216) and the rows after its 4104 bytes, as many as dimension 2 counts.
+file_expected type2_contents(const std::string& bytes) {
+    file_expected f;
+    const auto word = [&](size_t w) {
+        int32_t v = 0;
+        if (4 * w + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + 4 * w, 4);
+        return v;
+    };
+    if (bytes.size() < 4104 || word(1) != 1024 || word(4) != 2) return f;
+    for (size_t w : {96, 136, 176, 216}) f.points.push_back(word(w));
+    const size_t values = size_t(std::max(f.points[0], 0)) * size_t(std::max(f.points[1], 1));
+    for (size_t i = 0; i < values && 4104 + (i + 1) * sizeof(point) <= bytes.size(); ++i) {
+        point p;
+        std::memcpy(&p, bytes.data() + 4104 + i * sizeof(point), sizeof p);
+        f.data.push_back(p);
+    }
+    return f;
+}
+
 // A type-3 target against what the cell expects: its counts and points, or SY's symmetry.
 void check_type3(const dim_set& d, const dim_cell& want, const std::string& written,
                  const std::string& said) {
@@ -743,9 +763,11 @@ void check_type3(const dim_set& d, const dim_cell& want, const std::string& writ
 
 }  // namespace
 
-// Each data writer on a 1D, 2D, 3D and 4D set, at level 0 and arrayed, into a new file and over
-// File A itself: the run's end and reason, and the target's counts and points as the set's own
-// layout gives them (or the target as it was, to the byte, and no file beside it).
+// Each data writer, each export of the command table, the coders and the print file on a 1D, 2D,
+// 3D and 4D set, at level 0 and arrayed, into a new file and over File A itself: the run's end and
+// reason, and the target's counts and points as the set's own layout gives them, an export's as
+// its format lays out the slices it holds, a coder's as what it decodes to (or the target as it
+// was, to the byte, and no file beside it).
 TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
     ASSERT_TRUE(start(""));
     const fs::path cell = dir() / "dims";
@@ -779,6 +801,19 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
     };
     const auto fileC_cell = [&](const dim_set& d, bool, bool own) {
         return own ? refused(own_refusal) : dim_cell{true, "", one_slice(d)};
+    };
+    const auto s2_cell = [&](const dim_set& d, bool arrayed, bool own) {
+        if (d.slices() == 1) return refused("Not a 2D file.");
+        file_expected f = full(d);
+        // Onto File A at level 0 the displayed slice goes back to its place, the others stay;
+        // arrayed the whole set is written as it is in memory; into a new file at level 0 File
+        // A's slices are written as File A holds them.
+        f.data = slices_data(d.points[0], first_n(d.slices()), own || arrayed ? 2 : 1);
+        return dim_cell{true, "", f};
+    };
+    const auto s2_named = [](const std::string& t) {
+        headless::answer_save_file(t);
+        headless::answer_box_containing("Slected name has the same name as File A.", ID_YES);
     };
     std::vector<dim_writer> list = {
         {"SA", [](const std::string& t) { return std::vector<std::string>{"SA " + t + ","}; }, save_cell},
@@ -834,20 +869,31 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
          [](const std::string&) {
              return std::vector<std::string>{"MULTIPLY 2,", "S2,"};
          },
-         [&](const dim_set& d, bool arrayed, bool own) {
-             if (d.slices() == 1) return refused("Not a 2D file.");
-             file_expected f = full(d);
-             // Onto File A at level 0 the displayed slice goes back to its place, the others stay;
-             // arrayed, or into a new file, the whole set is written as it is in memory.
-             if (own && !arrayed) f.data = slices_data(d.points[0], first_n(d.slices()), 2);
-             if (!own && !arrayed) f.data = slices_data(d.points[0], first_n(d.slices()));
-             if (arrayed) f.data = slices_data(d.points[0], first_n(d.slices()), 2);
-             return dim_cell{true, "", f};
+         s2_cell, s2_named},
+        {"S2 under header 2",
+         [](const std::string&) {
+             return std::vector<std::string>{"header 2,", "MULTIPLY 2,", "S2,"};
          },
-         [](const std::string& t) {
-             headless::answer_save_file(t);
-             headless::answer_box_containing("Slected name has the same name as File A.", ID_YES);
-         }},
+         [&](const dim_set& d, bool arrayed, bool own) {
+             dim_cell c = s2_cell(d, arrayed, own);
+             // Onto File A at level 0 the slice goes into File A, whose own header stays.
+             if (!c.done || (own && !arrayed)) return c;
+             // A type-2 header counts the slices of one plane: a set of planes is refused.
+             if (d.points[2] > 1)
+                 return refused(std::string(d.points[3] > 1 ? "4D" : "3D") +
+                                " file writes only supported with header type 3.");
+             const file_expected want = *c.file;
+             c.file.reset();
+             c.check = [want](const std::string& w) {
+                 const file_expected got = type2_contents(w);
+                 EXPECT_EQ(got.points, want.points);
+                 EXPECT_EQ(got.data, want.data);
+                 // The tailer right after the rows, where a reader of the header looks for it.
+                 EXPECT_EQ(w.compare(4104 + got.data.size() * sizeof(point), 11, "INFORMATION"), 0);
+             };
+             return c;
+         },
+         s2_named},
         {"UH", [](const std::string&) { return std::vector<std::string>{"UH,"}; },
          [&](const dim_set& d, bool, bool) {
              return dim_cell{true, "", full(d)};
@@ -934,7 +980,8 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
                                                                    : "DATA  Reals,Imaginaries";
                 const std::vector<std::vector<double>> rows = rows_after(lines, title);
                 ASSERT_EQ(long(rows.size()), d.points[0]) << w;
-                // A complex spectrum's first point lies half the sweep width above the carrier.
+                // The ppm axis of a complex acquisition: the first point half the sweep width above
+                // the carrier, one sweep width over the points.
                 const double sf = 400.13, sw = 4001.3;
                 for (long k = 0; k < d.points[0]; ++k) {
                     const point v = value_of(0, k);
@@ -1024,6 +1071,7 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
                     take_link_end_failure();
                     free_tags();
                     free_printer_dc();
+                    set_header_type(3);
                     fs::remove_all(cell);
                     fs::create_directories(cell);
                     write_file_bytes(fileA, type3_bytes(d));
