@@ -271,8 +271,7 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
             warn("Could not read slice %ld of File A\n%s", k + 1, fileA_name);
             ok = false;
         } else if (!write_slice(stream, show.cvNMRdata, headerA.points[0], type)) {
-            warn_save_failed("Failed trying to save file\n%s\n", path, errno);
-            ok = false;
+            ok = warn_save_failed("Failed trying to save file\n%s\n", path, errno).result() != 0;
         }
     }
     std::fclose(in);

@@ -69,7 +69,7 @@ class ShiftReport : public kavo_test::TempDirTest {
 };
 
 TEST_F(ShiftReport, RangeReportHeadingColumnsAndBrowser) {
-    type_line("JJH R 1-2");
+    EXPECT_TRUE(type_line("JJH R 1-2").ok());
     const std::string page = report();
     const std::string opening =
         "<html><head>\r\n<META http-equiv=\"Pragma\" content=\"no-cache\">\r\n"
@@ -168,12 +168,12 @@ TEST_F(ShiftReport, EachKindHasItsOwnHeadingAndColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        type_line(c.line);
+        EXPECT_TRUE(type_line(c.line).ok());
         EXPECT_EQ(listing(), c.lines);
     }
     EXPECT_NE(report().find("<title>Proton Pattern Report</title>"), std::string::npos);
     // The name columns of a name report: formula from 0, reference in 22-28, name from 33.
-    type_line("JJH N meth");
+    EXPECT_TRUE(type_line("JJH N meth").ok());
     const std::string line = listing().back();
     EXPECT_EQ(line.substr(22, 7), "      2");
     EXPECT_EQ(line.substr(33, 7), "methane");
@@ -182,7 +182,7 @@ TEST_F(ShiftReport, EachKindHasItsOwnHeadingAndColumns) {
 TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
     // No names table: the short header and form C, whatever the user names table holds.
     fs::remove(dir() / "data" / "!hnames.enc");
-    type_line("JJH R 0-1");
+    EXPECT_TRUE(type_line("JJH R 0-1").ok());
     const std::vector<std::string> short_form = listing();
     ASSERT_GE(short_form.size(), 3u);
     EXPECT_EQ(
@@ -193,7 +193,7 @@ TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
 
     // A names table with another key word: said once, and every hit in form B.
     write_table("!hnames.enc", "KAVOCarbonNamesTable\n2 CH4\tmethane\n");
-    type_line("JJH R 0-1");
+    EXPECT_TRUE(type_line("JJH R 0-1").ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Wrong key word in !hnames.enc"});
     EXPECT_EQ(listing().back(), "  1.00     2" + std::string(26 + 40, ' ') + " 1-B\r");
 
@@ -201,7 +201,7 @@ TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
     services().boxes.clear();
     write_table("!hnames.enc", "kavoprotonnamestable\n2 CH4\tmethane\n");
     write_table("!myhnames.txt", "MyCarbonNamesTable\n1 H2\thydrogen\n");
-    type_line("JJH R 0-1");
+    EXPECT_TRUE(type_line("JJH R 0-1").ok());
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Wrong key word in !myhnames.txt"});
     const std::vector<std::string> lines = listing();
     EXPECT_EQ(lines[lines.size() - 2], "  0.50     1" + std::string(26 + 40, ' ') + " 1-A\r");
@@ -210,14 +210,14 @@ TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
 
 TEST_F(ShiftReport, ABrowserThatCannotStartIsNamedAndNoneWritesNothing) {
     std::snprintf(browser_path, PATH_SIZE, "%s", "/nowhere/browser --new-window");
-    type_line("JJH # 2");
+    EXPECT_TRUE(type_line("JJH # 2").ok());
     const std::string command_line = "/nowhere/browser --new-window " + path("data/!hits.htm");
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Specified path Not Found\n" + command_line});
     EXPECT_NE(report().find("methane"), std::string::npos) << "the report stays written";
     services().boxes.clear();
 
     std::snprintf(browser_path, PATH_SIZE, "%s", "no-such-browser-anywhere");
-    type_line("JJH # 2");
+    EXPECT_TRUE(type_line("JJH # 2").ok());
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Specified file Not Found\nno-such-browser-anywhere " +
                                        path("data/!hits.htm")});
@@ -226,7 +226,7 @@ TEST_F(ShiftReport, ABrowserThatCannotStartIsNamedAndNoneWritesNothing) {
     // NONE: nothing written, nothing started, the last page kept.
     std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
     const std::string before = report();
-    type_line("JJH R 0-3");
+    EXPECT_TRUE(type_line("JJH R 0-3").ok());
     EXPECT_EQ(report(), before);
     EXPECT_TRUE(system_requests().empty());
     EXPECT_TRUE(services().box_texts().empty());

@@ -203,7 +203,7 @@ TEST_F(ShiftSearch, RangeIncludesBothBoundsInEitherOrder) {
 
     auto search = make_shift_search("13C");
     std::snprintf(search->range, QUERY_SIZE, "%s", "20 10");  // as the dialog's field may hold it
-    run_range_search(*search);
+    EXPECT_TRUE(run_range_search(*search).ok());
     EXPECT_EQ(references(), ten_to_twenty);
     EXPECT_EQ(search->hits, 4);
     EXPECT_FLOAT_EQ(search->smallest, 10.0f);
@@ -269,7 +269,7 @@ TEST_F(ShiftSearch, ARowWhoseShiftIsNotFiniteIsLeftOutWithAWarning) {
     }
     auto search = make_shift_search("13C");
     std::snprintf(search->range, QUERY_SIZE, "%s", "10 20");
-    run_range_search(*search);
+    EXPECT_TRUE(run_range_search(*search).ok());
     boxes();
     EXPECT_EQ(search->hits, 4);
     EXPECT_FLOAT_EQ(search->average, (10.0f + 15.5f + 20.0f + 12.0f) / 4);
@@ -317,7 +317,7 @@ TEST_F(ShiftSearch, WhatEachSearchSaysWhenNothingIsFound) {
     fs::remove(dir() / "data" / "!mycppm.txt");
     auto search = make_shift_search("13C");
     std::snprintf(search->pattern, QUERY_SIZE, "%s", "1-AC");
-    run_pattern_search(*search);
+    EXPECT_TRUE(run_pattern_search(*search).ok());
     EXPECT_EQ(boxes(), std::vector<std::string>{"Could not open/find " + path("data/!mycppm.txt")});
     EXPECT_EQ(search->hits, 1);
 
