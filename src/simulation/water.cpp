@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "analysis/simplex.h"
 #include "data/command_args.h"
@@ -249,7 +250,9 @@ outcome water_command(const char* word, const char* value, const char* value2, c
     if (!s)
         return refuse_reply(
             "   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
-    if (s->takes == nothing && value) return refuse_extra_word("water", value);
+    // A refusal names the command and its sub-word.
+    const std::string label = sub_word_label("water", *s);
+    if (s->takes == nothing && value) return refuse_extra_word(label.c_str(), value);
     switch (s->code) {
         case WATER_USAGE:
             return outcome::replied();
@@ -278,10 +281,10 @@ outcome water_command(const char* word, const char* value, const char* value2, c
     const bool rate = s->code == WATER_RATE;
     if (!value) return refuse_reply("   water %s: no value follows.", word);
     float v = 0.0f;
-    if (const outcome read = number_word("water", value, -FLT_MAX, FLT_MAX, &v); !read) return read;
+    if (const outcome read = number_word(label.c_str(), value, -FLT_MAX, FLT_MAX, &v); !read) return read;
     if (rate && v == 0.0f)
         return refuse_reply("   water %s %s: a rate of 0 leaves no lifetime.", word, value);
-    if (value2) return refuse_extra_word("water", value2);
+    if (value2) return refuse_extra_word(label.c_str(), value2);
     *target = rate ? 1.0f / v : v;
     *redraw = 1;
     return recomputed();
