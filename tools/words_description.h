@@ -13,10 +13,10 @@
 // The uses of a line that takes words, "; " between them: each a command line that works, on the data
 // set named before it ("fid:", "spectrum:" or "2d:", the FID when none is named), e.g.
 // "EM 1.5; 2d: EM 2D 1". A use that needs lines before it gives them first, " && " after each
-// ("SA set1.dat && IE A 1"). The uses run in a folder that holds the data set as set.dat and the
-// macro use.mac. The test types a word too many after the first use, which is therefore one that
-// fills every place it has. "not run: <reason>" instead says why the uses cannot run in a headless
-// batch run.
+// ("SA set1.dat && IE A 1"). The uses run in a folder that holds the data set as set.dat, the
+// macro use.mac and the configuration file use.ini. The test types a word too many after the first use, which
+// is therefore one that fills every place it has. "not run: <reason>" instead says why the uses cannot run in
+// a headless batch run.
 #pragma once
 
 #include <fstream>

@@ -52,7 +52,7 @@ class DescribedUses : public kavo_test::CommandSweep, public ::testing::WithPara
    protected:
     void SetUp() override {
         kavo_test::CommandSweep::SetUp();
-        work_files = {{"use.mac", "KAVOMACRO\nIV,\n"}};
+        work_files = {{"use.mac", "KAVOMACRO\nIV,\n"}, {"use.ini", "NO_FILE_OVERWRITE=FALSE\n"}};
     }
 };
 
