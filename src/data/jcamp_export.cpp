@@ -339,6 +339,9 @@ int write_binary_slices(HWND, std::FILE* file) {
     const int points = headerA.points[0];
     const int slices = std::max(headerA.points[1], 1), planes = std::max(headerA.points[2], 1),
               cubes = std::max(headerA.points[3], 1);
+    const int level = get_arrayed_level();
+    // Level 0 reads the slices of the first plane and cube only: the others cannot be written.
+    if (level == LEVEL_NONE && planes * cubes > 1) return 0;
     data_set_kept kept;
     if (!kept.held()) return 0;
     bool ok = true;
@@ -348,7 +351,12 @@ int write_binary_slices(HWND, std::FILE* file) {
                 cube_index = c;
                 plane_index = p;
                 const fcomplex* v = kept.current();
-                if (get_arrayed_level() != LEVEL_NONE) {
+                if (level == LEVEL_PAIRWISE) {
+                    // Both slices of the pair, as the header counts them.
+                    v = cvmxPairs && cvmxPairs[s] ? cvmxPairs[s]->A : nullptr;
+                    ok = v != nullptr && write_slice(file, v, points, 3) != 0;
+                    v = ok ? cvmxPairs[s]->B : nullptr;
+                } else if (level != LEVEL_NONE) {
                     v = arrayed_slice(s);
                 } else if (c != kept.cube() || p != kept.plane() || s != kept.slice()) {
                     ok = Set_sliceA(s) && headerA.points[0] == points;
@@ -364,14 +372,26 @@ int write_binary_slices(HWND, std::FILE* file) {
 }
 
 int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native) {
-    if (!write_JCAMPDXB_header(owner, file, headerA, compressed, native)) return 0;
-    return native ? write_binary_slices(owner, file) : write_jcamp_pages(owner, file, compressed);
+    if (native)
+        return write_JCAMPDXB_header(owner, file, headerA, compressed, 1) && write_binary_slices(owner, file);
+    // The pages hold the current plane only: the header counts that plane, not the planes and
+    // cubes a reader would look for in vain.
+    cdff_header plane = headerA;
+    plane.points[2] = plane.points[3] = 1;
+    if (!write_JCAMPDXB_header(owner, file, plane, compressed, 0)) return 0;
+    return write_jcamp_pages(owner, file, compressed);
 }
 
 outcome export_jcamp_full(HWND window) {
     if (!(headerA.frequency[0] > 0.0f)) return refuse_with_box(NO_FREQUENCY);
     if (!show.cvNMRdata || headerA.points[0] < 1)
         return outcome::refused("E6: there is no data set to export.", told_by::status);
+    // A page pair holds one complex slice; the second slice of every pair would be left out.
+    if (get_arrayed_level() == LEVEL_PAIRWISE)
+        return outcome::refused(
+            "E6 writes one complex slice to each pair of pages: the pairs of slices of the pairwise "
+            "arrayed level cannot be exported. Nothing was exported.",
+            told_by::status);
     begin_wait_cursor();
     find_data_min_max();  // the display's extremes, which a headless run has not worked out
     const bool extremes = headerA.points[1] < 2 || find_plane_extremes(headerA.points[1], headerA.points[0]);

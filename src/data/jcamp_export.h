@@ -13,17 +13,21 @@
 #include "platform/window_handle.h"
 
 // EJ and E6: done when the file was written, else why not (cancelled when no file was chosen).
+// E6 refuses the pairwise arrayed level, whose pairs its pages cannot hold.
 outcome export_jcamp_xydata(HWND window);
 outcome export_jcamp_full(HWND window);
 
 // The type-3 header of the current data set (binary form when `native`, else text form with the
 // ##VAR_FORM that `compressed` chooses), then the slices: binary, or pages whose values are
-// written as floats when `compressed` is set, as integers otherwise. 1 or 0; the file stays open.
+// written as floats when `compressed` is set, as integers otherwise. The text form holds the
+// current plane of a 3D or 4D set, and its header counts one plane and one cube. 1 or 0; the file
+// stays open.
 int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native);
 // The NTUPLES pages of every slice of the current plane and the end lines. 1 or 0.
 int write_jcamp_pages(HWND owner, std::FILE* file, int16_t float_values);
-// Every slice of every plane and cube in the binary form of header type 3, dimension 2 fastest.
-// 1 or 0.
+// Every slice of every plane and cube in the binary form of header type 3, dimension 2 fastest;
+// both slices of each pair at the pairwise level. 0 at level 0 for a set of more than one plane,
+// whose other planes cannot be read there. 1 or 0.
 int write_binary_slices(HWND owner, std::FILE* file);
 
 // The integer a value is written as: truncated toward zero and held within the int32 range (NaN

@@ -239,6 +239,20 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
         warn("Could not read File A\n%s", fileA_name);
         return 0;
     }
+    const int type = get_header_type();  // of the header and of every slice
+    // Headers 1 and 2 count the slices of one plane: the planes, cubes and pairs after them would
+    // be written where their reader looks for the tailer. Refused before the target is touched,
+    // as the arrayed levels are.
+    const long slices = get_slice_count(record);
+    if (type < 3 && slices > std::max(record.points[1], 1)) {
+        std::fclose(in);
+        kept.restore();
+        warning_box(record.points[3] > 1 ? "4D file writes only supported with header type 3. "
+                    : record.points[2] > 1
+                        ? "3D file writes only supported with header type 3. "
+                        : "PairWise Complex file writes only supported with header type 3. ");
+        return 0;
+    }
     replacing_file out(path);
     std::FILE* stream = out.open();
     if (!stream) {
@@ -247,13 +261,11 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
         warn("Could not open file. S2   File_2D_Write\n%s", refusal_text(out.error()).c_str());
         return 0;
     }
-    const int type = get_header_type();  // of the header and of every slice
     bool ok = true;
     if (!write_header(window, stream, headerA, type)) {
         warning_box("Failed writing header. S2   File_2D_Write");
         ok = false;
     }
-    const long slices = get_slice_count(record);
     for (long k = 0; ok && k < slices; ++k) {
         if (seek_to(in, get_slice_offset(k, record)) != 0 || !read_slice(in, show.cvNMRdata, record)) {
             warn("Could not read slice %ld of File A\n%s", k + 1, fileA_name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <sstream>
 
 #include "data/dataset.h"
@@ -236,8 +237,52 @@ TEST_F(JcampExport, PagesOfEverySlice) {
     std::fclose(f);
 }
 
-// A 3D set: the pages of the current plane only; the binary form writes every slice of every
-// plane, dimension 2 fastest.
+// At the pairwise level every slice is one of a pair: E6, whose page pair holds one complex slice,
+// refuses it and leaves an existing target as it was, rather than write the first slice of each pair.
+TEST_F(JcampExport, ThePairwiseLevelIsRefused) {
+    make_arrayed(LEVEL_PAIRWISE, 4, 2);
+    headerA.frequency[0] = 400.0f;
+    headerA.sweep_width[0] = 4000.0f;
+    write_file_bytes(path("out.dx"), "old contents\n");
+    const outcome exported = export_jcamp_full(nullptr);
+    EXPECT_EQ(exported.end(), ending::refused);
+    EXPECT_NE(exported.reason().find("pairs of slices"), std::string::npos) << exported.reason();
+    EXPECT_EQ(read_file_bytes(path("out.dx")), "old contents\n");
+}
+
+// The binary form writes what its header counts: both slices of every pair at the pairwise level,
+// and nothing for a set of several planes at level 0, whose other planes cannot be read there.
+TEST_F(JcampExport, TheBinaryFormWritesEverySliceItsHeaderCounts) {
+    make_arrayed(LEVEL_PAIRWISE, 4, 2);
+    headerA.set_process_type("2D_HYPERCOMPLEX");
+    std::FILE* f = std::fopen(path("pairs.dat").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(write_jcamp_file(nullptr, f, 0, 1), 1);
+    std::fclose(f);
+    const std::string bytes = read_file_bytes(path("pairs.dat"));
+    EXPECT_NE(bytes.find("##BINARY(16)=128,IEEE32L"), std::string::npos);
+    const size_t data = bytes.find('\x1a') + 1;
+    ASSERT_EQ(bytes.size() - data, 128u);
+    rows_t got;
+    for (size_t at = data; at < bytes.size(); at += 32) {
+        std::vector<fcomplex> row(4);
+        std::memcpy(static_cast<void*>(row.data()), bytes.data() + at, 32);
+        got.push_back(row);
+    }
+    EXPECT_EQ(got, numbered_rows(4, 4));
+
+    make_complex_arrayed(4, 2);
+    set_arrayed_level(LEVEL_NONE);
+    headerA.points[2] = 3;
+    f = std::fopen(path("planes.dat").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(write_binary_slices(nullptr, f), 0);
+    EXPECT_EQ(std::ftell(f), 0);
+    std::fclose(f);
+}
+
+// A 3D set: the pages of the current plane only, under a header that counts that one plane; the
+// binary form writes every slice of every plane, dimension 2 fastest.
 TEST_F(JcampExport, PlanesOfA3DSet) {
     make_arrayed(LEVEL_3D, 4, 2, 3);
     headerA.frequency[0] = 400.0f;
@@ -258,6 +303,10 @@ TEST_F(JcampExport, PlanesOfA3DSet) {
               (std::vector<long long>{3000000, 3001000, 3002000, 3003000}));
     EXPECT_EQ(plane_index, 1);
     EXPECT_EQ(show.cvNMRdata, cvmx3D[1][0]);
+    // The header counts what the pages hold, one plane of two slices, and the set keeps its three.
+    EXPECT_EQ(label(text, "##$POINTS"), "4, 2, 1, 1");
+    EXPECT_EQ(label(text, "##VAR_DIM"), " 4, 4, 4, 4");
+    EXPECT_EQ(headerA.points[2], 3);
 
     std::FILE* f = std::fopen(path("native.dat").c_str(), "w+b");
     ASSERT_NE(f, nullptr);

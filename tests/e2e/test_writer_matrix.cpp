@@ -540,8 +540,8 @@ TEST_F(WriterMatrix, EveryUserNamedFileWriterOfTheListKeepsFileAAndFileB) {
 
 namespace {
 
-// ---- Every data writer x the sets of one to four dimensions x level 0 and arrayed x a new target
-// ---- and File A itself.
+// ---- Every data writer and export x the sets of one to four dimensions x level 0 and arrayed x a
+// ---- new target and File A itself.
 
 using point = std::complex<float>;
 
@@ -565,6 +565,7 @@ std::string type3_bytes(const dim_set& d) {
                   "##TITLE= dimensions\r\n%s\r\n##$POINTS=%d, %d, %d, %d\r\n##$PROCESSTYPE=%s\r\n"
                   "##$FREQUENCY=400.130000, 100.610000, 100.610000, 100.610000\r\n"
                   "##$SWEEP_WIDTH=4001.300000, 2000.000000, 2000.000000, 2000.000000\r\n"
+                  "##$FREQ_OFFSET=0.000000, 0.000000, 0.000000, 0.000000\r\n"
                   "##BINARY(1)=8,IEEE32L\r\n\x1a",
                   JCAMPDXB_MARKER, d.points[0], d.points[1], d.points[2], d.points[3], d.process_type);
     std::string bytes = head;
@@ -610,13 +611,163 @@ struct dim_cell {
     std::string reason;                 // a part of the reason the run stopped with
     std::optional<file_expected> file;  // the target written; none: left as it was
     bool symmetric = false;             // SY's output: checked as symmetric instead
+    // A target of another format than type 3: written, and its bytes checked by this.
+    std::function<void(const std::string& written)> check = nullptr;
 };
+
+// The lines of a text, without their CR LF or LF.
+std::vector<std::string> text_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The numbers of a line, separated by blanks or commas; the first word that is none ends them.
+std::vector<double> numbers_of(const std::string& line) {
+    std::vector<double> out;
+    const char* p = line.c_str();
+    for (;;) {
+        while (*p == ' ' || *p == ',' || *p == '\t') ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p) break;
+        out.push_back(v);
+        p = end;
+    }
+    return out;
+}
+
+// The value after "label" on the first line that begins with it, else NaN.
+double label_value(const std::vector<std::string>& lines, const std::string& label) {
+    for (const std::string& line : lines)
+        if (line.compare(0, label.size(), label) == 0) {
+            const std::vector<double> v = numbers_of(line.substr(label.size()));
+            if (!v.empty()) return v[0];
+        }
+    return std::nan("");
+}
+
+// What a base64 text (the standard alphabet, lines of any length, "=" padding) stands for.
+std::string base64_decoded(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0;
+    int held = 0;
+    for (char c : text) {
+        const size_t v = alphabet.find(c);
+        if (v == std::string::npos) continue;
+        bits = (bits << 6) | unsigned(v);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            out.push_back(char((bits >> held) & 0xff));
+        }
+    }
+    return out;
+}
+
+// What the lines of a uuencoded text between its "begin" and "end" lines stand for: each line a
+// length character, then groups of four characters of six bits each (32 added, the blank or "`"
+// for 0).
+std::string uu_decoded(const std::string& text) {
+    std::string out;
+    bool inside = false;
+    for (const std::string& line : text_lines(text)) {
+        if (!inside) {
+            inside = line.compare(0, 6, "begin ") == 0;
+            continue;
+        }
+        if (line == "end") break;
+        if (line.empty()) continue;
+        int n = (line[0] - 32) & 63;
+        for (size_t at = 1; n > 0 && at + 4 <= line.size(); at += 4, n -= 3) {
+            int d[4];
+            for (size_t k = 0; k < 4; ++k) d[k] = (line[at + k] - 32) & 63;
+            const char bytes[3] = {char((d[0] << 2) | (d[1] >> 4)), char((d[1] << 4) | (d[2] >> 2)),
+                                   char((d[2] << 6) | d[3])};
+            out.append(bytes, size_t(std::min(n, 3)));
+        }
+    }
+    return out;
+}
+
+// The NTUPLES pages of a JCAMP-DX text: the values of each page (its abscissa left out), in the
+// order written.
+std::vector<std::vector<double>> jcamp_pages(const std::vector<std::string>& lines) {
+    std::vector<std::vector<double>> pages;
+    bool in_table = false;
+    for (const std::string& line : lines) {
+        if (line.compare(0, 7, "##PAGE=") == 0) {
+            pages.emplace_back();
+            in_table = false;
+        } else if (line.compare(0, 13, "##DATA TABLE=") == 0) {
+            in_table = !pages.empty();
+        } else if (line.compare(0, 2, "##") == 0 || line.compare(0, 2, "$$") == 0) {
+            in_table = false;
+        } else if (in_table) {
+            const std::vector<double> v = numbers_of(line);
+            if (!v.empty()) pages.back().insert(pages.back().end(), v.begin() + 1, v.end());
+        }
+    }
+    return pages;
+}
+
+// The counts and points of a file with a type-2 header: the points of its four dimension groups
+// (words 96, 136, 176 and 216) and the rows after its 4104 bytes, as many as dimension 2 counts.
+file_expected type2_contents(const std::string& bytes) {
+    file_expected f;
+    const auto word = [&](size_t w) {
+        int32_t v = 0;
+        if (4 * w + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + 4 * w, 4);
+        return v;
+    };
+    if (bytes.size() < 4104 || word(1) != 1024 || word(4) != 2) return f;
+    for (size_t w : {96, 136, 176, 216}) f.points.push_back(word(w));
+    const size_t values = size_t(std::max(f.points[0], 0)) * size_t(std::max(f.points[1], 1));
+    for (size_t i = 0; i < values && 4104 + (i + 1) * sizeof(point) <= bytes.size(); ++i) {
+        point p;
+        std::memcpy(&p, bytes.data() + 4104 + i * sizeof(point), sizeof p);
+        f.data.push_back(p);
+    }
+    return f;
+}
+
+// A type-3 target against what the cell expects: its counts and points, or SY's symmetry.
+void check_type3(const dim_set& d, const dim_cell& want, const std::string& written,
+                 const std::string& said) {
+    EXPECT_EQ(points_of(written), want.file->points) << said;
+    const std::vector<point> data = kavo_test::type3_points(written);
+    if (!want.symmetric) {
+        EXPECT_EQ(data, want.file->data) << said;
+        return;
+    }
+    // Real parts mirrored about the diagonal, each the smaller in size of the pair of File A's
+    // points it stands for.
+    const long n = d.points[0];
+    ASSERT_EQ(long(data.size()), n * n);
+    for (long i = 0; i < n; ++i)
+        for (long j = 0; j < n; ++j) {
+            const float a = value_of(i, j).real(), b = value_of(j, i).real();
+            EXPECT_EQ(data[size_t(i * n + j)].real(), std::abs(a) < std::abs(b) ? a : b) << i << ", " << j;
+        }
+}
 
 }  // namespace
 
-// Each data writer on a 1D, 2D, 3D and 4D set, at level 0 and arrayed, into a new file and over
-// File A itself: the run's end and reason, and the target's counts and points as the set's own
-// layout gives them (or the target as it was, to the byte, and no file beside it).
+// Each data writer, each export of the command table, the coders and the print file on a 1D, 2D,
+// 3D and 4D set, at level 0 and arrayed, into a new file and over File A itself: the run's end and
+// reason, and the target's counts and points as the set's own layout gives them, an export's as
+// its format lays out the slices it holds, a coder's as what it decodes to (or the target as it
+// was, to the byte, and no file beside it).
 TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
     ASSERT_TRUE(start(""));
     const fs::path cell = dir() / "dims";
@@ -631,7 +782,8 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
         std::string name;
         std::function<std::vector<std::string>(const std::string&)> lines;
         std::function<dim_cell(const dim_set&, bool arrayed, bool own)> expect;
-        bool dialog = false;  // S2: the target is the chooser's answer
+        // What a user does outside the macro to name the target (a dialog's answer), else null.
+        std::function<void(const std::string& target)> named = nullptr;
         bool own_only = false;
     };
     const auto full = [](const dim_set& d) {
@@ -650,7 +802,20 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
     const auto fileC_cell = [&](const dim_set& d, bool, bool own) {
         return own ? refused(own_refusal) : dim_cell{true, "", one_slice(d)};
     };
-    const std::vector<dim_writer> list = {
+    const auto s2_cell = [&](const dim_set& d, bool arrayed, bool own) {
+        if (d.slices() == 1) return refused("Not a 2D file.");
+        file_expected f = full(d);
+        // Onto File A at level 0 the displayed slice goes back to its place, the others stay;
+        // arrayed the whole set is written as it is in memory; into a new file at level 0 File
+        // A's slices are written as File A holds them.
+        f.data = slices_data(d.points[0], first_n(d.slices()), own || arrayed ? 2 : 1);
+        return dim_cell{true, "", f};
+    };
+    const auto s2_named = [](const std::string& t) {
+        headless::answer_save_file(t);
+        headless::answer_box_containing("Slected name has the same name as File A.", ID_YES);
+    };
+    std::vector<dim_writer> list = {
         {"SA", [](const std::string& t) { return std::vector<std::string>{"SA " + t + ","}; }, save_cell},
         {"SB", [](const std::string& t) { return std::vector<std::string>{"SB " + t + ","}; }, save_cell},
         {"SC, File C written at the line's end",
@@ -704,23 +869,197 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
          [](const std::string&) {
              return std::vector<std::string>{"MULTIPLY 2,", "S2,"};
          },
-         [&](const dim_set& d, bool arrayed, bool own) {
-             if (d.slices() == 1) return refused("Not a 2D file.");
-             file_expected f = full(d);
-             // Onto File A at level 0 the displayed slice goes back to its place, the others stay;
-             // arrayed, or into a new file, the whole set is written as it is in memory.
-             if (own && !arrayed) f.data = slices_data(d.points[0], first_n(d.slices()), 2);
-             if (!own && !arrayed) f.data = slices_data(d.points[0], first_n(d.slices()));
-             if (arrayed) f.data = slices_data(d.points[0], first_n(d.slices()), 2);
-             return dim_cell{true, "", f};
+         s2_cell, s2_named},
+        {"S2 under header 2",
+         [](const std::string&) {
+             return std::vector<std::string>{"header 2,", "MULTIPLY 2,", "S2,"};
          },
-         true},
+         [&](const dim_set& d, bool arrayed, bool own) {
+             dim_cell c = s2_cell(d, arrayed, own);
+             // Onto File A at level 0 the slice goes into File A, whose own header stays.
+             if (!c.done || (own && !arrayed)) return c;
+             // A type-2 header counts the slices of one plane: a set of planes is refused.
+             if (d.points[2] > 1)
+                 return refused(std::string(d.points[3] > 1 ? "4D" : "3D") +
+                                " file writes only supported with header type 3.");
+             const file_expected want = *c.file;
+             c.file.reset();
+             c.check = [want](const std::string& w) {
+                 const file_expected got = type2_contents(w);
+                 EXPECT_EQ(got.points, want.points);
+                 EXPECT_EQ(got.data, want.data);
+                 // The tailer right after the rows, where a reader of the header looks for it.
+                 EXPECT_EQ(w.compare(4104 + got.data.size() * sizeof(point), 11, "INFORMATION"), 0);
+             };
+             return c;
+         },
+         s2_named},
         {"UH", [](const std::string&) { return std::vector<std::string>{"UH,"}; },
          [&](const dim_set& d, bool, bool) {
              return dim_cell{true, "", full(d)};
          },
-         false, true},
+         nullptr, true},
     };
+    // The writers of a file of another format: the target written and checked by `check`, or
+    // File A itself refused.
+    const auto written_as = [&](std::function<void(const dim_set&, const std::string&)> check) {
+        return [&, check](const dim_set& d, bool, bool own) {
+            if (own) return refused(own_refusal);
+            dim_cell c;
+            c.check = [check, d](const std::string& written) { check(d, written); };
+            return c;
+        };
+    };
+    const std::string fileA = (cell / "a.dat").string(), encoded = (cell / "in.uu").string(),
+                      base64 = (cell / "in.b64").string();
+    const auto decodes_to_fileA = [](std::string (*decoded)(const std::string&)) {
+        return [decoded](const dim_set& d, const std::string& w) { EXPECT_EQ(decoded(w), type3_bytes(d)); };
+    };
+    const auto says_kavo = [](const dim_set&, const std::string& w) { EXPECT_EQ(w, "kavo"); };
+    list.push_back({"BASE64 -e",
+                    [fileA](const std::string& t) {
+                        return std::vector<std::string>{"BASE64 -e " + fileA + " " + t + ","};
+                    },
+                    written_as(decodes_to_fileA(base64_decoded))});
+    list.push_back({"BASE64 -d",
+                    [base64](const std::string& t) {
+                        return std::vector<std::string>{"BASE64 -d " + base64 + " " + t + ","};
+                    },
+                    written_as(says_kavo)});
+    list.push_back(
+        {"UU",
+         [fileA](const std::string& t) { return std::vector<std::string>{"UU " + fileA + " " + t + ","}; },
+         written_as(decodes_to_fileA(uu_decoded))});
+    list.push_back({"uudecode",
+                    [encoded](const std::string& t) {
+                        return std::vector<std::string>{"uudecode " + encoded + " " + t + ","};
+                    },
+                    written_as(says_kavo)});
+    list.push_back(
+        {"PL to the file the print dialog names",
+         [](const std::string&) { return std::vector<std::string>{"PL,"}; },
+         written_as([](const dim_set&, const std::string& w) { EXPECT_EQ(w.substr(0, 5), "%PDF-"); }),
+         [](const std::string& t) {
+             printer_choice choice;
+             choice.output_file = t;
+             headless::answer_print(choice);
+         }});
+    // Every export of the command table, from the current slice (slice 1 of the first plane and
+    // cube after GA) as its format lays it out.
+    const auto exported =
+        [&](const std::string& operation) -> std::function<void(const dim_set&, const std::string&)> {
+        // The rows of numbers after the line `title` (from the first line when it is empty).
+        const auto rows_after = [](const std::vector<std::string>& lines, const std::string& title) {
+            std::vector<std::vector<double>> rows;
+            bool after = title.empty();
+            for (const std::string& line : lines) {
+                if (after && !line.empty()) rows.push_back(numbers_of(line));
+                after = after || line == title;
+            }
+            return rows;
+        };
+        // The ASCII exports: "re,im", "re" or "ppm,re" rows of the current slice, with or without
+        // the header giving its points.
+        enum class columns { pairs, reals, ppm, none };
+        const auto ascii = [rows_after](bool header, columns data) {
+            return [rows_after, header, data](const dim_set& d, const std::string& w) {
+                const std::vector<std::string> lines = text_lines(w);
+                const double points = label_value(lines, "Complex_Points =");
+                if (header) {
+                    EXPECT_EQ(points, d.points[0]) << w;
+                    EXPECT_NEAR(label_value(lines, "Spectrometer_Frequency ="), 400.13, 1e-4) << w;
+                } else {
+                    EXPECT_TRUE(std::isnan(points)) << w;
+                }
+                if (data == columns::none) {
+                    EXPECT_EQ(w.find("DATA"), std::string::npos) << w;
+                    return;
+                }
+                const std::string title = data == columns::ppm     ? ""
+                                          : data == columns::reals ? "DATA  Reals Only"
+                                                                   : "DATA  Reals,Imaginaries";
+                const std::vector<std::vector<double>> rows = rows_after(lines, title);
+                ASSERT_EQ(long(rows.size()), d.points[0]) << w;
+                // The ppm axis of a complex acquisition: the first point half the sweep width above
+                // the carrier, one sweep width over the points.
+                const double sf = 400.13, sw = 4001.3;
+                for (long k = 0; k < d.points[0]; ++k) {
+                    const point v = value_of(0, k);
+                    const std::vector<double> want =
+                        data == columns::pairs ? std::vector<double>{v.real(), v.imag()}
+                        : data == columns::reals
+                            ? std::vector<double>{v.real()}
+                            : std::vector<double>{(sw / 2 - k * sw / d.points[0]) / sf, v.real()};
+                    ASSERT_EQ(rows[size_t(k)].size(), want.size()) << k;
+                    for (size_t i = 0; i < want.size(); ++i)
+                        EXPECT_NEAR(rows[size_t(k)][i], want[i], 2e-6) << k;
+                }
+            };
+        };
+        if (operation == "export_ascii_full") return ascii(true, columns::pairs);
+        if (operation == "export_ascii_header") return ascii(true, columns::none);
+        if (operation == "export_ascii_reals") return ascii(false, columns::reals);
+        if (operation == "export_ascii_data") return ascii(false, columns::pairs);
+        if (operation == "export_ascii_ppm") return ascii(false, columns::ppm);
+        if (operation == "export_jcamp_xydata")
+            // The real part of the current slice, six values a line after the abscissa, in units of
+            // the Y factor.
+            return [rows_after](const dim_set& d, const std::string& w) {
+                const std::vector<std::string> lines = text_lines(w);
+                EXPECT_EQ(label_value(lines, "##NPOINTS="), d.points[0]) << w;
+                const double factor = label_value(lines, "##YFACTOR=");
+                std::vector<double> values;
+                for (const std::vector<double>& row : rows_after(lines, "##XYDATA= (X++(Y..Y))"))
+                    if (!row.empty()) values.insert(values.end(), row.begin() + 1, row.end());
+                ASSERT_EQ(long(values.size()), d.points[0]) << w;
+                for (long k = 0; k < d.points[0]; ++k)
+                    EXPECT_NEAR(values[size_t(k)] * factor, value_of(0, k).real(), 0.002) << k;
+            };
+        if (operation == "export_jcamp_full")
+            // A real and an imaginary page for every slice of the current plane, in units of the
+            // factors, and a header whose counts are those of the pages: one plane of the set.
+            return [](const dim_set& d, const std::string& w) {
+                const std::vector<std::string> lines = text_lines(w);
+                EXPECT_EQ(points_of(w), (std::vector<int>{d.points[0], d.points[1], 1, 1})) << w;
+                std::vector<double> var_dim, factors;
+                for (const std::string& line : lines) {
+                    if (line.compare(0, 10, "##VAR_DIM=") == 0) var_dim = numbers_of(line.substr(10));
+                    if (line.compare(0, 9, "##FACTOR=") == 0) factors = numbers_of(line.substr(9));
+                }
+                ASSERT_EQ(var_dim.size(), 4u) << w;
+                ASSERT_EQ(factors.size(), 3u) << w;
+                EXPECT_EQ(var_dim[3], 2 * d.points[1]) << w;
+                const std::vector<std::vector<double>> pages = jcamp_pages(lines);
+                ASSERT_EQ(long(pages.size()), 2 * d.points[1]) << w;
+                for (long s = 0; s < d.points[1]; ++s)
+                    for (int part = 0; part < 2; ++part) {
+                        const std::vector<double>& page = pages[size_t(2 * s + part)];
+                        ASSERT_EQ(long(page.size()), d.points[0]) << "slice " << s + 1;
+                        for (long k = 0; k < d.points[0]; ++k) {
+                            const point v = value_of(s, k);
+                            EXPECT_NEAR(page[size_t(k)] * factors[size_t(1 + part)],
+                                        part ? v.imag() : v.real(), 0.002)
+                                << "slice " << s + 1 << ", point " << k;
+                        }
+                    }
+            };
+        return nullptr;
+    };
+    for (const command_entry& entry : command_words()) {
+        if (!entry.action || std::strncmp(entry.operation, "export_", 7) != 0) continue;
+        const std::string word = entry.words[0];
+        const auto check = exported(entry.operation);
+        if (!check) {
+            ADD_FAILURE() << word << " (" << entry.operation << ") is an export with no layout in this table";
+            continue;
+        }
+        list.push_back({word,
+                        [word](const std::string& t) {
+                            return std::vector<std::string>{"SET EXPORTFILE " + t, word + ","};
+                        },
+                        written_as(check)});
+    }
+    const printer_choice_kept printer_kept;
     for (const dim_set& d : sets) {
         for (bool arrayed : {false, true}) {
             for (const dim_writer& w : list) {
@@ -731,10 +1070,13 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
                     reset_fileC();
                     take_link_end_failure();
                     free_tags();
+                    free_printer_dc();
+                    set_header_type(3);
                     fs::remove_all(cell);
                     fs::create_directories(cell);
-                    const std::string fileA = (cell / "a.dat").string();
                     write_file_bytes(fileA, type3_bytes(d));
+                    write_file_bytes(encoded, "begin 644 kavo\n$:V%V;P``\n`\nend\n");
+                    write_file_bytes(base64, "a2F2bw==\n");
                     const std::string target =
                         own ? (cell / "." / "a.dat").string() : (cell / "out.dat").string();
                     const bool existed = fs::exists(target);
@@ -742,10 +1084,7 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
                     const std::set<std::string> files_before = files_under(cell);
                     std::vector<std::string> lines{"GA " + fileA + ",", arrayed ? "ARRAY on," : "ARRAY off,"};
                     for (const std::string& line : w.lines(target)) lines.push_back(line);
-                    if (w.dialog) {
-                        headless::answer_save_file(target);
-                        headless::answer_box_containing("Slected name has the same name as File A.", ID_YES);
-                    }
+                    if (w.named) w.named(target);
                     std::string said;
                     const bool done = run_lines(lines, said);
                     const dim_cell want = w.expect(d, arrayed, own);
@@ -754,7 +1093,7 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
                         EXPECT_NE(said.find(want.reason), std::string::npos) << said;
                     }
                     std::set<std::string> files_after = files_under(cell);
-                    if (!want.file) {
+                    if (!want.file && !want.check) {
                         EXPECT_EQ(fs::exists(target), existed);
                         if (existed) {
                             EXPECT_EQ(read_file_bytes(target), before) << "unchanged to the byte";
@@ -764,21 +1103,10 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
                     }
                     ASSERT_TRUE(fs::exists(target)) << said;
                     const std::string written = read_file_bytes(target);
-                    EXPECT_EQ(points_of(written), want.file->points) << said;
-                    const std::vector<point> data = kavo_test::type3_points(written);
-                    if (want.symmetric) {
-                        // Real parts mirrored about the diagonal, each the smaller in size of the
-                        // pair of File A's points it stands for.
-                        const long n = d.points[0];
-                        ASSERT_EQ(long(data.size()), n * n);
-                        for (long i = 0; i < n; ++i)
-                            for (long j = 0; j < n; ++j) {
-                                const float a = value_of(i, j).real(), b = value_of(j, i).real();
-                                EXPECT_EQ(data[size_t(i * n + j)].real(), std::abs(a) < std::abs(b) ? a : b)
-                                    << i << ", " << j;
-                            }
+                    if (want.check) {
+                        want.check(written);
                     } else {
-                        EXPECT_EQ(data, want.file->data) << said;
+                        check_type3(d, want, written, said);
                     }
                     files_after.erase(fs::path(target).lexically_normal().lexically_relative(cell).string());
                     std::set<std::string> expected_files = files_before;
