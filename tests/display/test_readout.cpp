@@ -195,7 +195,9 @@ TEST_F(ReadoutTest, TargetBoxButtons) {
         set_target_point_value(30.0f);
         script(c.script);
         EXPECT_EQ(open_TargetBox(nullptr), c.result);
-        EXPECT_FLOAT_EQ(hz_of(30.0f), c.hz_at_point);
+        // The carrier's frequency moves with the offset, so -2 ppm lies a fraction of a mHz
+        // from -200 Hz.
+        EXPECT_NEAR(hz_of(30.0f), c.hz_at_point, 1e-3);
         EXPECT_EQ(get_interpolate_peaks(), c.interpolate);
         EXPECT_EQ(get_snap_to_peak(), c.snap);
         EXPECT_EQ(data_modified, c.modified);

@@ -64,7 +64,7 @@ TEST_F(ShiftSearchDialog, OpensOnTheCommandsNucleusWithEmptyFields) {
         SCOPED_TRACE(c.line);
         clear_dialog_log();
         services().redraws = 0;
-        EXPECT_EQ(type_line(c.line, c.nucleus), 1);  // cancelled by the driver: the command is done
+        EXPECT_EQ(type_line(c.line, c.nucleus), 0);  // cancelled by the driver: no search was chosen
         ASSERT_EQ(dialog_log().size(), 1u);
         const dialog_snapshot& opened = dialog_log()[0].opened;
         EXPECT_EQ(dialog_log()[0].name, "CSearch");
