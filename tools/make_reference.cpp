@@ -28,6 +28,7 @@
 #include "shell/macro_statements.h"
 #include "shell/menu_commands.h"
 #include "shell/subroutine_keys.h"
+#include "words_description.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ std::string item_label(const char* text, std::string* hint = nullptr) {
 
 struct word_line {
     std::string arguments, text;
+    std::vector<std::string> uses;  // the command lines of its uses
     int line = 0;
 };
 struct words_file {
@@ -99,45 +101,28 @@ struct words_file {
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> keys;  // mode -> key, text
     std::map<std::string, std::string> mouse;                                      // mode -> text
     std::vector<std::string> problems;
+    words_description::description description;  // the file as the shared reader gives it
 };
 
 std::vector<std::string> split(const std::string& s, const std::string& separator) {
-    std::vector<std::string> parts;
-    size_t at = 0;
-    for (size_t next; (next = s.find(separator, at)) != std::string::npos; at = next + separator.size())
-        parts.push_back(trim(s.substr(at, next - at)));
-    parts.push_back(trim(s.substr(at)));
-    return parts;
+    return words_description::split(s, separator);
 }
 
 bool read_words(const char* path, words_file& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (trim(line).empty() || line[0] == '#') continue;
-        const std::vector<std::string> fields = split(line, " | ");
-        const std::string where = std::string(path) + ":" + std::to_string(n);
-        if (line.rfind("key ", 0) == 0 && fields.size() == 2) {
-            const std::string head = fields[0].substr(4);
-            const size_t last = head.rfind(' ');
-            if (last == std::string::npos) {
-                out.problems.push_back(where + ": a key line names its sub-routine and its key");
-                continue;
-            }
-            out.keys[head.substr(0, last)].emplace_back(head.substr(last + 1), fields[1]);
-        } else if (line.rfind("mouse ", 0) == 0 && fields.size() == 2) {
-            out.mouse[fields[0].substr(6)] = fields[1];
-        } else if (fields.size() == 3) {
-            for (const std::string& word : split(fields[0], ", ")) {
-                if (out.words.count(upper(word)))
-                    out.problems.push_back(where + ": " + word + " has a line already");
-                out.words[upper(word)] = {fields[1], fields[2], n};
-            }
-        } else {
-            out.problems.push_back(where + ": not \"WORD | words | text\"");
+    if (!words_description::read_description(path, out.description)) return false;
+    const words_description::description& d = out.description;
+    for (const auto& [word, index] : d.by_word) {
+        const words_description::word_line& line = d.lines[index];
+        word_line& w = out.words[word];
+        w = {line.further, line.text, {}, line.line};
+        for (const words_description::use& u : line.uses) {
+            const size_t last = u.line.rfind(" && ");
+            w.uses.push_back(last == std::string::npos ? u.line : u.line.substr(last + 4));
         }
     }
+    out.keys = d.keys;
+    out.mouse = d.mouse;
+    out.problems = d.problems;
     return true;
 }
 
@@ -258,12 +243,18 @@ void write_commands(std::FILE* out, const words_file& words) {
             if (auto it = places.find(upper(w)); it != places.end())
                 for (const std::string& p : it->second) menu += (menu.empty() ? "" : "; ") + html(p);
         std::string text = line ? html(line->text) : "";
+        std::string further = line ? html(line->arguments) : "";
+        if (line && !line->uses.empty()) {
+            further += further.empty() ? "" : "<br>";
+            for (size_t i = 0; i < line->uses.size(); ++i)
+                further += (i ? ", " : "e.g. ") + ("<code>" + html(line->uses[i]) + "</code>");
+        }
         if (!ref.entry->action) text += " (not available yet)";
         std::fprintf(
             out,
             "<tr id=\"w-%s\"><td><code>%s</code></td><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>\n",
-            html(all[0]).c_str(), html(all[0]).c_str(), synonyms.c_str(),
-            line ? html(line->arguments).c_str() : "", text.c_str(), menu.c_str());
+            html(all[0]).c_str(), html(all[0]).c_str(), synonyms.c_str(), further.c_str(), text.c_str(),
+            menu.c_str());
     }
     std::fputs("</table>\n", out);
 }
@@ -548,6 +539,28 @@ int check(const words_file& words, const text_file& statements, const text_file&
         for (const std::string& w : all) known.insert(upper(w));
         if (!all.empty() && !line_of(*ref.entry, words))
             problems.push_back("the " + std::string(ref.group) + " " + all[0] + " has no line");
+    }
+    // The words the description types as they stand are the sub-words of the entry's table, and
+    // every sub-word of the table is among them.
+    for (const entry_ref& ref : all_entries()) {
+        const command_entry& e = *ref.entry;
+        const word_line* line = line_of(e, words);
+        if (!e.sub_words || !line || !e.words[0]) continue;
+        const std::span<const sub_word> table = e.sub_words();
+        const std::vector<std::string> typed = words_description::typed_words(line->arguments);
+        for (const sub_word& s : table) {
+            bool named = false;
+            for (const char* name : s.names)
+                for (const std::string& t : typed)
+                    named = named || (name && strcasecmp(name, t.c_str()) == 0);
+            if (!named)
+                problems.push_back("line " + std::to_string(line->line) + ": the sub-word " + s.names[0] +
+                                   " of " + e.words[0] + " is not among its further words");
+        }
+        for (const std::string& t : typed)
+            if (!find_sub_word(table, t.c_str()))
+                problems.push_back("line " + std::to_string(line->line) + ": " + t + " is no sub-word of " +
+                                   e.words[0] + " (write a value as <value>)");
     }
     for (const auto& [word, line] : words.words)
         if (!known.count(word))

@@ -229,7 +229,12 @@ outcome FF_command(HWND window, const char*) {
     } else {
         const char* second = next_command_token(separators);
         if (!second) return refused_reply("  Found invalid first argument.");
-        if (!std::strcmp(second, "?") || !std::strcmp(second, "-?") || !std::strcmp(second, "/?")) {
+        const bool asks =
+            !std::strcmp(second, "?") || !std::strcmp(second, "-?") || !std::strcmp(second, "/?");
+        const char* pattern =
+            asks || strcasecmp(second, "reset") == 0 ? nullptr : next_command_token(separators);
+        if (const outcome more = no_word_left("FF", separators); !more) return more;
+        if (asks) {
             to_command_line("  Usage: FF [directory] [pattern]");
             return outcome::replied();
         }
@@ -239,7 +244,6 @@ outcome FF_command(HWND window, const char*) {
             return outcome::replied();
         }
         // The word after the folder only says that no keyword follows; the pattern comes third.
-        const char* pattern = next_command_token(separators);
         if (!pattern) return refused_reply("  Found invalid second argument.");
         step = walk(window, folder, pattern);
     }

@@ -95,14 +95,6 @@ outcome set_fit_window() {
     return outcome::done();
 }
 
-// ED's first word as a decimal integer; a word that does not begin with one is none of the modes.
-int mode_of(const char* word) {
-    char* end = nullptr;
-    errno = 0;
-    const long mode = std::strtol(word, &end, 10);
-    return end == word || errno != 0 ? 0 : static_cast<int>(mode);
-}
-
 }  // namespace
 
 float dispersion_line_1(float x, const float* p) {
@@ -207,12 +199,13 @@ outcome do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser m
     int mode = 1;
     double width = DEFAULT_WIDTH;
     if (const char* word = next_command_token(ARG_SEPARATORS)) {
-        mode = mode_of(word);
+        if (const outcome read = integer_word("ED", word, LONG_MIN, LONG_MAX, &mode); !read) return read;
         if (mode < 1 || mode > 3) return refuse_reply("   ED %s: the mode must be 1, 2 or 3.", word);
         const char* width_word = mode == 1 ? next_command_token(ARG_SEPARATORS) : nullptr;
         // A width no float holds would put infinities into the data.
         if (width_word && !finite_argument(width_word, &width))
             return refuse_reply("   ED %s %s: the width is not a finite number.", word, width_word);
+        if (const outcome more = no_word_left("ED"); !more) return more;
     }
     if (const outcome done = eliminate_dispersion(mode, static_cast<float>(width), minimiser); !done)
         return done;

@@ -198,6 +198,9 @@ outcome do_FX(HWND, const char*) {
         path = next_command_token(FX_SEPARATORS);
         if (!path) return refuse_reply("  Error - No template on command line");
     }
+    // A template is one word: a word after it is refused rather than dropped.
+    if (path)
+        if (const outcome more = no_word_left("FX", FX_SEPARATORS); !more) return more;
     begin_wait_cursor();
     outcome done;
     if (!path) {

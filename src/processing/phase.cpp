@@ -180,14 +180,20 @@ outcome increment_phase(int cosy, const phase_triple& phase) {
     return outcome::done();
 }
 
+// A phase word's angle, read as every command's number is (the caller refuses a word that is none).
+double phase_word(const char* word) {
+    double angle = 0.0;
+    return finite_argument(word, &angle) ? angle : 0.0;
+}
+
 // Reads up to three numbers A, B, C; missing ones are 0. words[0] is the word already read; the
 // words read for B and C are put in words[1] and words[2].
 phase_triple read_phase(const char* words[3]) {
     phase_triple p;
-    p.A = std::atof(words[0]);
+    p.A = phase_word(words[0]);
     if ((words[1] = next_command_token(PHASE_SEPARATORS))) {
-        p.B = std::atof(words[1]);
-        if ((words[2] = next_command_token(PHASE_SEPARATORS))) p.C = std::atof(words[2]);
+        p.B = phase_word(words[1]);
+        if ((words[2] = next_command_token(PHASE_SEPARATORS))) p.C = phase_word(words[2]);
     }
     return p;
 }

@@ -11,6 +11,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/decimal_word.h"
 #include "data/file.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -46,10 +47,8 @@ outcome set_value(HWND window, const value_command& c) {
     const std::string name(name_start, std::strcspn(name_start, " "));
     if (const sub_word* q = question_word(word)) return answer_question(name.c_str(), *q, c.usage, WORD_END);
     double v = 0.0;
-    char* end = nullptr;
-    v = std::strtod(word, &end);
     // A text is no value; NaN and the infinities are values outside every limit.
-    if (end == word || *end != '\0') return refuse_reply("%s", c.usage);
+    if (!decimal_word(word, &v)) return refuse_reply("%s", c.usage);
     if (const outcome more = no_word_left(name.c_str(), WORD_END); !more) return more;
     if (legal_acquisition_value(v, c.most)) {
         *c.target = static_cast<float>(v);

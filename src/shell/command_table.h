@@ -63,9 +63,10 @@ struct command_entry {
     const char* operation;  // the operation it calls (for an Acq/Proc/Link entry its field selector)
     int argument;           // the fixed argument (a digit, a link number, ...), else 0
     entry_action action;    // null while the operation is not built
-    entry_words further = entry_words::read_by_action;
     // The sub-words its action dispatches from (data/sub_words.h), when it reads one after the word.
     std::span<const sub_word> (*sub_words)() = nullptr;
+    // The program's tables take it from the manual's description of the words (docs/manual/words.txt).
+    entry_words further = entry_words::read_by_action;
 };
 
 // The word table in its order, and the words the menus type that the table lacks ("DE").

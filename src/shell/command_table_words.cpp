@@ -102,6 +102,7 @@
 #include "shell/command_table_actions.h"
 #include "shell/contour_scale_convert.h"
 #include "shell/csa.h"
+#include "shell/described_words.h"
 #include "shell/fid_sound.h"
 #include "shell/file_stepping_commands.h"
 #include "shell/help.h"
@@ -123,11 +124,11 @@
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
 #include "simulation/shift_search.h"
+#include "simulation/water.h"
 
 namespace {
 
 using enum entry_rule;
-using enum entry_words;
 
 outcome leave_subroutines_action(HWND window, const char*, int) {
     exit_all_subroutines(window);
@@ -250,16 +251,16 @@ outcome JJ_action(HWND window, const char*, int proton) {
 }
 
 // clang-format off
-constexpr command_entry WORDS[] = {
-    {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>, no_words},  // 1
-    {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>, no_words},  // 2
+constexpr command_entry WRITTEN_WORDS[] = {
+    {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
+    {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>},  // 2
     {{"2A"}, redraw, "show_PTS2AVE", 0, handler_action<pts2ave_command>},  // 3
-    {{"2D"}, checked, "enter_2D_display", 0, window_action<enter_2D_display>, no_words},  // 4
-    {{"2F"}, redraw, "set_two_letter_mode", 0, set_two_letter_action, no_words},  // 5
-    {{"2L"}, pass, "inline: test data, value 4096.0", 0, handler_action<test_line_4096_command>, no_words},  // 6
-    {{"2N"}, redraw, "set_two_letter_mode", 1, set_two_letter_action, no_words},  // 7
-    {{"2S"}, modified, "smooth_2_point", 0, handler_action<smooth_2_command>, no_words},  // 8
-    {{"3S"}, modified, "smooth_3_point", 0, handler_action<smooth_3_command>, no_words},  // 9
+    {{"2D"}, checked, "enter_2D_display", 0, window_action<enter_2D_display>},  // 4
+    {{"2F"}, redraw, "set_two_letter_mode", 0, set_two_letter_action},  // 5
+    {{"2L"}, pass, "inline: test data, value 4096.0", 0, handler_action<test_line_4096_command>},  // 6
+    {{"2N"}, redraw, "set_two_letter_mode", 1, set_two_letter_action},  // 7
+    {{"2S"}, modified, "smooth_2_point", 0, handler_action<smooth_2_command>},  // 8
+    {{"3S"}, modified, "smooth_3_point", 0, handler_action<smooth_3_command>},  // 9
     {{"A0"}, plain, "start_link", 0, link_string_action},  // 10
     {{"A1"}, plain, "start_link", 1, link_string_action},  // 11
     {{"A2"}, plain, "start_link", 2, link_string_action},  // 12
@@ -270,107 +271,107 @@ constexpr command_entry WORDS[] = {
     {{"A7"}, plain, "start_link", 7, link_string_action},  // 17
     {{"A8"}, plain, "start_link", 8, link_string_action},  // 18
     {{"A9"}, plain, "start_link", 9, link_string_action},  // 19
-    {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, handler_action<do_switch_AB>, read_by_action, switch_AB_sub_words},  // 20
-    {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>, no_words},  // 21
-    {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>, read_by_action, question_sub_words},  // 22
-    {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>, no_words},  // 23
-    {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action, no_words},  // 24
-    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>, read_by_action, AI_sub_words},  // 25
-    {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action, no_words},  // 26
-    {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>, no_words},  // 27
-    {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action, no_words},  // 28
-    {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action, no_words},  // 29
-    {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>, read_by_action, array_sub_words},  // 30
-    {{"AS"}, checked, "enter_AS", 0, enter_AS_action, no_words},  // 31
-    {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action, read_by_action, autophase_sub_words},  // 32
+    {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, handler_action<do_switch_AB>, switch_AB_sub_words},  // 20
+    {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>},  // 21
+    {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>, question_sub_words},  // 22
+    {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
+    {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action},  // 24
+    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>, AI_sub_words},  // 25
+    {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action},  // 26
+    {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>},  // 27
+    {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
+    {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
+    {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>, array_sub_words},  // 30
+    {{"AS"}, checked, "enter_AS", 0, enter_AS_action},  // 31
+    {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action, autophase_sub_words},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
-    {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>, read_by_action, axis_pen_sub_words},  // 34
+    {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>, axis_pen_sub_words},  // 34
     {{"B+"}, pass, "combine_Buffer1_Buffer2", 1, combine_buffers_action},  // 35
     {{"B-"}, pass, "combine_Buffer1_Buffer2", 0, combine_buffers_action},  // 36
-    {{"B1"}, flag, "store_Buffer1", 0, store_Buffer1_action, no_words},  // 37
-    {{"B2"}, flag, "store_Buffer2", 0, store_Buffer2_action, no_words},  // 38
-    {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>, no_words},  // 39
-    {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>, read_by_action, base64_sub_words},  // 40
+    {{"B1"}, flag, "store_Buffer1", 0, store_Buffer1_action},  // 37
+    {{"B2"}, flag, "store_Buffer2", 0, store_Buffer2_action},  // 38
+    {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
+    {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>, base64_sub_words},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
-    {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>, no_words},  // 42
+    {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>},  // 42
     {{"BD"}, checked_modified, "filter_buffer_to_data", 0, handler_action<bd_command>},  // 43
-    {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>, no_words},  // 44
+    {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>},  // 44
     {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>},  // 45
-    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>, read_by_action, vendor_baseline_sub_words},  // 46
-    {{"BS"}, modified, "byte_swap_command", 0, handler_action<bs_command>, no_words},  // 47
-    {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>, no_words},  // 48
-    {{"BU"}, redraw, "enter_BU", 0, window_action<enter_BU>, no_words},  // 49
-    {{"BV"}, modified, "vax_swap_command", 0, handler_action<bv_command>, no_words},  // 50
-    {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>, no_words},  // 51
+    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>, vendor_baseline_sub_words},  // 46
+    {{"BS"}, modified, "byte_swap_command", 0, handler_action<bs_command>},  // 47
+    {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
+    {{"BU"}, redraw, "enter_BU", 0, window_action<enter_BU>},  // 49
+    {{"BV"}, modified, "vax_swap_command", 0, handler_action<bv_command>},  // 50
+    {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
     {{"BZ"}, pass, "do_BZ", 0, handler_action<bz_command>},  // 52
-    {{"C+"}, pass, "contour_plus", 0, handler_action<contour_plus>, no_words},  // 53
-    {{"C-"}, pass, "contour_minus", 0, handler_action<contour_minus>, no_words},  // 54
-    {{"C0"}, pass, "contour_both", 0, handler_action<contour_both>, no_words},  // 55
-    {{"C1"}, checked, "combine_pairs_pp", 0, window_action<combine_pairs_pp>, no_words},  // 56
-    {{"C2"}, checked, "combine_pairs_pm", 0, window_action<combine_pairs_pm>, no_words},  // 57
-    {{"C3"}, checked, "combine_pairs_mp", 0, window_action<combine_pairs_mp>, no_words},  // 58
-    {{"C4"}, checked, "combine_pairs_mm", 0, window_action<combine_pairs_mm>, no_words},  // 59
+    {{"C+"}, pass, "contour_plus", 0, handler_action<contour_plus>},  // 53
+    {{"C-"}, pass, "contour_minus", 0, handler_action<contour_minus>},  // 54
+    {{"C0"}, pass, "contour_both", 0, handler_action<contour_both>},  // 55
+    {{"C1"}, checked, "combine_pairs_pp", 0, window_action<combine_pairs_pp>},  // 56
+    {{"C2"}, checked, "combine_pairs_pm", 0, window_action<combine_pairs_pm>},  // 57
+    {{"C3"}, checked, "combine_pairs_mp", 0, window_action<combine_pairs_mp>},  // 58
+    {{"C4"}, checked, "combine_pairs_mm", 0, window_action<combine_pairs_mm>},  // 59
     {{"CA"}, redraw, "apply_convolution_filter", 0, handler_action<ca_command>},  // 60
-    {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>, read_by_action, clipboard_sub_words},  // 61
-    {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>, no_words},  // 62
-    {{"CD"}, redraw, "set_display_mono", 0, handler_action<cd_command>, no_words},  // 63
-    {{"CF"}, redraw, "calc_convolution_filter", 0, handler_action<cf_command>, no_words},  // 64
-    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>, no_words},  // 65
-    {{"CL"}, redraw, "set_CL_on", 0, handler_action<cl_command>, no_words},  // 66
+    {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>, clipboard_sub_words},  // 61
+    {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
+    {{"CD"}, redraw, "set_display_mono", 0, handler_action<cd_command>},  // 63
+    {{"CF"}, redraw, "calc_convolution_filter", 0, handler_action<cf_command>},  // 64
+    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>},  // 65
+    {{"CL"}, redraw, "set_CL_on", 0, handler_action<cl_command>},  // 66
     {{"CO"}, acquisition, "select_acq_CO", 0, acquisition_field_action<select_acq_CO>},  // 67
-    {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action, no_words},  // 68
+    {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, color_array_action},  // 69
-    {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>, no_words},  // 70
-    {{"CSA"}, pass, "do_csa", 0, handler_action<do_csa>, read_by_action, CSA_sub_words},  // 71
-    {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>, no_words},  // 72
+    {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
+    {{"CSA"}, pass, "do_csa", 0, handler_action<do_csa>, CSA_sub_words},  // 71
+    {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
-    {{"CX"}, redraw, "do_CX", 0, CX_action, no_words},  // 74
-    {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>, read_by_action, contour_sub_words},  // 75
+    {{"CX"}, redraw, "do_CX", 0, CX_action},  // 74
+    {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>, contour_sub_words},  // 75
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
-    {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>, read_by_action, compare_sub_words},  // 77
-    {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>, read_by_action, cmdlog_sub_words},  // 78
-    {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>, read_by_action, question_sub_words},  // 79
-    {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>, no_words},  // 80
+    {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>, compare_sub_words},  // 77
+    {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>, cmdlog_sub_words},  // 78
+    {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>, question_sub_words},  // 79
+    {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>},  // 80
     {{"DA"}, acquisition, "select_acq_DA", 0, acquisition_field_action<select_acq_DA>},  // 81
-    {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>, no_words},  // 82
-    {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>, no_words},  // 83
-    {{"DD"}, redraw, "set_dual_display", 0, window_action<toggle_dual_display>, no_words},  // 84
-    {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>, no_words},  // 85
+    {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>},  // 82
+    {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
+    {{"DD"}, redraw, "set_dual_display", 0, window_action<toggle_dual_display>},  // 84
+    {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, handler_action<directory_listing_command>},  // 88
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
     {{"DL"}, checked, "do_digital_filter", 0, handler_action<dl_command>},  // 90
-    {{"DM"}, plain, "make_DB_list", 0, window_action<make_DB_list>, no_words},  // 91
-    {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>, no_words},  // 92
-    {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>, no_words},  // 93
-    {{"DS"}, plain, "search_database", 0, window_action<search_database>, no_words},  // 94
-    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>, read_by_action, DT_sub_words},  // 95
+    {{"DM"}, plain, "make_DB_list", 0, window_action<make_DB_list>},  // 91
+    {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
+    {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>},  // 93
+    {{"DS"}, plain, "search_database", 0, window_action<search_database>},  // 94
+    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>, DT_sub_words},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
-    {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>, no_words},  // 97
-    {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>, no_words},  // 98
-    {{"E3"}, flag, "export_ascii_reals", 0, window_action<export_ascii_reals>, no_words},  // 99
-    {{"E4"}, flag, "export_ascii_data", 0, window_action<export_ascii_data>, no_words},  // 100
-    {{"E5"}, flag, "export_ascii_ppm", 0, window_action<export_ascii_ppm>, no_words},  // 101
-    {{"E6"}, pass, "export_jcamp_full", 0, window_action<export_jcamp_full>, no_words},  // 102
-    {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>, no_words},  // 103
-    {{"EI"}, flag, "increment_export_filename", 0, window_action<increment_export_command>, no_words},  // 104
-    {{"EJ"}, checked, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>, no_words},  // 105
+    {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
+    {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
+    {{"E3"}, flag, "export_ascii_reals", 0, window_action<export_ascii_reals>},  // 99
+    {{"E4"}, flag, "export_ascii_data", 0, window_action<export_ascii_data>},  // 100
+    {{"E5"}, flag, "export_ascii_ppm", 0, window_action<export_ascii_ppm>},  // 101
+    {{"E6"}, pass, "export_jcamp_full", 0, window_action<export_jcamp_full>},  // 102
+    {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>},  // 103
+    {{"EI"}, flag, "increment_export_filename", 0, window_action<increment_export_command>},  // 104
+    {{"EJ"}, checked, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
-    {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>, no_words},  // 107
+    {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, handler_action<ERNST_command>},  // 108
-    {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>, read_by_action, expert_mode_sub_words},  // 109
+    {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>, expert_mode_sub_words},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
-    {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>, read_by_action, exchange_sub_words},  // 112
-    {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>, read_by_action, em_sub_words},  // 113
+    {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>, exchange_sub_words},  // 112
+    {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>, em_sub_words},  // 113
     {{"EX"}, acquisition, "select_acq_EX", 0, acquisition_field_action<select_acq_EX>},  // 114
     {{"EZ"}, redraw, "zoom_regions_dialog", 0, zoom_regions_action},  // 115
     {{"F1"}, redraw, "select_acq_F1", 0, acquisition_F1_action},  // 116
     {{"F2"}, acquisition, "select_acq_F2", 0, acquisition_field_action<select_acq_F2>},  // 117
     {{"F3"}, acquisition, "select_acq_F3", 0, acquisition_field_action<select_acq_F3>},  // 118
     {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
-    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action, read_by_action, FB_sub_words},  // 120
+    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action, FB_sub_words},  // 120
     {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
     {{"FindNext", "FF"}, pass, "FF_command", 0, handler_action<FF_command>},  // 122
     {{"FH"}, redraw, "choose_peak_font_hor", 0, handler_action<choose_peak_font_hor>},  // 123
@@ -379,48 +380,48 @@ constexpr command_entry WORDS[] = {
     {{"FL"}, redraw, "choose_cmdline_font", 0, handler_action<choose_cmdline_font>},  // 126
     {{"FM"}, redraw, "choose_parm_font", 0, handler_action<choose_parm_font>},  // 127
     {{"FN"}, redraw, "new_file_dialog", 0, handler_action<new_file_dialog>},  // 128
-    {{"FP"}, pass, "plafid", 0, handler_action<play_fid_command>, no_words},  // 129
-    {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>, no_words},  // 130
-    {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>, no_words},  // 131
-    {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>, read_by_action, ft_sub_words},  // 132
+    {{"FP"}, pass, "plafid", 0, handler_action<play_fid_command>},  // 129
+    {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>},  // 130
+    {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
+    {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>, ft_sub_words},  // 132
     {{"FV"}, redraw, "choose_peak_font_ver", 0, handler_action<choose_peak_font_ver>},  // 133
     {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, fix_baseline_action},  // 134
     {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
     {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
-    {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>, no_words},  // 137
+    {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
-    {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>, read_by_action, em_sub_words},  // 139
-    {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>, no_words},  // 140
+    {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>, em_sub_words},  // 139
+    {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, get_vspec_sample_action},  // 141
-    {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>, read_by_action, header_sub_words},  // 142
+    {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>, header_sub_words},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, handler_action<do_histogram>},  // 144
     {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
-    {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>, no_words},  // 146
-    {{"HS"}, plain, "set_html_help", 0, switch_html_help, no_words},  // 147
+    {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
+    {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147
     {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
-    {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>, no_words},  // 149
+    {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>},  // 149
     {{"IB"}, flag, "increment_file_name", 0, increment_B_action},  // 150
-    {{"ID"}, redraw, "enter_ID", 0, window_action<ID_command>, no_words},  // 151
-    {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action, read_by_action, increment_ext_sub_words},  // 152
-    {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>, no_words},  // 153
-    {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>, no_words},  // 154
-    {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>, no_words},  // 155
-    {{"IL"}, plain, "integrals_to_clipboard", 0, window_action<integrals_to_clipboard>, no_words},  // 156
-    {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>, read_by_action, import_sub_words},  // 157
+    {{"ID"}, redraw, "enter_ID", 0, window_action<ID_command>},  // 151
+    {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action, increment_ext_sub_words},  // 152
+    {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>},  // 153
+    {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>},  // 154
+    {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
+    {{"IL"}, plain, "integrals_to_clipboard", 0, window_action<integrals_to_clipboard>},  // 156
+    {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>, import_sub_words},  // 157
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, handler_action<read_ini_command>},  // 158
-    {{"IN"}, pass, "inline: link increment", 0, link_increment_action, no_words},  // 159
-    {{"IP"}, pass, "set_2D_contour_mode", 0, plot_2D_action, no_words},  // 160
-    {{"IS", "insert"}, pass, "do_insert", 0, handler_action<do_insert>, read_by_action, insert_sub_words},  // 161
-    {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>, no_words},  // 162
-    {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action, no_words},  // 163
-    {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>, read_by_action, inadequate_sub_words},  // 164
+    {{"IN"}, pass, "inline: link increment", 0, link_increment_action},  // 159
+    {{"IP"}, pass, "set_2D_contour_mode", 0, plot_2D_action},  // 160
+    {{"IS", "insert"}, pass, "do_insert", 0, handler_action<do_insert>, insert_sub_words},  // 161
+    {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
+    {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action},  // 163
+    {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>, inadequate_sub_words},  // 164
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
-    {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>, read_by_action, invert_sub_words},  // 166
-    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>, read_by_action, vendor_baseline_sub_words},  // 167
+    {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>, invert_sub_words},  // 166
+    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>, vendor_baseline_sub_words},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, JJ_action},  // 168
     {{"JJH"}, pass, "JJ_command", 1, JJ_action},  // 169
-    {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>, no_words},  // 170
+    {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
     {{"L0"}, link, "select_link_L0", 0, link_box_action},  // 171
     {{"L1"}, link, "select_link_L1", 1, link_box_action},  // 172
     {{"L2"}, link, "select_link_L2", 2, link_box_action},  // 173
@@ -432,221 +433,221 @@ constexpr command_entry WORDS[] = {
     {{"L8"}, link, "select_link_L8", 8, link_box_action},  // 179
     {{"L9"}, link, "select_link_L9", 9, link_box_action},  // 180
     {{"LineBroadening", "LB"}, pass, "set_LB", 0, handler_action<line_broadening_command>},  // 181
-    {{"LF"}, redraw, "enter_LF", 0, window_action<enter_LF>, no_words},  // 182
-    {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>, no_words},  // 183
+    {{"LF"}, redraw, "enter_LF", 0, window_action<enter_LF>},  // 182
+    {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185
-    {{"LN"}, checked, "do_linear_prediction", 0, window_action<do_linear_prediction>, no_words},  // 186
+    {{"LN"}, checked, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
     {{"LO"}, plain, "do_LOOK", 0, LOOK_action},  // 187
-    {{"LP"}, redraw, "do_LP", 0, window_action<LP_command>, no_words},  // 188
+    {{"LP"}, redraw, "do_LP", 0, window_action<LP_command>},  // 188
     {{"LS"}, pass, "do_left_shift", 0, handler_action<do_left_shift>},  // 189
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
-    {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action, no_words},  // 191
+    {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, handler_action<load_current_file>},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, handler_action<do_lfit>},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
-    {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>, read_by_action, burg_sub_words},  // 197
-    {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>, read_by_action, metafile_sub_words},  // 198
-    {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>, no_words},  // 199
-    {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>, read_by_action, min_height_sub_words},  // 200
-    {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, window_action<enter_molecule_mode>, no_words},  // 201
-    {{"MO"}, plain, "enter_MO", 0, MO_action, no_words},  // 202
-    {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>, no_words},  // 203
-    {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>, no_words},  // 204
-    {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>, no_words},  // 205
-    {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>, read_by_action, image_sub_words},  // 206
-    {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>, no_words},  // 207
+    {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>, burg_sub_words},  // 197
+    {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>, metafile_sub_words},  // 198
+    {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
+    {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>, min_height_sub_words},  // 200
+    {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, window_action<enter_molecule_mode>},  // 201
+    {{"MO"}, plain, "enter_MO", 0, MO_action},  // 202
+    {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>},  // 203
+    {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
+    {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>},  // 205
+    {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>, image_sub_words},  // 206
+    {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209
-    {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action, no_words},  // 210
+    {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
     {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, handler_action<noise_figure_command>},  // 211
-    {{"NO"}, redraw, "enter_notes", 0, window_action<NO_command>, no_words},  // 212
+    {{"NO"}, redraw, "enter_notes", 0, window_action<NO_command>},  // 212
     {{"NS"}, pass, "NS_command", 0, handler_action<NS_command>},  // 213
     {{"Nucleus", "NU"}, pass, "do_nucleus", 0, handler_action<do_nucleus>},  // 214
     {{"o1"}, acquisition, "select_acq_O1", 0, acquisition_field_action<select_acq_O1>},  // 215
     {{"o2"}, acquisition, "select_acq_O2", 0, acquisition_field_action<select_acq_O2>},  // 216
     {{"o3"}, acquisition, "select_acq_O3", 0, acquisition_field_action<select_acq_O3>},  // 217
     {{"o4"}, acquisition, "select_acq_O4", 0, acquisition_field_action<select_acq_O4>},  // 218
-    {{"OC"}, pass, "open_fileC_append_command", 0, window_action<open_fileC_append_command>, no_words},  // 219
-    {{"P1"}, pass, "do_P1", EDGE_TOP, projection_toggle_action, no_words},  // 220
-    {{"P2"}, pass, "do_P2", EDGE_RIGHT, projection_toggle_action, no_words},  // 221
-    {{"P3"}, pass, "do_P3", EDGE_BOTTOM, projection_toggle_action, no_words},  // 222
-    {{"P4"}, pass, "do_P4", EDGE_LEFT, projection_toggle_action, no_words},  // 223
+    {{"OC"}, pass, "open_fileC_append_command", 0, window_action<open_fileC_append_command>},  // 219
+    {{"P1"}, pass, "do_P1", EDGE_TOP, projection_toggle_action},  // 220
+    {{"P2"}, pass, "do_P2", EDGE_RIGHT, projection_toggle_action},  // 221
+    {{"P3"}, pass, "do_P3", EDGE_BOTTOM, projection_toggle_action},  // 222
+    {{"P4"}, pass, "do_P4", EDGE_LEFT, projection_toggle_action},  // 223
     {{"PhaseA", "PA"}, pass, "set_default_PA", 0, handler_action<phase_A_command>},  // 224
     {{"passwd"}, pass, "do_passwd", 0, handler_action<do_passwd>},  // 225
     {{"PhaseB", "PB"}, pass, "set_default_PB", 0, handler_action<phase_B_command>},  // 226
     {{"PhaseCorrect", "PC"}, pass, "phase_correct", 0, handler_action<pc_command>},  // 227
     {{"PD"}, acquisition, "select_acq_PD", 0, acquisition_field_action<select_acq_PD>},  // 228
-    {{"PhaseExpanded", "PE"}, checked_modified, "enter_PE", 0, handler_action<pe_command>, no_words},  // 229
-    {{"PF"}, redraw, "set_peak_labels_on", 0, peak_labels_action, no_words},  // 230
-    {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>, no_words},  // 231
-    {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>, read_by_action, pi_sub_words},  // 232
-    {{"PJ"}, pass, "do_PJ", 0, PJ_action, no_words},  // 233
-    {{"PL"}, checked, "do_print", 0, handler_action<print_command>, no_words},  // 234
-    {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action, no_words},  // 235
-    {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action, no_words},  // 236
-    {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>, no_words},  // 237
-    {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>, no_words},  // 238
+    {{"PhaseExpanded", "PE"}, checked_modified, "enter_PE", 0, handler_action<pe_command>},  // 229
+    {{"PF"}, redraw, "set_peak_labels_on", 0, peak_labels_action},  // 230
+    {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
+    {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>, pi_sub_words},  // 232
+    {{"PJ"}, pass, "do_PJ", 0, PJ_action},  // 233
+    {{"PL"}, checked, "do_print", 0, handler_action<print_command>},  // 234
+    {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action},  // 235
+    {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
+    {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>},  // 237
+    {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>},  // 238
     {{"ProcessType", "PT"}, pass, "process_type_command", 0, process_type_action},  // 239
     {{"PW"}, acquisition, "select_acq_PW", 0, acquisition_field_action<select_acq_PW>},  // 240
     {{"PhaseC"}, pass, "set_default_PC", 0, handler_action<phase_C_command>},  // 241
-    {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>, read_by_action, plane_sub_words},  // 242
+    {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>, plane_sub_words},  // 242
     {{"Projection", "proj"}, pass, "do_projection", 0, handler_action<projection_command>},  // 243
-    {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>, no_words},  // 244
-    {{"QD"}, redraw, "quick_display", 1, quick_display_action, no_words},  // 245
-    {{"QT"}, redraw, "do_QT", 0, qt_action, no_words},  // 246
-    {{"R0"}, redraw, "do_register", 48, register_action, no_words},  // 247
-    {{"R1"}, redraw, "do_register", 49, register_action, no_words},  // 248
-    {{"R2"}, redraw, "do_register", 50, register_action, no_words},  // 249
-    {{"R3"}, redraw, "do_register", 51, register_action, no_words},  // 250
-    {{"R4"}, redraw, "do_register", 52, register_action, no_words},  // 251
-    {{"R5"}, redraw, "do_register", 53, register_action, no_words},  // 252
-    {{"R6"}, redraw, "do_register", 54, register_action, no_words},  // 253
-    {{"R7"}, redraw, "do_register", 55, register_action, no_words},  // 254
-    {{"R8"}, redraw, "do_register", 56, register_action, no_words},  // 255
-    {{"R9"}, redraw, "do_register", 57, register_action, no_words},  // 256
-    {{"RE"}, redraw, "enter_RE", 0, window_action<enter_RE>, no_words},  // 257
-    {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>, no_words},  // 258
+    {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>},  // 244
+    {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
+    {{"QT"}, redraw, "do_QT", 0, qt_action},  // 246
+    {{"R0"}, redraw, "do_register", 48, register_action},  // 247
+    {{"R1"}, redraw, "do_register", 49, register_action},  // 248
+    {{"R2"}, redraw, "do_register", 50, register_action},  // 249
+    {{"R3"}, redraw, "do_register", 51, register_action},  // 250
+    {{"R4"}, redraw, "do_register", 52, register_action},  // 251
+    {{"R5"}, redraw, "do_register", 53, register_action},  // 252
+    {{"R6"}, redraw, "do_register", 54, register_action},  // 253
+    {{"R7"}, redraw, "do_register", 55, register_action},  // 254
+    {{"R8"}, redraw, "do_register", 56, register_action},  // 255
+    {{"R9"}, redraw, "do_register", 57, register_action},  // 256
+    {{"RE"}, redraw, "enter_RE", 0, window_action<enter_RE>},  // 257
+    {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
-    {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>, no_words},  // 260
-    {{"RR"}, plain, "read_relaxation_data", 0, window_action<read_relaxation_data>, no_words},  // 261
+    {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
+    {{"RR"}, plain, "read_relaxation_data", 0, window_action<read_relaxation_data>},  // 261
     {{"RS"}, pass, "do_right_shift", 0, handler_action<do_right_shift>},  // 262
-    {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>, no_words},  // 263
+    {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
     {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
-    {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>, read_by_action, rd_sub_words},  // 265
+    {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>, rd_sub_words},  // 265
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_entry},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, processing_field_action<select_proc_SN>},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
-    {{"S0"}, pass, "inline: reset the vertical scale", 0, handler_action<reset_scale_command>, no_words},  // 269
-    {{"S2"}, pass, "save_2D_command", 0, window_action<save_2D_command>, no_words},  // 270
+    {{"S0"}, pass, "inline: reset the vertical scale", 0, handler_action<reset_scale_command>},  // 269
+    {{"S2"}, pass, "save_2D_command", 0, window_action<save_2D_command>},  // 270
     {{"SaveFile", "SA"}, pass, "inline: save under File A's name", 0, handler_action<save_file_command>},  // 271
     {{"SaveFileB", "SB"}, pass, "inline: save under File B's name", 0, handler_action<save_file_B_command>},  // 272
-    {{"SC"}, flag, "open_fileC_command", 0, window_action<open_fileC_command>, no_words},  // 273
-    {{"SD"}, redraw, "quick_display", 0, quick_display_action, no_words},  // 274
-    {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>, no_words},  // 275
-    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>, no_words},  // 276
-    {{"square2d"}, pass, "do_square2d", 0, handler_action<square2d_command>, read_by_action, square2d_sub_words},  // 277
-    {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>, no_words},  // 278
+    {{"SC"}, flag, "open_fileC_command", 0, window_action<open_fileC_command>},  // 273
+    {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
+    {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
+    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>},  // 276
+    {{"square2d"}, pass, "do_square2d", 0, handler_action<square2d_command>, square2d_sub_words},  // 277
+    {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>},  // 278
     {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
-    {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>, no_words},  // 280
+    {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
     {{"shuffle"}, checked_modified, "do_shuffle", 0, handler_action<do_shuffle>},  // 281
     {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
-    {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>, read_by_action, slice_sub_words},  // 283
-    {{"qel", "SM"}, plain, "enter_QEL_mode", 0, window_action<enter_QEL_mode>, no_words},  // 284
+    {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>, slice_sub_words},  // 283
+    {{"qel", "SM"}, plain, "enter_QEL_mode", 0, window_action<enter_QEL_mode>},  // 284
     {{"SEE", "SE"}, pass, "do_SEE", 0, see_action},  // 285
     {{"SENDKEY"}, pass, "do_sendkey", 0, handler_action<do_sendkey>},  // 286
-    {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>, read_by_action, question_sub_words},  // 287
-    {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>, read_by_action, question_sub_words},  // 288
-    {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>, read_by_action, question_sub_words},  // 289
+    {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>, question_sub_words},  // 287
+    {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>, question_sub_words},  // 288
+    {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>, question_sub_words},  // 289
     {{"SMOOTH", "SO"}, pass, "smooth_data", 0, handler_action<smooth_command>},  // 290
-    {{"SOLVENT", "SV"}, pass, "do_solvent", 0, handler_action<do_solvent>, read_by_action, question_sub_words},  // 291
-    {{"SF1", "SF"}, pass, "set_SF1", 0, handler_action<set_SF1>, read_by_action, question_sub_words},  // 292
-    {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>, read_by_action, question_sub_words},  // 293
-    {{"SF3"}, pass, "set_SF3", 0, handler_action<set_SF3>, read_by_action, question_sub_words},  // 294
-    {{"SF4", "F4"}, pass, "set_SF4", 0, handler_action<set_SF4>, read_by_action, question_sub_words},  // 295
+    {{"SOLVENT", "SV"}, pass, "do_solvent", 0, handler_action<do_solvent>, question_sub_words},  // 291
+    {{"SF1", "SF"}, pass, "set_SF1", 0, handler_action<set_SF1>, question_sub_words},  // 292
+    {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>, question_sub_words},  // 293
+    {{"SF3"}, pass, "set_SF3", 0, handler_action<set_SF3>, question_sub_words},  // 294
+    {{"SF4", "F4"}, pass, "set_SF4", 0, handler_action<set_SF4>, question_sub_words},  // 295
     {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, handler_action<do_spectrum_reverse>},  // 296
-    {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, handler_action<set_SW1>, read_by_action, question_sub_words},  // 297
-    {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>, read_by_action, question_sub_words},  // 298
-    {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>, read_by_action, question_sub_words},  // 299
-    {{"SW4", "W4"}, pass, "set_SW4", 0, handler_action<set_SW4>, read_by_action, question_sub_words},  // 300
-    {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, handler_action<SP_command>, no_words},  // 301
-    {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>, no_words},  // 302
-    {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>, no_words},  // 303
+    {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, handler_action<set_SW1>, question_sub_words},  // 297
+    {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>, question_sub_words},  // 298
+    {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>, question_sub_words},  // 299
+    {{"SW4", "W4"}, pass, "set_SW4", 0, handler_action<set_SW4>, question_sub_words},  // 300
+    {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, handler_action<SP_command>},  // 301
+    {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>},  // 302
+    {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>},  // 303
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, handler_action<substitute_command>},  // 304
-    {{"SUM", "SU"}, pass, "sum_command", 0, sum_action, read_by_action, sum_sub_words},  // 305
+    {{"SUM", "SU"}, pass, "sum_command", 0, sum_action, sum_sub_words},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, handler_action<symmetrize_command>},  // 306
-    {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>, no_words},  // 307
-    {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>, no_words},  // 308
-    {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>, no_words},  // 309
+    {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>},  // 307
+    {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
+    {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>},  // 309
     {{"T1"}, processing, "select_proc_T1", 0, processing_field_action<select_proc_T1>},  // 310
     {{"T2"}, processing, "select_proc_T2", 0, processing_field_action<select_proc_T2>},  // 311
-    {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>, no_words},  // 312
+    {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
     {{"TB", "tabs"}, pass, "do_tabs", 0, handler_action<do_tabs>},  // 313
-    {{"TC"}, plain, "show_calculation_dialog", 0, window_action<show_calculation_dialog>, no_words},  // 314
+    {{"TC"}, plain, "show_calculation_dialog", 0, window_action<show_calculation_dialog>},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, handler_action<TD_command>},  // 315
-    {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>, no_words},  // 316
-    {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>, no_words},  // 317
-    {{"tilt", "TL"}, pass, "tilt_command", 0, handler_action<tilt_command>, read_by_action, tilt_sub_words},  // 318
-    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>, read_by_action, tj_sub_words},  // 319
-    {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>, no_words},  // 320
-    {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>, read_by_action, tp_sub_words},  // 321
-    {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>, no_words},  // 322
-    {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>, no_words},  // 323
+    {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
+    {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>},  // 317
+    {{"tilt", "TL"}, pass, "tilt_command", 0, handler_action<tilt_command>, tilt_sub_words},  // 318
+    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>, tj_sub_words},  // 319
+    {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>},  // 320
+    {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>, tp_sub_words},  // 321
+    {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>},  // 322
+    {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>},  // 323
     {{"uid"}, pass, "uid_command", 0, handler_action<uid_command>},  // 324
     {{"uudecode"}, pass, "do_uudecode", 0, handler_action<do_uudecode>},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
-    {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>, read_by_action, question_sub_words},  // 328
-    {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>, read_by_action, colors_sub_words},  // 329
+    {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>, water_sub_words},  // 328
+    {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>, colors_sub_words},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
-    {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>, no_words},  // 331
-    {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>, no_words},  // 332
-    {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>, no_words},  // 333
-    {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>, read_by_action, extract_sub_words},  // 334
-    {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>, read_by_action, question_sub_words},  // 335
-    {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>, read_by_action, zero_sub_words},  // 336
+    {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331
+    {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>},  // 332
+    {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>},  // 333
+    {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>, extract_sub_words},  // 334
+    {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>, question_sub_words},  // 335
+    {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>, zero_sub_words},  // 336
     {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, handler_action<zero_diagonal_command>},  // 337
 };
 
 // The menu item "&Delete" types DE: the delete-file dialog, which the table's second "D1" entry
 // would call but which no typed word could reach behind the first one.
-constexpr command_entry ADDED_WORDS[] = {
+constexpr command_entry WRITTEN_ADDED_WORDS[] = {
     {{"DE"}, flag, "delete_file_dialog", 0, delete_file_action},
 };
 
-const command_entry PAIRS[] = {
-    {{"UD"}, plain, "redraw_all", 0, redraw_all_action, no_words},
-    {{"UF"}, pass, "set_undo", 0, undo_action, no_words},
-    {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>, no_words},
-    {{"UN"}, pass, "set_undo", 1, undo_action, no_words},
+constexpr command_entry WRITTEN_PAIRS[] = {
+    {{"UD"}, plain, "redraw_all", 0, redraw_all_action},
+    {{"UF"}, pass, "set_undo", 0, undo_action},
+    {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>},
+    {{"UN"}, pass, "set_undo", 1, undo_action},
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, HL_action},
     {{"VP"}, redraw, "vspec_parameters", 0, vspec_parameters_action},
-    {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>, no_words},
-    {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>, no_words},
-    {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action, no_words},
-    {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action, no_words},
-    {{"X2"}, checked, "extract_zoom_region", 2, extract_zoom_region_action, no_words},
-    {{"X3"}, checked, "extract_zoom_region", 3, extract_zoom_region_action, no_words},
-    {{"X4"}, checked, "extract_zoom_region", 4, extract_zoom_region_action, no_words},
-    {{"X5"}, checked, "extract_zoom_region", 5, extract_zoom_region_action, no_words},
-    {{"X6"}, checked, "extract_zoom_region", 6, extract_zoom_region_action, no_words},
-    {{"X7"}, checked, "extract_zoom_region", 7, extract_zoom_region_action, no_words},
-    {{"X8"}, checked, "extract_zoom_region", 8, extract_zoom_region_action, no_words},
-    {{"X9"}, checked, "extract_zoom_region", 9, extract_zoom_region_action, no_words},
-    {{"XC"}, redraw, "clear_projections", 0, clear_projections_action, no_words},
-    {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>, no_words},
-    {{"XX"}, pass, "inline: close the main window", 0, close_window_action, no_words},
-    {{"Y0"}, checked, "block_average", 48, block_average_action, no_words},
-    {{"Y1"}, checked, "block_average", 49, block_average_action, no_words},
-    {{"Y2"}, checked, "block_average", 50, block_average_action, no_words},
-    {{"Y3"}, checked, "block_average", 51, block_average_action, no_words},
-    {{"Y4"}, checked, "block_average", 52, block_average_action, no_words},
-    {{"Y5"}, checked, "block_average", 53, block_average_action, no_words},
-    {{"Y6"}, checked, "block_average", 54, block_average_action, no_words},
-    {{"Y7"}, checked, "block_average", 55, block_average_action, no_words},
-    {{"Y8"}, checked, "block_average", 56, block_average_action, no_words},
-    {{"Y9"}, checked, "block_average", 57, block_average_action, no_words},
-    {{"Z0"}, redraw, "recall_zoom_region", 0, recall_zoom_region_action, no_words},
-    {{"Z1"}, redraw, "recall_zoom_region", 1, recall_zoom_region_action, no_words},
-    {{"Z2"}, redraw, "recall_zoom_region", 2, recall_zoom_region_action, no_words},
-    {{"Z3"}, redraw, "recall_zoom_region", 3, recall_zoom_region_action, no_words},
-    {{"Z4"}, redraw, "recall_zoom_region", 4, recall_zoom_region_action, no_words},
-    {{"Z5"}, redraw, "recall_zoom_region", 5, recall_zoom_region_action, no_words},
-    {{"Z6"}, redraw, "recall_zoom_region", 6, recall_zoom_region_action, no_words},
-    {{"Z7"}, redraw, "recall_zoom_region", 7, recall_zoom_region_action, no_words},
-    {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action, no_words},
-    {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action, no_words},
-    {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>, no_words},
+    {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
+    {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
+    {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
+    {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action},
+    {{"X2"}, checked, "extract_zoom_region", 2, extract_zoom_region_action},
+    {{"X3"}, checked, "extract_zoom_region", 3, extract_zoom_region_action},
+    {{"X4"}, checked, "extract_zoom_region", 4, extract_zoom_region_action},
+    {{"X5"}, checked, "extract_zoom_region", 5, extract_zoom_region_action},
+    {{"X6"}, checked, "extract_zoom_region", 6, extract_zoom_region_action},
+    {{"X7"}, checked, "extract_zoom_region", 7, extract_zoom_region_action},
+    {{"X8"}, checked, "extract_zoom_region", 8, extract_zoom_region_action},
+    {{"X9"}, checked, "extract_zoom_region", 9, extract_zoom_region_action},
+    {{"XC"}, redraw, "clear_projections", 0, clear_projections_action},
+    {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>},
+    {{"XX"}, pass, "inline: close the main window", 0, close_window_action},
+    {{"Y0"}, checked, "block_average", 48, block_average_action},
+    {{"Y1"}, checked, "block_average", 49, block_average_action},
+    {{"Y2"}, checked, "block_average", 50, block_average_action},
+    {{"Y3"}, checked, "block_average", 51, block_average_action},
+    {{"Y4"}, checked, "block_average", 52, block_average_action},
+    {{"Y5"}, checked, "block_average", 53, block_average_action},
+    {{"Y6"}, checked, "block_average", 54, block_average_action},
+    {{"Y7"}, checked, "block_average", 55, block_average_action},
+    {{"Y8"}, checked, "block_average", 56, block_average_action},
+    {{"Y9"}, checked, "block_average", 57, block_average_action},
+    {{"Z0"}, redraw, "recall_zoom_region", 0, recall_zoom_region_action},
+    {{"Z1"}, redraw, "recall_zoom_region", 1, recall_zoom_region_action},
+    {{"Z2"}, redraw, "recall_zoom_region", 2, recall_zoom_region_action},
+    {{"Z3"}, redraw, "recall_zoom_region", 3, recall_zoom_region_action},
+    {{"Z4"}, redraw, "recall_zoom_region", 4, recall_zoom_region_action},
+    {{"Z5"}, redraw, "recall_zoom_region", 5, recall_zoom_region_action},
+    {{"Z6"}, redraw, "recall_zoom_region", 6, recall_zoom_region_action},
+    {{"Z7"}, redraw, "recall_zoom_region", 7, recall_zoom_region_action},
+    {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action},
+    {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action},
+    {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
     {{"ZG"}, pass, "collect_vspec_sample", 0, collect_vspec_sample_action},
-    {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>, no_words},
-    {{"ZL"}, redraw, "clear_peak_list", 0, clear_peak_list_action, no_words},
-    {{"ZN"}, pass, "inline: zero the negative values", 0, handler_action<zero_negatives_command>, no_words},
-    {{"ZO"}, plain, "enter_zoom", 0, enter_zoom_action, no_words},
-    {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>, no_words},
-    {{"ZR"}, pass, "inline: zero the real parts", 0, handler_action<zero_reals_command>, no_words},
+    {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
+    {{"ZL"}, redraw, "clear_peak_list", 0, clear_peak_list_action},
+    {{"ZN"}, pass, "inline: zero the negative values", 0, handler_action<zero_negatives_command>},
+    {{"ZO"}, plain, "enter_zoom", 0, enter_zoom_action},
+    {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>},
+    {{"ZR"}, pass, "inline: zero the real parts", 0, handler_action<zero_reals_command>},
     {{"ZZ"}, redraw, "ZZ_command", 0, handler_action<ZZ_command>},
 };
 // clang-format on
@@ -664,6 +665,58 @@ constexpr int compare_words(const char* a, const char* b) {
         if (x != y || x == 0) return x - y;
     }
 }
+
+constexpr int upper_ascii(char c) {
+    const int u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u;
+}
+
+// The place of `word` (any case) in DESCRIBED_WORDS, which is sorted by the upper-case words; -1 when
+// the description has no line for it.
+consteval int described_place(const char* word) {
+    size_t low = 0, high = std::size(DESCRIBED_WORDS);
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        const char* a = DESCRIBED_WORDS[mid].word;
+        const char* b = word;
+        for (; *a && upper_ascii(*a) == upper_ascii(*b); ++a, ++b) {
+        }
+        const int order = upper_ascii(*a) - upper_ascii(*b);
+        if (order == 0) return int(mid);
+        if (order < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return -1;
+}
+
+// Whether an entry reads words after its own, as the description of its words says: the line of the
+// first of its words that has one. An entry none of whose words has a line does not compile.
+consteval entry_words described_further(const command_entry& entry) {
+    for (const char* w : entry.words) {
+        if (!w) continue;
+        const int place = described_place(w);
+        if (place >= 0)
+            return DESCRIBED_WORDS[place].takes_words ? entry_words::read_by_action : entry_words::no_words;
+    }
+    throw "a command word has no line in docs/manual/words.txt";
+}
+
+// A table as written, each entry with its words as the description says.
+template <size_t N>
+consteval std::array<command_entry, N> with_described_words(const command_entry (&written)[N]) {
+    std::array<command_entry, N> table{};
+    for (size_t i = 0; i < N; ++i) {
+        table[i] = written[i];
+        table[i].further = described_further(written[i]);
+    }
+    return table;
+}
+
+constexpr auto WORDS = with_described_words(WRITTEN_WORDS);
+constexpr auto ADDED_WORDS = with_described_words(WRITTEN_ADDED_WORDS);
+constexpr auto PAIRS = with_described_words(WRITTEN_PAIRS);
 
 // A word of the tables by its place: the word table (0) or the added words (1), the entry, the
 // synonym. Plain numbers: the index below needs no relocation when the program is loaded.

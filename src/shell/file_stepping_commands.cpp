@@ -32,6 +32,9 @@ outcome step_file_names_back(HWND, const char*) {
 outcome load_current_file(HWND window, const char*) {
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
     const char* word = next_command_token(" ,\r\n");
+    // A name is one word: a word after it is refused rather than dropped.
+    if (word)
+        if (const outcome more = no_word_left("LC", " ,\r\n"); !more) return more;
     std::snprintf(path, sizeof path, "%s", word ? word : fileA_name);
     if (!path[0] && !open_file_dialog(window, path, name)) {
         const std::string text = std::string("   Could not find - ") + path;

@@ -141,7 +141,10 @@ outcome mail_file_command(HWND window, const char*) {
 }
 
 outcome directory_listing_command(HWND window, const char*) {
-    return show_directory_listing(window, next_word());
+    const char* folder = next_word();
+    if (folder)
+        if (const outcome more = no_word_left("DIR2", SEPARATORS); !more) return more;
+    return show_directory_listing(window, folder);
 }
 
 constexpr const char* WATER_USAGE = "  -- Useage: water <freq> <lifetime> <linewidth>";

@@ -167,7 +167,10 @@ outcome acq_order_command(HWND, const char*) {
         return order_reply(" - Dimensional Acquisition Order = %d, %d, %d, %d");
     }
     int32_t order[4];
-    for (int i = 0; i < 4; ++i, word = next_word(ARG_SEPARATORS)) {
+    for (int i = 0; i < 4; ++i) {
+        // The first dimension is the word read above; each further one is read in its turn, so that
+        // a word after the fourth is left for the check of a word too many.
+        if (i > 0) word = next_word(ARG_SEPARATORS);
         if (!word) return refuse_reply("   Usage - ACQORDER <four dimensions, each 1 to 4>");
         long typed = 0;
         if (const outcome read = integer_word("ACQORDER", word, LONG_MIN, LONG_MAX, &typed); !read)

@@ -45,6 +45,7 @@ outcome process_type_command(HWND window, cdff_header& header) {
             "   PT %s: the process types are 1D, 2D_MAGNITUDE, 2D_TPPI, 2D_HYPERCOMPLEX, "
             "2D_ECHOANTIECHO, 2D_STATESTPPI, 3D_GENERIC and 4D_GENERIC.",
             word);
+    if (const outcome more = no_word_left("PT", " ,\r\n"); !more) return more;
     header.set_process_type(word);
     return outcome::done();
 }

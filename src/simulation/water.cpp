@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "analysis/simplex.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/decimal_word.h"
 #include "data/services.h"
 #include "processing/ft.h"
 
@@ -21,14 +23,9 @@ namespace {
 constexpr float TWO_PI = 6.2831855f;
 constexpr float PI = 3.1415927f;
 
-bool same(const char* word, const char* a, const char* b = nullptr) {
-    return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0);
-}
-
 bool is_number(const char* word) {
-    char* end = nullptr;
-    std::strtod(word, &end);
-    return end != word && *end == '\0';
+    double ignored = 0;
+    return decimal_word(word, &ignored);
 }
 
 // The cost's simulation: over the data's points, into water_data, with its sum of squares.
@@ -187,10 +184,51 @@ outcome recomputed() {
 
 }  // namespace
 
+namespace {
+
+enum water_word_code {
+    WATER_USAGE,
+    WATER_OFF,
+    WATER_ON,
+    WATER_FIT3,
+    WATER_FIT4,
+    WATER_CLEAR,
+    WATER_LIFETIME,
+    WATER_RATE,
+    WATER_LINEWIDTH,
+    WATER_FREQ,
+    WATER_AMP,
+    WATER_DC_OFFSET,
+    WATER_COUPLING,
+};
+
+using enum sub_word_takes;
+constexpr sub_word WATER_SUB_WORDS[] = {
+    {{"?", "/?"}, WATER_USAGE, nothing, ""},
+    {{"off"}, WATER_OFF, nothing, ""},
+    {{"on"}, WATER_ON, nothing, ""},
+    {{"fit", "fit3"}, WATER_FIT3, nothing, ""},
+    {{"fit4"}, WATER_FIT4, nothing, ""},
+    {{"clear"}, WATER_CLEAR, nothing, ""},
+    {{"lifetime", "LT"}, WATER_LIFETIME, numbers, "0.01"},
+    {{"RATE", "R"}, WATER_RATE, numbers, "100"},
+    {{"linewidth", "LW"}, WATER_LINEWIDTH, numbers, "10"},
+    {{"freq", "F"}, WATER_FREQ, numbers, "0"},
+    {{"amp", "A"}, WATER_AMP, numbers, "1000"},
+    {{"DCoffset", "DC"}, WATER_DC_OFFSET, numbers, "0"},
+    {{"Coupling", "J"}, WATER_COUPLING, numbers, "90"},
+};
+
+}  // namespace
+
+std::span<const sub_word> water_sub_words() {
+    return WATER_SUB_WORDS;
+}
+
 outcome water_command(const char* word, const char* value, const char* value2, const char* value3,
                       int* redraw) {
     *redraw = 0;
-    if (!word || !word[0] || same(word, "?", "/?")) return outcome::replied();
+    if (!word || !word[0]) return outcome::replied();
     water_state_t& w = water_state;
     if (is_number(word)) {
         // The plain form: the numbers typed are taken once each is a finite number.
@@ -208,50 +246,45 @@ outcome water_command(const char* word, const char* value, const char* value2, c
         *redraw = 1;
         return recomputed();
     }
-    if (same(word, "off")) {
-        w.show = 0;
-        *redraw = 1;
-        return outcome::done();
-    }
-    if (same(word, "on")) {
-        *redraw = 1;
-        return recomputed();
-    }
-    if (same(word, "fit", "fit3") || same(word, "fit4")) {
-        same(word, "fit4") ? water_fit4() : water_fit3();
-        *redraw = 1;
-        return outcome::done();
-    }
-    if (same(word, "clear")) {
-        w.linewidth = w.lifetime = w.freq = 0.0f;
-        *redraw = 1;
-        return outcome::done();
-    }
-    float* target = nullptr;
-    bool rate = false;
-    if (same(word, "lifetime", "LT"))
-        target = &w.lifetime;
-    else if (same(word, "RATE", "R"))
-        target = &w.lifetime, rate = true;
-    else if (same(word, "linewidth", "LW"))
-        target = &w.linewidth;
-    else if (same(word, "freq", "F"))
-        target = &w.freq;
-    else if (same(word, "amp", "A"))
-        target = &w.amp;
-    else if (same(word, "DCoffset", "DC"))
-        target = &w.dc_offset;
-    else if (same(word, "Coupling", "J"))
-        target = &w.coupling;
-    if (!target)
+    const sub_word* s = find_sub_word(WATER_SUB_WORDS, word);
+    if (!s)
         return refuse_reply(
             "   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
+    // A refusal names the command and its sub-word.
+    const std::string label = sub_word_label("water", *s);
+    if (s->takes == nothing && value) return refuse_extra_word(label.c_str(), value);
+    switch (s->code) {
+        case WATER_USAGE:
+            return outcome::replied();
+        case WATER_OFF:
+            w.show = 0;
+            *redraw = 1;
+            return outcome::done();
+        case WATER_ON:
+            *redraw = 1;
+            return recomputed();
+        case WATER_FIT3:
+        case WATER_FIT4:
+            s->code == WATER_FIT4 ? water_fit4() : water_fit3();
+            *redraw = 1;
+            return outcome::done();
+        case WATER_CLEAR:
+            w.linewidth = w.lifetime = w.freq = 0.0f;
+            *redraw = 1;
+            return outcome::done();
+        default:
+            break;
+    }
+    float* const targets[] = {&w.lifetime, &w.lifetime,  &w.linewidth, &w.freq,
+                              &w.amp,      &w.dc_offset, &w.coupling};
+    float* target = targets[s->code - WATER_LIFETIME];
+    const bool rate = s->code == WATER_RATE;
     if (!value) return refuse_reply("   water %s: no value follows.", word);
     float v = 0.0f;
-    if (const outcome read = number_word("water", value, -FLT_MAX, FLT_MAX, &v); !read) return read;
+    if (const outcome read = number_word(label.c_str(), value, -FLT_MAX, FLT_MAX, &v); !read) return read;
     if (rate && v == 0.0f)
         return refuse_reply("   water %s %s: a rate of 0 leaves no lifetime.", word, value);
-    if (value2) return refuse_extra_word("water", value2);
+    if (value2) return refuse_extra_word(label.c_str(), value2);
     *target = rate ? 1.0f / v : v;
     *redraw = 1;
     return recomputed();

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "simulation/state.h"
 
 // The simulation's settings and spectrum (water_state_t, water_state) are simulation state
@@ -40,3 +42,5 @@ void free_water_data();
 // should be redrawn. A first word that is a number starts "<freq> [<lifetime> [<linewidth>]]".
 outcome water_command(const char* word, const char* value, const char* value2, const char* value3,
                       int* redraw);
+// The words after "water" that pick a setting or an action ("water lifetime 0.01", "water off").
+std::span<const sub_word> water_sub_words();

@@ -127,7 +127,8 @@ bool near(const row_values& a, const row_values& b, double tolerance) {
 
 }  // namespace
 
-// Each word chooses its fit, its parameters and its start simplex; the width is mode 1's alone.
+// Each word chooses its fit, its parameters and its start simplex; the width is mode 1's alone, and a
+// width after mode 2 or 3 is refused as a word too many.
 // (Each spectrum holds the line the scripted fit answers, so that subtracting it improves them.)
 TEST_F(Dispersion, WordsChooseTheFitAndItsStart) {
     struct Case {
@@ -142,7 +143,8 @@ TEST_F(Dispersion, WordsChooseTheFitAndItsStart) {
         {"ED 1", 1, 1, 10.0f, {4.0f}, 0, 10, 4},
         {"ED 1 0.5", 1, 1, 0.5f, {4.0f}, 0, 0.5, 4},
         {"EliminateDispersion 1,7", 1, 1, 7.0f, {4.0f}, 0, 7, 4},
-        {"ED 2 0.5", 1, 2, 10.0f, {6.0f, 3.0f}, 0, 6, 3},
+        {"ED 2", 1, 2, 10.0f, {6.0f, 3.0f}, 0, 6, 3},
+        {"ED 2 0.5", 0, 0, 0, {}, 0, 0, 0},
         {"ED 3", 1, 3, 10.0f, {0.5f, 6.0f, 3.0f}, 0.5, 6, 3},
         {"ED 4", 0, 0, 0, {}, 0, 0, 0},
         {"ED 0", 0, 0, 0, {}, 0, 0, 0},

@@ -57,7 +57,7 @@ TEST_F(DialogCommands, PTWithAWordStoresOneOfTheEightTypesAsTypedAndRefusesAnyOt
     } cases[] = {
         {"PT 2d_tppi\r", "2d_tppi", ">PT 2d_tppi"},
         {"ProcessType 2D_STATESTPPI\r", "2D_STATESTPPI", ">ProcessType 2D_STATESTPPI"},
-        {"pt 4d_Generic,extra\r", "4d_Generic", ">pt 4d_Generic,extra"},
+        {"pt 4d_Generic,extra\r", "2D_MAGNITUDE", ">pt 4d_Generic,extra   PT: one word too many"},
         {"PT 3D\r", "2D_MAGNITUDE", ">PT 3D   PT 3D: the process types are 1D, "},
         {"PT 2D_MAGNITUDEX\r", "2D_MAGNITUDE", ">PT 2D_MAGNITUDEX   PT 2D_MAGNITUDEX: the process types"},
     };

@@ -149,11 +149,11 @@ TEST_F(ProjectionCommandTest, EPAppliesFieldsAtOnceAndCancelPutsThemBack) {
 
 namespace {
 
-// LL takes no argument; without one it enters the PPM-line list with its menu and title, and
-// Return leaves it.
+// LL takes no word (one is refused as a word too many); without one it enters the PPM-line list with its menu
+// and title, and Return leaves it.
 TEST_F(ProjectionCommandTest, LLEntersThePPMLineListAndRefusesArguments) {
     EXPECT_EQ(interpret(">LL x"), 0);
-    EXPECT_EQ(line(), ">LL x  Usage: PPMLines or LL");
+    EXPECT_EQ(line(), ">LL x   LL: one word too many, \"x\"");
     EXPECT_EQ(is_PPM_line_mode(), 0);
     EXPECT_EQ(interpret(">ppmlines"), 1);
     EXPECT_EQ(is_PPM_line_mode(), 1);

@@ -26,7 +26,7 @@ TEST_F(KeyRoadTest, ReorderingWordsReachTheirCommands) {
         {">SpectrumReverse 2D", 0, "", 1, 8, {8, 0.5f}},  // a 1D set has no second dimension
         {">SR ?", 0, "  USAGE: SR [1D / 2D / 3D / 4D", 0, 8, {8, 0.5f}},
         {">shuffle", 1, "", 1, 16, {8, 0}},
-        {">shuffle x", 0, "  - USAGE: shuffle - interleaves real and imag into one file", 0, 8, {8, 0.5f}},
+        {">shuffle x", 0, "   shuffle: one word too many, \"x\"", 0, 8, {8, 0.5f}},
         {">unshuffle", 1, "", 1, 4, {8, 7}},
         {">SwitchAB", 0, "  - SwitchAB works only in PairWise Complex Arrayed Mode", 0, 8, {8, 0.5f}},
         {">BS", 1, "", 1, 8, {swap_float(0x41000000u), swap_float(0x3F000000u)}},

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless.h"
@@ -149,6 +150,9 @@ struct window_run {
 // data set and the program's own folder, the program's state as it starts.
 class CommandSweep : public ProgramTest {
    protected:
+    // Files each run's folder holds beside the data set, by name.
+    std::vector<std::pair<std::string, std::string>> work_files;
+
     // The folder the runs work in, which each run empties first.
     std::filesystem::path work() const { return dir() / "work"; }
 
@@ -163,6 +167,7 @@ class CommandSweep : public ProgramTest {
         fs::current_path(work());
         const std::string data = (work() / "set.dat").string();
         write_file_bytes(data, sweep_data_bytes(d, nan_at));
+        for (const auto& [name, bytes] : work_files) write_file_bytes((work() / name).string(), bytes);
         return data;
     }
 
