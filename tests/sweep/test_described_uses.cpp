@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ class DescribedUses : public kavo_test::CommandSweep, public ::testing::WithPara
     void SetUp() override {
         kavo_test::CommandSweep::SetUp();
         work_files = {{"use.mac", "KAVOMACRO\nIV,\n"}, {"use.ini", "NO_FILE_OVERWRITE=FALSE\n"}};
+        // The shift searches read the program's tables and the user's: one row each, which the
+        // described patterns do not match.
+        const struct {
+            const char* name;
+            const char* keyword;
+        } tables[] = {{"!cppm.txt", "KAVOCarbonShiftTable"},
+                      {"!mycppm.txt", "MyCarbonShiftTable"},
+                      {"!hppm.enc", "KAVOProtonShiftTable"},
+                      {"!myhppm.txt", "MyProtonShiftTable"}};
+        std::filesystem::create_directories(path("DATA"));
+        for (const auto& t : tables)
+            kavo_test::write_file_bytes(path(std::string("DATA/") + t.name),
+                                        std::string(t.keyword) + "\nCH2\t30.0\t1\n");
     }
 };
 
@@ -70,7 +84,7 @@ TEST_P(DescribedUses, WorkAndAWordTooManyIsRefused) {
     for (const words_description::use& u : line.uses) {
         SCOPED_TRACE(u.line + " on the " + u.set);
         const kavo_test::sweep_run run = run_lines(data_of(u.set), words_description::split(u.line, " && "));
-        EXPECT_EQ(run.exit_code, 0) << "USE fails: " << u.line << " | " << run.reason;
+        EXPECT_EQ(run.exit_code, 0) << "USE fails: " << u.line << " | " << ::testing::PrintToString(run.said);
     }
     if (line.takes_rest()) return;
     // The word too many goes after the first use, or after the word when it takes none.
