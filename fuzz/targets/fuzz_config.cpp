@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const HWND window = kavo_fuzz::fresh_shell();
     const std::string path = kavo_fuzz::input_file(data, size, "KAVO.INI");
     copy_cut(ini_path, sizeof ini_path, path.c_str());
-    read_ini_file(window);
+    (void)read_ini_file(window);  // any end will do: the target looks for crashes and leaks
     return 0;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headerA.points[0] = 16;
     headerA.points[1] = 80;
     reset_relaxation_state();
-    if (read_relaxation_file(path.c_str()) && get_relaxation_data().count > 0) init_DR_fit();
+    if (read_relaxation_file(path.c_str()) && get_relaxation_data().count > 0)
+        (void)init_DR_fit();  // any end will do: the target looks for crashes and leaks
     reset_relaxation_state();
     return 0;
 }

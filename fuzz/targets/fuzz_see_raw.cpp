@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int skip = static_cast<int8_t>(data[0]) * 3;
     const int word_type = data[1] % 7 - 1;
     const std::string path = kavo_fuzz::input_file(data + 4, size - 4, "raw.bin");
-    read_raw_file(nullptr, skip, word_type, data[2] & 1, data[3] & 1, path.c_str());
+    // Any end will do: the target looks for crashes and leaks.
+    (void)read_raw_file(nullptr, skip, word_type, data[2] & 1, data[3] & 1, path.c_str());
     reset_data_state();
     return 0;
 }

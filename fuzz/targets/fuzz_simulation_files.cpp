@@ -17,12 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo_fuzz::prepare_once(reset_simulation_state);
     const std::string path = kavo_fuzz::input_file(data, size, "sample.sim");
     init_spin_system(headerA, show);
-    read_simulation_file(path.c_str());
+    (void)read_simulation_file(path.c_str());  // any end will do: the target looks for crashes
     cdff_header header;
     vspec_sample_header values;
     float sum = 0;
-    read_vspec_sample_file(path.c_str(), header, values,
-                           [&](float hz, float intensity) { sum += hz + intensity; });
+    // Any end will do here too.
+    (void)read_vspec_sample_file(path.c_str(), header, values,
+                                 [&](float hz, float intensity) { sum += hz + intensity; });
 
     constexpr long POINTS = 64;
     cdff_header acquisition;
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     acquisition.pulse_length = 10.0f;
     set_vspec_file_path(path.c_str());
     std::vector<fcomplex> fid(POINTS), scan(POINTS), sum_of_scans(POINTS);
-    read_vspec_sample(fid.data(), acquisition, 0.0f);
+    (void)read_vspec_sample(fid.data(), acquisition, 0.0f);
     add_vspec_scan(sum_of_scans.data(), scan.data(), fid.data(), POINTS, acquisition.receiver_gain);
     for (const fcomplex& p : sum_of_scans)
         if (!(std::fabs(p.real()) <= VSPEC_CLIP) || !(std::fabs(p.imag()) <= VSPEC_CLIP)) std::abort();

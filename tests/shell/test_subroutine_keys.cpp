@@ -587,10 +587,10 @@ TEST_F(SubroutineKeysTest, StackedPlotPlanesAndCubesStayInsideTheSet) {
     headerA.points[2] = 3;
     headerA.points[3] = 2;
     plane_index = cube_index = 0;
-    for (char key : std::string("]]]]}}}")) run_key_table(hWndMain, SP_KEYS, key);
+    for (char key : std::string("]]]]}}}")) EXPECT_TRUE(run_key_table(hWndMain, SP_KEYS, key).taken());
     EXPECT_EQ(plane_index, 2);
     EXPECT_EQ(cube_index, 1);
-    for (char key : std::string("[[[[{{")) run_key_table(hWndMain, SP_KEYS, key);
+    for (char key : std::string("[[[[{{")) EXPECT_TRUE(run_key_table(hWndMain, SP_KEYS, key).taken());
     EXPECT_EQ(plane_index, 0);
     EXPECT_EQ(cube_index, 0);
     EXPECT_EQ(unavailable(), "");
