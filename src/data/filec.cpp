@@ -177,8 +177,11 @@ outcome open_fileC(HWND window, const char* path) {
         return refused;
     if (get_no_overwrite() && file_exists(path)) return fail_with_box(NO_OVERWRITE_MESSAGE);
     const std::string name = path;  // closing an open File C empties fileC_name, which may be path
-    // An open File C is closed first, so that its slices are not left without a header count.
-    if (fileC_open) {
+    // An open File C is closed first, so that its slices are not left without a header count; one
+    // that holds no slice has nothing to write and is dropped.
+    if (fileC_open && fileC_slice <= 0) {
+        discard_fileC();
+    } else if (fileC_open) {
         if (const outcome closed = close_fileC(window, -1); !closed) return closed;
     }
     drop_fileC_stream();

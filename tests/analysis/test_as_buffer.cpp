@@ -155,7 +155,7 @@ TEST_F(ASBufferTest, Refusals) {
 TEST_F(ASBufferTest, LoadingReplacesAndFailsClean) {
     EXPECT_TRUE(load_AS_buffer(nullptr).ok());
     set_alloc_failure_countdown(1);
-    EXPECT_TRUE(load_AS_buffer(nullptr).ok());
+    EXPECT_FALSE(load_AS_buffer(nullptr).ok());
     EXPECT_EQ(services().box_texts(), Strings{"Could not allocate memory for AS file!"});
     EXPECT_EQ(get_AS_vector(), nullptr);
     EXPECT_EQ(get_AS_points(), 0);
@@ -163,7 +163,7 @@ TEST_F(ASBufferTest, LoadingReplacesAndFailsClean) {
     set_alloc_failure_countdown(0);
     set_arrayed_level(3);
     services().reset();
-    EXPECT_TRUE(load_AS_buffer(nullptr).ok());
+    EXPECT_FALSE(load_AS_buffer(nullptr).ok());
     EXPECT_EQ(services().box_texts(),
               Strings{"Add Spectra routines do not support this level of Arrayed Mode."});
 }

@@ -232,10 +232,10 @@ TEST_F(BuffersTest, ArithmeticAmplitudeScalesTheBuffer) {
 }
 
 TEST_F(BuffersTest, ArithmeticRefusals) {
-    EXPECT_TRUE(buffer_math(nullptr, 0).ok());
+    EXPECT_FALSE(buffer_math(nullptr, 0).ok());
     take();
     headerA.frequency[0] = 0;
-    EXPECT_TRUE(buffer_math(nullptr, 0).ok());
+    EXPECT_FALSE(buffer_math(nullptr, 0).ok());
     EXPECT_EQ(services().box_texts(),
               (Strings{"No Current buffer for operation",
                        "Routine requires a non-zero SF value for current spectrum."}));

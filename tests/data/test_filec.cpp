@@ -257,9 +257,7 @@ TEST_F(FileC, OpeningRefusals) {
         if (c.message) {
             EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
         }
-        if (fileC_open) {
-            EXPECT_TRUE(close_fileC(nullptr, -1).ok());
-        }
+        discard_fileC();  // a File C left open by the case before holds no slice
         set_no_overwrite(0);
     }
     EXPECT_EQ(read_file_bytes(path("exists.dat")), "x");

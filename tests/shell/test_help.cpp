@@ -182,7 +182,7 @@ TEST_F(HelpTest, WindowSizeMovesTheWindowOnOkOnly) {
     EXPECT_TRUE(is_window_visible(hWndMain));
     // The next opening offers the size asked last.
     headless::script_dialog("WINDOW_SIZE", {headless::escape()});
-    EXPECT_TRUE(do_window_size(hWndMain).ok());
+    EXPECT_FALSE(do_window_size(hWndMain).ok());
     EXPECT_EQ(headless::dialogs().back().opened.text(707), "640");
 }
 
