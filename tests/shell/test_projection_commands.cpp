@@ -149,12 +149,17 @@ TEST_F(ProjectionCommandTest, EPAppliesFieldsAtOnceAndCancelPutsThemBack) {
 
 namespace {
 
-// LL takes no word (one is refused as a word too many); without one it enters the PPM-line list with its menu
-// and title, and Return leaves it.
+// LL takes no word (one is refused as a word too many); without one, on the 2D display, it enters
+// the PPM-line list with its menu and title, and Return leaves it.
 TEST_F(ProjectionCommandTest, LLEntersThePPMLineListAndRefusesArguments) {
     EXPECT_EQ(interpret(">LL x"), 0);
     EXPECT_EQ(line(), ">LL x   LL: one word too many, \"x\"");
     EXPECT_EQ(is_PPM_line_mode(), 0);
+    // Its keys act on the 2D display alone: elsewhere it does not start.
+    EXPECT_EQ(interpret(">ppmlines"), 0);
+    EXPECT_EQ(line(), ">ppmlines  LL: PPM lines are edited on the 2D display (IP or CP) only.");
+    EXPECT_EQ(is_PPM_line_mode(), 0);
+    display_2D_on = 1;
     EXPECT_EQ(interpret(">ppmlines"), 1);
     EXPECT_EQ(is_PPM_line_mode(), 1);
     EXPECT_STREQ(subroutine_title, "Edit PPM Line List");
