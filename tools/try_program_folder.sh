@@ -9,6 +9,8 @@
 # program folder made read-only while they run. Their data and the search report then go to the
 # user's own data folder.
 set -euo pipefail
+# shellcheck source=tools/another_user.sh
+. "$(dirname "$0")/another_user.sh"
 other_user=false
 if [ "${1:-}" = --other-user ]; then
   other_user=true
@@ -37,16 +39,8 @@ as_user=()
 data=$folder/DATA
 if $other_user; then
   data=$home/.local/share/kavo/DATA
-  if [ "$(id -u)" = 0 ]; then
-    group=$(id -gn nobody 2>/dev/null || echo nogroup)
-    if command -v setpriv >/dev/null && setpriv --reuid=nobody --regid="$group" --clear-groups true 2>/dev/null; then
-      as_user=(setpriv --reuid=nobody --regid="$group" --clear-groups)
-    elif command -v runuser >/dev/null && runuser -u nobody -- true 2>/dev/null; then
-      as_user=(runuser -u nobody --)
-    else
-      echo "running as root, and neither setpriv nor runuser can switch to nobody"
-      exit 1
-    fi
+  another_user || { echo "running as root, and neither setpriv nor runuser can switch to nobody"; exit 1; }
+  if [ ${#as_user[@]} -gt 0 ]; then
     chown -R nobody "$home"
   else
     read_only=true

@@ -32,17 +32,10 @@ search_macro() {  # search_macro <file> <search>: a macro of one shift search
 search_macro "$user/chloroform.mac" "JJC R 77.4"
 search_macro "$user/added.mac" "JJC R 123.45"
 
-as_user=()
-if [ "$(id -u)" = 0 ]; then
-  nobody_group=$(id -gn nobody 2>/dev/null || echo nogroup)
-  if command -v setpriv >/dev/null && setpriv --reuid=nobody --regid="$nobody_group" --clear-groups true 2>/dev/null; then
-    as_user=(setpriv --reuid=nobody --regid="$nobody_group" --clear-groups)
-  elif command -v runuser >/dev/null && runuser -u nobody -- true 2>/dev/null; then
-    as_user=(runuser -u nobody --)
-  else
-    echo "skipped: running as root, and neither setpriv nor runuser can switch to nobody"
-    exit 77
-  fi
+# shellcheck source=tools/another_user.sh
+. "$source/tools/another_user.sh"
+another_user || { echo "skipped: running as root, and neither setpriv nor runuser can switch to nobody"; exit 77; }
+if [ ${#as_user[@]} -gt 0 ]; then
   chown -R nobody "$user"
 else
   chmod -R a-w "$prefix/install"
