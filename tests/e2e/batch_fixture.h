@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/dataset.h"
+#include "data/file.h"
+#include "example_fid.h"
 #include "import/native_fixture.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -61,6 +64,36 @@ class BatchRuns : public kavo_test::TempDirTest {
         const size_t room = length - head.size() - name.size() - 1;
         return head + std::string(room, 'p') + "/" + name;
     }
+};
+
+// Batch runs of macros (run.mac) on the example FID ("ex.fid", a native file) and a small 2D FID
+// ("rows.dat") in the test's folder.
+class BatchRunsOnSets : public BatchRuns {
+   protected:
+    void SetUp() override {
+        BatchRuns::SetUp();
+        fid_ = path("ex.fid");
+        headerA = example_fid::header();
+        std::vector<fcomplex> points = example_fid::points();
+        ASSERT_EQ(FileWrite(nullptr, fid_.c_str(), points.data()), 1);
+        headerA = cdff_header{};
+        rows_ = path("rows.dat");
+        write_file_bytes(rows_, kavo_test::small_2d_fid_bytes());
+    }
+
+    // Runs `lines` as run.mac, after its KAVOMACRO line and the switch to whole-word commands.
+    run_result run_lines(const std::vector<std::string>& lines, const std::vector<std::string>& before = {}) {
+        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
+        for (const std::string& line : lines) text += line + "\n";
+        write_file_bytes(macro(), text);
+        std::vector<std::string> arguments = before;
+        arguments.insert(arguments.end(), {"-m", macro()});
+        return run(arguments);
+    }
+
+    std::string macro() const { return path("run.mac"); }
+
+    std::string fid_, rows_;
 };
 
 // ---- What a run left -------------------------------------------------------------------------------

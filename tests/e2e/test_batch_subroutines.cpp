@@ -33,35 +33,17 @@ using kavo_test::write_file_bytes;
 
 constexpr size_t POINT = 8;  // bytes of a complex point
 
-class BatchSubroutines : public BatchRuns {
+class BatchSubroutines : public kavo_test::BatchRunsOnSets {
    protected:
-    void SetUp() override {
-        BatchRuns::SetUp();
-        fid = path("ex.fid");
-        headerA = example_fid::header();
-        std::vector<fcomplex> points = example_fid::points();
-        ASSERT_EQ(FileWrite(nullptr, fid.c_str(), points.data()), 1);
-        headerA = cdff_header{};
-        rows = path("rows.dat");
-        write_file_bytes(rows, kavo_test::small_2d_fid_bytes());
-    }
-
     void run_cases(const std::vector<work_case>& cases) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
-            for (const std::string& line : c.lines) text += line + "\n";
-            write_file_bytes(macro(), text);
-            const run_result r = run({"-m", macro()});
+            const run_result r = run_lines(c.lines);
             EXPECT_EQ(r.code, c.code);
             expect_said(r.lines, c.said);
             if (c.check) c.check();
         }
     }
-
-    std::string macro() const { return path("run.mac"); }
-
-    std::string fid, rows;
 };
 
 // ID's T puts the integrals on the clipboard, P prints them: a key that cannot do its work (T
@@ -71,12 +53,12 @@ TEST_F(BatchSubroutines, IntegralKeysThatCannotActStopTheRun) {
     const std::string none = "No Sub-Integrals defined yet.";
     const std::vector<work_case> cases = {
         {"T without integrals",
-         {"GA " + fid + ",", "FT,", "ID,", "T,", "SA " + path("t.dat") + ","},
+         {"GA " + fid_ + ",", "FT,", "ID,", "T,", "SA " + path("t.dat") + ","},
          1,
          {"kavo: Kavo: " + none + " -> OK", said_at(m, 6, "ID: the key T: " + none), stopped_at(m, 6, "T,")},
          [&] { EXPECT_FALSE(fs::exists(path("t.dat"))) << "the line after the failed key never ran"; }},
         {"P prints, and the run goes on",
-         {"GA " + fid + ",", "FT,", "ID,", "P,", "SA " + path("p.dat") + ","},
+         {"GA " + fid_ + ",", "FT,", "ID,", "P,", "SA " + path("p.dat") + ","},
          0,
          {"kavo: printed to *"},
          [&] { EXPECT_EQ(data_of(path("p.dat")).size(), 4096 * POINT); }},
@@ -90,13 +72,13 @@ TEST_F(BatchSubroutines, ModesRefuseToStartWhereTheirKeysDoNotAct) {
     const std::string m = macro();
     const std::vector<work_case> cases = {
         {"LL on a 1D spectrum",
-         {"GA " + fid + ",", "FT,", "LL,", "SA " + path("ll1.dat") + ","},
+         {"GA " + fid_ + ",", "FT,", "LL,", "SA " + path("ll1.dat") + ","},
          1,
          {said_at(m, 5, "LL: PPM lines are edited on the 2D display (IP or CP) only."),
           stopped_at(m, 5, "LL")},
          [&] { EXPECT_FALSE(fs::exists(path("ll1.dat"))); }},
         {"LL on 1D with two lines after it",
-         {"GA " + fid + ",", "LL,", "SA " + path("ll2.dat") + ",", "SA " + path("ll3.dat") + ","},
+         {"GA " + fid_ + ",", "LL,", "SA " + path("ll2.dat") + ",", "SA " + path("ll3.dat") + ","},
          1,
          {said_at(m, 4, "LL: PPM lines are edited on the 2D display (IP or CP) only."),
           stopped_at(m, 4, "LL")},
@@ -105,13 +87,13 @@ TEST_F(BatchSubroutines, ModesRefuseToStartWhereTheirKeysDoNotAct) {
              EXPECT_FALSE(fs::exists(path("ll3.dat")));
          }},
         {"ID over the 2D display",
-         {"GA " + rows + ",", "IP,", "ID,", "SA " + path("id2.dat") + ","},
+         {"GA " + rows_ + ",", "IP,", "ID,", "SA " + path("id2.dat") + ","},
          1,
          {said_at(m, 5, "ID: integrals are made on the 1D display only (1D leaves the 2D display)."),
           stopped_at(m, 5, "ID")},
          [&] { EXPECT_FALSE(fs::exists(path("id2.dat"))); }},
         {"DC over the 2D display",
-         {"GA " + rows + ",", "IP,", "DC,", "SA " + path("dc2.dat") + ","},
+         {"GA " + rows_ + ",", "IP,", "DC,", "SA " + path("dc2.dat") + ","},
          1,
          {said_at(m, 5, "DC: the DC offset is set on the 1D display only (1D leaves the 2D display)."),
           stopped_at(m, 5, "DC")},
@@ -126,13 +108,13 @@ TEST_F(BatchSubroutines, PpmLinesOnThe2DDisplayTakeTheirKeysAndEnterLeavesThem) 
     const std::string m = macro();
     const std::vector<work_case> cases = {
         {"a command line typed into LL",
-         {"GA " + rows + ",", "IP,", "LL,", "SA " + path("in-ll.dat") + ","},
+         {"GA " + rows_ + ",", "IP,", "LL,", "SA " + path("in-ll.dat") + ","},
          1,
          {said_at(m, 6, "PPM lines: the key S is not one of PPM lines's keys"),
           stopped_at(m, 6, "SA " + path("in-ll.dat") + ",")},
          [&] { EXPECT_FALSE(fs::exists(path("in-ll.dat"))); }},
         {"Enter leaves LL and the next line saves",
-         {"GA " + rows + ",", "IP,", "LL,", "^M,", "SA " + path("after-ll.dat") + ","},
+         {"GA " + rows_ + ",", "IP,", "LL,", "^M,", "SA " + path("after-ll.dat") + ","},
          0,
          {said_at(m, 7, "Slice 1 of 8 saved as a 1D file: *")},
          [&] { EXPECT_EQ(data_of(path("after-ll.dat")).size(), 256 * POINT); }},
@@ -146,7 +128,7 @@ TEST_F(BatchSubroutines, PhStartsWhereItsPhaseCanBeAppliedAndEnterLeavesIt) {
     const std::string m = macro();
     const std::vector<work_case> cases = {
         {"Enter leaves PH",
-         {"GA " + fid + ",", "FT,", "SA " + path("before-ph.dat") + ",", "PH,", "^M,",
+         {"GA " + fid_ + ",", "FT,", "SA " + path("before-ph.dat") + ",", "PH,", "^M,",
           "SA " + path("after-ph.dat") + ","},
          0,
          {},
@@ -155,7 +137,7 @@ TEST_F(BatchSubroutines, PhStartsWhereItsPhaseCanBeAppliedAndEnterLeavesIt) {
              EXPECT_EQ(data_of(path("after-ph.dat")), data_of(path("before-ph.dat")));
          }},
         {"PH at arrayed level 4D",
-         {"GA " + rows + ",", "ARRAY 4D,", "PH,", "SA " + path("ph4.dat") + ","},
+         {"GA " + rows_ + ",", "ARRAY 4D,", "PH,", "SA " + path("ph4.dat") + ","},
          1,
          {"kavo: Kavo: PH: Phase Correct is not supported with Arrayed mode level 4 -> OK",
           said_at(m, 5, "PH: Phase Correct is not supported with Arrayed mode level 4"),
@@ -170,7 +152,7 @@ TEST_F(BatchSubroutines, PhStartsWhereItsPhaseCanBeAppliedAndEnterLeavesIt) {
 TEST_F(BatchSubroutines, TerminationSignalsRemoveTheScratchFolder) {
     const fs::path scratch_root = fs::path(dir()) / "tmp";
     const fs::path own = scratch_root / ("kavo-" + std::to_string(getuid()));
-    write_file_bytes(macro(), "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + fid +
+    write_file_bytes(macro(), "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + fid_ +
                                   ",\nSET SLEEPTIME 20\nLOOP 1000000 1\nDO SLEEP\n");
     for (const int signal_number : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal_number);

@@ -30,33 +30,7 @@ using kavo_test::write_file_bytes;
 
 constexpr size_t POINT = 8;  // bytes of a complex point
 
-class MacroRunner : public BatchRuns {
-   protected:
-    void SetUp() override {
-        BatchRuns::SetUp();
-        fid_ = path("ex.fid");
-        headerA = example_fid::header();
-        std::vector<fcomplex> points = example_fid::points();
-        ASSERT_EQ(FileWrite(nullptr, fid_.c_str(), points.data()), 1);
-        headerA = cdff_header{};
-        rows_ = path("rows.dat");
-        write_file_bytes(rows_, kavo_test::small_2d_fid_bytes());
-    }
-
-    // Runs `lines` as run.mac, after its KAVOMACRO line and the switch to whole-word commands.
-    run_result run_lines(const std::vector<std::string>& lines, const std::vector<std::string>& before = {}) {
-        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
-        for (const std::string& line : lines) text += line + "\n";
-        write_file_bytes(macro(), text);
-        std::vector<std::string> arguments = before;
-        arguments.insert(arguments.end(), {"-m", macro()});
-        return run(arguments);
-    }
-
-    std::string macro() const { return path("run.mac"); }
-
-    std::string fid_, rows_;
-};
+class MacroRunner : public kavo_test::BatchRunsOnSets {};
 
 struct road_case {
     const char* name;
