@@ -8,6 +8,7 @@
 #include "data/path_util.h"
 #include "simulation/shift_report.h"
 #include "simulation/shift_search.h"
+#include "support/must.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void run_search(benchmark::State& state, int kind, const char* query) {
     carbon_folder folder;
     auto search = make_shift_search("13C");
     std::snprintf(kind == SEARCH_PATTERN ? search->pattern : search->range, QUERY_SIZE, "%s", query);
-    for (auto _ : state) run_shift_search(*search, kind);
+    for (auto _ : state) must(run_shift_search(*search, kind));
     state.counters["hits"] = static_cast<double>(search->hits);
 }
 
