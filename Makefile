@@ -68,7 +68,9 @@ run: deps $(RUN_BUILD)/build.ninja
 bench: deps $(RUN_BUILD)/build.ninja
 	$(RUN_WERROR)
 	cmake --build $(RUN_BUILD) -j $(JOBS)
-	@for b in $(RUN_BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@# Without a display the benchmarks that draw use Qt's offscreen platform, as `make run` does.
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then export QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen}; fi; \
+	for b in $(RUN_BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 PREFIX ?= /usr/local
 install: deps $(RUN_BUILD)/build.ninja
