@@ -6,9 +6,9 @@
 // past 999, to 99999 and beyond). Every file is found in any letter case.
 // Samples: 32-bit integers, little-endian when BYTORDA (raw) or BYTORDP (processed) is 0, else
 // big-endian; raw files hold (real, imaginary) pairs, rows padded to 1024 bytes where the file's
-// size shows it; DTYPA 2 raw files hold 64-bit floats. 1r and 1i hold one part each; 2rr the real
-// part only, in submatrices of XDIM points when procs/proc2s give them. Imaginary parts are
-// written negated.
+// size shows it; DTYPA 2 raw files hold 64-bit floats. 1r and 1i hold one part each (a 1r whose
+// 1i was deleted is read with the imaginary part 0); 2rr the real part only, in submatrices of
+// XDIM points when procs/proc2s give them. Imaginary parts are written negated.
 // The test data are built by tests/import/test_bruker_xwin.cpp in a temporary folder.
 #include "import/bruker_xwin.h"
 
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -201,17 +202,22 @@ bool open_processed(const std::string& path, const xwin_set& set, xwin_files& fi
     }
     files.imaginary = bruker_path::open(data, "1i");
     files.data = bruker_path::open(data, "1r");
-    // A processed spectrum needs both parts: say which one is missing.
-    for (const auto& [file, name] :
-         {std::pair{files.data.get(), "1r"}, std::pair{files.imaginary.get(), "1i"}})
-        if (!file) {
-            std::snprintf(
-                message_buffer, MESSAGE_BUFFER_SIZE,
-                "Failed to find the \"%s\" of the processed spectrum in\n%s\n\nError in XWIN_Parm Module",
-                name, data.c_str());
-            warning_box(message_buffer);
-            return false;
-        }
+    if (!files.data) {
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "Failed to find the \"1r\" of the processed spectrum in\n%s\n\nError in XWIN_Parm Module",
+            data.c_str());
+        warning_box(message_buffer);
+        return false;
+    }
+    // A spectrum whose imaginary part was deleted is still the whole real spectrum.
+    if (!files.imaginary) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "There is no \"1i\" beside the \"1r\" in\n%s\nThe imaginary part is read as 0: "
+                      "the spectrum can not be phased.",
+                      data.c_str());
+        warning_box(message_buffer);
+    }
     return true;
 }
 
@@ -580,15 +586,16 @@ int processed_1d_data(xwin_files& files, const cdff_header& h, const xwin_words&
     const int32_t n = h.points[0];
     const int64_t rows = std::max(h.points[1], 1);
     if (n <= 0) return 1;
-    if (!holds(files.data.get(), n * rows) || !holds(files.imaginary.get(), n * rows)) return 0;
+    std::FILE* const imaginary_file = files.imaginary.get();
+    if (!holds(files.data.get(), n * rows) || (imaginary_file && !holds(imaginary_file, n * rows))) return 0;
     bruker_word_format format{words.byte_order != 0, false, false};
     bruker_sample_reader real(files.data.get(), size_of(files.data.get()), format, nan_values);
-    bruker_sample_reader imaginary(files.imaginary.get(), size_of(files.imaginary.get()), format, nan_values);
-    std::vector<float> re(n), im(n);
+    std::optional<bruker_sample_reader> imaginary;
+    if (imaginary_file) imaginary.emplace(imaginary_file, size_of(imaginary_file), format, nan_values);
+    std::vector<float> re(n), im(n, 0.0f);
     for (int64_t r = 0; r < rows; ++r) {
         real.read(r * n * 4, n, re.data());
-        imaginary.read(r * n * 4, n, im.data());
-        for (float& v : im) v = -v;
+        if (imaginary) imaginary->read(r * n * 4, n, im.data(), -1.0f, -1.0f);
         if (!bruker_write_floats(t1, re.data(), n, DATA_ROUTINE) ||
             !bruker_write_floats(t2, im.data(), n, DATA_ROUTINE))
             return 0;

@@ -3,7 +3,8 @@
 // A macro imports the set and, for a FID, transforms it as it is (no window, no zero filling);
 // then the display's mapping, the peak list and the E5 export must put point 0 and point N-1
 // where the table does, within a fiftieth of a point. A set whose axis is off by a fraction of a
-// point, or by the carrier's offset over the frequency, misses by far more.
+// point, or by the carrier's offset over the frequency, misses by far more. Every row is checked:
+// a set of a form the import does not read must be refused with its reason.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -72,35 +73,54 @@ std::vector<axis_row> table_rows() {
     return rows;
 }
 
-// Sets of the table that this program does not read, and why; their axes cannot be checked.
-struct not_read {
+// Sets of the table whose form this program does not read: the import refuses each with a reason
+// (the batch run stops there), so no axis of theirs is ever shown. A set that starts to import
+// fails here until its row is checked like the others.
+struct refused_set {
     const char* set;
-    const char* dim;  // null: every row of the set
-    const char* why;
+    const char* says;  // part of the import's reason
 };
-constexpr not_read NOT_READ[] = {
-    {"jcamp/nmr2D.jdx", nullptr, "multidimensional JCAMP-DX tables (pages of T1) are refused"},
-    {"jcamp/hmqc-no-nucleus-2d.dx", nullptr, "multidimensional JCAMP-DX tables (pages of F1) are refused"},
-    {"jcamp/cosyPPM-2d.jdx", nullptr, "multidimensional JCAMP-DX tables (pages of F1) are refused"},
-    {"jcamp/compression-small-fix.dx", nullptr, "no ##JCAMP-DX label: not a JCAMP-DX file to the import"},
-    {"jcamp/compression-small-packed.dx", nullptr, "no ##JCAMP-DX label: not a JCAMP-DX file to the import"},
-    {"jcamp/compression-small-squeezed.dx", nullptr,
-     "no ##JCAMP-DX label: not a JCAMP-DX file to the import"},
-    {"jcamp/compression-small-difdup.dx", nullptr, "no ##JCAMP-DX label: not a JCAMP-DX file to the import"},
-    {"bruker/coffee/99999/pdata/1/1r", nullptr, "no 1i beside the 1r: the processed import wants both parts"},
-    {"spc/cheminfo-m_xyxy.spc", nullptr, "an XY file of 16-bit values: refused by the SPC import"},
-    {"spc/cheminfo-s_xy.spc", nullptr,
-     "traces with their own abscissa values (XY): refused by the SPC import"},
-    {"mrs/dicom-mrs-IM-0001-0002.dcm", nullptr, "DICOM MRS files are not detected by the import"},
+constexpr refused_set REFUSED[] = {
+    // Multidimensional NTUPLES: pages named by their indirect abscissa.
+    {"jcamp/nmr2D.jdx", "JCAMP NTUPLES pages of T1 are not read"},
+    {"jcamp/hmqc-no-nucleus-2d.dx", "JCAMP NTUPLES pages of F1 are not read"},
+    {"jcamp/cosyPPM-2d.jdx", "JCAMP NTUPLES pages of F1 are not read"},
+    // Traces with an abscissa value for every point, not evenly spaced.
+    {"spc/cheminfo-m_xyxy.spc", "Its ordinates are 16-bit values, which this import does not read."},
+    {"spc/cheminfo-s_xy.spc", "Its traces carry their own abscissa values (an XY file)"},
+    {"mrs/dicom-mrs-IM-0001-0002.dcm", "Unknown data source for"},
 };
 
-const char* reason_not_read(const axis_row& row) {
-    for (const not_read& n : NOT_READ)
-        if (row.set == n.set && (!n.dim || row.dim == n.dim)) return n.why;
-    // A linked file's second block (the spectrum) is not read: the import takes the first.
-    if (row.source.find("[block 2]") != std::string::npos)
-        return "the second block of a LINK file is not read";
+const refused_set* refusal_of(const axis_row& row) {
+    for (const refused_set& r : REFUSED)
+        if (row.set == r.set) return &r;
     return nullptr;
+}
+
+// Sets the detection does not take for their format (a JCAMP-DX file without its ##JCAMP-DX
+// label): the user names the format, as the import line allows.
+struct named_set {
+    const char* set;
+    const char* keyword;
+};
+constexpr named_set NAMED[] = {
+    {"jcamp/compression-small-fix.dx", "JCAMP"},
+    {"jcamp/compression-small-packed.dx", "JCAMP"},
+    {"jcamp/compression-small-squeezed.dx", "JCAMP"},
+    {"jcamp/compression-small-difdup.dx", "JCAMP"},
+};
+
+std::string import_words(const axis_row& row, const std::string& file) {
+    for (const named_set& n : NAMED)
+        if (row.set == n.set) return "IM -type " + std::string(n.keyword) + " " + file + ",";
+    return "IM " + file + ",";
+}
+
+// The second block of a linked file is the spectrum its writer made of the FID in the first
+// block (zero filled once, no window): the import reads the FID, and its transform zero filled
+// alike must lie on the writer's axis.
+bool spectrum_of_the_first_block(const axis_row& row) {
+    return row.source.find("[block 2]") != std::string::npos;
 }
 
 // What a row's unit says of the axis to compare: Hz from the carrier (the Hz axis less the
@@ -131,16 +151,27 @@ TEST_P(ReferenceAxis, FirstAndLastPointsLieWhereTheFileAndIndependentReadersPutT
     ASSERT_FALSE(row.empty);
     if (std::isnan(row.first) || std::isnan(row.last)) GTEST_SKIP() << row.set << ": " << row.source;
     if (row.unit == "s") GTEST_SKIP() << row.set << " " << row.dim << ": " << row.source;
-    if (const char* why = reason_not_read(row)) GTEST_SKIP() << row.set << ": " << why;
     ASSERT_GT(row.points, 1);
 
     // A link in the test's folder to the shared data keeps the import line short.
     const fs::path link = dir() / "d";
     fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir()), link);
-    const std::string import_line = "IM " + (link / row.set).string() + ",";
+    const std::string import_line = import_words(row, (link / row.set).string());
     ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << import_line;
     std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line};
-    if (row.kind == "fid") lines.push_back("FT,");
+    const bool block_2 = spectrum_of_the_first_block(row);
+    if (block_2) lines.push_back("ZF,");
+    if (row.kind == "fid" || block_2) lines.push_back("FT,");
+    if (const refused_set* refused = refusal_of(row)) {
+        run_macro(write_macro("axis.mac", lines));
+        EXPECT_NE(headless::status_text(0), "Macro Completed Successfully")
+            << row.set << " now imports: check its row like the others";
+        const std::vector<std::string> boxes = headless::box_texts();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) {
+            return b.find(refused->says) != std::string::npos;
+        })) << testing::PrintToString(boxes);
+        return;
+    }
     ASSERT_TRUE(run_macro(write_macro("axis.mac", lines)));
     ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully") << row.set;
 

@@ -227,21 +227,38 @@ TEST_F(XwinImport, ProcessedSpectrumTakesItsAxisFromProcsAndItsCommentFromTheTit
     EXPECT_TRUE(services().boxes.empty());
 }
 
-TEST_F(XwinImport, ProcessedSetWithoutProcsWarnsOnceAndWithoutImaginaryPartFails) {
+TEST_F(XwinImport, ProcessedSetWithoutProcsWarnsOnceAndWithoutImaginaryPartReadsTheRealPart) {
     processed_set({}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}), sample_words({0, 0, 0, 0, 0, 0, 0, 0}));
     ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
     EXPECT_EQ(kavo_test::boxes_besides_missing_axis(),
               std::vector<std::string>{"Failed to find a \"proc\" or \"procs\"\nWill try to continue. "});
     EXPECT_EQ(translated.header.points[0], 8);
 
-    // The missing companion is named.
+    // A spectrum whose 1i was deleted keeps its real part; the imaginary part is 0, and said so.
     fs::remove(path("set/10/pdata/1/1i"));
     services().reset();
-    EXPECT_EQ(import("set/10/pdata/1/1r"), 0);
-    EXPECT_EQ(message, "Starting translation for " + path("set/10/pdata/1/1r") + " of TopSpin NMR type.");
+    ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
+    EXPECT_TRUE(any_box_says("There is no \"1i\" beside the \"1r\" in\n" + path("set/10/pdata/1/")))
+        << testing::PrintToString(services().box_texts());
+    const std::vector<std::complex<float>> points = output_points();
+    ASSERT_EQ(points.size(), 8u);
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].real(), float(i + 1)) << i;
+        EXPECT_EQ(points[i].imag(), 0.0f) << i;
+    }
+    EXPECT_FALSE(scratch_left());
+
+    // Without its 1r there is no spectrum: the missing file is named.
+    fs::remove(path("set/10/pdata/1/1r"));
+    put("set/10/pdata/1/1i", sample_words({0, 0, 0, 0, 0, 0, 0, 0}));
+    fs::remove_all(path("out"));
+    fs::create_directories(path("out"));
+    services().reset();
+    EXPECT_EQ(import("set/10/pdata/1/1i"), 0);
     ASSERT_FALSE(services().box_texts().empty());
-    EXPECT_EQ(services().box_texts().back(), "Failed to find the \"1i\" of the processed spectrum in\n" +
+    EXPECT_EQ(services().box_texts().back(), "Failed to find the \"1r\" of the processed spectrum in\n" +
                                                  path("set/10/pdata/1/") + "\n\nError in XWIN_Parm Module");
+    EXPECT_TRUE(fs::is_empty(path("out")));
     EXPECT_FALSE(scratch_left());
 }
 
