@@ -34,7 +34,8 @@ void TempDirTest::TearDown() {
 
 std::filesystem::path testdata_dir() {
     const char* env = std::getenv("KAVO_TESTDATA");
-    if (env && std::filesystem::is_directory(env)) return env;
+    const char* dir = env ? env : KAVO_TESTDATA_DEFAULT;
+    if (std::filesystem::is_directory(dir)) return dir;
     return {};
 }
 

@@ -23,7 +23,8 @@ class TempDirTest : public ::testing::Test {
     bool had_tmpdir_ = false;
 };
 
-// The folder of shared instrument files, or empty (the caller then skips with a message).
+// The folder of shared instrument files (KAVO_TESTDATA, else the one beside the source tree), or
+// empty (the caller then skips with a message).
 std::filesystem::path testdata_dir();
 
 std::string read_file_bytes(const std::string& path);
