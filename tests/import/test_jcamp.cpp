@@ -453,7 +453,7 @@ TEST_F(JcampImport, DetectionWantsTheLabelANamedFileATable) {
          path("spectrum.dx") +
              "\nholds no JCAMP-DX data table: none of its lines is an ##XYDATA= or ##NTUPLES= "
              "label.\n\nError in JCAMP_file_test Module"},
-        // Named by another format's keyword: no JCAMP-DX reading of it.
+        // A swap request names no format: detection decides, and wants the label.
         {"no label, swap request", unlabelled, "SR1", {}, {}, UNKNOWN},
     };
     for (const auto& c : cases) {
