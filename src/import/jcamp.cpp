@@ -2,11 +2,13 @@
 //
 // Text files of labels ("##LABEL= value", "$$" comments) read line by line (150 characters a line,
 // a longer line read in pieces). The test wants "##JCAMP-DX" within the first 20 lines and takes
-// the data class (XYDATA or NTUPLES) and ##BLOCKS from them. XYDATA: labels up to ##XYDATA=
+// the data class (XYDATA or NTUPLES) and ##BLOCKS from them; a file named by the keyword that
+// fails it is read when it holds an ##XYDATA= or ##NTUPLES= table. XYDATA: labels up to ##XYDATA=
 // (X++(Y..Y)), or a real block (X++(R..R)) and an imaginary one (X++(I..I)) of a linked file.
 // NTUPLES: labels up to the first "##PAGE= N=..." and its ##DATA TABLE line; pages of (X++(R..R))
 // and (X++(I..I)) follow. The abscissa of the first and last points gives the sweep width and
-// offset; a rising abscissa is stored reversed. The ordinates are read by jcamp_data.cpp.
+// offset (an XYDATA end not given lies N - 1 steps of ##DELTAX from the other); a rising abscissa
+// is stored reversed. The ordinates are read by jcamp_data.cpp.
 // The FIDs of the Bruker and Nanalysis writers hold the conjugate of the signal this program
 // transforms (as a Bruker fid does): their imaginary pages are written negated. A FID without
 // ##$SW_h takes its sweep width from ##$SW (ppm) times the frequency, else from its time axis.
@@ -36,6 +38,7 @@ namespace {
 
 constexpr int LABEL_LINE_LIMIT = 150;
 constexpr int TEST_LINES = 20;
+constexpr const char* JCAMP_KEYWORD = "JCAMP";
 
 // Value separators of the labels.
 constexpr const char* TEXT = "=\t\r\n";
@@ -109,21 +112,7 @@ class label_line {
     char* label_ = nullptr;
 };
 
-// What the labels said beyond the header fields.
-struct axis_labels {
-    bool sweep_width = false, offset = false, reference = false;
-    double offset_ppm = 0, reference_point = 0;
-    double sw_ppm = 0;  // ##$SW of a Bruker-style parameter block
-    // ##$SF (the frequency of 0 ppm after referencing), ##$BF1 (the basic frequency) and ##$SFO1
-    // (the carrier) of a Bruker-style parameter block, in MHz; 0 where not given.
-    double sf = 0, bf1 = 0, sfo1 = 0;
-    double observe = 0;             // ##.OBSERVE FREQUENCY as written (MHz), finer than the header's float
-    int32_t table_points = 0;       // points of a page, from ##VAR_DIM
-    bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
-    bool own_writer = false;        // this program's own exports, which keep the signal as it is
-    bool fid = false;               // ##DATA TYPE= NMR FID: the abscissa counts time
-    bool conjugated() const { return conjugate_writer && !own_writer; }
-};
+using axis_labels = jcamp_axis_labels;
 
 // Writers known by their ##ORIGIN or ##OWNER text to store a FID as the conjugate of the signal.
 bool names_conjugating_writer(const char* value) {
@@ -209,6 +198,9 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis, int6
 
 void start_axis(jcamp_state& jcamp) {
     jcamp.first = jcamp.last = 0;
+    jcamp.first_given = jcamp.last_given = jcamp.step_given = jcamp.axis_pending = false;
+    jcamp.step = 0;
+    jcamp.axis = {};
     jcamp.x_factor = jcamp.real_factor = jcamp.imaginary_factor = 1;
     jcamp.unit = 0;
     jcamp.data_form = 0;
@@ -233,11 +225,13 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcam
             if (same(v, "HZ")) jcamp.unit = 1;
         }
     } else if (line.is("##FIRSTX")) {
-        if ((v = line.value(TEXT))) jcamp.first = to_float(number(v), nan_values);
+        if ((v = line.value(TEXT))) jcamp.first = to_float(number(v), nan_values), jcamp.first_given = true;
     } else if (line.is("##$SW_h")) {
         if ((v = line.value(TEXT))) h.sweep_width[0] = header_float(axis_value(v)), axis.sweep_width = true;
     } else if (line.is("##LASTX")) {
-        if ((v = line.value(TEXT))) jcamp.last = to_float(number(v), nan_values);
+        if ((v = line.value(TEXT))) jcamp.last = to_float(number(v), nan_values), jcamp.last_given = true;
+    } else if (line.is("##DELTAX")) {
+        if ((v = line.value(TEXT))) jcamp.step = to_float(number(v), nan_values), jcamp.step_given = true;
     } else if (line.is("##NPOINTS")) {
         if ((v = line.value(WORD))) {
             jcamp.declared_points = std::max(integer(v), 0);
@@ -514,8 +508,24 @@ int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jc
         warning_box("JCAMP XYTYPE is unknown.");
         return 0;
     }
-    settle_xydata_axis(h, axis, jcamp, nan_values);
     if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
+    if (!(jcamp.first_given && jcamp.last_given) && jcamp.step_given &&
+        (jcamp.first_given || jcamp.last_given)) {
+        // The points run the way the step goes; where they end is known once they are read.
+        jcamp.axis = axis;
+        jcamp.axis_pending = true;
+        jcamp.reverse = jcamp.step >= 0 ? 1 : 0;
+        return 1;
+    }
+    // A spectrum's axis is its abscissa, which the labels must give; a FID with ##$SW_h has its
+    // axis without it.
+    if (!(jcamp.first_given && jcamp.last_given) && !(axis.fid && axis.sweep_width)) {
+        warning_box(
+            "The JCAMP labels do not place the abscissa of the points: ##FIRSTX and ##LASTX, or one of "
+            "them and ##DELTAX, are needed.");
+        return 0;
+    }
+    settle_xydata_axis(h, axis, jcamp, nan_values);
     return 1;
 }
 
@@ -553,17 +563,62 @@ int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h, jcamp_state& jca
                                  : JCAMP_XYDATA_Parm(owner, file, h, jcamp, nan_values);
 }
 
+int16_t JCAMP_table_test(std::FILE* file, jcamp_state& jcamp) {
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
+        warning_box("Seek error in JCAMP_file_test.");
+        return 0;
+    }
+    jcamp.data_class = 0;
+    jcamp.block_count = 1;
+    label_line line;
+    while (line.read(file)) {
+        if (line.is("##DATA CLASS")) {
+            if (const char* v = line.value(WORD))
+                jcamp.data_class = same(v, "XYDATA") ? 1 : same(v, "NTUPLES") ? 2 : 0;
+        } else if (line.is("##BLOCKS")) {
+            if (const char* v = line.value(WORD)) jcamp.block_count = std::max(integer(v), 0);
+        } else if (line.is("##XYDATA") || line.is("##NTUPLES")) {
+            if (jcamp.data_class == 0) jcamp.data_class = line.is("##XYDATA") ? 1 : 2;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void JCAMP_place_axis(cdff_header& h, jcamp_state& jcamp, int64_t& nan_values) {
+    if (!jcamp.axis_pending) return;
+    const double steps = (std::max(h.points[0], 1) - 1) * jcamp.step;
+    if (jcamp.first_given)
+        jcamp.last = to_float(jcamp.first + steps, nan_values);
+    else
+        jcamp.first = to_float(jcamp.last - steps, nan_values);
+    settle_xydata_axis(h, jcamp.axis, jcamp, nan_values);
+    jcamp.axis_pending = false;
+}
+
 int translate_jcamp(import_job& job) {
-    // Whether detected or named by its keyword, the file's own test decides what it holds.
+    // A detected file is one whose first lines say it is JCAMP-DX; one the user names by the
+    // keyword needs only a table to read (writers leave out the ##JCAMP-DX label).
     jcamp_state jcamp{};
     if (!JCAMP_file_test(job.owner, job.input, jcamp)) {
-        std::snprintf(
-            message_buffer, MESSAGE_BUFFER_SIZE,
-            "%s\nis not a JCAMP-DX file: none of its first 20 lines is a ##JCAMP-DX label, or it has "
-            "fewer lines.\n\nError in JCAMP_file_test Module",
-            job.path.c_str());
-        warning_box(message_buffer);
-        return 0;
+        const bool named = strcasecmp(job.keyword.c_str(), JCAMP_KEYWORD) == 0;
+        if (!named) {
+            std::snprintf(
+                message_buffer, MESSAGE_BUFFER_SIZE,
+                "%s\nis not a JCAMP-DX file: none of its first 20 lines is a ##JCAMP-DX label, or it has "
+                "fewer lines.\n\nError in JCAMP_file_test Module",
+                job.path.c_str());
+            warning_box(message_buffer);
+            return 0;
+        }
+        if (!JCAMP_table_test(job.input, jcamp)) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "%s\nholds no JCAMP-DX data table: none of its lines is an ##XYDATA= or "
+                          "##NTUPLES= label.\n\nError in JCAMP_file_test Module",
+                          job.path.c_str());
+            warning_box(message_buffer);
+            return 0;
+        }
     }
     if (!JCAMP_Parm(job.owner, job.input, *job.header, jcamp, job.frame.nan_values)) {
         warning_box("Error in translating JCAMP Parameters");
@@ -573,6 +628,7 @@ int translate_jcamp(import_job& job) {
         warning_box("Error in translating JCAMP Data");
         return 0;
     }
+    JCAMP_place_axis(*job.header, jcamp, job.frame.nan_values);
     widen_to_the_points(*job.header, jcamp, job.frame.nan_values);
     return 1;
 }
@@ -588,7 +644,7 @@ namespace {
 
 constexpr import_format jcamp_codes[] = {
     {.code = CODE_JCAMP,
-     .keyword = "JCAMP",
+     .keyword = JCAMP_KEYWORD,
      .message_ending = "of JCAMP type.",
      .data_system = "JCAMP",
      .library_code = 67,

@@ -12,6 +12,24 @@
 #include "import/state.h"
 #include "platform/window_handle.h"
 
+// What the labels said beyond the header fields.
+struct jcamp_axis_labels {
+    bool sweep_width = false, offset = false, reference = false;
+    double offset_ppm = 0, reference_point = 0;
+    double sw_ppm = 0;  // ##$SW of a Bruker-style parameter block
+    // ##$SF (the frequency of 0 ppm after referencing), ##$BF1 (the basic frequency) and ##$SFO1
+    // (the carrier) of a Bruker-style parameter block, in MHz; 0 where not given.
+    double sf = 0, bf1 = 0, sfo1 = 0;
+    double observe = 0;             // ##.OBSERVE FREQUENCY as written (MHz), finer than the header's float
+    int32_t table_points = 0;       // points of a page, from ##VAR_DIM
+    bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
+    bool own_writer = false;        // this program's own exports, which keep the signal as it is
+    bool fid = false;               // ##DATA TYPE= NMR FID: the abscissa counts time
+    bool conjugated() const { return conjugate_writer && !own_writer; }
+
+    bool operator==(const jcamp_axis_labels&) const = default;
+};
+
 // What one translation knows about its file, from the test to the data reader: the record the
 // translation keeps in its import job, made at the start values.
 struct jcamp_state {
@@ -22,6 +40,13 @@ struct jcamp_state {
     int16_t data_form = 0;
     int16_t unit = 0;  // 0 unknown, 1 HZ, 2 PPM, 3 SECONDS
     float first = 0, last = 0;
+    // Which ends of the abscissa the labels give (##FIRSTX, ##LASTX), and ##DELTAX, the step from
+    // one point to the next, which places the end not given once the points are read.
+    bool first_given = false, last_given = false, step_given = false;
+    double step = 0;
+    // The XYDATA axis waits for the points read: an end comes from the other and the step.
+    bool axis_pending = false;
+    jcamp_axis_labels axis;
     float x_factor = 1, real_factor = 1, imaginary_factor = 1;
     int16_t compressed = 0;  // ordinates are decoded as compressed text from now on
     int16_t reverse = 0;     // the rows are stored with a falling abscissa once read
@@ -50,9 +75,14 @@ struct jcamp_state {
 // Nonzero when the first 20 lines of the file hold a ##JCAMP-DX label (a file of fewer lines is
 // never one); sets the data class and the block count.
 int16_t JCAMP_file_test(HWND owner, std::FILE* file, jcamp_state& jcamp);
+// The test of a file the user names as JCAMP-DX, which needs no ##JCAMP-DX label: nonzero when a
+// line holds an ##XYDATA= or ##NTUPLES= label. Sets the block count and the data class (from
+// ##DATA CLASS, else from the table found) as JCAMP_file_test does.
+int16_t JCAMP_table_test(std::FILE* file, jcamp_state& jcamp);
 // Fills the header from the labels of the file, the NTUPLES ones when the test found that class,
-// and leaves the file after the line that starts the data. 0 on failure. Here and in JCAMP_Data,
-// values that are not numbers are added to `nan_values`.
+// and leaves the file after the line that starts the data. 0 on failure. An XYDATA axis that
+// ##DELTAX places waits for the points read (jcamp.axis_pending; JCAMP_place_axis). Here and in
+// JCAMP_Data, values that are not numbers are added to `nan_values`.
 int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp, int64_t& nan_values);
 int16_t JCAMP_XYDATA_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp,
                           int64_t& nan_values);
@@ -62,6 +92,9 @@ int16_t JCAMP_NTUPLES_Parm(HWND owner, std::FILE* file, cdff_header& header, jca
 // (imaginary) and sets the points of dimensions 1 and 2. 0 on failure.
 int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
                    jcamp_state& jcamp, int64_t& nan_values);
+// Places the axis that waited for the points read: the end that the labels do not give lies
+// (points - 1) steps of ##DELTAX from the other.
+void JCAMP_place_axis(cdff_header& header, jcamp_state& jcamp, int64_t& nan_values);
 
 // What a line met after a data line is.
 enum jcamp_line_kind {

@@ -159,7 +159,7 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
          false},
         {"a blank before = hides a label",
          table,
-         {"##FIRSTX = 1000", "##LASTX= 400"},
+         {"##FIRSTX= 0", "##FIRSTX = 1000", "##LASTX= 400"},
          1600.0f / 3,
          400 - 800.0f / 3,
          true},
@@ -208,6 +208,57 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
         if (c.form == pages) {
             EXPECT_EQ(imaginary_parts(), c.reversed ? (values{8, 7, 6, 5}) : (values{5, 6, 7, 8}));
         }
+    }
+}
+
+// ##DELTAX places the end of the abscissa that the labels leave out: the points the table holds
+// lie one step apart from the end given. Where ##LASTX is given it places the last point. A
+// spectrum without two of FIRSTX, LASTX and DELTAX has no axis to place and is refused.
+TEST_F(JcampImport, DeltaxPlacesTheMissingEndOrTheTableIsRefused) {
+    struct Case {
+        const char* name;
+        lines labels;
+        double first_x, last_x;  // the abscissa of the file's first and last points (of 4)
+        bool reversed;           // stored from the last point down
+    } cases[] = {
+        {"FIRSTX and a falling step", {"##FIRSTX= 1000", "##DELTAX= -250"}, 1000, 250, false},
+        {"FIRSTX and a rising step", {"##FIRSTX= 200", "##DELTAX= 100"}, 200, 500, true},
+        {"LASTX and the step", {"##LASTX= 250", "##DELTAX= -250"}, 1000, 250, false},
+        {"LASTX beside FIRSTX and the step",
+         {"##FIRSTX= 1000", "##LASTX= 400", "##DELTAX= -250"},
+         1000,
+         400,
+         false},
+        {"the step in ppm", {"##XUNITS= PPM", "##FIRSTX= 10", "##DELTAX= -2"}, 4000, 1600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines labels = c.labels;
+        labels.push_back("##.OBSERVE FREQUENCY= 400");
+        ASSERT_EQ(import_text(xydata_file(labels, {"0 1 2", "2 3 4"})), CODE_JCAMP) << message;
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+        const cdff_header& h = translated.header;
+        ASSERT_EQ(h.points[0], 4);
+        EXPECT_EQ(real_parts(), c.reversed ? (values{4, 3, 2, 1}) : (values{1, 2, 3, 4}));
+        // In Hz from 0 ppm (400 MHz); a rising table is stored from the file's last point down.
+        EXPECT_NEAR(point_to_ppm_d(h, 0, 0) * 400, c.reversed ? c.last_x : c.first_x, 1e-3);
+        EXPECT_NEAR(point_to_ppm_d(h, 0, 3) * 400, c.reversed ? c.first_x : c.last_x, 1e-3);
+    }
+    // A FID with ##$SW_h has its axis without the ends.
+    ASSERT_EQ(import_text(xydata_file({"##DATA TYPE= NMR FID", "##$SW_h= 5000"}, {"0 1 2 3"})), CODE_JCAMP)
+        << message;
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 5000);
+
+    const std::vector<std::string> refused{
+        "The JCAMP labels do not place the abscissa of the points: ##FIRSTX and ##LASTX, or one of them "
+        "and ##DELTAX, are needed.",
+        "Error in translating JCAMP Parameters"};
+    for (const lines& labels : {lines{}, lines{"##FIRSTX= 1000"}, lines{"##LASTX= 0"},
+                                lines{"##DELTAX= -250"}, lines{"##DATA TYPE= NMR FID", "##FIRSTX= 0"}}) {
+        SCOPED_TRACE(labels.empty() ? "no abscissa label" : labels.back());
+        EXPECT_EQ(import_text(xydata_file(labels, {"0 1 2 3"})), 0);
+        EXPECT_EQ(services().box_texts(), refused);
+        EXPECT_FALSE(scratch_left());
     }
 }
 
@@ -364,26 +415,71 @@ TEST_F(JcampImport, LinkedNtuplesBlocksImportTheFirst) {
     EXPECT_EQ(translated.header.td[0], 4);
 }
 
-TEST_F(JcampImport, TheFilesOwnTestDecidesWhetherDetectedOrNamed) {
-    // Fewer than 20 lines: not a JCAMP-DX file to the detection, nor when named by its keyword.
+// Detection takes a file for JCAMP-DX only by a ##JCAMP-DX label within its first 20 lines; a
+// file named by the keyword is read when it holds a table, label or not.
+TEST_F(JcampImport, DetectionWantsTheLabelANamedFileATable) {
     const std::string short_file =
-        "##TITLE= t\r\n##JCAMP-DX= 5.01\r\n##XYDATA= (X++(Y..Y))\r\n0 1 2\r\n##END=\r\n";
-    EXPECT_EQ(import_text(short_file), 0);
-    EXPECT_EQ(message.rfind("Unknown data source for " + path("spectrum.dx"), 0), 0u) << message;
-    EXPECT_EQ(import_text(short_file, "JCAMP"), 0);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{
-                  path("spectrum.dx") +
-                  "\nis not a JCAMP-DX file: none of its first 20 lines is a ##JCAMP-DX label, "
-                  "or it has fewer lines.\n\nError in JCAMP_file_test Module"});
-    EXPECT_FALSE(scratch_left());
+        "##TITLE= t\r\n##JCAMP-DX= 5.01\r\n##FIRSTX= 100\r\n##LASTX= 0\r\n##XYDATA= (X++(Y..Y))\r\n0 1 "
+        "2\r\n##END=\r\n";
+    const std::string unlabelled =
+        kavo_test::jcamp_text({"##TITLE= no label", "##FIRSTX= 100", "##LASTX= 0", "##YFACTOR= 2"},
+                              {"##XYDATA= (X++(Y..Y))", "0 7 8 9", "##END="});
+    const std::string pages = ntuples_file({"##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"},
+                                           {real_page({"0 1 2"}), imaginary_page({"0 3 4"})});
+    // Without the label and ##DATA CLASS the ##NTUPLES= table gives the class.
+    const std::string unlabelled_pages =
+        replaced(replaced(pages, "##JCAMP-DX= 5.0  $$Exported KAVO Data File\r\n", ""),
+                 "##DATA CLASS= NTUPLES\r\n", "");
+    const std::string no_table =
+        kavo_test::jcamp_text({"##TITLE= labels only", "##FIRSTX= 100", "##LASTX= 0"}, {"0 1 2", "##END="});
+    const char* const UNKNOWN = "unknown data source";
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* keyword;
+        values reals, imaginaries;  // none: refused with `refusal`
+        std::string refusal = "";
+    } cases[] = {
+        {"labelled, under 20 lines, detected", short_file, "", {}, {}, UNKNOWN},
+        {"labelled, under 20 lines, named", short_file, "JCAMP", {1, 2}, {0, 0}},
+        {"no label, detected", unlabelled, "", {}, {}, UNKNOWN},
+        {"no label, named", unlabelled, "jcamp", {14, 16, 18}, {0, 0, 0}},
+        {"NTUPLES without label and class, named", unlabelled_pages, "JCAMP", {1, 2}, {3, 4}},
+        {"no table, named",
+         no_table,
+         "JCAMP",
+         {},
+         {},
+         path("spectrum.dx") +
+             "\nholds no JCAMP-DX data table: none of its lines is an ##XYDATA= or ##NTUPLES= "
+             "label.\n\nError in JCAMP_file_test Module"},
+        // A swap request names no format: detection decides, and wants the label.
+        {"no label, swap request", unlabelled, "SR1", {}, {}, UNKNOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int16_t code = import_text(c.file, c.keyword);
+        EXPECT_FALSE(scratch_left());
+        if (c.reals.empty()) {
+            EXPECT_EQ(code, 0);
+            if (c.refusal == UNKNOWN)
+                EXPECT_EQ(message.rfind("Unknown data source for " + path("spectrum.dx"), 0), 0u) << message;
+            else
+                EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.refusal});
+            continue;
+        }
+        ASSERT_EQ(code, CODE_JCAMP) << message;
+        EXPECT_EQ(kavo_test::boxes_besides_missing_axis(), std::vector<std::string>{});
+        EXPECT_EQ(real_parts(), c.reals);
+        EXPECT_EQ(imaginary_parts(), c.imaginaries);
+    }
 
     // A file named by its keyword is read as what its own test finds, not as the file before.
     // Nor does it keep the date of the file before when it has none.
-    const std::string ntuples =
+    const std::string dated =
         ntuples_file({"##$DATE= 1138699492", "##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"},
                      {real_page({"0 1 2"}), imaginary_page({"0 3 4"})});
-    ASSERT_EQ(import_text(ntuples, "", "pages.dx"), CODE_JCAMP) << message;
+    ASSERT_EQ(import_text(dated, "", "pages.dx"), CODE_JCAMP) << message;
     ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0"}, {"0 7 8 9"}), "jcamp"), CODE_JCAMP)
         << message;
     EXPECT_EQ(real_parts(), (values{7, 8, 9}));

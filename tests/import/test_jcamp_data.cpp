@@ -80,30 +80,38 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         kavo_test::ntuples_file({"##FIRST= 100, 0, 0", "##LAST= 0, 0, 0", "##UNITS= HZ"},
                                 {kavo_test::real_page({"0 1 2"}), kavo_test::imaginary_page({"0 3 4"})});
     cut_page.resize(cut_page.find("0 3 4"));
+    const lines axis{"##FIRSTX= 100", "##LASTX= 0"};
+    const auto with_axis = [&](const char* label) {
+        lines labels = axis;
+        labels.push_back(label);
+        return labels;
+    };
     struct Case {
         const char* name;
         std::string file;
         const char* reason;
     } cases[] = {
-        {"a character no compressed form uses", xydata_file({}, {"0A1x2"}),
+        {"a character no compressed form uses", xydata_file(axis, {"0A1x2"}),
          "The character 'x' of this JCAMP data line is no compressed form:\n0A1x2\n\nError in JCAMP_Data "
          "Module"},
-        {"a repeat count before the points are declared", xydata_file({}, {"0A1S99999999999999"}),
+        {"a repeat count before the points are declared", xydata_file(axis, {"0A1S99999999999999"}),
          "A DUP count takes the JCAMP data past 1048576 points before the file declares how many it "
          "holds.\n\nError in JCAMP_Data Module"},
-        {"a repeat count beyond any data set", xydata_file({"##NPOINTS= 999999999"}, {"0A1S300000000"}),
+        {"a repeat count beyond any data set",
+         xydata_file(with_axis("##NPOINTS= 999999999"), {"0A1S300000000"}),
          "The JCAMP data hold more points than a data set can take (268435455).\n\nError in JCAMP_Data "
          "Module"},
-        {"a repeat count far beyond the points declared", xydata_file({"##NPOINTS= 4"}, {"0A1S150000000"}),
+        {"a repeat count far beyond the points declared",
+         xydata_file(with_axis("##NPOINTS= 4"), {"0A1S150000000"}),
          "A DUP count takes the JCAMP data past the 4 points the file declares.\n\nError in "
          "JCAMP_Data Module"},
-        {"a data line longer than the reader takes", xydata_file({}, {overlong}),
+        {"a data line longer than the reader takes", xydata_file(axis, {overlong}),
          "A JCAMP data line is longer than 4095 characters.\n\nError in JCAMP_Data Module"},
         {"a table without its ##END line", cut,
          "The JCAMP data end before their ##END line: the file is cut short.\n\nError in JCAMP_Data Module"},
         {"a page without the end of its table", cut_page,
          "The JCAMP data end before their ##END line: the file is cut short.\n\nError in JCAMP_Data Module"},
-        {"a table without values", xydata_file({}, {"$$ nothing"}),
+        {"a table without values", xydata_file(axis, {"$$ nothing"}),
          "The JCAMP file holds no data points.\n\nError in JCAMP_Data Module"},
     };
     for (const auto& c : cases) {

@@ -90,6 +90,8 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         {"structure-ntuples.jdx", 0, 0, 0, 0, ""},
         {"structure-reim.jdx", 0, 0, 0, 0, ""},
         {"structure-tree-link.jdx", 0, 0, 0, 0, ""},
+        // Nor is a file without the ##JCAMP-DX label one to the detection (named, they are read:
+        // SmallFilesWithoutTheLabelReadWhenNamed).
         {"compression-small-difdup.dx", 0, 0, 0, 0, ""},
         {"compression-small-fix.dx", 0, 0, 0, 0, ""},
         {"compression-small-packed.dx", 0, 0, 0, 0, ""},
@@ -132,6 +134,45 @@ TEST_F(JcampFiles, FourEncodingsOfOneSpectrumGiveTheSameValues) {
         SCOPED_TRACE(file);
         ASSERT_EQ(import("", "", (jcamp / file).string()), CODE_JCAMP) << message;
         EXPECT_EQ(real_parts(), plain);
+    }
+}
+
+// The same points in four encodings (AFFN, packed, squeezed, DIF/DUP with Y checks), cut after
+// 8, 30, 30 and 38 points, with ##FIRSTX and ##DELTAX but no ##JCAMP-DX label, ##LASTX or
+// ##NPOINTS: read when named by the keyword. The ordinates are those the files spell out (YFACTOR
+// 1); the abscissa of the first and last points is the shared data's axes.tsv (no unit, no
+// frequency).
+TEST_F(JcampFiles, SmallFilesWithoutTheLabelReadWhenNamed) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path jcamp = kavo_test::testdata_dir() / "jcamp";
+    const std::vector<float> ordinates{-10247, 1201,  -5196, 7245,  -5777, 5015,  -8583, -3100, -5715, 5930,
+                                       -5081,  11289, -6620, 2672,  1351,  6389,  -4556, -258,  3665,  5691,
+                                       -2155,  -1258, -624,  10,    -717,  -2215, -1712, -474,  -289,  -1613,
+                                       3531,   -3931, -4578, -8871, -1300, -976,  1032,  -4816};
+    constexpr double DELTAX = 0.341380770512785;
+    struct Case {
+        const char* file;
+        int32_t points;
+        double first_x, last_x;
+    } cases[] = {
+        {"compression-small-fix.dx", 8, 5592.841163, 5590.451498},
+        {"compression-small-packed.dx", 30, 5592.841163, 5582.941121},
+        {"compression-small-squeezed.dx", 38, 5592.841163, 5580.210075},
+        {"compression-small-difdup.dx", 30, 5592.841163, 5582.941121},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        services().reset();
+        ASSERT_EQ(import("", "JCAMP", (jcamp / c.file).string()), CODE_JCAMP) << message;
+        EXPECT_EQ(kavo_test::boxes_besides_missing_axis(), std::vector<std::string>{});
+        const cdff_header& h = translated.header;
+        ASSERT_EQ(h.points[0], c.points);
+        EXPECT_EQ(h.points[1], 1);
+        EXPECT_EQ(real_parts(), std::vector<float>(ordinates.begin(), ordinates.begin() + c.points));
+        // A falling abscissa: stored as the file gives it, point 0 at FIRSTX.
+        const double n = c.points;
+        EXPECT_NEAR(point_to_hz_d(0, h.sweep_width[0], c.points, h.offset[0]), c.first_x, DELTAX / 100);
+        EXPECT_NEAR(point_to_hz_d(n - 1, h.sweep_width[0], c.points, h.offset[0]), c.last_x, DELTAX / 100);
     }
 }
 
