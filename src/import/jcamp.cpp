@@ -172,6 +172,7 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis, int6
         if ((v = line.value(TEXT))) {
             const double mhz = axis_value(v);
             axis.observe = mhz > 1000000.0 ? mhz / 1000000.0 : mhz;
+            axis.observe_given = true;
             h.frequency[0] = header_float(axis.observe);
         }
     } else if (line.is("##$SF") || line.is("##$BF1") || line.is("##$SFO1")) {
@@ -288,7 +289,11 @@ double spectrum_reference(const cdff_header& h, const axis_labels& axis) {
 // to the points once the data are read). A spectrum's abscissa values are its axis, whatever
 // width ##$SW_h gives; a FID takes ##$SW_h where given.
 void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp, int64_t& nan_values) {
-    const double sf = axis.fid ? double{h.frequency[0]} : spectrum_reference(h, axis);
+    double sf = axis.fid ? double{h.frequency[0]} : spectrum_reference(h, axis);
+    // A spectrum of no frequency at all (an infrared spectrum, an abscissa in no unit): 1 MHz
+    // stands in, so that its axis reads the file's abscissa values. A frequency the file gives,
+    // however damaged, is left for the output stage to name.
+    if (!axis.fid && !axis.observe_given && !(axis.sf > 0) && !(sf > 0)) sf = 1.0;
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;

@@ -21,6 +21,7 @@ struct jcamp_axis_labels {
     // (the carrier) of a Bruker-style parameter block, in MHz; 0 where not given.
     double sf = 0, bf1 = 0, sfo1 = 0;
     double observe = 0;             // ##.OBSERVE FREQUENCY as written (MHz), finer than the header's float
+    bool observe_given = false;     // the file has an ##.OBSERVE FREQUENCY, damaged or not
     int32_t table_points = 0;       // points of a page, from ##VAR_DIM
     bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
     bool own_writer = false;        // this program's own exports, which keep the signal as it is
