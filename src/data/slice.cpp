@@ -2,6 +2,7 @@
 // every arrayed level.
 #include "data/slice.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "data/cmdlog.h"
@@ -10,6 +11,7 @@
 #include "data/file_internal.h"
 #include "data/filec.h"
 #include "data/jcampdxb.h"
+#include "data/process_type.h"
 #include "data/services.h"
 #include "data/view_range.h"
 
@@ -47,10 +49,11 @@ bool bound_slice_number(long& n) {
     return true;
 }
 
-// True when slice n lies whole inside the file described by `record`.
+// True when slice n lies whole inside the file described by `record` (a pair of a file read as
+// pairs is two slices on disk).
 bool slice_in_file(std::FILE* stream, const cdff_header& record, long n) {
     if (record.points[0] < 1) return false;
-    const int64_t slices = int64_t{record.points[1]} * record.points[2] * record.points[3];
+    const int64_t slices = get_slice_count(record);
     const int64_t size = stream_size(stream);
     return n >= 0 && n < slices && size >= 0 && get_slice_offset(n, record) + get_slice_size(record) <= size;
 }
@@ -167,6 +170,11 @@ int get_slice(HWND window, const char* path, long n) {
     // The data set changes only now that the slice is read whole.
     free_arrayed_data();
     headerA = record;
+    // At level 0 the slices are the rows on disk: a file read as pairs holds two rows a pair, as
+    // the count is when the pairwise level is left.
+    if (process_type_level(record.process_type) == LEVEL_PAIRWISE && record.points[1] > 0 &&
+        record.points[1] <= INT32_MAX / 2)
+        headerA.points[1] = 2 * record.points[1];
     cvmxSlices = row;
     show.cvNMRdata = row[0];
     data_modified = 0;

@@ -209,6 +209,14 @@ int start_program(const char* command_line, bool hidden) {
     return spawn_detached(words, hidden) ? LAUNCH_OK : LAUNCH_NOT_FOUND;
 }
 
+int start_viewer(const char* command_line, const std::string& file, const char* what) {
+    if (!recorded_only) return start_program(command_line, false);
+    record("start", command_line ? command_line : "");
+    keep_if_in_run_folder(file);
+    say_not_started(what, file);
+    return LAUNCH_OK;
+}
+
 // A program started for the user on `file`: `words` with the file as one more word. Recording
 // only, the file is named on stderr as `what`.
 int launch_with_file(std::vector<std::string> words, const std::string& file, const char* what) {

@@ -47,6 +47,12 @@ constexpr bool launched(int code) {
 // and, recording only, named on stderr instead of started. Returns a launch code.
 int start_program(const char* command_line, bool hidden);
 
+// Starts `command_line` (as start_program does) to show `file` to the user: a viewer given the
+// file. Recording only (a headless run, a test), nobody is there to look at it: the request is
+// recorded, no program is looked for or started, and stderr names the file as `what`. Returns a
+// launch code.
+int start_viewer(const char* command_line, const std::string& file, const char* what);
+
 // Opens a text file for the user in $VISUAL, else $EDITOR (either may hold words), else the
 // desktop's opener (xdg-open). Recording only, stderr names the file instead. Returns a launch
 // code: LAUNCH_OK when started, LAUNCH_NOT_FOUND when no program ran.

@@ -137,6 +137,12 @@ outcome transpose_file(HWND window, const char* path) {
         message_beep(0);
         return refuse_with_box("Not a 2D file");
     }
+    // A file read as pairs comes back at the pairwise level, whose count is of pairs: taken as rows,
+    // half of them would be left out of the transpose.
+    if (get_arrayed_level() == LEVEL_PAIRWISE)
+        return refuse_with_box(
+            "TD in a file transposes rows: File A is read as pairs.\n"
+            "It is at the PairWise arrayed level again, where TD transposes its pairs.");
     if (headerA.points[2] > 1 || headerA.points[3] > 1)
         return fail_with_box(
             "TD in a file transposes 2D files only.\nEnter the 3D or 4D arrayed mode to transpose this one.");

@@ -268,7 +268,7 @@ int start_report_browser() {
     const bool quote = path.find_first_of(" \t") != std::string::npos;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, quote ? "%s \"%s\"" : "%s %s", browser_path,
                   path.c_str());
-    const int result = start_program(message_buffer, false);
+    const int result = start_viewer(message_buffer, path, "search report written, not shown");
     report_WinExec_error(result, message_buffer);
     return result;
 }

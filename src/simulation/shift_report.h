@@ -22,7 +22,8 @@ std::string hits_report_path();
 void write_column_header(bool names_found, int kind, std::FILE* report);
 
 // Starts the browser on the report: "<Browser> <report path>", the path quoted when it holds a
-// blank. What went wrong is said by report_WinExec_error. The launch code.
+// blank. What went wrong is said by report_WinExec_error. A headless run starts none and looks for
+// none: stderr names the report. The launch code.
 int start_report_browser();
 // Says why a program could not be started (a result below 32); nothing for a started one.
 void report_WinExec_error(int result, const char* command_line);

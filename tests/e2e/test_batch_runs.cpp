@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -319,6 +320,35 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
                        std::vector<std::string>{"##$PROCESSTYPE=2D_HYPERCOMPLEX\r"});
              EXPECT_EQ(lines_with(pw, "##BINARY(2048)=16384,IEEE32L").size(), 1u) << "the points written";
          }},
+        // Left for level 0, the PairWise set's slices are the eight rows on disk, each read in turn.
+        {"the slices of a PairWise set are read at level 0 once the level is left",
+         {"GA " + pw + ",", "ARRAY off,", "SET EXPORTFILE " + path("pw.jdx"), "E6,", "SU,",
+          "SA " + path("pw_sum.dat") + ","},
+         0,
+         {},
+         [&] {
+             const std::string e6 = path("pw.jdx");
+             EXPECT_EQ(lines_with(e6, "##$POINTS="), std::vector<std::string>{"##$POINTS=256, 8, 1, 1\r"});
+             EXPECT_EQ(lines_with(e6, "##PAGE=").size(), 16u) << "a real and an imaginary page a row";
+             // The sum of the eight rows of the fixture, point by point.
+             std::vector<float> rows(row_bytes.size() / sizeof(float));
+             std::memcpy(rows.data(), row_bytes.data(), row_bytes.size());
+             const std::string sum = data_of(path("pw_sum.dat"));
+             ASSERT_EQ(sum.size(), 256u * 8);
+             for (size_t i = 0; i < 512; ++i) {
+                 double want = 0;
+                 for (size_t r = 0; r < 8; ++r) want += rows[r * 512 + i];
+                 float got;
+                 std::memcpy(&got, sum.data() + 4 * i, 4);
+                 EXPECT_NEAR(got, want, 1e-3 * std::fabs(want) + 1e-3) << "word " << i;
+             }
+         }},
+        {"TD in a file refuses a set read as pairs instead of leaving half its rows out",
+         {"GA " + pw + ",", "ARRAY off,", "SET FULLFILEC " + path("pw_td.dat"), "TD 2,"},
+         1,
+         {"kavo: Kavo: TD in a file transposes rows*", at(6, "TD in a file transposes rows*"),
+          stopped(6, "TD 2")},
+         [&] { EXPECT_FALSE(fs::exists(path("pw_td.dat"))); }},
         {"peaks and integrals of a macro's set keep their values",
          {"GA " + fid + ",", "EM 1,", "FT,", "PC 35,", "DP,", "A,", "SET Integral 4 3.5 100",
           "SET Integral 2.2 1.9", "SET Integral 1.2 0.9", "SA " + base + ","},

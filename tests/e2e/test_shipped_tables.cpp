@@ -39,7 +39,9 @@ batch_run run_search(const fs::path& folder, const std::string& search) {
     const fs::path macro = folder / "search.mac", errors = folder / "stderr.txt";
     std::ofstream(macro, std::ios::binary) << "KAVOMACRO\r\nSET TWO_LETTERED_COMMANDS OFF\r\n"
                                            << search << ",\r\n";
-    kavo_test::child_environment environment({{"QT_QPA_PLATFORM", "offscreen"}, {"TMPDIR", folder.string()}});
+    // A PATH without any program: a run that looked for a viewer of the report would not find one.
+    kavo_test::child_environment environment(
+        {{"QT_QPA_PLATFORM", "offscreen"}, {"TMPDIR", folder.string()}, {"PATH", folder.string()}});
     batch_run run;
     // A program that never ends its loop is ended after two minutes.
     run.status = kavo_test::run_child(
@@ -80,8 +82,11 @@ TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
         fs::remove(data / "!hits.htm");
         const batch_run run = run_search(folder, c.search);
         EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_NE(run.errors.find("!hits.htm"), std::string::npos)
-            << "stderr names the report: " << run.errors;
+        // Nobody looks at a viewer in a batch run: none is looked for, and stderr names the report.
+        EXPECT_NE(run.errors.find("kavo: search report written, not shown: " + (data / "!hits.htm").string()),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(run.errors.find("Not Found"), std::string::npos) << run.errors;
         const std::string report = file_text(data / "!hits.htm");
         EXPECT_NE(report.find(c.compound), std::string::npos) << report;
     }

@@ -209,6 +209,8 @@ TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
 }
 
 TEST_F(ShiftReport, ABrowserThatCannotStartIsNamedAndNoneWritesNothing) {
+    // In the window the browser is looked for (one that cannot start is never started).
+    set_system_requests_recorded_only(false);
     std::snprintf(browser_path, PATH_SIZE, "%s", "/nowhere/browser --new-window");
     EXPECT_TRUE(type_line("JJH # 2").ok());
     const std::string command_line = "/nowhere/browser --new-window " + path("data/!hits.htm");
@@ -222,6 +224,20 @@ TEST_F(ShiftReport, ABrowserThatCannotStartIsNamedAndNoneWritesNothing) {
               std::vector<std::string>{"Specified file Not Found\nno-such-browser-anywhere " +
                                        path("data/!hits.htm")});
     services().boxes.clear();
+
+    // A headless run has nobody to look at a browser: none is looked for or started, no error is
+    // said, and stderr names the report, which is written.
+    set_system_requests_recorded_only(true);
+    fs::remove(dir() / "data" / "!hits.htm");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(type_line("JJH # 2").ok());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kavo: search report written, not shown: " + path("data/!hits.htm") + "\n");
+    EXPECT_TRUE(services().box_texts().empty());
+    EXPECT_NE(report().find("methane"), std::string::npos);
+    ASSERT_EQ(system_requests().size(), 1u);
+    EXPECT_EQ(system_requests()[0].detail, "no-such-browser-anywhere " + path("data/!hits.htm"));
+    clear_system_requests();
 
     // NONE: nothing written, nothing started, the last page kept.
     std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
