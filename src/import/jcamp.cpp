@@ -8,7 +8,8 @@
 // NTUPLES: labels up to the first "##PAGE= N=..." and its ##DATA TABLE line; pages of (X++(R..R))
 // and (X++(I..I)) follow. The abscissa of the first and last points gives the sweep width and
 // offset (an XYDATA end not given lies N - 1 steps of ##DELTAX from the other); a rising abscissa
-// is stored reversed. The ordinates are read by jcamp_data.cpp.
+// is stored reversed. A FID's abscissa in seconds (or without a unit) counts time: its N points
+// span N - 1 dwell times and are stored in time order. The ordinates are read by jcamp_data.cpp.
 // The FIDs of the Bruker and Nanalysis writers hold the conjugate of the signal this program
 // transforms (as a Bruker fid does): their imaginary pages are written negated. A FID without
 // ##$SW_h takes its sweep width from ##$SW (ppm) times the frequency, else from its time axis.
@@ -181,6 +182,8 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis, int6
             double& field = line.is("##$SF") ? axis.sf : line.is("##$BF1") ? axis.bf1 : axis.sfo1;
             field = mhz > 1000000.0 ? mhz / 1000000.0 : mhz;
         }
+    } else if (line.is("##$SW")) {
+        if ((v = line.value(WORD))) axis.sw_ppm = number(v);
     } else if (line.is("##.ACQUISITION MODE")) {
         if ((v = line.value(WORD))) {
             if (same(v, "SIMULTANEOUS")) h.acquisition_mode[0] = 1;
@@ -221,10 +224,8 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcam
             h.domain[0] = axis.fid ? 0 : 1;
         }
     } else if (line.is("##XUNITS")) {
-        if ((v = line.value(TEXT))) {
-            if (same(v, "PPM")) jcamp.unit = 2;
-            if (same(v, "HZ")) jcamp.unit = 1;
-        }
+        if ((v = line.value(TEXT)))
+            jcamp.unit = same(v, "PPM") ? 2 : same(v, "HZ") ? 1 : same(v, "SECONDS") ? 3 : 4;
     } else if (line.is("##FIRSTX")) {
         if ((v = line.value(TEXT))) jcamp.first = to_float(number(v), nan_values), jcamp.first_given = true;
     } else if (line.is("##$SW_h")) {
@@ -285,10 +286,29 @@ double spectrum_reference(const cdff_header& h, const axis_labels& axis) {
     return std::fabs(axis.observe - h.frequency[0]) <= 1e-4 * axis.observe ? axis.observe : h.frequency[0];
 }
 
+// A FID's abscissa spans frequencies when it is in Hz, or in ppm with a frequency to multiply;
+// otherwise it counts time (in seconds or without a unit) or gives no width at all.
+bool spans_frequencies(const cdff_header& h, const jcamp_state& jcamp) {
+    return jcamp.unit == 1 || (jcamp.unit == 2 && h.frequency[0] > 0 && std::isfinite(h.frequency[0]));
+}
+
+// A FID whose abscissa spans no frequencies has its axis settled once the points are read (see
+// settle_time_axis), and keeps its points in the order read.
+bool waits_for_time_axis(const cdff_header& h, const axis_labels& axis, const jcamp_state& jcamp) {
+    return axis.fid && !spans_frequencies(h, jcamp);
+}
+
 // Sweep width and offset from the abscissa of the first and last points (their distance, widened
 // to the points once the data are read). A spectrum's abscissa values are its axis, whatever
-// width ##$SW_h gives; a FID takes ##$SW_h where given.
+// width ##$SW_h gives; a FID takes ##$SW_h where given, and a FID's time axis waits for the
+// points.
 void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp, int64_t& nan_values) {
+    if (waits_for_time_axis(h, axis, jcamp)) {
+        jcamp.axis = axis;
+        jcamp.time_axis = true;
+        jcamp.reverse = 0;
+        return;
+    }
     double sf = axis.fid ? double{h.frequency[0]} : spectrum_reference(h, axis);
     // A spectrum of no frequency at all (an infrared spectrum, an abscissa in no unit): 1 MHz
     // stands in, so that its axis reads the file's abscissa values. A frequency the file gives,
@@ -312,9 +332,8 @@ void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jc
         jcamp.reference = sf > 0 ? sf : 0;
         return;
     }
-    // The first and last abscissa values place the axis; ##$REFERENCE_POINT, which repeats where
-    // 0 lies among them, places it only when they do not give it (a FID's time axis).
-    if (axis.reference) h.offset[0] = to_float(sw / 2 - axis.reference_point, nan_values);
+    // The first and last abscissa values place the axis, or the carrier where the labels give it;
+    // ##$REFERENCE_POINT, which repeats where 0 lies among them, places only a time axis.
     place_fid_carrier(h, axis, nan_values);
 }
 
@@ -395,14 +414,14 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
     } else if (line.is("##$TD") || line.is("##$TD_2D")) {
         if ((v = line.value(WORD))) h.points[line.is("##$TD") ? 0 : 1] = integer(v);
     } else if (line.is("##$SW_h") || line.is("##$SW_h_2D")) {
-        if ((v = line.value(WORD)))
+        if ((v = line.value(WORD))) {
             h.sweep_width[line.is("##$SW_h") ? 0 : 1] = to_float(number(v), nan_values);
+            if (line.is("##$SW_h")) axis.sweep_width = true;
+        }
     } else if (line.is("##$O1") || line.is("##$O2")) {
         if ((v = line.value(WORD))) h.offset[line.is("##$O1") ? 0 : 1] = to_float(number(v), nan_values);
     } else if (line.is("##$SFO2")) {
         if ((v = line.value(WORD))) h.frequency[1] = megahertz(number(v), nan_values);
-    } else if (line.is("##$SW")) {
-        if ((v = line.value(WORD))) axis.sw_ppm = number(v);
     } else if (line.is_exactly("##$BYTORDA") || line.is_exactly("##$AQ_mod")) {
         axis.conjugate_writer = true;  // parameters only the Bruker writer puts in
     } else {
@@ -430,37 +449,50 @@ bool take_first_table(std::FILE* file, jcamp_state& jcamp) {
     return true;
 }
 
+// Ends in Hz or ppm place the axis themselves; other pages count time, and their axis waits for
+// the points of a page (see settle_time_axis).
 void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp, int64_t& nan_values) {
-    const bool placed = jcamp.unit == 1 || jcamp.unit == 2;
-    const double sf = placed ? spectrum_reference(h, axis) : double{h.frequency[0]};
+    if (jcamp.unit != 1 && jcamp.unit != 2) {
+        jcamp.axis = axis;
+        jcamp.time_axis = true;
+        jcamp.reverse = 0;
+        return;
+    }
+    const double sf = spectrum_reference(h, axis);
     const double first = jcamp.first, last = jcamp.last;
     const bool falling = first > last;
     const double high = falling ? first : last, low = falling ? last : first;
-    if (placed) {
-        jcamp.reference = sf > 0 ? sf : 0;
-        // The distance of the two ends, widened to the points once the data are read.
-        const double scale = jcamp.unit == 2 ? sf : 1.0;
-        const double sw = (high - low) * scale;
-        h.sweep_width[0] = to_float(sw, nan_values);
-        jcamp.width_from_ends = true;
-        // The shift of the first point, where given, places the axis: some writers count the
-        // abscissa of a spectrum from the sweep width down to 0.
-        h.offset[0] =
-            to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : high * scale - sw / 2, nan_values);
-        jcamp.reverse = falling ? 0 : 1;
-    } else {
-        jcamp.reverse = 0;
-        // Without ##$SW_h the sweep width is ##$SW (ppm) times the frequency, or else the inverse
-        // of the dwell time: the time axis spans one point fewer than the page holds. ##$TD
-        // counts real and imaginary words, so the page's own count is taken where it is given.
-        const int32_t n = axis.table_points > 1 ? axis.table_points : h.points[0];
-        if (h.sweep_width[0] <= 0 && axis.sw_ppm > 0 && sf > 0)
+    jcamp.reference = sf > 0 ? sf : 0;
+    // The distance of the two ends, widened to the points once the data are read.
+    const double scale = jcamp.unit == 2 ? sf : 1.0;
+    const double sw = (high - low) * scale;
+    h.sweep_width[0] = to_float(sw, nan_values);
+    jcamp.width_from_ends = true;
+    // The shift of the first point, where given, places the axis: some writers count the
+    // abscissa of a spectrum from the sweep width down to 0.
+    h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : high * scale - sw / 2, nan_values);
+    jcamp.reverse = falling ? 0 : 1;
+}
+
+// A time axis once the points are read (both readers): without a usable ##$SW_h the sweep width
+// is ##$SW (ppm) times the frequency, or else the inverse of the dwell time: the N points of a
+// row lie N - 1 dwell times apart, from the first abscissa to the last (the times themselves,
+// which ##XFACTOR does not scale). An abscissa that counts no time (another unit, ppm without a
+// frequency) leaves the sweep width to the output stage to name. ##$REFERENCE_POINT, then a
+// FID's carrier, place the axis; the ends do not.
+void settle_time_axis(cdff_header& h, const jcamp_state& jcamp, int64_t& nan_values) {
+    if (!jcamp.time_axis) return;
+    const axis_labels& axis = jcamp.axis;
+    const double sf = h.frequency[0];
+    const double span = double{jcamp.last} - double{jcamp.first};
+    const int32_t n = h.points[0];
+    const bool counts_time = jcamp.unit == 0 || jcamp.unit == 3;
+    if (!axis.sweep_width || h.sweep_width[0] <= 0) {
+        if (axis.sw_ppm > 0 && sf > 0)
             h.sweep_width[0] = to_float(axis.sw_ppm * sf, nan_values);
-        else if (!falling && h.sweep_width[0] <= 0 && last > first && n > 1)
-            h.sweep_width[0] = to_float((n - 1) / (last - first), nan_values);
+        else if (counts_time && span > 0 && n > 1)
+            h.sweep_width[0] = to_float((n - 1) / span, nan_values);
     }
-    // Ends in Hz or ppm place the axis themselves (see settle_xydata_axis).
-    if (placed) return;
     if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point, nan_values);
     if (h.domain[0] == 0) place_fid_carrier(h, axis, nan_values);
 }
@@ -516,10 +548,11 @@ int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jc
     if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
     if (!(jcamp.first_given && jcamp.last_given) && jcamp.step_given &&
         (jcamp.first_given || jcamp.last_given)) {
-        // The points run the way the step goes; where they end is known once they are read.
+        // The points run the way the step goes (a FID's times as read); where they end is known
+        // once they are read.
         jcamp.axis = axis;
         jcamp.axis_pending = true;
-        jcamp.reverse = jcamp.step >= 0 ? 1 : 0;
+        jcamp.reverse = jcamp.step >= 0 && !waits_for_time_axis(h, axis, jcamp) ? 1 : 0;
         return 1;
     }
     // A spectrum's axis is its abscissa, which the labels must give; a FID with ##$SW_h has its
@@ -634,6 +667,7 @@ int translate_jcamp(import_job& job) {
         return 0;
     }
     JCAMP_place_axis(*job.header, jcamp, job.frame.nan_values);
+    settle_time_axis(*job.header, jcamp, job.frame.nan_values);
     widen_to_the_points(*job.header, jcamp, job.frame.nan_values);
     return 1;
 }

@@ -39,7 +39,7 @@ struct jcamp_state {
     // 0 unknown, 1 (X++(Y..Y)), 2 NTUPLES real page, 3 NTUPLES imaginary page, 4 XYDATA real
     // block, 5 XYDATA imaginary block.
     int16_t data_form = 0;
-    int16_t unit = 0;  // 0 unknown, 1 HZ, 2 PPM, 3 SECONDS
+    int16_t unit = 0;  // 0 not given, 1 HZ, 2 PPM, 3 SECONDS, 4 another ##XUNITS
     float first = 0, last = 0;
     // Which ends of the abscissa the labels give (##FIRSTX, ##LASTX), and ##DELTAX, the step from
     // one point to the next, which places the end not given once the points are read.
@@ -69,6 +69,10 @@ struct jcamp_state {
     // The frequency of 0 ppm (MHz) of a spectrum placed by its abscissa; 0 when there is none or
     // the trace is a FID. The carrier is put the offset above it once the points are read.
     double reference = 0;
+    // The abscissa counts time (or gives no frequency span): the sweep width, where the labels
+    // give none, is the inverse of the dwell time, and the axis is placed once the points are read
+    // (jcamp.axis holds the labels).
+    bool time_axis = false;
 
     bool operator==(const jcamp_state&) const = default;
 };

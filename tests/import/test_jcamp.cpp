@@ -122,10 +122,20 @@ TEST_F(JcampImport, XydataLabelsFillTheHeader) {
 
 // The first and last abscissa values are those of the first and last of the N points read (4
 // here), which lie SW/N apart: the sweep width is N/(N-1) of their distance and point 0 stays at
-// the file's first value (or where ##$OFFSET puts it).
+// the file's first value (or where ##$OFFSET puts it). A FID's abscissa counts time: its N points
+// lie N-1 dwell times apart, the sweep width is the inverse of the dwell time, the points stay
+// in time order and the carrier ($SFO1 above $SF) places the axis.
 TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
     enum kind { table, pages };
     constexpr float W = 4000.0f / 3;  // 1000 Hz between the ends
+    constexpr double DWELL = 0.0002;  // seconds
+    const std::string fid_last = "##LASTX= " + std::to_string(3 * DWELL);
+    // The carrier 1000 Hz above 0 ppm.
+    const lines fid_carrier{"##DATA TYPE= NMR FID", "##$SFO1= 400.001", "##$SF= 400"};
+    auto fid = [&](lines labels) {
+        labels.insert(labels.begin(), fid_carrier.begin(), fid_carrier.end());
+        return labels;
+    };
     struct Case {
         const char* name;
         kind form;
@@ -193,6 +203,12 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
          7.5,
          12,
          false},
+        {"FID in seconds: the dwell time gives the sweep width", table,
+         fid({"##XUNITS= SECONDS", "##FIRSTX= 0", fid_last}), float(1 / DWELL), 1000, false},
+        // ##FIRSTX and ##LASTX are times; ##XFACTOR scales the abscissa of the data lines only.
+        {"FID without a unit, its lines counting dwell times by the X factor", table,
+         fid({"##XFACTOR= " + std::to_string(DWELL), "##FIRSTX= 0", fid_last}), float(1 / DWELL), 1000,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,10 +260,11 @@ TEST_F(JcampImport, DeltaxPlacesTheMissingEndOrTheTableIsRefused) {
         EXPECT_NEAR(point_to_ppm_d(h, 0, 0) * 400, c.reversed ? c.last_x : c.first_x, 1e-3);
         EXPECT_NEAR(point_to_ppm_d(h, 0, 3) * 400, c.reversed ? c.first_x : c.last_x, 1e-3);
     }
-    // A FID with ##$SW_h has its axis without the ends.
+    // A FID with ##$SW_h has its axis without the ends, its points in the order read.
     ASSERT_EQ(import_text(xydata_file({"##DATA TYPE= NMR FID", "##$SW_h= 5000"}, {"0 1 2 3"})), CODE_JCAMP)
         << message;
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 5000);
+    EXPECT_EQ(real_parts(), (values{1, 2, 3}));
 
     const std::vector<std::string> refused{
         "The JCAMP labels do not place the abscissa of the points: ##FIRSTX and ##LASTX, or one of them "
@@ -259,6 +276,71 @@ TEST_F(JcampImport, DeltaxPlacesTheMissingEndOrTheTableIsRefused) {
         EXPECT_EQ(import_text(xydata_file(labels, {"0 1 2 3"})), 0);
         EXPECT_EQ(services().box_texts(), refused);
         EXPECT_FALSE(scratch_left());
+    }
+}
+
+// An XYDATA FID laid out as JCAMP-DX describes one: times in seconds from ##FIRSTX= 0 to ##LASTX=
+// (N-1) dwell times (or by ##DELTAX), each line's abscissa counted in dwell times by ##XFACTOR, a
+// real and an imaginary block. The sweep width is the inverse of the dwell time, the points stay
+// in time order. An abscissa in ppm is a frequency span only with a frequency, one in another
+// unit is none: the file then gives no sweep width, and the output stage says so.
+TEST_F(JcampImport, XydataFidSweepWidthIsTheInverseOfTheDwellTime) {
+    constexpr double DWELL = 0.00025;  // seconds
+    constexpr int N = 8;
+    auto fid = [&](const lines& axis) {
+        lines real{"##TITLE= fid real",
+                   "##JCAMP-DX= 5.01",
+                   "##DATA TYPE= NMR FID",
+                   "##DATA CLASS= XYDATA",
+                   "##YUNITS= ARBITRARY UNITS",
+                   "##XFACTOR= " + std::to_string(DWELL),
+                   "##YFACTOR= 1",
+                   "##NPOINTS= " + std::to_string(N)};
+        real.insert(real.end(), axis.begin(), axis.end());
+        real.insert(real.end(), {"##XYDATA= (X++(R..R))", "0 8 7 6 5", "4 4 3 2 1",
+                                 "##END=", "##TITLE= fid imaginary", "##JCAMP-DX= 5.01",
+                                 "##XYDATA= (X++(I..I))", "0 1 2 3 4", "4 5 6 7 8", "##END=", "##END="});
+        return kavo_test::jcamp_text({"##TITLE= fid", "##JCAMP-DX= 5.01", "##DATA TYPE= LINK", "##BLOCKS= 3"},
+                                     real);
+    };
+    const std::string last = "##LASTX= " + std::to_string((N - 1) * DWELL);
+    const std::string step = "##DELTAX= " + std::to_string(DWELL);
+    const std::string no_sweep_width = "\ngives no usable sweep width (it reads -1 Hz):";
+    const std::string frequency = "##.OBSERVE FREQUENCY= 400.13";
+    struct Case {
+        const char* name;
+        lines axis;
+        double sweep_width;  // 0: none given
+    } cases[] = {
+        {"seconds, both ends", {"##XUNITS= SECONDS", "##FIRSTX= 0", last}, 1 / DWELL},
+        {"seconds, the first end and the step", {"##XUNITS= SECONDS", "##FIRSTX= 0", step}, 1 / DWELL},
+        {"no unit, the last end and the step", {last, step}, 1 / DWELL},
+        {"seconds, SW_h given", {"##XUNITS= SECONDS", "##FIRSTX= 0", last, "##$SW_h= 3000"}, 3000},
+        {"seconds, SW in ppm times the frequency",
+         {frequency, "##XUNITS= SECONDS", "##FIRSTX= 0", last, "##$SW= 10"},
+         10 * 400.13},
+        {"ppm times the frequency", {frequency, "##XUNITS= PPM", "##FIRSTX= 5", "##LASTX= -5"}, 10 * 400.13},
+        {"ppm without a frequency", {"##XUNITS= PPM", "##FIRSTX= 5", "##LASTX= -5"}, 0},
+        {"another unit", {frequency, "##XUNITS= POINTS", "##FIRSTX= 0", "##LASTX= 7"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = fid(c.axis);
+        ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+        const cdff_header& h = translated.header;
+        EXPECT_EQ(h.domain[0], 0);
+        EXPECT_EQ(h.points[0], N);
+        EXPECT_EQ(real_parts(), (values{8, 7, 6, 5, 4, 3, 2, 1}));
+        EXPECT_EQ(imaginary_parts(), (values{1, 2, 3, 4, 5, 6, 7, 8}));
+        bool named = false;
+        for (const std::string& text : services().box_texts())
+            named = named || text.find(no_sweep_width) != std::string::npos;
+        if (c.sweep_width > 0) {
+            EXPECT_NEAR(h.sweep_width[0], c.sweep_width, 1e-6 * c.sweep_width);
+            EXPECT_FALSE(named);
+        } else {
+            EXPECT_TRUE(named) << ::testing::PrintToString(services().box_texts());
+        }
     }
 }
 

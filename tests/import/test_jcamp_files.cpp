@@ -237,20 +237,24 @@ TEST_F(JcampFiles, FidOfAConjugatingWriterHasItsImaginaryPageNegated) {
 }
 
 // Without ##$SW_h a FID's sweep width is ##$SW (ppm) times the frequency, else the inverse of its
-// dwell time; ##$TD counts real and imaginary words, so it does not give the points of the axis.
+// dwell time; ##$TD counts real and imaginary words, so it does not give the points of the axis:
+// the page does, whether ##VAR_DIM gives its points or not.
 TEST_F(JcampFiles, FidSweepWidthWithoutSwHComesFromSwOrTheDwellTime) {
     const std::vector<kavo_test::page> pages{kavo_test::real_page({"0 1 2 3 4"}),
                                              kavo_test::imaginary_page({"0 5 6 7 8"})};
-    const lines axis{
-        "##.OBSERVE FREQUENCY= 60", "##$TD= 8",         "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
-        "##VAR_DIM= 4, 4, 4, 2",    "##FIRST= 0, 1, 5", "##LAST= 0.003, 4, 8",
-        "##FACTOR= 0.001, 1, 1"};
+    const lines axis{"##.OBSERVE FREQUENCY= 60",
+                     "##$TD= 8",
+                     "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
+                     "##FIRST= 0, 1, 5",
+                     "##LAST= 0.003, 4, 8",
+                     "##FACTOR= 0.001, 1, 1"};
     struct Case {
         const char* name;
         lines extra;
         double sweep_width;
     } cases[] = {
-        {"dwell time", {}, 1000.0},
+        {"dwell time", {"##VAR_DIM= 4, 4, 4, 2"}, 1000.0},
+        {"dwell time without VAR_DIM", {}, 1000.0},
         {"SW in ppm", {"##$SW= 14.5"}, 14.5 * 60},
         {"SW_h wins", {"##$SW= 14.5", "##$SW_h= 900"}, 900},
     };
