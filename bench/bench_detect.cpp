@@ -10,11 +10,13 @@
 
 #include "import/import_formats.h"
 #include "import/tranauto.h"
+#include "support/scratch.h"
 
 // The import driver on a 100 MB file that no test of the detection chain claims: every name and
 // content step runs and the file is refused as of unknown source (target < 0.5 s).
 static void BM_DetectUnclaimed100MB(benchmark::State& state) {
-    char folder[] = "/tmp/bench_detect_XXXXXX";
+    std::string folder_text = kavo_bench::scratch_pattern("bench_detect");
+    char* folder = folder_text.data();
     if (!mkdtemp(folder)) {
         state.SkipWithError("no temp folder");
         return;

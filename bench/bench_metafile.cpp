@@ -14,6 +14,8 @@
 #include "platform/dc_recording.h"
 #include "platform/window.h"
 #include "support/display_session.h"
+#include "support/must.h"
+#include "support/scratch.h"
 #include "support/spectrum.h"
 
 namespace {
@@ -39,8 +41,8 @@ void BM_StandardMetafile64k(benchmark::State& state) {
     HWND window = create_frame_window(params);
     set_client_area_size(window, 1200, 800);
     set_printer_maker(state.range(0) ? a4_printer : no_printer);
-    const std::string file = "/tmp/kavo-bench-metafile-" + std::to_string(getpid()) + ".wmf";
-    for (auto _ : state) save_metafile(window, file.c_str(), 0);
+    const std::string file = kavo_bench::scratch_path("kavo-bench-metafile", ".wmf");
+    for (auto _ : state) must_write(save_metafile(window, file.c_str(), 0), file);
     std::remove(file.c_str());
     reset_printing();
     set_printer_maker(nullptr);

@@ -39,6 +39,7 @@
 #include "support/data_sets.h"
 #include "support/foreign_emf.h"
 #include "support/must.h"
+#include "support/scratch.h"
 #include "support/spectrum.h"
 
 namespace {
@@ -46,7 +47,7 @@ namespace {
 constexpr long POINTS = 1L << 20;
 
 std::string pdf_path() {
-    return "/tmp/kavo-bench-print-" + std::to_string(getpid()) + ".pdf";
+    return kavo_bench::scratch_path("kavo-bench-print", ".pdf");
 }
 
 std::unique_ptr<DC> pdf_printer(const printer_choice&) {
@@ -92,7 +93,7 @@ BENCHMARK(BM_PrintSlice1MA4At600Dpi)->Unit(benchmark::kMillisecond);
 void BM_PrintContourPage1024x1024(benchmark::State& state) {
     headless::start_application();
     kavo_bench::load_cosy_like_plane(1024);
-    MH = static_cast<float>(state.range(0)) / 100.0f;
+    const kavo_bench::set_for_scope<float> level(MH, static_cast<float>(state.range(0)) / 100.0f);
     set_2D_display(1);
     set_2D_contour_mode(1);
     set_contour_sign(0);
@@ -168,8 +169,8 @@ void BM_PrinterMetafileWidePlane4096x40(benchmark::State& state) {
     {
         print_session session;
         set_printer_maker(a4_reference);
-        const std::string file = "/tmp/kavo-bench-wide-" + std::to_string(getpid()) + ".emf";
-        for (auto _ : state) write_enhanced_metafile(session.window, file.c_str(), 1);
+        const std::string file = kavo_bench::scratch_path("kavo-bench-wide", ".emf");
+        for (auto _ : state) must_write(write_enhanced_metafile(session.window, file.c_str(), 1), file);
         std::error_code error;
         const auto bytes = std::filesystem::file_size(file, error);
         if (!error) state.counters["emf_bytes"] = static_cast<double>(bytes);
@@ -219,11 +220,12 @@ void BM_ImageDisplay4096x40(benchmark::State& state) {
     load_grey_plane();
     {
         print_session session;
-        const std::string file = "/tmp/kavo-bench-image-" + std::to_string(getpid()) + ".emf";
+        const std::string file = kavo_bench::scratch_path("kavo-bench-image", ".emf");
         if (state.range(0) == 1) set_printer_maker(a4_reference);
         for (auto _ : state) {
             if (state.range(0) == 0) must(do_print(session.window));
-            if (state.range(0) == 1) write_enhanced_metafile(session.window, file.c_str(), 1);
+            if (state.range(0) == 1)
+                must_write(write_enhanced_metafile(session.window, file.c_str(), 1), file);
             if (state.range(0) == 2) paint_on_screen(session.window);
         }
         std::error_code error;
@@ -249,7 +251,7 @@ std::vector<std::uint8_t> foreign_picture(int kind) {
 void meta_object_pair(benchmark::State& state, bool on_paper) {
     headless::start_application();
     kavo_bench::spectrum s(4096);
-    const std::string file = "/tmp/kavo-bench-mo-" + std::to_string(getpid()) + ".emf";
+    const std::string file = kavo_bench::scratch_path("kavo-bench-mo", ".emf");
     {
         const std::vector<std::uint8_t> bytes = foreign_picture(static_cast<int>(state.range(0)));
         std::FILE* f = std::fopen(file.c_str(), "wb");

@@ -9,13 +9,15 @@
 #include "data/slice.h"
 #include "import/base64.h"
 #include "import/see.h"
+#include "support/scratch.h"
 
 namespace {
 
 // A file of `bytes` bytes of a rising pattern, removed at the end of the benchmark.
 struct scratch_file {
     explicit scratch_file(size_t bytes) {
-        char name[] = "/tmp/kavo-bench-XXXXXX";
+        std::string name_text = kavo_bench::scratch_pattern("kavo-bench");
+        char* name = name_text.data();
         const int fd = ::mkstemp(name);
         path = name;
         std::vector<char> block(1 << 20);

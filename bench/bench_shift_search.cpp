@@ -9,6 +9,7 @@
 #include "simulation/shift_report.h"
 #include "simulation/shift_search.h"
 #include "support/must.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ struct carbon_folder {
     fs::path root;
 
     carbon_folder() {
-        char pattern[] = "/tmp/kavo-bench-search-XXXXXX";
+        std::string pattern_text = kavo_bench::scratch_pattern("kavo-bench-search");
+        char* pattern = pattern_text.data();
         root = mkdtemp(pattern);
         fs::create_directory(root / "data");
         std::snprintf(root_path, PATH_SIZE, "%s/", root.c_str());

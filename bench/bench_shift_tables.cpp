@@ -9,6 +9,7 @@
 
 #include "data/path_util.h"
 #include "simulation/shift_tables.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ struct table_folder {
     long bytes = 0;
 
     table_folder() {
-        char pattern[] = "/tmp/kavo-bench-tables-XXXXXX";
+        std::string pattern_text = kavo_bench::scratch_pattern("kavo-bench-tables");
+        char* pattern = pattern_text.data();
         root = mkdtemp(pattern);
         fs::create_directory(root / "data");
         fs::copy_file(KAVO_QEL_LIBRARY, root / CODER_LIBRARY_NAME);

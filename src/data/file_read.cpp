@@ -18,6 +18,7 @@
 #include "data/handed_rows.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
+#include "data/nonfinite.h"
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/size_guard.h"
@@ -263,22 +264,60 @@ void seek_past_slices(std::FILE* stream, const cdff_header& h) {
     seek_to(stream, end);
 }
 
-// Points that are not finite in every slice the file holds, read again row by row: at level 0 only
-// the current slice is in memory, and a NaN in any other is met later by the commands that read it.
-long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h) {
+long nonfinite_in_row(const fcomplex* row, long n) {
+    long bad = 0;
+    for (long i = 0; i < n; ++i) bad += is_finite_point(row[i]) ? 0 : 1;
+    return bad;
+}
+
+// Points that are not finite in the tables just installed, row by row in file order.
+long nonfinite_points_in_tables(const cdff_header& h, int level) {
+    const long n = h.points[0], d2 = h.points[1], d3 = h.points[2], d4 = h.points[3];
+    long bad = 0;
+    switch (level) {
+        case LEVEL_NONE:
+            return nonfinite_in_row(cvmxSlices[0], n);
+        case LEVEL_COMPLEX:
+            for (long r = 0; r < d2; ++r) bad += nonfinite_in_row(cvmxSlices[r], n);
+            return bad;
+        case LEVEL_PAIRWISE:
+            for (long p = 0; p < d2; ++p)
+                bad += nonfinite_in_row(cvmxPairs[p]->A, n) + nonfinite_in_row(cvmxPairs[p]->B, n);
+            return bad;
+        case LEVEL_3D:
+            for (long p = 0; p < d3; ++p)
+                for (long r = 0; r < d2; ++r) bad += nonfinite_in_row(cvmx3D[p][r], n);
+            return bad;
+        default:
+            for (long c = 0; c < d4; ++c)
+                for (long p = 0; p < d3; ++p)
+                    for (long r = 0; r < d2; ++r) bad += nonfinite_in_row(cvmx4D[c][p][r], n);
+            return bad;
+    }
+}
+
+// Points that are not finite in every slice the file holds, said at once rather than met later by
+// the commands that read them. The level's tables are counted in memory; the slices a level does
+// not hold (level 0 holds the first only) are read once more, row by row, into one row buffer.
+long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h, int level) {
+    int32_t held[4];
+    level_counts(h, level, held);
     const int64_t slices = static_cast<int64_t>(h.points[1]) * h.points[2] * h.points[3];
+    const int64_t slices_held =
+        level == LEVEL_PAIRWISE ? slices : static_cast<int64_t>(held[1]) * held[2] * held[3];
+    long bad = nonfinite_points_in_tables(h, level);
     // The rows of every header type are binary points after the header (type 1 with a count word
     // before each), as row_reader reads them.
     const bool known = h.hdr_type >= 1 && h.hdr_type <= 3;
-    if (slices <= 1 || !known || h.points[0] < 1 || seek_to(stream, get_data_offset(h)) != 0)
-        return nonfinite_points();
+    if (slices_held >= slices || !known || h.points[0] < 1 ||
+        seek_to(stream, get_slice_offset(static_cast<long>(slices_held), h)) != 0)
+        return bad;
     std::vector<fcomplex> row(static_cast<size_t>(h.points[0]));
     row_reader in(stream, h);
-    long bad = 0;
-    for (int64_t s = 0; s < slices; ++s) {
-        std::fill(row.begin(), row.end(), fcomplex{});
+    for (int64_t s = slices_held; s < slices; ++s) {
+        const int64_t before = in.points();
         const bool whole = in.read(row.data(), h.points[0]);
-        for (const fcomplex& v : row) bad += std::isfinite(v.real()) && std::isfinite(v.imag()) ? 0 : 1;
+        bad += nonfinite_in_row(row.data(), static_cast<long>(in.points() - before));
         if (!whole) break;
     }
     return bad;
@@ -506,7 +545,7 @@ outcome FileRead(HWND window, const char* path) {
     if (const outcome read = read_level(stream, headerA, level, &points_read); !read) return refused(read);
     announce_level(old_level, level);
     warn_points_mismatch(stream, path, level, points_read);
-    const long nonfinite = nonfinite_points_in_file(stream, headerA);
+    const long nonfinite = nonfinite_points_in_file(stream, headerA, level);
     seek_past_slices(stream, headerA);
     const int buffers = read_saved_buffer_data(stream);
     std::fclose(stream);

@@ -232,30 +232,43 @@ TEST_F(Type3File, EverySavedLevelComesBackWholeBitForBit) {
 }
 
 // Reading a set slice by slice (level 0) keeps one slice in memory; the points that are not finite
-// are counted in every slice of the file all the same, whatever its header type: three NaN in
-// slices 2 and 3 of a file whose first slice is clean are said at once.
+// are counted in every slice of the file all the same, whatever its header type and level: one in
+// the first slice and three in slices 2 and 3 are said at once, each counted once.
 TEST_F(Type3File, LoadCountsNonFinitePointsInEverySliceOfEveryHeaderType) {
-    constexpr int POINTS = 8, SLICES = 3;
+    constexpr int POINTS = 8, SLICES = 4;
     const auto slice = [](int s) {
         std::vector<fcomplex> v(POINTS);
         for (int k = 0; k < POINTS; ++k) v[size_t(k)] = native_file_builder::numbered(s, k);
+        if (s == 0) v[7] = {0.0f, -INFINITY};
         if (s == 1) v[2] = {NAN, 0.0f};
         if (s == 2) v[0] = {0.0f, INFINITY}, v[5] = {NAN, NAN};
         return v;
     };
-    for (int type = 1; type <= 3; ++type) {
-        SCOPED_TRACE("header type " + std::to_string(type));
-        const std::string name = path("nan" + std::to_string(type) + ".dat");
-        if (type < 3) {
-            native_file_builder file(type, POINTS);
+    struct road {
+        int type;
+        const char* process_type;  // type 3 only
+        int level;
+        int32_t d2, d3;  // the header's counts of the four rows
+    };
+    // Level 0 holds the first slice and reads the others again; the arrayed levels hold them all
+    // (a pair counts as one in dimension 2).
+    for (const road r :
+         {road{1, "", LEVEL_NONE, SLICES, 1}, road{2, "", LEVEL_NONE, SLICES, 1},
+          road{3, "1D", LEVEL_NONE, SLICES, 1}, road{3, "2D_MAGNITUDE", LEVEL_COMPLEX, SLICES, 1},
+          road{3, "2D_ECHOANTIECHO", LEVEL_PAIRWISE, SLICES / 2, 1}, road{3, "3D_GENERIC", LEVEL_3D, 2, 2}}) {
+        SCOPED_TRACE("header type " + std::to_string(r.type) + " " + r.process_type);
+        const std::string name = path("nan" + std::to_string(r.type) + r.process_type + ".dat");
+        if (r.type < 3) {
+            native_file_builder file(r.type, POINTS);
             file.group(2, 0, SLICES);
             for (int s = 0; s < SLICES; ++s) file.slice(slice(s));
             file.write(name);
         } else {
             cdff_header h = type3_test::golden_record();
             h.points[0] = POINTS;
-            h.points[1] = SLICES;
-            h.set_process_type("1D");
+            h.points[1] = r.d2;
+            h.points[2] = r.d3;
+            h.set_process_type(r.process_type);
             std::FILE* f = std::fopen(name.c_str(), "wb");
             ASSERT_NE(f, nullptr);
             ASSERT_EQ(write_JCAMPDXB_header(nullptr, f, h, 1, 1), 1);
@@ -263,11 +276,12 @@ TEST_F(Type3File, LoadCountsNonFinitePointsInEverySliceOfEveryHeaderType) {
             std::fclose(f);
         }
         kavo_test::services().boxes.clear();
-        ASSERT_TRUE(FileRead(nullptr, name.c_str()));
-        ASSERT_EQ(get_arrayed_level(), LEVEL_NONE) << "one slice in memory";
+        const outcome read = FileRead(nullptr, name.c_str());
+        ASSERT_TRUE(read) << read.reason();
+        ASSERT_EQ(get_arrayed_level(), r.level);
         const std::vector<std::string> boxes = kavo_test::services().box_texts();
         ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-        EXPECT_EQ(boxes[0].rfind("The data hold 3 points that are not finite numbers (NaN or infinite):", 0),
+        EXPECT_EQ(boxes[0].rfind("The data hold 4 points that are not finite numbers (NaN or infinite):", 0),
                   0u)
             << boxes[0];
     }
