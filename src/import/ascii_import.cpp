@@ -146,6 +146,12 @@ ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, in
     return ati_header::ended;
 }
 
+int ati_refusal(const char* reason) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n\nError in ATI_Data Module", reason);
+    warning_box(message_buffer);
+    return 0;
+}
+
 int read_ati_text_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int32_t points,
                          int64_t& nan_values) {
     char line[line_words::LINE_LIMIT + 1];
@@ -209,7 +215,10 @@ int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
         ++count;
     }
     // No point after the header (a file that ends at its "DATA" line) is no data set.
-    if (count == 0) return 0;
+    if (count == 0) {
+        warning_box("The file holds no line of values after its header.\n\nError in ASC_Data Module");
+        return 0;
+    }
     if (2 * numeric < worded) {
         warning_box(
             "Most lines of this file hold no numbers: it is no file of ASCII columns.\n\nError in "
@@ -244,28 +253,30 @@ int ATI_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
         }
     c_numeric_scope c_numbers;
     int32_t points = 0, data_type = 0;
-    if (read_ati_header(input, h, points, data_type, nan_values) != ati_header::done) return 0;
-    if (points <= 0) return 0;  // a points line of no points names no data set
+    const ati_header header = read_ati_header(input, h, points, data_type, nan_values);
+    if (header != ati_header::done)
+        return ati_refusal(header == ati_header::ended
+                               ? "The file ends before its second /G line, which gives the points."
+                               : "A header command line of the file has no value.");
+    // A points line of no points names no data set.
+    if (points <= 0) return ati_refusal("The /G line of the file gives no number of points.");
     switch (data_type) {
         case 1:
             return read_ati_text_points(input, temp1, temp2, points, nan_values);
         case 2:
             return read_ati_binary_points(input, temp1, temp2, points, nan_values);
         default:
-            return 0;
+            return ati_refusal("The /G line of the file names no data type it may have (1 text, 2 binary).");
     }
 }
 
+// Every failure of the readers has shown its own reason, which is the translation's.
 int translate_asc(import_job& job) {
-    if (ASC_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values)) return 1;
-    warning_box("Error in translating ASC Data");
-    return 0;
+    return ASC_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values);
 }
 
 int translate_ati(import_job& job) {
-    if (ATI_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values)) return 1;
-    warning_box("Error in translating ATI Data");
-    return 0;
+    return ATI_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values);
 }
 
 int16_t detect_ati(detect_context& c) {

@@ -261,17 +261,22 @@ int ASPECT_strip_ethernet(std::FILE* input, std::FILE* scratch) {
         if (std::fread(length_bytes, 1, 2, input) != 2) break;
         const int length = length_bytes[0] | length_bytes[1] << 8;
         if (length != 1474 && length != 1344) break;
-        if (std::fread(block.data(), 1, size_t(length), input) != size_t(length)) return 0;
+        if (std::fread(block.data(), 1, size_t(length), input) != size_t(length)) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "The Ethernet transfer copy ends inside its block %d of %d bytes: it is cut "
+                          "short.\n\nError in ASPECT_strip_ethernet Module",
+                          n, length);
+            return fail_with(message_buffer);
+        }
         // The transfer headers of the first two blocks are left out; a second block of 1344
         // bytes gives what follows its header.
         const int from = n <= 2 ? 130 : 0;
         const int to = n == 1 ? 130 + 768 : n == 2 ? std::min(length, 130 + 1344) : std::min(length, 1344);
-        if (std::fwrite(block.data() + from, 1, size_t(to - from), scratch) != size_t(to - from))
-            return fail_with(
-                "Failed trying to save the imported data.\nDisk Full ???\n\nError in "
-                "ASPECT_strip_ethernet Module");
+        if (std::fwrite(block.data() + from, 1, size_t(to - from), scratch) != size_t(to - from)) break;
     }
-    return std::fflush(scratch) == 0 ? 1 : 0;
+    if (!std::ferror(scratch) && std::fflush(scratch) == 0) return 1;
+    return fail_with(
+        "Failed trying to save the imported data.\nDisk Full ???\n\nError in ASPECT_strip_ethernet Module");
 }
 
 int ASPECT_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header) {
@@ -302,38 +307,33 @@ int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
                         ROUTINE);
 }
 
+// Every failure of the readers has shown its own reason, which is the translation's.
 int translate_aspect(import_job& job) {
     ASPECT_Parm(job.input, *job.header, 0, job.frame.file_size, job.frame.nan_values);
-    if (ASPECT_Data(job.input, job.temp1, job.temp2, *job.header)) return 1;
-    return fail_with("Error in translating Bruker Aspect Data");
+    return ASPECT_Data(job.input, job.temp1, job.temp2, *job.header);
 }
 
 int translate_aspect_swapped(import_job& job) {
     ASPECT_Parm(job.input, *job.header, 1, job.frame.file_size, job.frame.nan_values);
-    if (ASPECT_Data_BS(job.input, job.temp1, job.temp2, *job.header)) return 1;
-    return fail_with("Error in translating Bruker Byte Swapped Aspect Data");
+    return ASPECT_Data_BS(job.input, job.temp1, job.temp2, *job.header);
 }
 
 int translate_aspect_ethernet(import_job& job) {
-    if (!ASPECT_strip_ethernet(job.input, job.scratch))
-        return fail_with("Error in stripping a Bruker Ethernet Aspect Data");
+    if (!ASPECT_strip_ethernet(job.input, job.scratch)) return 0;
     ASPECT_Parm(job.scratch, *job.header, 0, job.frame.file_size, job.frame.nan_values);
-    if (ASPECT_Data(job.scratch, job.temp1, job.temp2, *job.header)) return 1;
-    return fail_with("Error in translating Bruker Ethernet Aspect Data");
+    return ASPECT_Data(job.scratch, job.temp1, job.temp2, *job.header);
 }
 
 int translate_bruknet(import_job& job) {
     BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size, job.frame.nan_values);
     const std::string data_path =
         job.folder + job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
-    if (BRUKNET_Data(job.format_files[0], job.temp1, job.temp2, *job.header, 0, data_path)) return 1;
-    return fail_with("Error in translating BrukNet Data");
+    return BRUKNET_Data(job.format_files[0], job.temp1, job.temp2, *job.header, 0, data_path);
 }
 
 int translate_aspect_32bit(import_job& job) {
     BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size, job.frame.nan_values);
-    if (BRUKNET_Data(job.input, job.temp1, job.temp2, *job.header, 1, job.path)) return 1;
-    return fail_with("Error in translating Bruker Aspect Data");
+    return BRUKNET_Data(job.input, job.temp1, job.temp2, *job.header, 1, job.path);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -158,7 +158,10 @@ int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega, int16_t& ri_o
     h.acquisition_mode[0] = 1;
     h.total_lb[0] = 0.0f;
     char line[LINE_MAX_CHARS + 1];
-    if (!read_exact_line(line, LINE_MAX_CHARS, file) || std::string(line) == BLANK_LINE_TEXT) return 0;
+    if (!read_exact_line(line, LINE_MAX_CHARS, file) || std::string(line) == BLANK_LINE_TEXT) {
+        warning_box("The GE Omega header is empty or opens with an empty line.\n\nError in OMEGAParm Module");
+        return 0;
+    }
     do {
         if (take_line(line, h, omega, ri_order, nan_values)) return 1;
     } while (read_exact_line(line, LINE_MAX_CHARS, file));
@@ -183,9 +186,18 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
     return pumped.written ? 1 : 0;
 }
 
+// A one-file export opens with its block_size and groupnum lines and holds its samples after a
+// BEGIN DATA line: a file without either is not one, whatever keyword named it.
 int translate_omega_one_file(import_job& job) {
+    constexpr const char* ROUTINE = "OMEGAParm";
+    if (!OMEGA_Test(job.input))
+        return report_refusal(
+            job.path, "is no GE Omega one-file export: no block_size and groupnum lines open it.", ROUTINE);
     omega_state omega{};
     if (!OMEGAParm(job.input, *job.header, omega, job.frame.ri_order, job.frame.nan_values)) return 0;
+    if (!omega.data_in_file)
+        return report_refusal(job.path, "is no GE Omega one-file export: no BEGIN DATA line ends its header.",
+                              ROUTINE);
     return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values);
 }
 

@@ -597,8 +597,15 @@ int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h, jcamp_state& jca
     }
     // The driver's reset leaves the date of the file translated before; a file without one has none.
     h.date[0] = '\0';
-    return jcamp.data_class == 2 ? JCAMP_NTUPLES_Parm(owner, file, h, jcamp, nan_values)
-                                 : JCAMP_XYDATA_Parm(owner, file, h, jcamp, nan_values);
+    if (jcamp.data_class != 2) {
+        if (!JCAMP_XYDATA_Parm(owner, file, h, jcamp, nan_values)) return 0;
+        JCAMP_settle_factor(jcamp.real_factor, "##YFACTOR=");
+        return 1;
+    }
+    if (!JCAMP_NTUPLES_Parm(owner, file, h, jcamp, nan_values)) return 0;
+    JCAMP_settle_factor(jcamp.real_factor, "##FACTOR= for its real values");
+    JCAMP_settle_factor(jcamp.imaginary_factor, "##FACTOR= for its imaginary values");
+    return 1;
 }
 
 int16_t JCAMP_table_test(std::FILE* file, jcamp_state& jcamp) {
@@ -658,14 +665,11 @@ int translate_jcamp(import_job& job) {
             return 0;
         }
     }
-    if (!JCAMP_Parm(job.owner, job.input, *job.header, jcamp, job.frame.nan_values)) {
-        warning_box("Error in translating JCAMP Parameters");
+    // Every failure of the label and data readers has shown its own reason, which is the
+    // translation's.
+    if (!JCAMP_Parm(job.owner, job.input, *job.header, jcamp, job.frame.nan_values)) return 0;
+    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, jcamp, job.frame.nan_values))
         return 0;
-    }
-    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, jcamp, job.frame.nan_values)) {
-        warning_box("Error in translating JCAMP Data");
-        return 0;
-    }
     JCAMP_place_axis(*job.header, jcamp, job.frame.nan_values);
     settle_time_axis(*job.header, jcamp, job.frame.nan_values);
     widen_to_the_points(*job.header, jcamp, job.frame.nan_values);

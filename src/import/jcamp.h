@@ -58,11 +58,9 @@ struct jcamp_state {
     // as a check value.
     int16_t dif_seen = 0;
     // The points of a table or page as the labels give them (##NPOINTS, ##VAR_DIM); 0 unknown.
-    // A DUP count may not run a table far past them.
+    // A DUP count may not run a table far past them, nor past what the file's size can hold
+    // (64 points a byte, a megapoint in a file of any size), whatever they say.
     int64_t declared_points = 0;
-    // Without declared points, the most a table of this file may expand to: compression packs a
-    // flat run tightly, but not megapoints into a few bytes.
-    int64_t undeclared_bound = 0;
     // The sweep width is the distance of the abscissa's first and last points, to be widened to
     // the points read.
     bool width_from_ends = false;
@@ -100,6 +98,10 @@ int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* te
 // Places the axis that waited for the points read: the end that the labels do not give lies
 // (points - 1) steps of ##DELTAX from the other.
 void JCAMP_place_axis(cdff_header& header, jcamp_state& jcamp, int64_t& nan_values);
+
+// A factor of the ordinates (`label` names it as the file gives it) that is 0 or no number would
+// make every ordinate 0 or no number: it is named in a warning and 1 (of its sign) stands in.
+void JCAMP_settle_factor(float& factor, const char* label);
 
 // What a line met after a data line is.
 enum jcamp_line_kind {

@@ -13,12 +13,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/import_probe.h"
+#include "import/import_util.h"
 #include "import/jcamp.h"
 
 namespace {
@@ -28,6 +31,9 @@ constexpr int DATA_LINE_LIMIT = 4096;
 constexpr int TOKEN_LIMIT = 150;
 // The most values one scratch file may take: the complex points a native file can hold.
 constexpr int64_t MAX_VALUES = INT32_MAX / 8;
+// The file-size bound of a table (size_bound).
+constexpr int64_t POINTS_PER_BYTE = 64;
+constexpr int64_t LEAST_BOUND = int64_t{1} << 20;
 
 void data_warning(const char* text) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n\nError in %s Module", text, DATA_ROUTINE);
@@ -90,13 +96,27 @@ int64_t repeat_count(const char* digits) {
     return n;
 }
 
-// Floats to one scratch file, in blocks, counted and held to MAX_VALUES. Values that are not
+// The size of the file open as `input`, as the system gives it; 0 when it does not.
+int64_t file_bytes(std::FILE* input) {
+    struct stat info {};
+    return fstat(fileno(input), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+}
+
+// The most values a table of a file of `bytes` may expand to, whatever its labels declare: plain
+// and DIF values take a byte or more each, and a DUP count packs a flat run tightly, but not
+// megapoints into a few bytes. At least a megapoint, at most what a data set takes.
+int64_t size_bound(int64_t bytes) {
+    return std::min(std::max(LEAST_BOUND, std::max<int64_t>(bytes, 0) * POINTS_PER_BYTE), MAX_VALUES);
+}
+
+// Floats to one scratch file, in blocks, counted and held to the file's bound. Values that are not
 // numbers are written as 0 and added to `nan_values`.
 class value_writer {
    public:
-    value_writer(std::FILE* file, int64_t& nan_values) : file_(file), nan_values_(nan_values) {}
+    value_writer(std::FILE* file, int64_t& nan_values, int64_t input_bytes)
+        : file_(file), nan_values_(nan_values), input_bytes_(input_bytes), limit_(size_bound(input_bytes)) {}
     bool put(float v) {
-        if (written_ + used_ >= MAX_VALUES) return too_many();
+        if (written_ + used_ >= limit_) return too_many();
         buffer_[used_++] = v;
         return used_ < BLOCK || flush();
     }
@@ -120,7 +140,7 @@ class value_writer {
         return true;
     }
     // Room for n more values; a warning when there is none.
-    bool has_room(int64_t n) { return n <= MAX_VALUES - written_ - used_ || too_many(); }
+    bool has_room(int64_t n) { return n <= limit_ - written_ - used_ || too_many(); }
     bool flush() {
         if (!bruker_write_floats(file_, buffer_, used_, DATA_ROUTINE)) return false;
         written_ += used_;
@@ -130,16 +150,26 @@ class value_writer {
 
    private:
     bool too_many() {
-        std::snprintf(
-            message_buffer, MESSAGE_BUFFER_SIZE,
-            "The JCAMP data hold more points than a data set can take (%lld).\n\nError in %s Module",
-            static_cast<long long>(MAX_VALUES), DATA_ROUTINE);
+        if (limit_ < MAX_VALUES)
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "A DUP count takes the JCAMP data past %lld points, more than a file of %lld bytes "
+                          "can hold\n(compressed text packs at most %lld points a byte; %lld points are read "
+                          "from a file of any size).\n\nError in %s Module",
+                          static_cast<long long>(limit_), static_cast<long long>(input_bytes_),
+                          static_cast<long long>(POINTS_PER_BYTE), static_cast<long long>(LEAST_BOUND),
+                          DATA_ROUTINE);
+        else
+            std::snprintf(
+                message_buffer, MESSAGE_BUFFER_SIZE,
+                "The JCAMP data hold more points than a data set can take (%lld).\n\nError in %s Module",
+                static_cast<long long>(MAX_VALUES), DATA_ROUTINE);
         warning_box(message_buffer);
         return false;
     }
     static constexpr int BLOCK = 1024;
     std::FILE* file_;
     int64_t& nan_values_;
+    int64_t input_bytes_, limit_;
     float buffer_[BLOCK];
     int used_ = 0;
     int64_t written_ = 0;
@@ -157,28 +187,13 @@ struct destination {
 // miscounted label), never far: a count of millions in a small file would fill gigabytes.
 bool dup_within_declared(int64_t count, int64_t repeats, const jcamp_state& jcamp) {
     const int64_t declared = jcamp.declared_points;
-    if (declared > 0 && count + repeats <= 2 * declared + 16) return true;
-    if (declared <= 0 && count + repeats <= jcamp.undeclared_bound) return true;
-    if (declared <= 0)
-        std::snprintf(
-            message_buffer, MESSAGE_BUFFER_SIZE,
-            "A DUP count takes the JCAMP data past %lld points before the file declares how many it "
-            "holds.\n\nError in %s Module",
-            static_cast<long long>(jcamp.undeclared_bound), DATA_ROUTINE);
-    else
-        std::snprintf(
-            message_buffer, MESSAGE_BUFFER_SIZE,
-            "A DUP count takes the JCAMP data past the %lld points the file declares.\n\nError in %s Module",
-            static_cast<long long>(declared), DATA_ROUTINE);
+    if (declared <= 0 || count + repeats <= 2 * declared + 16) return true;
+    std::snprintf(
+        message_buffer, MESSAGE_BUFFER_SIZE,
+        "A DUP count takes the JCAMP data past the %lld points the file declares.\n\nError in %s Module",
+        static_cast<long long>(declared), DATA_ROUTINE);
     warning_box(message_buffer);
     return false;
-}
-
-// 64 points a byte of the file, and never less than a megapoint.
-int64_t undeclared_bound(std::FILE* input) {
-    struct stat info {};
-    const int64_t bytes = fstat(fileno(input), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
-    return std::min(std::max<int64_t>(int64_t{1} << 20, bytes * 64), MAX_VALUES);
 }
 
 // Writes the point or points that a decoded token stands for; false after a warning.
@@ -213,7 +228,11 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
 class data_reader {
    public:
     data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2, jcamp_state& jcamp, int64_t& nan_values)
-        : jcamp_(jcamp), lines_(input), real_(temp1, nan_values), imaginary_(temp2, nan_values) {}
+        : jcamp_(jcamp),
+          nan_values_(nan_values),
+          lines_(input),
+          real_(temp1, nan_values, file_bytes(input)),
+          imaginary_(temp2, nan_values, file_bytes(input)) {}
 
     int read_table(cdff_header& h);
     int read_pages(cdff_header& h);
@@ -231,10 +250,14 @@ class data_reader {
     destination destination_of(part p);
     void start_page();
     void close_page(bool first_mark);
+    bool no_points() const;
+    bool take_block_factor(const char* line);
+    void start_table(part kind);
     bool next_block();
     bool cut_short() const;
 
     jcamp_state& jcamp_;
+    int64_t& nan_values_;
     block_line_reader lines_;
     value_writer real_, imaginary_;
     char line_[DATA_LINE_LIMIT + 1] = {};
@@ -252,6 +275,14 @@ class data_reader {
     int64_t real_count_ = 0, imaginary_count_ = 0, point_count_ = 0;
     bool mark_met_ = false, end_met_ = false;
     int64_t pages_ = 1;
+    // The first page whose count differs: the first table's count and this page's.
+    struct {
+        bool met = false;
+        int64_t first = 0, real = 0, imaginary = 0;
+    } uneven_;
+    // The ##YFACTOR of the block of the next table, not yet taken.
+    double block_factor_ = 1;
+    bool block_factor_given_ = false;
 };
 
 // False at the end of the file. A line longer than the limit is read whole and marked.
@@ -465,25 +496,83 @@ void data_reader::start_page() {
 }
 
 // The values counted since the last mark must make a page as long as the first one: a real
-// page, and an imaginary page when there is one. The first mark takes the length.
+// page, and an imaginary page when there is one. The first mark takes the length. The counts of
+// the first page that differs are kept for the reason.
 void data_reader::close_page(bool first_mark) {
+    const int64_t before = point_count_;
     if (first_mark) {
         point_count_ = real_count_;
-    } else {
-        if (real_count_ != 0 && real_count_ != point_count_) point_count_ = 0;
-        if (imaginary_count_ != 0 && point_count_ != 0 && imaginary_count_ != point_count_) point_count_ = 0;
+    } else if (real_count_ != 0 && real_count_ != point_count_) {
+        point_count_ = 0;
     }
+    if (imaginary_count_ != 0 && point_count_ != 0 && imaginary_count_ != point_count_) point_count_ = 0;
+    if (point_count_ == 0 && !uneven_.met)
+        uneven_ = {true, first_mark ? real_count_ : before, real_count_, imaginary_count_};
     real_count_ = imaginary_count_ = 0;
 }
 
-// Passes over lines to the next ##XYDATA block of real or imaginary values; false at the end of
-// the file.
+bool data_reader::no_points() const {
+    if (!uneven_.met && !mark_met_ && !end_met_) {
+        data_warning(
+            "The JCAMP table ends after its first page: no second page or end line gives the length of "
+            "its pages.");
+    } else if (!uneven_.met) {
+        data_warning("The JCAMP tables hold no data points.");
+    } else if (uneven_.first == 0) {
+        data_warning("The first JCAMP table holds no real values: the length of the tables is not known.");
+    } else {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The JCAMP tables hold different numbers of points: the first real table holds %lld, "
+                      "a page or block %lld real and %lld imaginary values.\n\nError in %s Module",
+                      static_cast<long long>(uneven_.first), static_cast<long long>(uneven_.real),
+                      static_cast<long long>(uneven_.imaginary), DATA_ROUTINE);
+        warning_box(message_buffer);
+    }
+    return false;
+}
+
+// The part and table of an ##XYDATA= line of real or imaginary values: 1 real, 2 imaginary, 0 for
+// any other line.
+int xydata_table(const char* line) {
+    std::string_view rest(line);
+    if (!equal_nocase(next_token(rest, " =\r\n"), "##XYDATA")) return 0;
+    const std::string_view table = next_token(rest, " =\r\n");
+    return equal_nocase(table, "(X++(R..R))") ? 1 : equal_nocase(table, "(X++(I..I))") ? 2 : 0;
+}
+
+// A label among the blocks of a linked XYDATA file: ##YFACTOR gives the factor of the table that
+// follows it. False for any other line.
+bool data_reader::take_block_factor(const char* line) {
+    std::string_view rest(line + std::strspn(line, " \t"));
+    if (!equal_nocase(next_token(rest, "="), "##YFACTOR")) return false;
+    std::string value(rest.substr(std::min(rest.size(), size_t{1})));  // after the "="
+    value = value.substr(0, value.find("$$"));
+    block_factor_ = whole_token_number(value);
+    block_factor_given_ = true;
+    return true;
+}
+
+// A table of the part `kind` starts: the factor its block gave, where one did, is its factor.
+void data_reader::start_table(part kind) {
+    start_page();
+    if (!block_factor_given_) return;
+    block_factor_given_ = false;
+    float factor = to_float(block_factor_, nan_values_);
+    JCAMP_settle_factor(factor, "##YFACTOR=");
+    if (kind == part::real) {
+        jcamp_.real_factor = factor;
+    } else {
+        // The writer's conjugation, which the labels gave the first table, holds for this one too.
+        jcamp_.imaginary_factor = jcamp_.imaginary_factor < 0 ? -factor : factor;
+    }
+}
+
+// Passes over lines to the next ##XYDATA block of real or imaginary values, taking its
+// ##YFACTOR; false at the end of the file.
 bool data_reader::next_block() {
     while (next_line()) {
-        std::string_view rest(line_);
-        if (!equal_nocase(next_token(rest, " =\r\n"), "##XYDATA")) continue;
-        const std::string_view table = next_token(rest, " =\r\n");
-        if (equal_nocase(table, "(X++(R..R))") || equal_nocase(table, "(X++(I..I))")) return true;
+        if (take_block_factor(line_)) continue;
+        if (xydata_table(line_)) return true;
     }
     return false;
 }
@@ -502,6 +591,17 @@ int data_reader::read_pages(cdff_header& h) {
         }
         // Every proper end of the table leaves the loop below: the end of the file cuts it short.
         if (!next_line()) return cut_short();
+        // In a linked XYDATA file the real and imaginary tables of a FID may stand in one block,
+        // each after its own ##XYDATA= line and labels.
+        if (blocks) {
+            if (take_block_factor(line_)) continue;
+            if (const int table = xydata_table(line_ + std::strspn(line_, " \t"))) {
+                kind = table == 1 ? part::real : part::imaginary;
+                start_table(kind);
+                classify = false;
+                continue;
+            }
+        }
         if (!classify) {
             if (!take_line(kind)) return 0;
             classify = true;
@@ -526,59 +626,91 @@ int data_reader::read_pages(cdff_header& h) {
         } else {
             close_page(!end_met_);
             end_met_ = true;
-            if (--jcamp_.block_count < 2) break;
+            // ##BLOCKS counts the link block or only the blocks it links, as writers differ: the
+            // blocks it may count are read, and a block that completes a real and imaginary pair
+            // whatever it says.
+            const bool pair_open = pages_ % 2 == 1;
+            if (--jcamp_.block_count < 1 && !pair_open) break;
             if (!next_block()) break;
-            std::string_view rest(line_);
-            next_token(rest, " =\r\n");
-            kind = equal_nocase(next_token(rest, " =\r\n"), "(X++(R..R))") ? part::real : part::imaginary;
-            start_page();
+            kind = xydata_table(line_) == 1 ? part::real : part::imaginary;
+            start_table(kind);
             classify = false;
         }
     }
-    if (point_count_ == 0) return 0;
+    if (point_count_ == 0) return no_points();
     h.points[0] = static_cast<int32_t>(point_count_);
     h.points[1] = static_cast<int32_t>(std::min<int64_t>(pages_ / 2, INT32_MAX));
     return 1;
 }
 
-// Reads `n` floats at `offset`; what the file does not hold reads as 0.
-bool read_row(std::FILE* file, int64_t offset, std::vector<float>& row, const char* which) {
-    std::fill(row.begin(), row.end(), 0.0f);
+// Reads or writes `n` floats at `offset`; false after a warning.
+bool read_values(std::FILE* file, int64_t offset, float* values, int64_t n, const char* which) {
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
         bruker_seek_warning(which, DATA_ROUTINE);
         return false;
     }
-    (void)std::fread(row.data(), sizeof(float), row.size(), file);
+    const size_t got = std::fread(values, sizeof(float), static_cast<size_t>(n), file);
+    std::fill(values + got, values + n, 0.0f);
     return true;
 }
 
-bool write_row(std::FILE* file, int64_t offset, const std::vector<float>& row, const char* which) {
+bool write_values(std::FILE* file, int64_t offset, const float* values, int64_t n, const char* which) {
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
         bruker_seek_warning(which, DATA_ROUTINE);
         return false;
     }
-    return bruker_write_floats(file, row.data(), static_cast<int64_t>(row.size()), DATA_ROUTINE);
+    return bruker_write_floats(file, values, n, DATA_ROUTINE);
 }
 
-// Every row written with a rising abscissa is stored the other way round.
+// Reverses the `n` floats of `file` at `offset` in place, a piece from each end at a time: memory
+// stays at two pieces, whatever the length of the row.
+bool reverse_values(std::FILE* file, int64_t offset, int64_t n, const char* which) {
+    constexpr int64_t PIECE = int64_t{1} << 15;
+    std::vector<float> low(static_cast<size_t>(std::min(PIECE, n / 2))), high(low.size());
+    for (int64_t lo = 0, hi = n; hi - lo > 1;) {
+        const int64_t k = std::min(PIECE, (hi - lo) / 2);
+        constexpr int64_t F = sizeof(float);
+        if (!read_values(file, offset + lo * F, low.data(), k, which) ||
+            !read_values(file, offset + (hi - k) * F, high.data(), k, which))
+            return false;
+        std::reverse(low.begin(), low.begin() + k);
+        std::reverse(high.begin(), high.begin() + k);
+        if (!write_values(file, offset + lo * F, high.data(), k, which) ||
+            !write_values(file, offset + (hi - k) * F, low.data(), k, which))
+            return false;
+        lo += k;
+        hi -= k;
+    }
+    return true;
+}
+
+// Every row written with a rising abscissa is stored the other way round. A scratch file that
+// holds no values (the imaginary part of a table of real values) stays empty: the merge reads what
+// it lacks as 0.
 bool reverse_rows(std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
     const int64_t n = h.points[0];
     const int64_t rows = std::max(h.points[1], 1);
     if (n < 2) return true;
-    std::vector<float> row(static_cast<size_t>(n));
-    for (int64_t r = 0; r < rows; ++r) {
-        const int64_t offset = r * n * static_cast<int64_t>(sizeof(float));
-        for (auto [file, which] :
-             {std::pair{temp1, "in data temporary file 1.\n"}, std::pair{temp2, "in temporary file 2.\n"}}) {
-            if (!read_row(file, offset, row, which)) return false;
-            std::reverse(row.begin(), row.end());
-            if (!write_row(file, offset, row, which)) return false;
-        }
+    for (auto [file, which] :
+         {std::pair{temp1, "in data temporary file 1.\n"}, std::pair{temp2, "in temporary file 2.\n"}}) {
+        if (std::fflush(file) != 0 || file_length(file) <= 0) continue;
+        for (int64_t r = 0; r < rows; ++r)
+            if (!reverse_values(file, r * n * static_cast<int64_t>(sizeof(float)), n, which)) return false;
     }
     return true;
 }
 
 }  // namespace
+
+void JCAMP_settle_factor(float& factor, const char* label) {
+    if (std::isfinite(factor) && factor != 0) return;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The file gives %s %g, which makes every ordinate %s:\nthe ordinates are read unscaled (a "
+                  "factor of 1).",
+                  label, static_cast<double>(factor), factor == 0 ? "0" : "no number");
+    warning_box(message_buffer);
+    factor = std::copysign(1.0f, factor);
+}
 
 int JCAMP_asdf_char(char c, char* token, int& length, jcamp_state& jcamp) {
     auto put = [&](char sign, int digit) {
@@ -684,7 +816,6 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
     // The pages of a table are as long as ##VAR_DIM (or ##$TD) gives.
     if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0)
         jcamp.declared_points = h.points[0];
-    jcamp.undeclared_bound = undeclared_bound(input);
     data_reader reader(input, temp1, temp2, jcamp, nan_values);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
     if (!read || !reader.flush()) return 0;

@@ -134,7 +134,9 @@ TEST_F(AsciiImport, ColumnFiles) {
         EXPECT_FALSE(scratch_left());
         if (c.expected.empty()) {
             EXPECT_EQ(code, 0);
-            EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Error in translating ASC Data"});
+            EXPECT_EQ(services().box_texts(),
+                      std::vector<std::string>{
+                          "The file holds no line of values after its header.\n\nError in ASC_Data Module"});
             continue;
         }
         ASSERT_EQ(code, CODE_ASC) << message;
@@ -153,8 +155,7 @@ TEST_F(AsciiImport, FileWithoutNumbersIsRefused) {
         EXPECT_EQ(services().box_texts(),
                   (std::vector<std::string>{
                       "Most lines of this file hold no numbers: it is no file of ASCII columns.\n\nError in "
-                      "ASC_Data Module",
-                      "Error in translating ASC Data"}));
+                      "ASC_Data Module"}));
         EXPECT_FALSE(scratch_left());
     }
 }
@@ -237,21 +238,27 @@ TEST_F(AsciiImport, AtiTextPointsAndRefusals) {
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));  // a one-word line ends the points
     EXPECT_NE(translated.header.averages, 9);              // "/V 3" counts only while averaging is on
 
+    // Each refusal gives its own reason, and nothing after it.
+    const std::string no_type = "The /G line of the file names no data type it may have (1 text, 2 binary).";
+    const std::string no_points = "The /G line of the file gives no number of points.";
+    const std::string no_value = "A header command line of the file has no value.";
     const struct {
         const char* name;
-        std::string text;
+        std::string text, reason;
     } refused[] = {
-        {"another data type", ati_header({}, 4, 3) + "1 2\n"},
-        {"no points line", "/C a\n/G 0 0\n/A 3 100\n"},
-        {"a command without its value", ati_header({"/A 3"}, 4, 1) + "1 2\n"},
-        {"a points line without the data type", "/C a\n/G 0 0\n/G 4\n1 2\n"},
-        {"no points", ati_header({}, 0, 1) + "1 2\n"},
-        {"negative points", ati_header({}, -5, 2) + float_pairs({{1, 2}})},
+        {"another data type", ati_header({}, 4, 3) + "1 2\n", no_type},
+        {"no points line", "/C a\n/G 0 0\n/A 3 100\n",
+         "The file ends before its second /G line, which gives the points."},
+        {"a command without its value", ati_header({"/A 3"}, 4, 1) + "1 2\n", no_value},
+        {"a points line without the data type", "/C a\n/G 0 0\n/G 4\n1 2\n", no_value},
+        {"no points", ati_header({}, 0, 1) + "1 2\n", no_points},
+        {"negative points", ati_header({}, -5, 2) + float_pairs({{1, 2}}), no_points},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(import_text(c.text, "ATI"), 0);
-        EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Error in translating ATI Data"});
+        EXPECT_EQ(services().box_texts(),
+                  std::vector<std::string>{c.reason + "\n\nError in ATI_Data Module"});
         EXPECT_FALSE(scratch_left());
     }
 }

@@ -262,8 +262,10 @@ TEST_F(AspectImport, EthernetCopyIsRebuiltFromItsBlocksUntilALengthEndsIt) {
     services().reset();
     put("eth.fid", copy.substr(0, 1474 + 2 + 500));
     EXPECT_EQ(import("eth.fid"), 0);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Error in stripping a Bruker Ethernet Aspect Data"});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The Ethernet transfer copy ends inside its block 2 of 1474 bytes: it is "
+                                 "cut short.\n\nError in ASPECT_strip_ethernet Module"});
     EXPECT_FALSE(scratch_left());
 }
 
@@ -290,8 +292,11 @@ TEST_F(AspectImport, BrukNetSamplesLieInTheCompanionAfterTheFirstTwoLetters) {
     put("DATA.001+", stored({1, 2}, form::bruknet));
     put("ABDATA.001", stored(h.set(43, 0).words, form::bruknet));
     EXPECT_EQ(import("ABDATA.001"), 0);
-    ASSERT_EQ(services().box_texts().size(), 2u);
-    EXPECT_EQ(services().box_texts()[1], "Error in translating BrukNet Data");
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{
+                  path("DATA.001+") +
+                  "\nThe header gives no number of points: the rows cannot be counted.\n\nError in "
+                  "BRUKNET_Data Module"});
     EXPECT_FALSE(scratch_left());
 }
 

@@ -103,19 +103,15 @@ TEST_F(OmegaImport, HeaderLinesTestAndEndAsTheirKeywordsSay) {
          "block_size 1\ngroupnum 1\ncomment " + std::string(200, 'c') + "\nBEGIN DATA\n" + samples,
          CODE_OMEGA_ONE_FILE,
          [this] { EXPECT_EQ(std::string(translated.header.comment), std::string(127, 'c')); }},
-        {"BEGIN HEADER ends the header; samples from the file's start",
-         "block_size 1\ngroupnum 1\ndim0 1\nBEGIN HEADER\ndim0 5\n", CODE_OMEGA_ONE_FILE,
+        // The samples of a one-file export follow its BEGIN DATA line: a header that ends otherwise
+        // leaves none to read (the header's own text is no samples).
+        {"BEGIN HEADER ends the header of a file without samples",
+         "block_size 1\ngroupnum 1\ndim0 1\nBEGIN HEADER\ndim0 5\n", 0,
          [this] {
-             EXPECT_EQ(translated.header.points[0], 1);
-             const std::string b = kavo_test::read_file_bytes(path("case.dat")).substr(0, 8);
-             float re, im;
-             const uint32_t r = uint32_t(uint8_t(b[0])) << 24 | uint32_t(uint8_t(b[1])) << 16 |
-                                uint32_t(uint8_t(b[2])) << 8 | uint8_t(b[3]);
-             const uint32_t i = uint32_t(uint8_t(b[4])) << 24 | uint32_t(uint8_t(b[5])) << 16 |
-                                uint32_t(uint8_t(b[6])) << 8 | uint8_t(b[7]);
-             re = std::bit_cast<float>(r);
-             im = std::bit_cast<float>(i);
-             EXPECT_EQ(output_points(), (points{{re, im}}));
+             EXPECT_EQ(services().box_texts(),
+                       std::vector<std::string>{
+                           path("case.dat") + "\nis no GE Omega one-file export: no BEGIN DATA line ends its "
+                                              "header.\n\nError in OMEGAParm Module"});
          }},
         {"reverse0 sets the order of the parts",
          "block_size 1\ngroupnum 1\ndim0 2\nreverse0 1\nBEGIN DATA\n" + samples, CODE_OMEGA_ONE_FILE,
@@ -126,8 +122,9 @@ TEST_F(OmegaImport, HeaderLinesTestAndEndAsTheirKeywordsSay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         put("case.dat", c.file);
+        services().reset();
         EXPECT_EQ(import("case.dat"), c.code) << message;
-        if (c.code) c.check();
+        c.check();
     }
 }
 

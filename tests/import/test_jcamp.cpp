@@ -268,8 +268,7 @@ TEST_F(JcampImport, DeltaxPlacesTheMissingEndOrTheTableIsRefused) {
 
     const std::vector<std::string> refused{
         "The JCAMP labels do not place the abscissa of the points: ##FIRSTX and ##LASTX, or one of them "
-        "and ##DELTAX, are needed.",
-        "Error in translating JCAMP Parameters"};
+        "and ##DELTAX, are needed."};
     for (const lines& labels : {lines{}, lines{"##FIRSTX= 1000"}, lines{"##LASTX= 0"},
                                 lines{"##DELTAX= -250"}, lines{"##DATA TYPE= NMR FID", "##FIRSTX= 0"}}) {
         SCOPED_TRACE(labels.empty() ? "no abscissa label" : labels.back());
@@ -419,7 +418,9 @@ TEST_F(JcampImport, NtuplesLabelsFillTheHeader) {
 TEST_F(JcampImport, PagesThatDoNotMakeADataSetAreRefused) {
     const lines labels{"##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"};
     const std::string good = ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"})});
-    const std::vector<std::string> data_error{"Error in translating JCAMP Data"};
+    const auto data_error = [](const std::string& reason) {
+        return std::vector<std::string>{reason + "\n\nError in JCAMP_Data Module"};
+    };
     struct Case {
         const char* name;
         std::string file;
@@ -428,31 +429,32 @@ TEST_F(JcampImport, PagesThatDoNotMakeADataSetAreRefused) {
         {"real pages of different lengths",
          ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"}), real_page({"0 1 2"}),
                                imaginary_page({"0 4 5"})}),
-         data_error},
+         data_error("The JCAMP tables hold different numbers of points: the first real table holds 3, "
+                    "a page or block 2 real and 0 imaginary values.")},
         {"an imaginary page of another length",
-         ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5"})}), data_error},
+         ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5"})}),
+         data_error("The JCAMP tables hold different numbers of points: the first real table holds 3, "
+                    "a page or block 0 real and 2 imaginary values.")},
         {"the first page imaginary",
-         ntuples_file(labels, {imaginary_page({"0 4 5 6"}), real_page({"0 1 2 3"})}), data_error},
-        {"a single page", ntuples_file(labels, {real_page({"0 1 2 3"})}), data_error},
+         ntuples_file(labels, {imaginary_page({"0 4 5 6"}), real_page({"0 1 2 3"})}),
+         data_error("The first JCAMP table holds no real values: the length of the tables is not known.")},
+        {"a single page", ntuples_file(labels, {real_page({"0 1 2 3"})}),
+         data_error("The JCAMP table ends after its first page: no second page or end line gives the length "
+                    "of its pages.")},
         {"a line between ##PAGE and ##DATA TABLE",
          replaced(good, "##PAGE= N=1\r\n", "##PAGE= N=1\r\n##NPOINTS= 3\r\n"),
-         {"The first JCAMP ##PAGE= line is not followed by its ##DATA TABLE= line.",
-          "Error in translating JCAMP Parameters"}},
+         {"The first JCAMP ##PAGE= line is not followed by its ##DATA TABLE= line."}},
         {"pages of another variable",
          replaced(good, "##PAGE= N=1", "##PAGE= F1=0"),
          {"JCAMP NTUPLES pages of F1 are not read: only the pages N=1, N=2, ... of one-dimensional spectra "
-          "and FIDs are.",
-          "Error in translating JCAMP Parameters"}},
+          "and FIDs are."}},
         {"no page",
          good.substr(0, good.find("##PAGE")),
-         {"The JCAMP NTUPLES file ends before its first ##PAGE= line.",
-          "Error in translating JCAMP Parameters"}},
+         {"The JCAMP NTUPLES file ends before its first ##PAGE= line."}},
         {"a table of another kind",
          replaced(good, "(X++(R..R))", "(F2++(Y..Y))"),
-         {"JCAMP NTUPLES DATA TABLE TYPE is unknown.", "Error in translating JCAMP Parameters"}},
-        {"an XYDATA peak table",
-         xydata_file({}, {"1 2 3 4"}, "(XY..XY)"),
-         {"JCAMP XYTYPE is unknown.", "Error in translating JCAMP Parameters"}},
+         {"JCAMP NTUPLES DATA TABLE TYPE is unknown."}},
+        {"an XYDATA peak table", xydata_file({}, {"1 2 3 4"}, "(XY..XY)"), {"JCAMP XYTYPE is unknown."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -463,22 +465,82 @@ TEST_F(JcampImport, PagesThatDoNotMakeADataSetAreRefused) {
     EXPECT_EQ(import_text(good), CODE_JCAMP) << message;
 }
 
+// A linked file: a LINK block whose ##BLOCKS counts the blocks it links, or those and itself, as
+// writers differ, around a real and an imaginary XYDATA block, each block with its own ##YFACTOR.
+// Whatever the count says (or without one), both parts are read, each with its block's factor.
 TEST_F(JcampImport, LinkedBlocksGiveTheRealAndImaginaryParts) {
-    // The imaginary block keeps the imaginary factor 1.0: labels after the first ##XYDATA are not read.
-    const std::string file = kavo_test::jcamp_text(
-        {"##TITLE= linked", "##JCAMP-DX= 5.01", "##DATA TYPE= LINK", "##BLOCKS= 3"},
-        {"##TITLE= real", "##JCAMP-DX= 5.01", "##DATA CLASS= XYDATA", "##FIRSTX= 100", "##LASTX= 0",
-         "##YFACTOR= 2", "##XYDATA= (X++(R..R))", "0 1 2 3", "##END=", "##TITLE= imaginary",
-         "##JCAMP-DX= 5.01", "##YFACTOR= 10", "##XYDATA= (X++(I..I))", "0 4 5 6", "##END=", "##END="});
-    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
-    EXPECT_EQ(real_parts(), (values{2, 4, 6}));
-    EXPECT_EQ(imaginary_parts(), (values{4, 5, 6}));
-    EXPECT_EQ(translated.header.points[1], 1);
+    const auto linked = [](const std::string& blocks) {
+        lines link{"##TITLE= linked", "##JCAMP-DX= 5.01", "##DATA TYPE= LINK"};
+        if (!blocks.empty()) link.push_back("##BLOCKS= " + blocks);
+        return kavo_test::jcamp_text(
+            link, {"##TITLE= real", "##JCAMP-DX= 5.01", "##DATA CLASS= XYDATA", "##BLOCK_ID= 1",
+                   "##FIRSTX= 100", "##LASTX= 0", "##YFACTOR= 2", "##XYDATA= (X++(R..R))", "0 1 2 3",
+                   "##END=", "##TITLE= imaginary", "##JCAMP-DX= 5.01", "##BLOCK_ID= 2",
+                   "##YFACTOR= 10 $$ its own", "##XYDATA= (X++(I..I))", "0 4 5 6", "##END=", "##END="});
+    };
+    for (const char* blocks : {"2", "3", "", "-99999999999", "1"}) {
+        SCOPED_TRACE(blocks);
+        ASSERT_EQ(import_text(linked(blocks)), CODE_JCAMP) << message;
+        EXPECT_EQ(real_parts(), (values{2, 4, 6}));
+        EXPECT_EQ(imaginary_parts(), (values{40, 50, 60}));
+        EXPECT_EQ(translated.header.points[1], 1);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+    }
+}
 
-    // A block count below the blocks there are reads the first block only.
-    ASSERT_EQ(import_text(replaced(file, "##BLOCKS= 3", "##BLOCKS= -99999999999")), CODE_JCAMP) << message;
-    EXPECT_EQ(real_parts(), (values{2, 4, 6}));
-    EXPECT_EQ(imaginary_parts(), (values{0, 0, 0}));
+// A FID as XYDATA with its (X++(R..R)) and (X++(I..I)) tables one after the other in one block:
+// 16 complex points 1 ms apart (##XFACTOR= 0.001 counts the abscissa in dwell times), the real
+// table plain, the imaginary one in DIF form with DUP counts and a check value opening its second
+// line. The sweep width is the inverse of the dwell time.
+TEST_F(JcampImport, AFidWithBothTablesInOneBlockReadsItsComplexPoints) {
+    const std::string file = kavo_test::jcamp_text(
+        {"##TITLE= fid", "##JCAMP-DX= 5.01", "##DATA TYPE= NMR FID", "##DATA CLASS= XYDATA",
+         "##.OBSERVE FREQUENCY= 400.13", "##XUNITS= SECONDS", "##YUNITS= ARBITRARY UNITS", "##XFACTOR= 0.001",
+         "##FIRSTX= 0", "##LASTX= 0.015", "##NPOINTS= 16"},
+        {"##YFACTOR= 10", "##XYDATA= (X++(R..R))", "0 1 2 3 4 5 6 7 8", "8 9 10 11 12 13 14 15 16",
+         "##YFACTOR= 1", "##XYDATA= (X++(I..I))", "0@JY", "8GJZ", "##END="});
+    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+    values real, imaginary;
+    for (int i = 0; i < 16; ++i) real.push_back(10.0f * float(i + 1)), imaginary.push_back(float(i));
+    EXPECT_EQ(real_parts(), real);
+    EXPECT_EQ(imaginary_parts(), imaginary);
+    const cdff_header& h = translated.header;
+    EXPECT_EQ(h.points[0], 16);
+    EXPECT_EQ(h.points[1], 1);
+    EXPECT_NEAR(h.sweep_width[0], 1000, 1e-2);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+
+    // Tables of different lengths are no data set.
+    EXPECT_EQ(import_text(replaced(file, "8GJZ", "8GJY")), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{
+                  "The JCAMP tables hold different numbers of points: the first real table holds 16, a "
+                  "page or block 16 real and 15 imaginary values.\n\nError in JCAMP_Data Module"});
+}
+
+// A factor of the ordinates that is 0 (or no number) would make every ordinate 0: it is named, and
+// the ordinates are read unscaled.
+TEST_F(JcampImport, AFactorOfZeroIsNamedAndOneStandsIn) {
+    ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0", "##YFACTOR= 0"}, {"0 1 2 3"})),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(real_parts(), (values{1, 2, 3}));
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The file gives ##YFACTOR= 0, which makes every ordinate 0:\nthe "
+                                       "ordinates are read unscaled (a factor of 1)."});
+    ASSERT_EQ(import_text(ntuples_file({"##.OBSERVE FREQUENCY= 400", "##UNITS= HZ", "##FIRST= 100, 0, 0",
+                                        "##LAST= 0, 0, 0", "##FACTOR= 1, 0, 0"},
+                                       {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"})})),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(real_parts(), (values{1, 2, 3}));
+    EXPECT_EQ(imaginary_parts(), (values{4, 5, 6}));
+    EXPECT_EQ(
+        services().box_texts(),
+        (std::vector<std::string>{"The file gives ##FACTOR= for its real values 0, which makes every "
+                                  "ordinate 0:\nthe ordinates are read unscaled (a factor of 1).",
+                                  "The file gives ##FACTOR= for its imaginary values 0, which makes "
+                                  "every ordinate 0:\nthe ordinates are read unscaled (a factor of 1)."}));
 }
 
 TEST_F(JcampImport, LinkedNtuplesBlocksImportTheFirst) {

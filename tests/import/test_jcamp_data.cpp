@@ -86,19 +86,36 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         labels.push_back(label);
         return labels;
     };
+    // A small file that declares 200 million points and holds one run of them (260 bytes).
+    std::string declared = "##TITLE= t\r\n##JCAMP-DX= 5.01\r\n";
+    for (int k = 0; k < 16; ++k) declared += "$$ " + std::to_string(k) + "\r\n";
+    declared +=
+        "##FIRSTX= 0\r\n##LASTX= 1\r\n##NPOINTS= 200000000\r\n##XYDATA= (X++(Y..Y))\r\n0A1S199999999\r\n"
+        "##END=\r\n";
+    const std::string undeclared = xydata_file(axis, {"0A1S99999999999999"});
+    // A file large enough (4.2 MB of comments) for its bound to be the most a data set takes.
+    std::string large = xydata_file(with_axis("##NPOINTS= 999999999"), {"0A1S300000000"});
+    std::string comments;
+    for (int k = 0; k < 42000; ++k) comments += "$$" + std::string(96, '.') + "\r\n";
+    large.insert(large.find("##XYDATA"), comments);
+    const auto size_bound = [](const std::string& file) {
+        return "A DUP count takes the JCAMP data past 1048576 points, more than a file of " +
+               std::to_string(file.size()) +
+               " bytes can hold\n(compressed text packs at most 64 points a byte; 1048576 points are read "
+               "from a file of any size).\n\nError in JCAMP_Data Module";
+    };
     struct Case {
         const char* name;
         std::string file;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"a character no compressed form uses", xydata_file(axis, {"0A1x2"}),
          "The character 'x' of this JCAMP data line is no compressed form:\n0A1x2\n\nError in JCAMP_Data "
          "Module"},
-        {"a repeat count before the points are declared", xydata_file(axis, {"0A1S99999999999999"}),
-         "A DUP count takes the JCAMP data past 1048576 points before the file declares how many it "
-         "holds.\n\nError in JCAMP_Data Module"},
-        {"a repeat count beyond any data set",
-         xydata_file(with_axis("##NPOINTS= 999999999"), {"0A1S300000000"}),
+        // A file's size bounds its table, whatever its labels declare.
+        {"a repeat count before the points are declared", undeclared, size_bound(undeclared)},
+        {"a repeat count that fills a count the file cannot hold", declared, size_bound(declared)},
+        {"a repeat count beyond any data set", large,
          "The JCAMP data hold more points than a data set can take (268435455).\n\nError in JCAMP_Data "
          "Module"},
         {"a repeat count far beyond the points declared",
@@ -118,8 +135,7 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         SCOPED_TRACE(c.name);
         put("out/$x", "the file that was there");
         EXPECT_EQ(import_text(c.file), 0);
-        EXPECT_EQ(services().box_texts(),
-                  (std::vector<std::string>{c.reason, "Error in translating JCAMP Data"}));
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.reason});
         EXPECT_FALSE(scratch_left());
         EXPECT_EQ(kavo_test::read_file_bytes(path("out/$x")), "the file that was there");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("out")), {}), 1);

@@ -105,8 +105,7 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         if (c.points1 == 0) {
             EXPECT_EQ(code, 0);
             if (!c.refusal.empty())
-                EXPECT_EQ(services().box_texts(),
-                          (std::vector<std::string>{c.refusal, "Error in translating JCAMP Parameters"}));
+                EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.refusal});
             else
                 EXPECT_EQ(message.rfind("Unknown data source for", 0), 0u) << message;
             continue;

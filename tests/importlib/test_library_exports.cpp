@@ -149,6 +149,58 @@ TEST_F(LoadedLibrary, ADamagedHeaderNumberIsNamedNotTakenByItsDigits) {
     EXPECT_EQ(headerA.frequency[0], 1.0f) << "the stand-in the warning names, not 40";
 }
 
+// A translator that refuses its file gives its own reason, the same in the program (its last box,
+// which the import command reports) and in the library's message (cut to the room the host's
+// buffer has): a file not of the format its keyword names, a compressed table that would expand
+// past what its file's size can hold, a header that gives no points.
+TEST_F(LoadedLibrary, RefusalsGiveTheTranslatorsOwnReasonInProgramAndLibrary) {
+    std::string dup = "##TITLE= t\r\n##JCAMP-DX= 5.01\r\n";
+    for (int k = 0; k < 16; ++k) dup += "$$ " + std::to_string(k) + "\r\n";
+    dup +=
+        "##FIRSTX= 0\r\n##LASTX= 1\r\n##NPOINTS= 200000000\r\n##XYDATA= "
+        "(X++(Y..Y))\r\n0A1S199999999\r\n##END=\r\n";
+    const struct {
+        const char* name;
+        const char* keyword;
+        std::string bytes, reason;  // the reason without the path
+    } cases[] = {
+        {"a text file named as a GE Omega one-file export", "OMEGA_ONE_FILE", "some notes\nof no format\n",
+         "\nis no GE Omega one-file export: no block_size and groupnum lines open it.\n\nError in OMEGAParm "
+         "Module"},
+        {"a GE Omega header without its samples", "OMEGA_ONE_FILE", "block_size 1\ngroupnum 1\ndim0 4\n",
+         "\nis no GE Omega one-file export: no BEGIN DATA line ends its header.\n\nError in OMEGAParm "
+         "Module"},
+        {"a DUP count past the file's bound", "JCAMP", dup,
+         "A DUP count takes the JCAMP data past 1048576 points, more than a file of " +
+             std::to_string(dup.size()) +
+             " bytes can hold\n(compressed text packs at most 64 points a byte; 1048576 points are read from "
+             "a file of any size).\n\nError in JCAMP_Data Module"},
+        {"an ATI file of no points", "ATI", "/C a\n/G 0 0\n/G 0 1\n",
+         "The /G line of the file gives no number of points.\n\nError in ATI_Data Module"},
+        {"an ASC file of words", "ASC", "some\nwords\nonly\n",
+         "Most lines of this file hold no numbers: it is no file of ASCII columns.\n\nError in ASC_Data "
+         "Module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = path("refused.dat");
+        write_file_bytes(input, c.bytes);
+        const std::string reason = (c.reason[0] == '\n' ? input : "") + c.reason;
+        kavo_test::services().reset();
+        const auto program =
+            kavo_test::import_with_program(input, path("out/program.cdf"), temp_path(), c.keyword);
+        EXPECT_EQ(program.code, 0);
+        ASSERT_FALSE(kavo_test::services().box_texts().empty());
+        EXPECT_EQ(kavo_test::services().box_texts().back(), reason);
+        const auto library = convert(input, "out/library.cdf", c.keyword, 1);
+        EXPECT_EQ(library.code, 0);
+        EXPECT_EQ(library.message, reason.substr(0, input.size() + 99));
+        EXPECT_TRUE(library.err.ends_with(reason + "\n")) << library.err;
+        EXPECT_TRUE(fs::is_empty(path("out")));
+        EXPECT_FALSE(scratch_left());
+    }
+}
+
 TEST_F(LoadedLibrary, RealJcampFidKeepsItsPointsAndKind) {
     KAVO_REQUIRE_TESTDATA();
     const std::string input = (kavo_test::testdata_dir() / "jcamp/aspirin-1h.fid.dx").string();
