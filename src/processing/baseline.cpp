@@ -234,6 +234,7 @@ outcome do_bc_vendor(HWND window, const char*, const char* maker) {
         if (const outcome more = no_word_left(label.c_str()); !more) return more;
         skip = std::clamp(skip, long(INT32_MIN), long(INT32_MAX));
     }
+    if (const outcome finite = refuse_nonfinite_in_set(maker); !finite) return finite;
     if (zero_pts) {
         if (const outcome cut = freq_domain_reduction(int(skip), maker); !cut) return cut;
     }
@@ -267,6 +268,7 @@ outcome do_BZ(HWND window, const char*) {
 }
 
 outcome bc_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_in_set("BC"); !finite) return finite;
     return do_bc(window, 0);
 }
 
@@ -277,6 +279,7 @@ outcome ba_command(HWND window, const char*) {
 }
 
 outcome bf_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_points("BF"); !finite) return finite;
     do_BF(window, show.cvNMRdata, headerA.points[0], show.zoom_x0, show.zoom_x1);
     return outcome::done();
 }

@@ -302,11 +302,16 @@ outcome BurgSpectrum::burg_all_vectors() {
     } else {
         run_workers(rows, n, p, mode, work, results, warnings);
         bool all_done = true;
+        const char* warning = nullptr;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (warnings[i]) warning_box(warnings[i]);
+            if (warnings[i] && !warning) warning = warnings[i];
             if (results[i] != VECTOR_DONE) all_done = false;
         }
-        if (!all_done) done = fail_with_box(NO_MEMORY);
+        // A system the solver found singular gives no spectrum: the command fails with its warning.
+        if (!all_done)
+            done = fail_with_box(NO_MEMORY);
+        else if (warning)
+            done = fail_with_box(warning);
     }
     for (burg_work* w : work) delete w;
     return done;
@@ -400,6 +405,12 @@ outcome BurgSpectrum::do_burg_mem(HWND main_window) {
                                told_by::status);
     // A NaN would leave every coefficient NaN, and the spectrum made from them silent zeros.
     if (const outcome finite = refuse_nonfinite_in_set(command); !finite) return finite;
+    // Data of zeros have no correlation to predict from: the system of every model is singular.
+    const bool model = mode != BURG_AUTOCORRELATION && mode != BURG_AUTOCORRELATION_POWER;
+    if (model && largest_component() == 0.0)
+        return refuse_with_box(
+            formatted_text("%s: the data are all zero, so there is no prediction to solve for.", command)
+                .c_str());
     if (const outcome done = burg_all_vectors(); !done) return done;
     headerA.domain[0] = mode == BURG_AUTOCORRELATION ? 0 : 1;
     return outcome::done();

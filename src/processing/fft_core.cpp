@@ -15,6 +15,7 @@
 #include "data/wait_cursor.h"
 #include "platform/fft.h"
 #include "processing/data_walk.h"
+#include "processing/ft.h"
 #include "processing/zero_fill.h"
 
 namespace {
@@ -198,31 +199,28 @@ void realft_inverse(fcomplex* v, long n, double* a) {
 }  // namespace
 
 outcome realft_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return refuse_reply("   realft: there is no data set to transform.");
-    if (const outcome finite = refuse_nonfinite_in_set("realft"); !finite) return finite;
-    const long n = headerA.points[0];
-    if (!is_power_of_two(int32_t(n)))
-        return refuse_reply("   Data must be a power of 2 in size, do ZF first.");
-    const char* word = next_command_token(ARG_SEPARATORS);
-    bool forward = true;
-    if (word) {
-        if (is_word(word, "i") || is_word(word, "inverse"))
-            forward = false;
-        else if (!is_word(word, "f") && !is_word(word, "forward"))
-            return refuse_reply("%s", REALFT_USAGE);
-        if (const outcome more = no_word_left("realft"); !more) return more;
-    }
-    // The inverse makes 2n samples of the n points of the slice.
-    work_array work(forward ? n + 1 : 2 * n + 1);
-    if (!work.a) return outcome::failed("realft: not enough memory for the transform.");
-    {
-        wait_cursor_guard busy;
-        if (forward) {
-            if (const outcome done = realft_forward(n, work.a); !done) return done;
-        } else {
-            realft_inverse(show.cvNMRdata, n, work.a);
+    return run_transform(window, "realft", [] {
+        const long n = headerA.points[0];
+        if (!is_power_of_two(int32_t(n)))
+            return refuse_reply("   Data must be a power of 2 in size, do ZF first.");
+        const char* word = next_command_token(ARG_SEPARATORS);
+        bool forward = true;
+        if (word) {
+            if (is_word(word, "i") || is_word(word, "inverse"))
+                forward = false;
+            else if (!is_word(word, "f") && !is_word(word, "forward"))
+                return refuse_reply("%s", REALFT_USAGE);
+            if (const outcome more = no_word_left("realft"); !more) return more;
         }
-    }
-    redraw_after_command(window);
-    return outcome::done();
+        // The forward transform sums the n points into each point of its result; the inverse
+        // works in doubles and scales its sums back by 1/n.
+        if (forward)
+            if (const outcome finite = transform_stays_finite(n); !finite) return finite;
+        // The inverse makes 2n samples of the n points of the slice.
+        work_array work(forward ? n + 1 : 2 * n + 1);
+        if (!work.a) return outcome::failed("realft: not enough memory for the transform.");
+        if (forward) return realft_forward(n, work.a);
+        realft_inverse(show.cvNMRdata, n, work.a);
+        return outcome::done();
+    });
 }

@@ -184,6 +184,8 @@ outcome do_FB(HWND window, const char*, FB_minimiser minimiser) {
 outcome enter_FB(HWND window, int n, float f, FB_minimiser minimiser) {
     if (!show.cvNMRdata || headerA.points[0] < 1)
         return outcome::failed("FB: there is no data set to fit.", told_by::status);
+    // A point that is not a finite number would take the fitted baseline with it.
+    if (const outcome finite = refuse_nonfinite_points("FB"); !finite) return finite;
     // Entering again starts afresh: the work copy of the last entry would otherwise be lost.
     if (FB_active) exit_FB(window);
     exit_all_subroutines(window);

@@ -201,6 +201,7 @@ outcome do_FX(HWND, const char*) {
     // A template is one word: a word after it is refused rather than dropped.
     if (path)
         if (const outcome more = no_word_left("FX", FX_SEPARATORS); !more) return more;
+    if (const outcome finite = refuse_nonfinite_in_set("FX"); !finite) return finite;
     begin_wait_cursor();
     outcome done;
     if (!path) {

@@ -63,8 +63,10 @@ outcome stays_finite(double largest, long m) {
             .c_str());
 }
 
-outcome transform_stays_finite(long m) {
-    return stays_finite(largest_component(), m);
+// The length a transform along dimension 1 of n points runs at: n brought up to a power of two.
+long transform_length(long n) {
+    if (n < 1 || n > (1L << 30) || is_power_of_two(int32_t(n))) return n;
+    return next_power_of_two(int32_t(n));
 }
 
 // Brings dimension 1 to a power of two before a transform; the zero filling's failure when it fails.
@@ -81,6 +83,10 @@ outcome power_of_two_points_or_end_link() {
 }
 
 }  // namespace
+
+outcome transform_stays_finite(long m) {
+    return stays_finite(largest_component(), m);
+}
 
 namespace {
 
@@ -291,6 +297,8 @@ outcome complex_ft_4D(int exchange_halves) {
 
 outcome do_inverse_ft() {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    if (const outcome finite = transform_stays_finite(transform_length(headerA.points[0])); !finite)
+        return finite;
     if (const outcome filled = power_of_two_points(); !filled) return filled;
     const int32_t n = headerA.points[0];
     bool failed = false;  // as in complex_ft_1D
@@ -308,6 +316,7 @@ outcome do_inverse_ft() {
 outcome do_hilbert_ft() {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
     const long n = headerA.points[0];
+    if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     if (const outcome walked = on_every_row(LEVEL_3D, "Hilbert FT not supported in Arrayed mode level %d",
                                             [&](fcomplex* row) { hilbert_ift(row, n); });
         !walked)
@@ -394,6 +403,9 @@ bool sequential_ft_row(fcomplex* v, long n, const fcomplex* w) {
 
 outcome do_sequential_ft() {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    // The n points hold 2n readings, and the split of their transform adds two sums of n points.
+    if (const outcome finite = transform_stays_finite(2 * transform_length(headerA.points[0])); !finite)
+        return finite;
     if (const outcome filled = power_of_two_points_or_end_link(); !filled) return filled;
     const long n = headerA.points[0];
     const int level = get_arrayed_level();
@@ -412,9 +424,10 @@ outcome do_sequential_ft() {
 
 outcome do_real_ft() {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    if (const outcome finite = transform_stays_finite(transform_length(headerA.points[0])); !finite)
+        return finite;
     if (const outcome filled = power_of_two_points_or_end_link(); !filled) return filled;
     const long n = headerA.points[0];
-    if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     const long h = n / 2;
     const int level = get_arrayed_level();
     if (level > LEVEL_3D) return fail_level("Real FT not supported in Arrayed mode level %d", level);

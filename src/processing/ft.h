@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "data/memory.h"
@@ -35,6 +36,11 @@ outcome complex_ft_2D(int exchange_halves);
 outcome complex_ft_3D(int exchange_halves);
 outcome complex_ft_4D(int exchange_halves);
 
+// Done when a transform that sums m points into each result point keeps every point of the data
+// set a finite float; else refused or failed with the warning, nothing changed. Every transform
+// checks this before it changes a point.
+outcome transform_stays_finite(long m);
+
 // Whole-data-set transforms along dimension 1; done, or the failure (shown).
 outcome do_inverse_ft();
 outcome do_hilbert_ft();
@@ -46,6 +52,12 @@ outcome do_real_ft();
 // (ft_temp, processing state: processing/state.h)
 int alloc_ft_temp(long n);
 void free_ft_temp();
+
+// The one road of every transform word (FT in each of its forms, CT, BT, RT, IT, HT, realft): the
+// data set must be there and hold finite numbers only, then `transform` runs under the wait
+// cursor. Its own ending is the command's: a transform that did not run, after a warning saying
+// why, fails. When done the window is redrawn.
+outcome run_transform(HWND window, const char* command, const std::function<outcome()>& transform);
 
 // Command handlers: FT/FourierTransform, CT, BT, RT, IT and HT.
 outcome ft_command(HWND window, const char* word);

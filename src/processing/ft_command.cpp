@@ -10,7 +10,6 @@
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/wait_cursor.h"
-#include "platform/fft.h"
 #include "processing/data_walk.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
@@ -30,14 +29,6 @@ outcome complex_ft_along(int d, int exchange_halves) {
         default:
             return complex_ft_4D(exchange_halves);
     }
-}
-
-// A transform not done because of a warning (it told why) still ends the command as done; one
-// refused, or one the library could not make, fails it, so that a batch run stops there.
-outcome transform_outcome(const outcome& transform) {
-    if (transform.ok() || (transform.end() != ending::refused && fft_library_available()))
-        return outcome::done();
-    return transform;
 }
 
 // The complex transform of a decay that may still carry the digital filter's delay.
@@ -72,27 +63,15 @@ outcome ft_by_acquisition_mode(HWND window) {
                                  "\n\nThis is an illegal domain parameter value\nFT process aborted.";
         return refuse_with_box(text.c_str());
     }
-    outcome done;
-    {
-        wait_cursor_guard busy;
-        done = mode == 0 ? real_ft() : mode == 1 ? rotated_complex_ft(window) : sequential_ft();
-    }
-    if (!done) return done;
-    redraw_after_command(window);
-    return outcome::done();
+    return run_transform(window, "FT", [&] {
+        return mode == 0 ? real_ft() : mode == 1 ? rotated_complex_ft(window) : sequential_ft();
+    });
 }
 
 // FT complex [1D..4D]: without a dimension the delay is removed first.
 outcome ft_complex(HWND window) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!word) {
-        {
-            wait_cursor_guard busy;
-            if (const outcome done = transform_outcome(rotated_complex_ft(window)); !done) return done;
-        }
-        redraw_after_command(window);
-        return outcome::done();
-    }
+    if (!word) return run_transform(window, "FT", [&] { return rotated_complex_ft(window); });
     const int d = dimension_word(word);
     if (!d) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
@@ -100,9 +79,7 @@ outcome ft_complex(HWND window) {
         return refuse_reply("%s", message_buffer);
     }
     if (const outcome more = no_word_left("FT complex"); !more) return more;
-    if (const outcome done = transform_outcome(complex_ft_along(d, 1)); !done) return done;
-    redraw_after_command(window);
-    return outcome::done();
+    return run_transform(window, "FT", [&] { return complex_ft_along(d, 1); });
 }
 
 // FT 2D..4D: only a dimension acquired as complex data.
@@ -112,18 +89,11 @@ outcome ft_dimension(HWND window, int d) {
         return refuse_reply("%s", message_buffer);
     }
     if (const outcome more = no_word_left("FT"); !more) return more;
-    if (const outcome done = transform_outcome(complex_ft_along(d, 1)); !done) return done;
-    redraw_after_command(window);
-    return outcome::done();
+    return run_transform(window, "FT", [&] { return complex_ft_along(d, 1); });
 }
 
 outcome ft_complex_1D(HWND window, int exchange_halves) {
-    {
-        wait_cursor_guard busy;
-        if (const outcome done = transform_outcome(complex_ft_1D(exchange_halves)); !done) return done;
-    }
-    redraw_after_command(window);
-    return outcome::done();
+    return run_transform(window, "FT", [&] { return complex_ft_1D(exchange_halves); });
 }
 
 }  // namespace
@@ -188,18 +158,9 @@ outcome ft_command(HWND window, const char*) {
         case FT_COMPLEX_NOROTATE:
             return ft_complex_1D(window, 1);
         case FT_REAL:
-        case FT_SEQUENTIAL: {
-            // These transforms have no range check of their own: a NaN would fill its row.
-            if (const outcome finite = refuse_nonfinite_in_set("FT"); !finite) return finite;
-            outcome done;
-            {
-                wait_cursor_guard busy;
-                done = s->code == FT_REAL ? real_ft() : sequential_ft();
-            }
-            if (!done) return done;
-            redraw_after_command(window);
-            return outcome::done();
-        }
+            return run_transform(window, "FT", real_ft);
+        case FT_SEQUENTIAL:
+            return run_transform(window, "FT", sequential_ft);
         case FT_HILBERT:
             return ht_command(window, word);
         case FT_INVERSE:
@@ -208,53 +169,41 @@ outcome ft_command(HWND window, const char*) {
     return refuse_reply("%s", FT_USAGE);
 }
 
-outcome ct_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return refuse_reply("   CT: there is no data set to transform.");
-    if (const outcome done = transform_outcome(complex_ft_1D(1)); !done) return done;
-    redraw_after_command(window);
-    return outcome::done();
-}
-
-outcome bt_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return refuse_reply("   BT: there is no data set to transform.");
-    if (const outcome finite = refuse_nonfinite_in_set("BT"); !finite) return finite;
+outcome run_transform(HWND window, const char* command, const std::function<outcome()>& transform) {
+    if (!show.cvNMRdata) return refuse_reply("   %s: there is no data set to transform.", command);
+    // A NaN or an infinity would fill every point it is transformed with.
+    if (const outcome finite = refuse_nonfinite_in_set(command); !finite) return finite;
     outcome done;
     {
         wait_cursor_guard busy;
-        done = sequential_ft();
+        done = transform();
     }
-    if (done) redraw_after_command(window);
-    // As FT: a warning leaves the command done, a refusal does not.
-    return done.end() == ending::refused ? done : outcome::done();
+    if (!done) return done;
+    redraw_after_command(window);
+    return done;
+}
+
+outcome ct_command(HWND window, const char*) {
+    return run_transform(window, "CT", [] { return complex_ft_1D(1); });
+}
+
+outcome bt_command(HWND window, const char*) {
+    return run_transform(window, "BT", sequential_ft);
 }
 
 outcome rt_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return refuse_reply("   RT: there is no data set to transform.");
-    if (const outcome finite = refuse_nonfinite_in_set("RT"); !finite) return finite;
-    if (const outcome done = real_ft(); !done) return done;
-    redraw_after_command(window);
-    return outcome::done();
+    return run_transform(window, "RT", real_ft);
 }
 
 outcome it_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return refuse_reply("   IT: there is no data set to transform.");
-    if (const outcome finite = refuse_nonfinite_in_set("IT"); !finite) return finite;
-    {
-        wait_cursor_guard busy;
-        if (const outcome done = transform_outcome(do_inverse_ft()); !done) return done;
-    }
-    redraw_after_command(window);
-    return outcome::done();
+    return run_transform(window, "IT", do_inverse_ft);
 }
 
 outcome ht_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return refuse_reply("   HT: there is no data set to transform.");
-    if (const outcome finite = refuse_nonfinite_in_set("HT"); !finite) return finite;
-    {
-        wait_cursor_guard busy;
+    return run_transform(window, "HT", [] {
+        const outcome done = do_hilbert_ft();
         // The data are marked as a decay only when they were transformed.
-        if (do_hilbert_ft()) headerA.domain[0] = 0;
-    }
-    redraw_after_command(window);
-    return outcome::done();
+        if (done) headerA.domain[0] = 0;
+        return done;
+    });
 }

@@ -164,7 +164,10 @@ int quick_baseline(long window, float factor, int show_flag) {
 
 outcome do_QB(HWND window, const char*) {
     const char* first = next_command_token(QB_SEPARATORS);
-    if (!first) return quick_baseline_FB(window);
+    if (!first) {
+        if (const outcome finite = refuse_nonfinite_points("QB"); !finite) return finite;
+        return quick_baseline_FB(window);
+    }
     long w = 0;
     if (const outcome read = integer_word("QB", first, LONG_MIN, LONG_MAX, &w); !read) return read;
     const long n = headerA.points[0];
@@ -178,6 +181,7 @@ outcome do_QB(HWND window, const char*) {
     const char* third = second ? next_command_token(QB_SEPARATORS) : nullptr;
     if (third && !is_word(third, "show")) return refuse_extra_word("QB", third);
     if (const outcome more = no_word_left("QB", QB_SEPARATORS); !more) return more;
+    if (const outcome finite = refuse_nonfinite_points("QB"); !finite) return finite;
     if (quick_baseline(w, f, is_word(third, "show") ? 1 : 0)) return outcome::done();
     return outcome::failed(
         show.cvNMRdata ? "QB: there is no memory for the baseline." : "QB: there is no data set to correct.",

@@ -10,6 +10,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
+#include "data/nonfinite.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/sub_words.h"
@@ -65,10 +66,44 @@ void leave_2D(HWND window, leave_2D_action leave) {
     if (is_2D_display() && leave) leave(window);
 }
 
+// The one check of the reducing commands (SUM, Y0-Y9, PJ), made before the data set changes:
+// every point they read is a finite number (a NaN or an infinity would fill its point of the
+// result, or hide in it), and so is every point of what they made (a sum beyond the float range is
+// infinite).
+struct reduction_check {
+    const char* command;
+    long read_bad = 0;  // points read that are not finite numbers
+    long made_bad = 0;  // points of the result that are not
+
+    static long nonfinite(const fcomplex* row, long n) {
+        long bad = 0;
+        for (long j = 0; j < n; ++j) bad += is_finite_point(row[j]) ? 0 : 1;
+        return bad;
+    }
+    void read(const fcomplex* row, long n) { read_bad += nonfinite(row, n); }
+    void made(const fcomplex* row, long n) { made_bad += nonfinite(row, n); }
+    // Done, or the refusal (in a box) that counts the points, the data set as it was.
+    outcome verdict() const {
+        if (read_bad > 0) return refuse_nonfinite_count(read_bad, command);
+        if (made_bad == 0) return outcome::done();
+        return refuse_with_box(
+            formatted_text("%s would make %ld points that are not finite numbers: its result\n"
+                           "lies beyond the range of floats. Scale the data down first (DIVIDE).",
+                           command, made_bad)
+                .c_str());
+    }
+};
+
 // `points` (P1 of them) become the data set's one slice, redrawn, marked modified when
 // `modified`; done. When the row cannot be had: the message, the slice `kept` current again
 // (level 0 walks moved it) and the failure, the data set otherwise as it was.
-outcome install_result(HWND window, const fcomplex* points, const char* failure, long kept, bool modified) {
+outcome install_result(HWND window, const fcomplex* points, const char* failure, long kept, bool modified,
+                       reduction_check& check) {
+    check.made(points, headerA.points[0]);
+    if (const outcome finite = check.verdict(); !finite) {
+        restore_current_slice(kept);
+        return finite;
+    }
     if (!make_empty_data_set()) {
         const outcome failed = fail_with_box(failure);
         restore_current_slice(kept);
@@ -147,16 +182,18 @@ outcome sum_slices(HWND window, long first, long last, leave_2D_action leave) {
     work_vector sum(p1);
     if (!sum.v) return fail_with_box("Could not allocate memory for Sum file!");
     const long kept = slice_index;
+    reduction_check check{"SUM"};
     for (long k = lo; k <= hi; ++k) {
         const fcomplex* row = slice_row(k);
         if (!row) {
             restore_current_slice(kept);
             return fail_long("Slice %ld could not be read: the slices were not summed.", k + 1);
         }
+        check.read(row, p1);
         for (long j = 0; j < p1; ++j) sum.v[j] += row[j];
     }
     return install_result(window, sum.v, "Memory allocation failure for read_data_from_file in SU", kept,
-                          true);
+                          true, check);
 }
 
 outcome sum_planes(HWND window, long first, long last) {
@@ -174,12 +211,19 @@ outcome sum_planes(HWND window, long first, long last) {
     // The new table is the sum itself: the old planes stay whole until it is complete.
     fcomplex*** table = alloc_cvmx3(1, p2, p1);
     if (!table) return fail_with_box("Could not allocate memory for 3D Sum file!");
+    reduction_check check{"SUM planes"};
     for (long p = lo; p <= hi; ++p)
         for (long k = 0; k < p2; ++k) {
             const fcomplex* row = cvmx3D[p][k];
+            check.read(row, p1);
             fcomplex* out = table[0][k];
             for (long j = 0; j < p1; ++j) out[j] += row[j];
         }
+    for (long k = 0; k < p2; ++k) check.made(table[0][k], p1);
+    if (const outcome finite = check.verdict(); !finite) {
+        free_cvmx3(table);
+        return finite;
+    }
     free_cvmx3(cvmx3D);
     cvmx3D = table;
     show.cvNMRdata = table[0][0];
@@ -307,6 +351,7 @@ outcome block_average(HWND window, int digit) {
 
     wait_cursor_guard busy;
     const long kept = slice_index;
+    reduction_check check{"Block averaging"};
     bool started = false;
     long reference = 0;
     for (long k = 0; k < p2; ++k) {
@@ -317,6 +362,7 @@ outcome block_average(HWND window, int digit) {
         }
         const peak top = peak_in(row, lo, hi);
         if (top.size == 0.0f) continue;
+        check.read(row, p1);
         if (!started) {
             std::copy(row, row + p1, sum.v);
             reference = top.at;
@@ -326,7 +372,7 @@ outcome block_average(HWND window, int digit) {
         }
     }
     // The sum is not divided by the number of slices, and the data are not marked modified.
-    return install_result(window, sum.v, "Memory allocation failure in block averaging", kept, false);
+    return install_result(window, sum.v, "Memory allocation failure in block averaging", kept, false, check);
 }
 
 // ---- PJ --------------------------------------------------------------------------------------------
@@ -335,8 +381,6 @@ outcome do_PJ(HWND window, leave_2D_action leave) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
     if (p2 <= 1) return fail_with_box("Not a 2D File!");
-    // A projection passes over a NaN without a word: the new data would look whole.
-    if (const outcome finite = refuse_nonfinite_in_set("PJ"); !finite) return finite;
     leave_2D(window, leave);
     work_vector sky(p1);
     if (!sky.v) return fail_with_box("Could not allocate memory for PJ file!");
@@ -347,12 +391,15 @@ outcome do_PJ(HWND window, leave_2D_action leave) {
     }
     wait_cursor_guard busy;
     const long kept = slice_index;
+    // A projection passes over a NaN without a word: the new data would look whole.
+    reduction_check check{"PJ"};
     for (long k = lo; k <= hi; ++k) {
         const fcomplex* row = slice_row(k);
         if (!row) {
             restore_current_slice(kept);
             return fail_long("PJ: slice %ld could not be read.", k + 1);
         }
+        check.read(row, p1);
         // The first slice of the range starts both extremes, so that a range without slice 0
         // is not held to zero.
         for (long j = 0; j < p1; ++j) {
@@ -366,7 +413,7 @@ outcome do_PJ(HWND window, leave_2D_action leave) {
             if (re < r.imag()) r.imag(re);
         }
     }
-    return install_result(window, sky.v, "Could not allocate memory for PJ file!", kept, true);
+    return install_result(window, sky.v, "Could not allocate memory for PJ file!", kept, true, check);
 }
 
 // ---- SL -z -----------------------------------------------------------------------------------------

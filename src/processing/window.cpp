@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -51,17 +52,79 @@ void scale_row(fcomplex* v, double w, long n) {
     for (long i = 0; i < 2 * n; ++i) f[i] = float(w * f[i]);
 }
 
-// Multiplies the first n points of every row (levels 0 to max_level) by weight(i). The weights are
-// computed once into a table; when no table can be had they are computed point by point, with the
-// same function, so the result is the same. Returns the rows visited, -1 above max_level.
+// What a window says when its weights would carry a point beyond the float range; the check below
+// hands it back unchanged.
+using overflow_refusal = std::function<outcome()>;
+
+// The refusal of a window set by LB (and, for LG, GF): the command and the broadening it had.
+overflow_refusal refuse_broadening(const char* command, float lb) {
+    return [command, lb] {
+        return refuse_with_box(
+            formatted_text("%s with LB %g\nIts weights would overflow the data.", command, lb).c_str());
+    };
+}
+
+// The same for a window whose weights no setting scales (they lie within 0 to 1).
+overflow_refusal refuse_weights(const char* command) {
+    return [command] {
+        return refuse_with_box(formatted_text("%s\nIts weights would overflow the data.", command).c_str());
+    };
+}
+
+// Whether part p of a point stays a finite float once multiplied by w. A part that is not finite
+// already stays what it is: a window multiplies each point alone.
+bool part_stays_finite(float p, double w) {
+    return !std::isfinite(p) || std::fabs(w * double(p)) <= double(FLT_MAX);
+}
+
+// Whether every point of the n of `row` stays a finite float multiplied by weight(i).
 template <class Weight>
-long weight_rows(int max_level, long n, Weight&& weight) {
-    const int level = get_arrayed_level();
-    if (level < 0 || level > max_level) return -1;
+bool weights_stay_finite(const fcomplex* row, long n, Weight&& weight) {
+    for (long i = 0; i < n; ++i) {
+        const double w = weight(i);
+        if (!std::isfinite(w) || !part_stays_finite(row[i].real(), w) || !part_stays_finite(row[i].imag(), w))
+            return false;
+    }
+    return true;
+}
+
+// The rows a window of dimension 1 reaches: every row of the data set up to a level, or the
+// current slice alone (TM, TF, JT).
+constexpr int CURRENT_SLICE = -1;
+
+// fn(row) on every row `reach` names; the rows visited.
+template <class Fn>
+long walk_reach(int reach, Fn&& fn) {
+    if (reach != CURRENT_SLICE)
+        return for_each_row(reach, [&](fcomplex* row, const row_position&) { fn(row); });
+    if (!show.cvNMRdata) return 0;
+    fn(show.cvNMRdata);
+    return 1;
+}
+
+// The one road of every window along dimension 1: the first n points of every row it reaches are
+// multiplied by weight(i). The weights are computed once into a table (when no table can be had,
+// point by point with the same function, so the result is the same) and checked before any point
+// changes: a weight that is not a finite number, or one that would carry a point beyond the float
+// range, ends the window with `refusal` in *refused and the data as they were. Returns the rows
+// weighted (0 when there were none or the window was refused), -1 above the reach's level.
+template <class Weight>
+long weigh_rows(int reach, long n, Weight&& weight, const overflow_refusal& refusal, outcome* refused) {
+    if (reach != CURRENT_SLICE) {
+        const int level = get_arrayed_level();
+        if (level < 0 || level > reach) return -1;
+    }
     std::unique_ptr<double[]> table(n > 0 ? new (std::nothrow) double[n] : nullptr);
     if (table)
         for (long i = 0; i < n; ++i) table[i] = weight(i);
-    return for_each_row(max_level, [&](fcomplex* row, const row_position&) {
+    const auto weight_of = [&](long i) { return table ? table[i] : double(weight(i)); };
+    bool fits = true;
+    walk_reach(reach, [&](fcomplex* row) { fits = fits && weights_stay_finite(row, n, weight_of); });
+    if (!fits) {
+        *refused = refusal();
+        return 0;
+    }
+    return walk_reach(reach, [&](fcomplex* row) {
         if (table)
             scale_row(row, table.get(), n);
         else
@@ -101,8 +164,9 @@ const char* em_name(int gaussian) {
 }
 
 // The window along dimension d = 2, 3 or 4: every row is multiplied by the weight of its index
-// in that dimension, which is the same as weighting each line along d point by point.
-outcome do_em_along(int d, int centre, float lb, int gaussian) {
+// in that dimension, which is the same as weighting each line along d point by point. The
+// weights pass the check of weigh_rows, row by row, before any row changes.
+outcome em_along(int d, int centre, float lb, int gaussian, const overflow_refusal& refusal) {
     const long m = dimension_points(d);
     std::unique_ptr<double[]> weights(m > 0 ? new (std::nothrow) double[m] : nullptr);
     if (!weights) {
@@ -119,28 +183,23 @@ outcome do_em_along(int d, int centre, float lb, int gaussian) {
     const em_shape shape(m, centre, lb, headerA.get_dwell_time(d), gaussian);
     for (long i = 0; i < m; ++i) weights[i] = shape(i);
     const long n1 = dimension_points(1);
+    const auto index_of = [d](const row_position& at) {
+        return d == 2 ? at.slice : d == 3 ? at.plane : at.cube;
+    };
+    bool fits = true;
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position& at) {
+        const long index = index_of(at);
+        if (fits && index < m) fits = weights_stay_finite(row, n1, [&](long) { return weights[index]; });
+    });
+    if (!fits) return refusal();
     const long rows = for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position& at) {
-        const long index = d == 2 ? at.slice : d == 3 ? at.plane : at.cube;
+        const long index = index_of(at);
         if (index < m) scale_row(row, weights[index], n1);
     });
     if (rows <= 0) return outcome::done();
     if (!(d == 2 && level == LEVEL_COMPLEX && slice_index != 0)) headerA.total_lb[d - 1] += lb;
     data_modified = 1;
     return outcome::done();
-}
-
-// The window of `lb` along `dimension` keeps every point finite: its exponents are finite, and
-// the largest weight (above 1 only for a negative exponential broadening) times the largest part
-// of the data stays within the float range.
-bool weights_stay_finite(int dimension, float lb, int gaussian) {
-    const long m = dimension_points(dimension);
-    const double e = PI_F * headerA.get_dwell_time(dimension) * lb;
-    if (!std::isfinite(e) || !std::isfinite(e * e)) return false;
-    if (gaussian || e >= 0 || m <= 1) return true;
-    const double exponent = -e * double(m - 1);
-    const double largest = largest_component();
-    // A NaN stays where it is under a window, which multiplies each point alone.
-    return largest == 0.0 || std::isnan(largest) || exponent + std::log(largest) < std::log(double(FLT_MAX));
 }
 
 // Adds lb to the total line broadening of dimension 1 when the current slice is the first (a
@@ -189,26 +248,36 @@ int em_window(fcomplex* v, long n, int centre, float lb, double dt, int gaussian
     return 1;
 }
 
-outcome do_em_1D(int centre, float lb, int gaussian) {
+namespace {
+
+outcome em_1D(int centre, float lb, int gaussian, const overflow_refusal& refusal) {
     const long n = dimension_points(1);
     const em_shape shape(n, centre, lb, headerA.get_dwell_time(1), gaussian);
-    const long rows = weight_rows(LEVEL_4D, n, shape);
+    outcome refused;
+    const long rows = weigh_rows(LEVEL_4D, n, shape, refusal, &refused);
     if (rows < 0)
         return refuse_level(gaussian ? "GM not supported in Arrayed mode level %d"
                                      : "EM not supported in Arrayed mode level %d",
                             get_arrayed_level());
+    if (!refused) return refused;
     if (rows > 0) record_broadening_d1(lb);
     return outcome::done();
 }
 
+}  // namespace
+
+outcome do_em_1D(int centre, float lb, int gaussian) {
+    return em_1D(centre, lb, gaussian, refuse_broadening(em_name(gaussian), lb));
+}
+
 outcome do_em_2D(int centre, float lb, int gaussian) {
-    return do_em_along(2, centre, lb, gaussian);
+    return em_along(2, centre, lb, gaussian, refuse_broadening(em_name(gaussian), lb));
 }
 outcome do_em_3D(int centre, float lb, int gaussian) {
-    return do_em_along(3, centre, lb, gaussian);
+    return em_along(3, centre, lb, gaussian, refuse_broadening(em_name(gaussian), lb));
 }
 outcome do_em_4D(int centre, float lb, int gaussian) {
-    return do_em_along(4, centre, lb, gaussian);
+    return em_along(4, centre, lb, gaussian, refuse_broadening(em_name(gaussian), lb));
 }
 
 namespace {
@@ -253,15 +322,15 @@ outcome do_em(HWND window, const char* word, int gaussian) {
         if (const outcome read = number_word(label.c_str(), value, -FLT_MAX, FLT_MAX, &lb); !read)
             return read;
     if (const outcome more = no_word_left(label.c_str(), WINDOW_SEPARATORS); !more) return more;
-    if (!weights_stay_finite(dimension, lb, gaussian)) {
+    const overflow_refusal refusal = [&] {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", lb);
         return refuse_argument(label.c_str(), value ? value : shown, "Its weights would overflow the data.",
                                usage);
-    }
+    };
     begin_wait_cursor();
     const outcome weighted =
-        dimension == 1 ? do_em_1D(0, lb, gaussian) : do_em_along(dimension, 0, lb, gaussian);
+        dimension == 1 ? em_1D(0, lb, gaussian, refusal) : em_along(dimension, 0, lb, gaussian, refusal);
     end_wait_cursor();
     if (!weighted) return weighted;
     if (!first) {
@@ -281,9 +350,13 @@ outcome do_lorentz_gauss() {
     const long n = dimension_points(1);
     const double a = PI_F * headerA.get_dwell_time(1) * c;
     const double b = n > 0 ? a / (2.0 * gauss_factor * n) : 0.0;
-    const long rows = weight_rows(LEVEL_3D, n, [&](long j) { return std::exp(-a * j + b * double(j) * j); });
+    outcome refused;
+    const long rows = weigh_rows(
+        LEVEL_3D, n, [&](long j) { return std::exp(-a * j + b * double(j) * j); },
+        refuse_broadening("LG", line_broadening), &refused);
     if (rows < 0)
         return refuse_level("Lorentz / Gaussian not supported in Arrayed mode level %d", get_arrayed_level());
+    if (!refused) return refused;
     if (rows > 0) record_broadening_d1(c);
     return outcome::done();
 }
@@ -299,12 +372,17 @@ outcome do_cosine(HWND, const char*) {
     }
     if (const outcome more = no_word_left("COSINE", WINDOW_SEPARATORS); !more) return more;
     if (n > points) n = points;
-    const long rows = weight_rows(LEVEL_3D, n, [&](long i) {
-        const double c = std::cos(i * (PI_F / 2.0) / double(n));
-        return 1.0 - c * c;
-    });
+    outcome refused;
+    const long rows = weigh_rows(
+        LEVEL_3D, n,
+        [&](long i) {
+            const double c = std::cos(i * (PI_F / 2.0) / double(n));
+            return 1.0 - c * c;
+        },
+        refuse_weights("COSINE"), &refused);
     if (rows < 0)
         return refuse_level("Cosine is not supported with Arrayed mode level %d", get_arrayed_level());
+    if (!refused) return refused;
     if (rows == 0) return refuse_reply("   COSINE: there is no data set to weight.");
     data_modified = 1;
     return outcome::done();
@@ -315,44 +393,56 @@ outcome do_sine_bell(float shift_degrees) {
     const long n = dimension_points(1);
     const double start = double(shift_degrees) / 360.0 * 2.0 * PI_F;
     const double step = n > 0 ? (PI_F - start) / double(n) : 0.0;
-    const long rows = weight_rows(LEVEL_3D, n, [&](long i) { return std::sin(start + double(i) * step); });
+    outcome refused;
+    const long rows = weigh_rows(
+        LEVEL_3D, n, [&](long i) { return std::sin(start + double(i) * step); }, refuse_weights("MS"),
+        &refused);
     if (rows < 0) return refuse_level("Sine Bell not supported in Arrayed mode leve %d", get_arrayed_level());
+    return refused;
+}
+
+outcome trapezoid_multiply() {
+    const long n = dimension_points(1);
+    if (!show.cvNMRdata || n <= 0) return outcome::done();
+    auto clamp = [n](long t) { return t < 0 ? 0 : t > n - 1 ? n - 1 : t; };
+    const long t1 = clamp(ramp_start), t2 = clamp(ramp_end);
+    if (t1 == 0 && t2 == 0) return outcome::done();
+    // The factors are i (1/t1) and c (1/t2) in floats, c counted back from the last point.
+    const float step1 = t1 != 0 ? 1.0f / float(t1) : 0.0f;
+    const float step2 = t2 != 0 ? 1.0f / float(t2) : 0.0f;
+    outcome refused;
+    weigh_rows(
+        CURRENT_SLICE, n,
+        [&](long i) {
+            const long c = n - 1 - i;
+            const double rising = i < t1 ? double(float(i) * step1) : 1.0;
+            return c < t2 ? rising * double(float(c) * step2) : rising;
+        },
+        refuse_weights("TM"), &refused);
+    if (!refused) return refused;
+    data_modified = 1;
     return outcome::done();
 }
 
-int trapezoid_multiply(HWND) {
-    fcomplex* v = show.cvNMRdata;
+outcome do_TF() {
     const long n = dimension_points(1);
-    if (!v || n <= 0) return 0;
-    auto clamp = [n](long t) { return t < 0 ? 0 : t > n - 1 ? n - 1 : t; };
-    const long t1 = clamp(ramp_start), t2 = clamp(ramp_end);
-    if (t1 != 0) {
-        const float step = 1.0f / float(t1);
-        for (long i = 0; i < t1; ++i) v[i] *= float(i) * step;
-        data_modified = 1;
-    }
-    if (t2 != 0) {
-        const float step = 1.0f / float(t2);
-        for (long c = 0; c < t2; ++c) v[n - 1 - c] *= float(c) * step;
-        data_modified = 1;
-    }
-    return 1;
-}
-
-void do_TF(fcomplex* v) {
-    const long n = dimension_points(1);
-    if (line_broadening == 0.0f || !v || n <= 0) return;
+    if (line_broadening == 0.0f || !show.cvNMRdata || n <= 0) return outcome::done();
     const double a = headerA.get_dwell_time(1) * PI_F * line_broadening;
     // e1 / (e1^2 + e2^2) with e1 = exp(-a i), e2 = exp(-a (n - i)), written as 1 / (e1 + e2^2 / e1)
     // so that two exponentials that both underflow never give 0 / 0.
-    for (long i = 0; i < n; ++i)
-        scale_point(v[i], 1.0 / (std::exp(-a * i) + std::exp(a * (3.0 * i - 2.0 * n))));
+    outcome refused;
+    weigh_rows(
+        CURRENT_SLICE, n,
+        [&](long i) { return 1.0 / (std::exp(-a * i) + std::exp(a * (3.0 * i - 2.0 * n))); },
+        refuse_broadening("TF", line_broadening), &refused);
+    if (!refused) return refused;
     record_broadening_d1(line_broadening);
+    return outcome::done();
 }
 
-void do_JT(fcomplex* v) {
+outcome do_JT() {
     const long n = dimension_points(1);
-    if (line_broadening == 0.0f || !v || n <= 0) return;
+    if (line_broadening == 0.0f || !show.cvNMRdata || n <= 0) return outcome::done();
     const double dt = headerA.get_dwell_time(1);
     const double T = n * dt;
     const double x = T / (2.0 * PI_F * line_broadening);
@@ -360,13 +450,18 @@ void do_JT(fcomplex* v) {
     const double q = 1.0 / ((0.682 + 0.475 * x) * T);
     const double r = 1.0 / (0.682 + 0.475 * x);
     const double u = 1.0 / (1.102 - 0.196 * x);
-    for (long i = 0; i < n; ++i) {
-        const double t = i * dt;
-        const double w = (std::exp((-2 * p - q) * t) + std::exp((-2 * p + q) * t - r)) /
-                         (std::exp(-3 * p * t) + std::exp(3 * p * t - 3 * u));
-        scale_point(v[i], w);
-    }
+    outcome refused;
+    weigh_rows(
+        CURRENT_SLICE, n,
+        [&](long i) {
+            const double t = i * dt;
+            return (std::exp((-2 * p - q) * t) + std::exp((-2 * p + q) * t - r)) /
+                   (std::exp(-3 * p * t) + std::exp(3 * p * t - 3 * u));
+        },
+        refuse_broadening("JT", line_broadening), &refused);
+    if (!refused) return refused;
     record_broadening_d1(line_broadening);
+    return outcome::done();
 }
 
 outcome em_command(HWND window, const char* word) {
@@ -378,7 +473,8 @@ outcome gm_command(HWND window, const char* word) {
 
 outcome ig_command(HWND window, const char*) {
     begin_wait_cursor();
-    const outcome weighted = do_em_1D(slice_index / 2, line_broadening, 1);
+    const outcome weighted =
+        em_1D(slice_index / 2, line_broadening, 1, refuse_broadening("IG", line_broadening));
     end_wait_cursor();
     if (!weighted) return weighted;
     redraw_after_command(window);
@@ -387,7 +483,8 @@ outcome ig_command(HWND window, const char*) {
 
 outcome sg_command(HWND window, const char*) {
     begin_wait_cursor();
-    const outcome weighted = do_em_1D(int(dimension_points(1) / 2), line_broadening, 1);
+    const outcome weighted =
+        em_1D(int(dimension_points(1) / 2), line_broadening, 1, refuse_broadening("SG", line_broadening));
     end_wait_cursor();
     if (!weighted) return weighted;
     redraw_after_command(window);
@@ -424,23 +521,25 @@ outcome ms_command(HWND window, const char*) {
 }
 
 outcome tm_command(HWND window, const char*) {
-    trapezoid_multiply(window);
+    if (const outcome done = trapezoid_multiply(); !done) return done;
     redraw_after_command(window);
     return outcome::done();
 }
 
 outcome tf_command(HWND window, const char*) {
     begin_wait_cursor();
-    do_TF(show.cvNMRdata);
+    const outcome weighted = do_TF();
     end_wait_cursor();
+    if (!weighted) return weighted;
     redraw_after_command(window);
     return outcome::done();
 }
 
 outcome jt_command(HWND window, const char*) {
     begin_wait_cursor();
-    do_JT(show.cvNMRdata);
+    const outcome weighted = do_JT();
     end_wait_cursor();
+    if (!weighted) return weighted;
     redraw_after_command(window);
     return outcome::done();
 }

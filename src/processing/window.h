@@ -43,11 +43,16 @@ outcome do_lorentz_gauss();
 // The COSINE command: a squared-sine ramp over the first n points; done, or refused with the reason.
 outcome do_cosine(HWND window, const char* word);
 outcome do_sine_bell(float shift_degrees);
-int trapezoid_multiply(HWND window);
-// Resolution-enhancing windows on one vector (the current slice) with LB; LB = 0 does nothing.
-void do_TF(fcomplex* v);
-void do_JT(fcomplex* v);
+// The ramps of T1 and T2 on the current slice.
+outcome trapezoid_multiply();
+// Resolution-enhancing windows on the current slice with LB; LB = 0 does nothing.
+outcome do_TF();
+outcome do_JT();
 
+// Every window computes its weights first and checks them before any point changes: a weight
+// that is not a finite number, or one that would carry a point beyond the float range, refuses
+// the window ("Its weights would overflow the data.") and leaves the data as they were.
+//
 // Command handlers (command_handler signature) for EM/ExpMult, GM/GaussMult, IG, SG, LG, COSINE,
 // MS, TM, TF and JT: each does the work, asks for a redraw where the command does and ends done
 // (some with a reply on the command line), or refused or failed with the reason.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -92,10 +93,25 @@ edge whole_end() {
     return edge_at(headerA.points[0] - 1);
 }
 
-// Whether the edges lie on the data at all (the only refusal that is the user's to hear of).
+// Whether the edges lie on the data at all.
 bool touches_data(edge a, edge b) {
     const long points = headerA.points[0];
     return std::max(a.point, b.point) >= 0 && std::min(a.point, b.point) <= points - 1;
+}
+
+// The one check of the cuts between two given edges (X0-X9, the ppm ranges), before anything is
+// cut: each edge a finite number (a NaN or an infinity, which the calculator can set, falls on no
+// point), and the two not wholly beside the data. Done, or the failure in a box.
+outcome edges_cut_data(double first, double second, edge a, edge b, const std::string& region) {
+    if (!std::isfinite(first) || !std::isfinite(second) || !std::isfinite(a.hz) || !std::isfinite(b.hz)) {
+        return fail_with_box(
+            formatted_text("%s has an edge that is not a finite number (%g to %g): nothing is cut.",
+                           region.c_str(), first, second)
+                .c_str());
+    }
+    if (!touches_data(a, b))
+        return fail_with_box(formatted_text("%s lies outside the data.", region.c_str()).c_str());
+    return outcome::done();
 }
 
 outcome no_data_to_cut(const std::string& command) {
@@ -121,9 +137,10 @@ outcome extract_zoom_region(int n) {
         return cut(whole_start(), whole_end(), word);
     const edge left = edge_of(get_zoom_store_x0(n));
     const edge right = edge_of(get_zoom_store_x1(n));
-    if (!touches_data(left, right)) {
-        return fail_with_box(formatted_text("Zoom region %d lies outside the data.", n).c_str());
-    }
+    if (const outcome on_data = edges_cut_data(get_zoom_store_x0(n), get_zoom_store_x1(n), left, right,
+                                               formatted_text("Zoom region %d", n));
+        !on_data)
+        return on_data;
     return cut(left, right, word);
 }
 
@@ -145,10 +162,10 @@ outcome extract_ppm_region(double first, double second, const char* command) {
     if (!show.cvNMRdata || headerA.points[0] < 1) return no_data_to_cut(command);
     const edge a = edge_of(first);
     const edge b = edge_of(second);
-    if (!touches_data(a, b)) {
-        return fail_with_box(
-            formatted_text("The range %g to %g lies outside the data.", first, second).c_str());
-    }
+    if (const outcome on_data =
+            edges_cut_data(first, second, a, b, formatted_text("The range %g to %g", first, second));
+        !on_data)
+        return on_data;
     return cut(a, b, command);
 }
 

@@ -75,6 +75,19 @@ std::span<const command_entry> added_command_words();
 // The two-character commands (first letter U, V, X, Y or Z).
 std::span<const command_entry> command_pairs();
 
+// The families of the table: commands that do one kind of work and share the guard and the ending
+// of that work through one function of their layer (named beside each list in
+// command_table_words.cpp). A member is named by a word of its entry.
+enum class command_family : unsigned char { transform, window, baseline, reduction, cut, export_data };
+struct family_list {
+    command_family family;
+    const char* name;  // "transforms", "windows", ...
+    std::span<const char* const> words;
+};
+std::span<const family_list> command_families();
+// The words of one family; empty for none.
+std::span<const char* const> family_words(command_family family);
+
 // The first entry that holds `word` (whole, without regard to ASCII case), searching the word
 // table and then the added words; null when none does.
 const command_entry* find_command_word(const char* word);

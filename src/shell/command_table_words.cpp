@@ -652,6 +652,34 @@ constexpr command_entry WRITTEN_PAIRS[] = {
 };
 // clang-format on
 
+// The families, each with the one function its members share (the guard and the ending of their
+// kind of work):
+// - transforms: run_transform (processing/ft.h): the data set there and finite, the transform's
+//   sums within the float range (transform_stays_finite), the transform's own ending;
+// - windows: the weights of every window checked before any point changes (processing/window.h);
+// - baselines: a data set holding a point that is not a finite number is refused before any point
+//   changes (refuse_nonfinite_in_set, or refuse_nonfinite_points for the current slice);
+// - reductions: the check of what they read and what they make (processing/su.h);
+// - cuts: the edges checked before anything is cut (processing/zoom_extract.h);
+// - exports: the replacing file (data/replacing_file.h), written whole or not at all.
+constexpr const char* TRANSFORM_WORDS[] = {"FT", "CT", "BT", "RT", "IT", "HT", "realft"};
+constexpr const char* WINDOW_WORDS[] = {"EM", "GM", "IG", "SG", "LG", "COSINE", "MS", "TM", "TF", "JT"};
+constexpr const char* BASELINE_WORDS[] = {"BA",          "BC",          "BF",     "BASELINE",
+                                          "FITBASELINE", "FIXBASELINE", "BRUKER", "JEOL"};
+constexpr const char* REDUCTION_WORDS[] = {"SUM", "PJ", "Y0", "Y1", "Y2", "Y3",
+                                           "Y4",  "Y5", "Y6", "Y7", "Y8", "Y9"};
+constexpr const char* CUT_WORDS[] = {"X0", "X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9", "extract"};
+constexpr const char* EXPORT_WORDS[] = {"E1", "E2", "E3", "E4", "E5", "E6", "EJ"};
+
+constexpr family_list FAMILIES[] = {
+    {command_family::transform, "transforms", TRANSFORM_WORDS},
+    {command_family::window, "windows", WINDOW_WORDS},
+    {command_family::baseline, "baselines", BASELINE_WORDS},
+    {command_family::reduction, "reductions", REDUCTION_WORDS},
+    {command_family::cut, "cuts", CUT_WORDS},
+    {command_family::export_data, "exports", EXPORT_WORDS},
+};
+
 constexpr int lower_ascii(char c) {
     const int u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
@@ -713,6 +741,24 @@ consteval std::array<command_entry, N> with_described_words(const command_entry 
     }
     return table;
 }
+
+// Whether `word` is a word of an entry of the word table or a two-character command.
+consteval bool in_tables(const char* word) {
+    for (const command_entry& e : WRITTEN_WORDS)
+        for (const char* w : e.words)
+            if (w && compare_words(w, word) == 0) return true;
+    for (const command_entry& e : WRITTEN_PAIRS)
+        if (compare_words(e.words[0], word) == 0) return true;
+    return false;
+}
+
+consteval bool families_in_tables() {
+    for (const family_list& f : FAMILIES)
+        for (const char* w : f.words)
+            if (!in_tables(w)) return false;
+    return true;
+}
+static_assert(families_in_tables(), "a family names a word the command table does not hold");
 
 constexpr auto WORDS = with_described_words(WRITTEN_WORDS);
 constexpr auto ADDED_WORDS = with_described_words(WRITTEN_ADDED_WORDS);
@@ -779,4 +825,14 @@ std::span<const command_entry> added_command_words() {
 }
 std::span<const command_entry> command_pairs() {
     return PAIRS;
+}
+
+std::span<const family_list> command_families() {
+    return FAMILIES;
+}
+
+std::span<const char* const> family_words(command_family family) {
+    for (const family_list& f : FAMILIES)
+        if (f.family == family) return f.words;
+    return {};
 }

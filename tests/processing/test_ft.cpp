@@ -224,8 +224,9 @@ TEST_F(FourierTransform, ArgumentFormsAndTheirReplies) {
         {"2D", 0, "  - FT in Dimension 2 must be COMPLEX", {}, false},
         {"4D", 0, "  - FT in Dimension 4 must be COMPLEX", {}, false},
         {"complex xyz", 0, "  - FT Complex command with illegal second argument of xyz", {}, false},
-        {"complex 2D", 1, "", {"Data must be power of 2 in the 2nd dimension"}, false},
-        {"complex,3D", 1, "", {"Data must be power of 2 in the 3rd dimension"}, false},
+        // A transform its warning says was not done fails the command.
+        {"complex 2D", 0, "", {"Data must be power of 2 in the 2nd dimension"}, false},
+        {"complex,3D", 0, "", {"Data must be power of 2 in the 3rd dimension"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
@@ -285,7 +286,7 @@ TEST_F(FourierTransform, InverseUndoesForwardAtEveryLevelItServes) {
     make(LEVEL_4D, 16, 2, 2, 2);
     const auto before = rows();
     services().reset();
-    EXPECT_EQ(command(ft_command, "inverse"), 1);
+    EXPECT_EQ(command(ft_command, "inverse"), 0) << "not done: the command fails";
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Inverse FT not supported in Arrayed mode level 4"});
     EXPECT_EQ(rows(), before);
@@ -450,11 +451,12 @@ TEST_F(FourierTransform, SequentialRowsAreTheDftOfTheirReadings) {
     }
 }
 
-TEST_F(FourierTransform, SequentialAtLevelFourIsRefusedButBtStillSucceeds) {
+// BT that could not transform fails with the warning that says why, as every transform word does.
+TEST_F(FourierTransform, SequentialAtLevelFourIsRefusedAndBtFailsWithIt) {
     make(LEVEL_4D, 64, 2, 2, 2);
     headerA.acquisition_mode[0] = 2;
     const auto before = rows();
-    EXPECT_EQ(command(bt_command), 1);
+    EXPECT_EQ(command(bt_command), 0);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"TPPI FT not supported in Arrayed mode level 4"});
     EXPECT_EQ(rows(), before);
@@ -568,7 +570,7 @@ TEST_F(FourierTransform, AlongAMissingDimensionSaysWhichLevel) {
         make(c.level, 16, 4, 4, 4);
         const auto before = rows();
         services().reset();
-        EXPECT_EQ(command(ft_command, c.words), 1);
+        EXPECT_EQ(command(ft_command, c.words), 0) << "the transform was not done: the command fails";
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.text});
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(data_modified, 0);

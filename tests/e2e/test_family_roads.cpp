@@ -1,0 +1,313 @@
+// Every transform word and every window word of the command table, taken from the table's family
+// lists with each form its sub-words give, run in a batch macro as a user runs one on data that
+// push them: a real FID (coffee/20), the example FID scaled to a largest value of 2.4e35 and of
+// 1e37, a 2D set of 40 increments (coffee/23) and a FID of zeros. Each run ends either with exit
+// status 1 and the reason of the line, or with exit status 0, every saved point a finite number
+// and the data transformed (zeros stay zeros). A word or a form added to a family is run the day
+// it is added.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/file.h"
+#include "data/nonfinite.h"
+#include "data/slice.h"
+#include "example_fid.h"
+#include "processing/data_walk.h"
+#include "support/command_sweep.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::sweep_data;
+
+// One line of a family, as typed: the word, or the word and a sub-word with its example words.
+struct family_form {
+    std::string line;
+    bool window = false;  // run after the settings the windows read
+};
+
+void PrintTo(const family_form& f, std::ostream* out) {
+    *out << f.line;
+}
+
+// The forms of every member of a family: the bare word, then each sub-word of its entry (the usage
+// words "?" and "/?" aside), with the words of its example when it has one.
+std::vector<family_form> forms_of(command_family family) {
+    std::vector<family_form> forms;
+    for (const char* word : family_words(family)) {
+        const command_entry* entry = find_command_word(word);
+        if (!entry) continue;
+        forms.push_back({word, family == command_family::window});
+        if (!entry->sub_words) continue;
+        for (const sub_word& s : entry->sub_words()) {
+            if (s.names[0][0] == '?' || s.names[0][0] == '/') continue;
+            std::string line = std::string(word) + " " + s.names[0];
+            if (s.example && s.example[0]) line += std::string(" ") + s.example;
+            forms.push_back({line, family == command_family::window});
+        }
+    }
+    return forms;
+}
+
+std::vector<family_form> all_forms() {
+    std::vector<family_form> all = forms_of(command_family::transform);
+    const std::vector<family_form> windows = forms_of(command_family::window);
+    all.insert(all.end(), windows.begin(), windows.end());
+    return all;
+}
+
+// The settings a window reads, each broadening run on its own: a plain one, the one that made TF
+// overflow the coffee FID, and a strong one.
+const char* const BROADENINGS[] = {"5", "20", "500"};
+
+// A saved data set: its header and every point of every slice.
+struct saved_set {
+    bool read = false;
+    std::vector<fcomplex> points;
+};
+
+saved_set read_saved(const fs::path& file) {
+    saved_set saved;
+    if (!fs::exists(file)) return saved;
+    kavo_test::reset_program_state();
+    headless::echo_unscripted_boxes(false);
+    if (!FileRead(nullptr, file.string().c_str())) return saved;
+    const long n = headerA.points[0];
+    const long slices = std::max(1L, long(headerA.points[1]));
+    if (get_arrayed_level() == LEVEL_NONE && slices > 1) {
+        for (long k = 0; k < slices; ++k) {
+            if (!Set_sliceA(k)) return saved;
+            saved.points.insert(saved.points.end(), show.cvNMRdata, show.cvNMRdata + n);
+        }
+    } else {
+        for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+            saved.points.insert(saved.points.end(), row, row + n);
+        });
+    }
+    saved.read = true;
+    return saved;
+}
+
+// What a run starts from: the lines that read the data (empty when the data are missing here).
+struct scene {
+    const char* name;
+    std::function<std::vector<std::string>(const fs::path& folder)> read;
+    bool zeros = false;
+};
+
+// A native file of the example FID, its points scaled so that the largest part is `largest` (0:
+// every point zero); returns the line that reads it.
+std::vector<std::string> example_scaled(const fs::path& folder, const char* name, double largest) {
+    headerA = example_fid::header();
+    std::vector<fcomplex> points = example_fid::points();
+    float top = 0;
+    for (const fcomplex& p : points) top = std::max({top, std::fabs(p.real()), std::fabs(p.imag())});
+    for (fcomplex& p : points) p = largest == 0 ? fcomplex() : p * float(largest / top);
+    const std::string file = (folder / name).string();
+    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+    headerA = cdff_header{};
+    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+}
+
+std::vector<std::string> shared_set(const char* below) {
+    const fs::path folder = kavo_test::testdata_dir();
+    if (folder.empty()) return {};
+    return {"IM " + fs::canonical(folder / below).string() + ","};
+}
+
+const std::vector<scene>& scenes() {
+    static const std::vector<scene> all = {
+        {"coffee/20", [](const fs::path&) { return shared_set("bruker/coffee/20/fid"); }},
+        {"example FID at 2.4e35", [](const fs::path& f) { return example_scaled(f, "big.fid", 2.4e35); }},
+        {"example FID at 1e37", [](const fs::path& f) { return example_scaled(f, "huge.fid", 1e37); }},
+        {"coffee/23, 40 increments", [](const fs::path&) { return shared_set("bruker/coffee/23/ser"); }},
+        {"FID of zeros", [](const fs::path& f) { return example_scaled(f, "zeros.fid", 0); }, true},
+    };
+    return all;
+}
+
+// A batch run and what it left.
+struct road_run {
+    int exit_code = -1;
+    std::string reason;  // what the run said of the line that stopped it
+    saved_set before, after;
+};
+
+class FamilyRoads : public kavo_test::CommandSweep {
+   protected:
+    // Runs the scene's reading lines, saves, runs `lines`, saves again.
+    road_run run_road(const std::vector<std::string>& read, const std::vector<std::string>& lines) {
+        std::error_code ignored;
+        fresh_work_folder(sweep_data::fid);
+        const fs::path before = work() / "before.dat", after = work() / "after.dat";
+        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
+        for (const std::string& l : read) text += l + "\n";
+        text += "SA " + before.string() + ",\n";
+        for (const std::string& l : lines) text += l + "\n";
+        text += "SA " + after.string() + ",\n";
+        const std::string macro = path("road.mac");
+        kavo_test::write_file_bytes(macro, text);
+        kavo_test::reset_program_state();
+        headless::echo_unscripted_boxes(false);
+        set_executable_path_override(path("Release/kavo").c_str());
+        road_run run;
+        run.exit_code = WinMain(("-m " + macro).c_str(), 1);
+        const std::string at = "kavo: " + macro + ":";
+        for (const std::string& l : headless::reported_lines())
+            if (l.rfind(at, 0) == 0 && run.reason.empty()) {
+                const size_t colon = l.find(": ", at.size());
+                if (colon != std::string::npos) run.reason = l.substr(colon + 2);
+            }
+        fs::current_path(dir(), ignored);
+        run.before = read_saved(before);
+        run.after = read_saved(after);
+        return run;
+    }
+
+    // The judgement of one run: empty when it ended as it must, else what went wrong.
+    static std::string judge(const road_run& run, bool zeros) {
+        if (!run.before.read)
+            return "the data were not read and saved (exit " + std::to_string(run.exit_code) + ")";
+        if (run.exit_code == 1) return run.reason.empty() ? "exit 1 without a reason" : "";
+        if (run.exit_code != 0) return "exit " + std::to_string(run.exit_code);
+        if (!run.after.read) return "exit 0, and the result was not saved";
+        const long bad = long(std::count_if(run.after.points.begin(), run.after.points.end(),
+                                            [](const fcomplex& p) { return !is_finite_point(p); }));
+        if (bad > 0) return "exit 0 with " + std::to_string(bad) + " points that are not finite numbers";
+        const bool all_zero = std::all_of(run.after.points.begin(), run.after.points.end(),
+                                          [](const fcomplex& p) { return p == fcomplex(); });
+        if (run.after.points == run.before.points && !(zeros && all_zero))
+            return "exit 0 with the data as they were";
+        return "";
+    }
+};
+
+class FamilyForms : public FamilyRoads, public ::testing::WithParamInterface<family_form> {};
+
+TEST_P(FamilyForms, EndFailedWithAReasonOrLeaveEveryPointFiniteAndTransformed) {
+    const family_form& form = GetParam();
+    std::vector<std::vector<std::string>> variants;
+    if (form.window) {
+        for (const char* lb : BROADENINGS)
+            variants.push_back({std::string("SET LB ") + lb, "SET GF 0.5", "SET T1 16", "SET T2 16",
+                                "SET S# 30", form.line + ","});
+    } else {
+        variants.push_back({form.line + ","});
+    }
+    int ran = 0;
+    for (const scene& s : scenes()) {
+        const std::vector<std::string> read = s.read(dir());
+        if (read.empty()) continue;
+        for (const std::vector<std::string>& lines : variants) {
+            SCOPED_TRACE(std::string(s.name) + ": " + lines.front() + " .. " + lines.back());
+            const road_run run = run_road(read, lines);
+            const std::string fault = judge(run, s.zeros);
+            if (std::getenv("KAVO_SWEEP_TRACE"))
+                std::fprintf(stderr, "family: %s | %s: exit %d %s\n", s.name, lines.back().c_str(),
+                             run.exit_code, run.reason.c_str());
+            EXPECT_EQ(fault, "") << form.line << " on " << s.name << " | " << run.reason;
+            ++ran;
+        }
+    }
+    EXPECT_GT(ran, 0);
+}
+
+std::string form_name(const ::testing::TestParamInfo<family_form>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (char ch : info.param.line) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FamilyForms, ::testing::ValuesIn(all_forms()), form_name);
+
+// The families' lists cover the words the batch runs above take: every transform and window
+// entry of the table is in its family.
+TEST(FamilyLists, HoldTheTransformAndWindowWordsOfTheTable) {
+    // Whether a word of the family names the entry.
+    const auto holds = [](command_family family, const command_entry& e) {
+        for (const char* w : family_words(family))
+            if (find_command_word(w) == &e) return true;
+        return false;
+    };
+    for (const command_entry& e : command_words()) {
+        const std::string operation = e.operation;
+        const bool transform = operation.find("_ft") != std::string::npos || operation == "real_ft";
+        const bool window = operation.rfind("do_em", 0) == 0 || operation == "do_lorentz_gauss" ||
+                            operation == "do_cosine" || operation == "do_sine_bell" ||
+                            operation == "trapezoid_multiply" || operation == "do_TF" || operation == "do_JT";
+        // JEOLFT removes the digital filter and cuts the spectrum: it is no transform of its own.
+        if (transform && operation != "do_jeol_ft") {
+            EXPECT_TRUE(holds(command_family::transform, e)) << e.words[0];
+        }
+        if (window) {
+            EXPECT_TRUE(holds(command_family::window, e)) << e.words[0];
+        }
+    }
+}
+
+// Single roads of the families' guards, each with its data: the windows that overflowed, a sum and a
+// projection over a NaN, the maximum entropy of zeros and a cut at an edge that is not a number.
+TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
+    struct road {
+        const char* name;
+        std::function<std::vector<std::string>()> read;
+        std::vector<std::string> lines;
+        bool must_fail;
+        const char* reason;  // a part of the reason when it must fail
+    };
+    const auto example_fid = [this] {
+        headerA = example_fid::header();
+        std::vector<fcomplex> points = example_fid::points();
+        const std::string file = path("plain.fid");
+        const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+        headerA = cdff_header{};
+        return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+    };
+    const auto zeros = [this] { return example_scaled(dir(), "zeros.fid", 0); };
+    const auto set_with_nan = [this] {
+        const std::string file = path("nan2d.dat");
+        kavo_test::write_file_bytes(file, kavo_test::sweep_data_bytes(sweep_data::set_2d, 7));
+        return std::vector<std::string>{"GA " + file + ",", "ARRAY complex,"};
+    };
+    const road roads[] = {
+        {"LB 20, TF on coffee/20",
+         [] { return shared_set("bruker/coffee/20/fid"); },
+         {"LB 20,", "TF,"},
+         false,
+         ""},
+        {"LB 100, TF on the example FID", example_fid, {"LB 100,", "TF,"}, false, ""},
+        {"LB 500, LG on the example FID", example_fid, {"LB 500,", "LG,"}, false, ""},
+        {"SUM of a set with one NaN", set_with_nan, {"SUM,"}, true, "not finite numbers"},
+        {"PJ of a set with one NaN", set_with_nan, {"PJ,"}, true, "not finite numbers"},
+        {"BURG on zeros", zeros, {"BURG,"}, true, "all zero"},
+        {"ME on zeros", zeros, {"ME,"}, true, "all zero"},
+        {"X1 at an edge of -inf",
+         example_fid,
+         {"FT,", "DO MATH ENTER 0", "DO MATH LN", "DO MATH ZOOM_REGION 1 0 0", "X1,"},
+         true,
+         "not a finite number"},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(r.name);
+        const std::vector<std::string> read = r.read();
+        if (read.empty()) continue;  // the shared test data are not here
+        const road_run run = run_road(read, r.lines);
+        if (r.must_fail) {
+            EXPECT_EQ(run.exit_code, 1) << run.reason;
+            EXPECT_NE(run.reason.find(r.reason), std::string::npos) << run.reason;
+        } else {
+            EXPECT_EQ(judge(run, false), "") << run.reason;
+        }
+    }
+}
+
+}  // namespace
