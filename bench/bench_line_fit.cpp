@@ -54,7 +54,7 @@ void BM_AutofitA10Lines4096(benchmark::State& state) {
         state.PauseTiming();
         start_lines();
         state.ResumeTiming();
-        optimize_LF_lines(nullptr, 1);
+        static_cast<void>(optimize_LF_lines(nullptr, 1));
     }
     reset_line_fit_state();
 }
@@ -67,7 +67,7 @@ void BM_AutofitE10Lines4096(benchmark::State& state) {
         state.PauseTiming();
         start_lines();
         state.ResumeTiming();
-        optimize_LF_lines_double();
+        static_cast<void>(optimize_LF_lines_double());
     }
     reset_line_fit_state();
 }
@@ -81,7 +81,7 @@ void BM_ReadLineList255Rows256k(benchmark::State& state) {
         std::FILE* f = std::tmpfile();
         std::fwrite(text.data(), 1, text.size(), f);
         std::rewind(f);
-        read_LF_lines(f);
+        static_cast<void>(read_LF_lines(f, "bench"));
         std::fclose(f);
     }
     reset_line_fit_state();

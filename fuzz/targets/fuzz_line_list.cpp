@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!stream) return 0;
     std::fwrite(data, 1, size, stream);
     std::rewind(stream);
-    read_LF_lines(stream);
+    static_cast<void>(read_LF_lines(stream, "fuzz"));
     std::fclose(stream);
     reset_line_fit_state();
     return 0;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
@@ -67,20 +69,36 @@ int leading_numbers(char** t, int n, double* values) {
     return count;
 }
 
-// One row of the file: a line appended; false when the row ends the list.
-bool read_row(char* line) {
+// The values of one row of the file.
+struct row_values {
+    float hz = 0, height = 0, width = 0, fraction = 1;
+};
+
+// The row read into `row`: Hz, height and width, and the fraction when there is a fourth token
+// (clamped to 0..1, else 1), every one a finite number; false when the row gives no such values.
+bool read_row(char* line, row_values* row) {
     char* t[8];
     const int n = tokens_of(line, t, 8);
-    if (n == 0 || strcasecmp(t[0], "END") == 0) return false;
+    const int wanted = std::min(n, 4);
     double v[8];
-    const int numbers = leading_numbers(t, n, v);
-    if (numbers < 3) return false;
-    const float hz = float(v[0]), height = float(v[1]), width = float(v[2]);
-    const float fraction = numbers >= 4 ? std::clamp(float(v[3]), 0.0f, 1.0f) : 1.0f;
-    const float area = LF_line_area(LF_hz_to_point_f(hz), height, width, fraction);
-    LF_default_line_width = width;
-    fraction_lorentzian = fraction;
-    return add_LF_line(hz_to_point(hz), hz, height, area) != 0;
+    if (n < 3 || leading_numbers(t, wanted, v) < wanted) return false;
+    const float f[4] = {float(v[0]), float(v[1]), float(v[2]), wanted == 4 ? float(v[3]) : 1.0f};
+    for (const float value : f)
+        if (!std::isfinite(value)) return false;
+    *row = {f[0], f[1], f[2], std::clamp(f[3], 0.0f, 1.0f)};
+    return true;
+}
+
+// The line without the blanks around it.
+std::string trimmed(const char* line) {
+    std::string text(line + std::strspn(line, " \t"));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    return text;
+}
+
+// Whether a line of the file holds nothing: an empty one reads as the blank-line text.
+bool blank(const char* line) {
+    return std::strcmp(line, BLANK_LINE_TEXT) == 0 || line[std::strspn(line, SEPARATORS)] == '\0';
 }
 
 // The name for W or G: the macro's, else one from the dialog stored as the macro's. Refused when
@@ -162,22 +180,45 @@ outcome write_LF_lines_file(HWND window) {
     return outcome::done();
 }
 
-int read_LF_lines(std::FILE* stream) {
+outcome read_LF_lines(std::FILE* stream, const std::string& name) {
+    const outcome no_list = outcome::failed(name + " is not a line list.", told_by::status);
     char line[LINE_LENGTH + 1];
     char* t[4];
     if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 1) < 1 ||
         std::strcmp(t[0], "KAVO") != 0)
-        return 0;
-    clear_LF_lines();
+        return no_list;
     if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 2) < 2 ||
         std::strcmp(t[0], "AreaScale") != 0)
-        return 0;
+        return no_list;
     const double scale = std::strtod(t[1], nullptr);
+    if (!read_file_line(line, LINE_LENGTH, stream)) return no_list;
+    // Every row is read before the lines change, so that a list refused leaves them as they were.
+    std::vector<row_values> rows;
+    for (int number = 4; rows.size() < size_t{MAX_ROWS} && read_file_line(line, LINE_LENGTH, stream);
+         ++number) {
+        if (blank(line)) continue;
+        const std::string text = trimmed(line);
+        if (tokens_of(line, t, 1) == 1 && strcasecmp(t[0], "END") == 0) break;
+        std::strcpy(line, text.c_str());
+        row_values row;
+        if (!read_row(line, &row))
+            return outcome::failed(
+                formatted_text("The line list %s was not read: its line %d (\"%s\") does not "
+                               "give Hz, height and width as finite numbers.",
+                               name.c_str(), number, text.c_str()),
+                told_by::status);
+        rows.push_back(row);
+    }
+    clear_LF_lines();
     if (std::isfinite(scale)) AreaScale = float(scale);
-    if (!read_file_line(line, LINE_LENGTH, stream)) return 0;
-    for (int row = 0; row < MAX_ROWS && read_file_line(line, LINE_LENGTH, stream); ++row)
-        if (!read_row(line)) break;
-    return 1;
+    for (const row_values& row : rows) {
+        LF_default_line_width = row.width;
+        fraction_lorentzian = row.fraction;
+        const float area = LF_line_area(LF_hz_to_point_f(row.hz), row.height, row.width, row.fraction);
+        if (!add_LF_line(hz_to_point(row.hz), row.hz, row.height, area))
+            return outcome::failed("Could not allocate memory in LF", told_by::status);
+    }
+    return outcome::done();
 }
 
 outcome read_LF_lines_file(HWND window) {
@@ -188,12 +229,11 @@ outcome read_LF_lines_file(HWND window) {
         return outcome::failed(std::string("The line list ") + LF_get_filename + " could not be opened.",
                                told_by::status);
     }
-    const int read = read_LF_lines(stream);
+    const outcome read = read_LF_lines(stream, LF_get_filename);
     std::fclose(stream);
     if (read) fill_LF_calc_region();
     redraw_after_command(window);
-    if (!read) return outcome::failed(std::string(LF_get_filename) + " is not a line list.", told_by::status);
-    return outcome::done();
+    return read;
 }
 
 // ---- Tables -------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "analysis/least_squares_finish.h"
@@ -68,6 +69,146 @@ bool iterated(const LF_line& line, int k) {
                                        line.iterate_fraction};
     return flags[k] != 0;
 }
+
+// Whether a fit moves the line: one of its Iterate flags is on.
+bool moves(const LF_line& line) {
+    for (int k = 0; k < PARAMETERS; ++k)
+        if (iterated(line, k)) return true;
+    return false;
+}
+
+// ---- The region a fit keeps its lines in ----------------------------------------------------------
+// A fit sees the data of the displayed region only, so a line it moves must stay where those points
+// can shape it: its centre within the frequencies the points cover (half a point beyond the first
+// and the last), its width no wider than that span, every value a finite float. A line outside is
+// shaped by nothing but its tail, a baseline offset or rounding, and runs off without bound.
+
+struct fit_region {
+    float low = 0.0f, high = 0.0f, widest = 0.0f;  // Hz
+};
+
+// The region of the displayed points; false without points.
+bool region_of_fit(fit_region* r) {
+    int first = 0, last = -1;
+    if (!LF_region(&first, &last) || last < first) return false;
+    const float a = LF_point_to_hz(float(first) - 0.5f), b = LF_point_to_hz(float(last) + 0.5f);
+    r->low = std::min(a, b);
+    r->high = std::max(a, b);
+    r->widest = r->high - r->low;
+    return std::isfinite(r->widest) && r->widest > 0.0f;
+}
+
+enum class line_state { inside, not_finite, off_region, too_wide };
+
+// The one test of a line against the region of its fit, for the lines a fit starts from, every
+// vector it tries and every line it writes.
+line_state state_in(const LF_line& line, const fit_region& r) {
+    if (!std::isfinite(line.hz) || !std::isfinite(line.height) || !std::isfinite(line.width_hz) ||
+        !std::isfinite(line.fraction) || !std::isfinite(line.area))
+        return line_state::not_finite;
+    if (line.hz < r.low || line.hz > r.high) return line_state::off_region;
+    if (std::fabs(line.width_hz) > r.widest) return line_state::too_wide;
+    return line_state::inside;
+}
+
+// What is wrong with the line, for the reason a fit gives.
+std::string fault_of(const LF_line& line, line_state state, const fit_region& r) {
+    switch (state) {
+        case line_state::not_finite:
+            return formatted_text("line %d holds a value that is not a finite number", line.number);
+        case line_state::off_region:
+            return formatted_text("line %d at %.2f Hz lies outside the fitted region (%.2f to %.2f Hz)",
+                                  line.number, double(line.hz), double(r.low), double(r.high));
+        case line_state::too_wide:
+            return formatted_text("line %d is %.2f Hz wide, wider than the fitted region (%.2f Hz)",
+                                  line.number, double(std::fabs(line.width_hz)), double(r.widest));
+        case line_state::inside:
+            break;
+    }
+    return {};
+}
+
+// The fit that is running: its region and the lines it moves, which its costs keep within the
+// region; null between fits.
+struct running_fit {
+    fit_region region;
+    std::vector<LF_line*> lines;
+};
+const running_fit* running = nullptr;
+
+// A vector that puts a line the running fit moves out of its region, or a cost that is no finite
+// number, costs the most the cost's type holds, so that the simplex turns back from it; `cost`
+// gives the cost of a vector inside.
+template <typename T, typename Cost>
+T bounded_cost(Cost cost) {
+    if (running)
+        for (const LF_line* line : running->lines)
+            if (state_in(*line, running->region) != line_state::inside) return std::numeric_limits<T>::max();
+    const T c = cost();
+    return std::isfinite(c) ? c : std::numeric_limits<T>::max();
+}
+
+// The lines a fit moves, checked against the region before it starts and after it ends. The
+// lines' values from before the fit are kept, and put back when the fit cannot end inside the
+// region: no line outside it, and no value that is not a finite number, is left in the list.
+class region_fit {
+   public:
+    region_fit(const std::vector<LF_line*>& lines) {
+        for (LF_line* line : lines)
+            if (moves(*line)) fit_.lines.push_back(line);
+        for (const LF_line* line = LF_line_list.head; line; line = line->next) kept_.push_back(*line);
+    }
+    ~region_fit() { running = nullptr; }
+    region_fit(const region_fit&) = delete;
+    region_fit& operator=(const region_fit&) = delete;
+
+    const fit_region& region() const { return fit_.region; }
+
+    // Refused (after its box) when there is no region or a line the fit would move stands outside
+    // it; else the costs keep the lines within it from now on.
+    outcome start() {
+        if (!region_of_fit(&fit_.region))
+            return refuse_with_box("There is no region of points to fit lines in.");
+        for (const LF_line* line : fit_.lines)
+            if (const line_state s = state_in(*line, fit_.region); s != line_state::inside) {
+                const std::string why = "The lines were not fitted: " + fault_of(*line, s, fit_.region) + ".";
+                return refuse_with_box(why.c_str());
+            }
+        running = &fit_;
+        return outcome::done();
+    }
+
+    // Done when every line the fit moved ended inside the region; else the lines are put back as they
+    // were and the fit fails (after its box).
+    outcome end() {
+        running = nullptr;
+        for (LF_line* line : fit_.lines) {
+            line->area = LF_area_of(*line);
+            if (const line_state s = state_in(*line, fit_.region); s != line_state::inside) {
+                const std::string why =
+                    "The fit did not keep its lines inside the region: " + fault_of(*line, s, fit_.region) +
+                    ". The lines are kept as they were before it.";
+                put_back();
+                fill_LF_calc_region();
+                return fail_with_box(why.c_str());
+            }
+        }
+        return outcome::done();
+    }
+
+   private:
+    void put_back() {
+        size_t j = 0;
+        for (LF_line* line = LF_line_list.head; line && j < kept_.size(); line = line->next, ++j) {
+            LF_line* next = line->next;
+            *line = kept_[j];
+            line->next = next;
+        }
+    }
+
+    running_fit fit_;
+    std::vector<LF_line> kept_;
+};
 
 // Row 1 + k x n + j of the start simplex moves parameter k of line j by the pass's step B.
 float stepped(const LF_line& line, int k, float B, bool all) {
@@ -148,23 +289,15 @@ float autofit_pass(int h, const std::vector<LF_line*>& lines, fit_memory& m, flo
     return norm > 0.0f ? LF_simplex_cost(m.p[0]) / norm * 1000000.0f : LF_simplex_cost(m.p[0]);
 }
 
-bool allocate(fit_memory& m, int ndim) {
+// The fit's work memory; null, or what is short.
+const char* allocate(fit_memory& m, int ndim) {
     m.p = alloc_fmatrix(ndim + 1, ndim);
-    if (!m.p) {
-        warning_box("Memory Out - LF autofit pointers to pointers");
-        return false;
-    }
+    if (!m.p) return "Memory Out - LF autofit pointers to pointers";
     m.store = static_cast<float*>(alloc_mem(sizeof(float) * size_t(ndim)));
-    if (!m.store) {
-        warning_box("Memory Out - LF autofit store");
-        return false;
-    }
+    if (!m.store) return "Memory Out - LF autofit store";
     m.values = static_cast<float*>(alloc_mem(sizeof(float) * size_t(ndim + 1)));
-    if (!m.values) {
-        warning_box("Memory Out - LF autofit z");
-        return false;
-    }
-    return true;
+    if (!m.values) return "Memory Out - LF autofit z";
+    return nullptr;
 }
 
 }  // namespace
@@ -172,7 +305,9 @@ bool allocate(fit_memory& m, int ndim) {
 // ---- The least-squares finish -------------------------------------------------------------------
 // The passes end near the lines; a Levenberg-Marquardt walk in double precision over the displayed
 // region takes the parameters whose Iterate flags are on to the least-squares optimum of the real
-// parts, the widths kept above 0 and the fractions within 0..1.
+// parts, within the fit's region: the centres within it, the widths above 0 and no wider than it,
+// the fractions within 0..1. A finish whose lines do not all pass the region's test is not taken:
+// the lines keep the simplex's values.
 
 namespace {
 
@@ -243,7 +378,7 @@ struct line_finish {
     }
 };
 
-void finish_lines(const std::vector<LF_line*>& lines) {
+void finish_lines(const std::vector<LF_line*>& lines, const fit_region& region) {
     line_finish f;
     f.lines = lines;
     if (!LF_region(&f.first, &f.last) || f.last < f.first) return;
@@ -282,7 +417,9 @@ void finish_lines(const std::vector<LF_line*>& lines) {
     };
     problem.project = [&](double* p) {
         for (size_t s = 0; s < f.slots.size(); ++s) {
-            if (f.slots[s].k == 2) p[s] = std::max(std::fabs(p[s]), double(LEAST_WIDTH));
+            if (f.slots[s].k == 0) p[s] = std::clamp(p[s], double(region.low), double(region.high));
+            if (f.slots[s].k == 2)
+                p[s] = std::clamp(std::fabs(p[s]), double(LEAST_WIDTH), double(region.widest));
             if (f.slots[s].k == 3) p[s] = std::clamp(p[s], 0.0, 1.0);
         }
     };
@@ -291,11 +428,20 @@ void finish_lines(const std::vector<LF_line*>& lines) {
     if (!(after < before) || !std::isfinite(after)) return;
     std::vector<double> v;
     f.values(x.data(), v);
+    std::vector<LF_line> finished;
     for (size_t j = 0; j < lines.size(); ++j) {
         const float w[PARAMETERS] = {float(v[PARAMETERS * j]), float(v[PARAMETERS * j + 1]),
                                      float(v[PARAMETERS * j + 2]), float(v[PARAMETERS * j + 3])};
-        put_vector(*lines[j], w);
-        lines[j]->area = LF_area_of(*lines[j]);
+        LF_line line = *lines[j];
+        put_vector(line, w);
+        line.area = LF_area_of(line);
+        if (moves(line) && state_in(line, region) != line_state::inside) return;
+        finished.push_back(line);
+    }
+    for (size_t j = 0; j < lines.size(); ++j) {
+        LF_line* next = lines[j]->next;
+        *lines[j] = finished[j];
+        lines[j]->next = next;
     }
 }
 
@@ -334,7 +480,7 @@ float LF_simplex_cost(float* x) {
     } else if (LF_line_list.current) {
         put_vector(*LF_line_list.current, x);
     }
-    return LF_residual();
+    return bounded_cost<float>(LF_residual);
 }
 
 double LF_simplex_cost_double(double* x) {
@@ -346,43 +492,60 @@ double LF_simplex_cost_double(double* x) {
         line->width_hz = line_width(float(v[2]));
         line->fraction = float(v[3]);
     }
-    int first = 0, last = 0;
-    if (!fill_for_cost(&first, &last)) return 0.0;
-    const fcomplex* calc = get_LF_calc_spectrum();
-    double sum = 0.0;
-    for (int i = first; i <= last; ++i)
-        sum += std::fabs(double(show.cvNMRdata[i].real()) - double(calc[i].real()));
-    return sum;
+    return bounded_cost<double>([] {
+        int first = 0, last = 0;
+        if (!fill_for_cost(&first, &last)) return 0.0;
+        const fcomplex* calc = get_LF_calc_spectrum();
+        double sum = 0.0;
+        for (int i = first; i <= last; ++i)
+            sum += std::fabs(double(show.cvNMRdata[i].real()) - double(calc[i].real()));
+        return sum;
+    });
 }
 
 // ---- Autofits -----------------------------------------------------------------------------------------
 
-int optimize_LF_lines(HWND window, int all) {
-    if (!LF_line_list.current) {
-        warning_box("No current LF line selected.");
-        return 0;
-    }
+namespace {
+
+// Refused (after its box) when there is nothing the lines could be fitted to.
+outcome data_to_fit() {
+    if (!show.cvNMRdata || headerA.points[0] <= 0)
+        return refuse_with_box("There is no spectrum to fit the lines to.");
+    if (!get_LF_calc_spectrum())
+        return refuse_with_box("The line fit has no calculated spectrum to fit with.");
+    return refuse_nonfinite_points("The line fit");
+}
+
+}  // namespace
+
+outcome optimize_LF_lines(HWND window, int all) {
+    if (!LF_line_list.current) return fail_with_box("No current LF line selected.");
+    if (const outcome ready = data_to_fit(); !ready) return ready;
     int first = 0, last = 0;
-    if (!show.cvNMRdata || !LF_region(&first, &last)) return 0;
-    if (!refuse_nonfinite_points("The line fit")) return 0;
+    LF_region(&first, &last);
+    const std::vector<LF_line*> lines = fitted_lines(all);
+    region_fit fit(lines);
+    if (const outcome started = fit.start(); !started) return started;
     const wait_cursor_guard wait;
     clear_Q_key();
     float norm = 0.0f;
     for (int i = first; i < last; ++i) norm += show.cvNMRdata[i].real() * show.cvNMRdata[i].real();
     LF_fit_all = all ? 1 : 0;
-    const std::vector<LF_line*> lines = fitted_lines(all);
     fit_memory m;
-    if (!allocate(m, PARAMETERS * static_cast<int>(lines.size()))) return 0;
-    for (int h = 1; h <= MOST_PASSES; ++h) {
+    if (const char* short_of = allocate(m, PARAMETERS * static_cast<int>(lines.size())))
+        return fail_with_box(short_of);
+    bool stopped = false;
+    for (int h = 1; h <= MOST_PASSES && !stopped; ++h) {
         bool settled = false;
         const float error = autofit_pass(h, lines, m, norm, &settled);
         show_pass(window, h, error);
-        if (is_Q_key_down()) return 1;
+        stopped = is_Q_key_down() != 0;
         if (settled) break;
     }
-    finish_lines(lines);
+    if (!stopped) finish_lines(lines, fit.region());
+    const outcome ended = fit.end();
     fill_LF_calc_region();
-    return 1;
+    return ended;
 }
 
 namespace {
@@ -400,15 +563,17 @@ double iterated_cost(double* x) {
 
 }  // namespace
 
-int optimize_LF_lines_double() {
+outcome optimize_LF_lines_double() {
+    if (count_LF_lines() == 0) return refuse_with_box("There are no lines to fit.");
+    if (const outcome ready = data_to_fit(); !ready) return ready;
+    const std::vector<LF_line*> lines = fitted_lines(1);
+    region_fit fit(lines);
+    if (const outcome started = fit.start(); !started) return started;
     const wait_cursor_guard wait;
-    const int n = count_LF_lines();
-    if (n == 0) return 0;
-    if (!refuse_nonfinite_points("The line fit")) return 0;
     whole_vector.clear();
     iterated_places.clear();
     std::vector<double> x, x_alt;
-    for (const LF_line* line = LF_line_list.head; line; line = line->next) {
+    for (const LF_line* line : lines) {
         const double f = line->fraction;
         const double alternative[PARAMETERS] = {line->hz + line->width_hz / 2.0, 1.1 * line->height,
                                                 1.5 * line->width_hz, 1.1 * f > 1.0 ? 0.9 * f : 1.1 * f};
@@ -424,23 +589,25 @@ int optimize_LF_lines_double() {
     }
     // With every flag off there is nothing to fit: the lines stay as they are.
     if (!x.empty() && !simplex_optimize_double(int(x.size()), x.data(), x_alt.data(), iterated_cost))
-        return 0;
+        return fail_with_box("There is not enough memory for the line fit.");
     if (!x.empty()) iterated_cost(x.data());
     // The driver stops where its restarts stop paying, which on many lines is short of the lines;
-    // the least-squares finish of key A takes them the rest of the way, widths above 0, so both keys
-    // end at one optimum. The areas belong to the parameters the fit ended at.
-    if (show.cvNMRdata) finish_lines(fitted_lines(1));
-    for (LF_line* line = LF_line_list.head; line; line = line->next) line->area = LF_area_of(*line);
+    // the least-squares finish of key A takes them the rest of the way, so both keys end at one
+    // optimum. The areas belong to the parameters the fit ended at.
+    finish_lines(lines, fit.region());
+    for (LF_line* line : lines) line->area = LF_area_of(*line);
+    const outcome ended = fit.end();
     fill_LF_calc_region();
-    return 1;
+    return ended;
 }
 
 // ---- Peak picking -----------------------------------------------------------------------------------
 
-int LF_peak_pick(HWND window) {
+outcome LF_peak_pick(HWND window) {
     int first = 0, last = 0;
     const fcomplex* d = show.cvNMRdata;
-    if (!d || !LF_region(&first, &last)) return 1;
+    if (!d || !LF_region(&first, &last)) return refuse_with_box("There is no spectrum to pick lines in.");
+    if (const outcome finite = refuse_nonfinite_points("The line fit"); !finite) return finite;
     find_data_min_max();
     const float noise = noise_rms(d, headerA.points[0]);
     MH = clamp_threshold_percent(MH);
@@ -474,5 +641,5 @@ int LF_peak_pick(HWND window) {
     }
     fill_LF_calc_region();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -82,7 +82,6 @@ outcome refused_unless(int result, const char* why) {
     return result ? outcome::done() : outcome::refused(why, told_by::status);
 }
 
-constexpr const char* NOT_FITTED = "The lines were not fitted.";
 constexpr const char* NO_CURRENT_LINE = "There is no current line to delete.";
 constexpr const char* NOT_ON_CLIPBOARD = "The peak list did not go to the clipboard.";
 constexpr const char* NO_LABEL_TO_MOVE = "There is no peak whose label could move.";
@@ -348,9 +347,9 @@ const key_action LF_ACTIONS[] = {
     {'L', acts<+[](HWND) { set_LF_show_type(0); }>, KEY_REDRAW},
     {'S', acts<+[](HWND) { set_LF_show_type(1); }>, KEY_REDRAW},
     {'.', acts<+[](HWND) { set_LF_pen_toggle(!get_LF_pen_toggle()); }>, KEY_REDRAW},
-    {'A', [](HWND w) { return failed_unless(optimize_LF_lines(w, 1), NOT_FITTED); }, KEY_REDRAW},
-    {'O', [](HWND w) { return failed_unless(optimize_LF_lines(w, 0), NOT_FITTED); }, KEY_REDRAW},
-    {'E', [](HWND) { return failed_unless(optimize_LF_lines_double(), NOT_FITTED); }, KEY_REDRAW},
+    {'A', [](HWND w) { return optimize_LF_lines(w, 1); }, KEY_REDRAW},
+    {'O', [](HWND w) { return optimize_LF_lines(w, 0); }, KEY_REDRAW},
+    {'E', [](HWND) { return optimize_LF_lines_double(); }, KEY_REDRAW},
     {'B', [](HWND) { return refused_unless(previous_LF_line(), "No previous line (beginning of list)."); },
      KEY_REDRAW},
     {'F', [](HWND) { return refused_unless(next_LF_line(), "No next line (end of list)."); }, KEY_REDRAW},
@@ -363,7 +362,7 @@ const key_action LF_ACTIONS[] = {
          open_ProcessBox(w);
      }>,
      KEY_REDRAW},
-    {'P', acts<+[](HWND w) { LF_peak_pick(w); }>, 0},
+    {'P', LF_peak_pick, 0},
     {'R', acts<+[](HWND) { reorder_LF_lines(); }>, KEY_REDRAW},
     {'T',
      [](HWND w) {

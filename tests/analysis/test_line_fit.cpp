@@ -105,7 +105,7 @@ TEST_F(Autofit, AllLinesConvergeFromTenPercentOffAndShowEachPass) {
     add(100.8f, 1100.0f, 8.8f);
     add(-61.2f, 540.0f, 13.2f);
     LF_line_list.head->next->fraction = 0.7f;  // its fraction is not iterated
-    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 1).result(), 1);
     const LF_line& a = *LF_line_list.head;
     const LF_line& b = *a.next;
     EXPECT_NEAR(a.hz, 100.0f, 0.05f);
@@ -122,11 +122,11 @@ TEST_F(Autofit, AllLinesConvergeFromTenPercentOffAndShowEachPass) {
 TEST_F(Autofit, CurrentLineAloneAndDoublePrecisionFit) {
     add(100.8f, 1100.0f, 8.8f);
     add(-61.2f, 540.0f, 13.2f);
-    ASSERT_EQ(optimize_LF_lines(WINDOW, 0), 1);
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 0).result(), 1);
     EXPECT_NEAR(LF_line_list.head->next->hz, -60.0f, 0.1f) << "the current line";
     EXPECT_EQ(LF_line_list.head->hz, 100.8f) << "the other line stays";
 
-    ASSERT_EQ(optimize_LF_lines_double(), 1);
+    ASSERT_EQ(optimize_LF_lines_double().result(), 1);
     EXPECT_NEAR(LF_line_list.head->hz, 100.0f, 0.1f);
     EXPECT_NEAR(LF_line_list.head->next->hz, -60.0f, 0.1f);
 }
@@ -192,8 +192,8 @@ TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimumByBothKeys) {
         const char* key;
         int (*fit)();
     } keys[] = {
-        {"A", [] { return optimize_LF_lines(WINDOW, 1); }},
-        {"E", [] { return optimize_LF_lines_double(); }},
+        {"A", [] { return optimize_LF_lines(WINDOW, 1).result(); }},
+        {"E", [] { return optimize_LF_lines_double().result(); }},
     };
 
     std::vector<std::vector<float>> areas;
@@ -258,7 +258,7 @@ TEST_F(LineFitTest, KeyEKeepsTheParametersItDoesNotIterate) {
     line[2]->iterate_width = 0;
     line[4]->fraction = 0.9f;
     line[7]->iterate_shift = 0;
-    ASSERT_EQ(optimize_LF_lines_double(), 1);
+    ASSERT_EQ(optimize_LF_lines_double().result(), 1);
     const std::vector<LF_line> fitted = fitted_lines();
     for (size_t k = 0; k < fitted.size(); ++k) {
         SCOPED_TRACE(k);
@@ -279,7 +279,7 @@ TEST_F(LineFitTest, KeyEKeepsTheParametersItDoesNotIterate) {
 TEST_F(Autofit, RefusesWithoutACurrentLine) {
     add(100.8f);
     LF_line_list.current = nullptr;
-    EXPECT_EQ(optimize_LF_lines(WINDOW, 1), 0);
+    EXPECT_EQ(optimize_LF_lines(WINDOW, 1).result(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"No current LF line selected."});
     EXPECT_EQ(LF_line_list.head->hz, 100.8f);
 }
@@ -289,8 +289,8 @@ TEST_F(Autofit, RefusesWithoutACurrentLine) {
 TEST_F(Autofit, RefusesDataThatHoldNaN) {
     add(100.8f, 1100.0f, 8.8f);
     data[300] = data[301] = fcomplex(std::nanf(""), 0.0f);
-    EXPECT_EQ(optimize_LF_lines(WINDOW, 1), 0);
-    EXPECT_EQ(optimize_LF_lines_double(), 0);
+    EXPECT_EQ(optimize_LF_lines(WINDOW, 1).result(), 0);
+    EXPECT_EQ(optimize_LF_lines_double().result(), 0);
     const std::string text =
         "The data hold 2 points that are not finite numbers (NaN or infinite):\nThe line fit "
         "would spread them or store them, and is refused.";
@@ -298,10 +298,93 @@ TEST_F(Autofit, RefusesDataThatHoldNaN) {
     EXPECT_EQ(LF_line_list.head->hz, 100.8f);
 }
 
+// Whether every line is finite, its centre within the frequencies of points first to last (half a
+// point beyond either) and its width no wider than they span; the first line that is not, else 0.
+int first_line_outside(int first, int last) {
+    const double a = LF_point_to_hz(float(first) - 0.5f), b = LF_point_to_hz(float(last) + 0.5f);
+    const double low = std::min(a, b), high = std::max(a, b);
+    for (const LF_line* l = LF_line_list.head; l; l = l->next) {
+        const bool finite = std::isfinite(l->hz) && std::isfinite(l->height) && std::isfinite(l->width_hz) &&
+                            std::isfinite(l->fraction) && std::isfinite(l->area);
+        if (!finite || l->hz < low || l->hz > high || std::fabs(l->width_hz) > high - low) return l->number;
+    }
+    return 0;
+}
+
+// A region whose data stand on an offset, a line at its peak and one on the flat: the second can
+// lower the residual only by growing wider and taller without end, the offset being what it fits.
+// Every key ends with its lines finite, centred within the region and no wider than it, or fails
+// with its reason and the lines as they were.
+TEST_F(LineFitTest, EveryKeyEndsWithItsLinesInsideTheRegion) {
+    std::vector<float> v = lorentzians(512, {{100.0f, 1000.0f, 8.0f}});
+    for (float& x : v) x += 200.0f;
+    const struct {
+        const char* key;
+        outcome (*fit)();
+    } keys[] = {
+        {"A", [] { return optimize_LF_lines(WINDOW, 1); }},
+        {"O", [] { return optimize_LF_lines(WINDOW, 0); }},
+        {"E", [] { return optimize_LF_lines_double(); }},
+    };
+    for (const bool zoomed : {false, true}) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(key.key) + (zoomed ? " over points 100 to 400" : " over every point"));
+            load(v);
+            show.display_layout = zoomed ? 3 : 1;
+            show.zoom_x0 = 400;
+            show.zoom_x1 = 100;
+            clear_LF_lines();
+            add(101.0f, 1000.0f, 9.0f);
+            add(-150.0f, 200.0f, 8.0f);  // the current line, fitted alone by O
+            std::vector<LF_line> before = fitted_lines();
+            const outcome fitted = key.fit();
+            int first = 0, last = 0;
+            ASSERT_TRUE(LF_region(&first, &last));
+            if (fitted) {
+                EXPECT_EQ(first_line_outside(first, last), 0);
+            } else {
+                EXPECT_NE(fitted.reason(), "") << "a fit that fails says why";
+                ASSERT_EQ(fitted_lines().size(), before.size());
+                for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(fitted_lines()[k].hz, before[k].hz);
+            }
+        }
+    }
+}
+
+// A line the fit would move that stands outside the region (or is wider than it) before the fit:
+// refused, with its box, nothing moved. A line the fit does not move may stand anywhere.
+TEST_F(Autofit, RefusesALineItWouldMoveOutsideTheRegion) {
+    show.display_layout = 3;
+    show.zoom_x0 = 100;
+    show.zoom_x1 = 200;  // 1000 Hz over 512 points: from 304.69 down to 108.40 Hz
+    add(150.0f, 1000.0f, 8.0f);
+    add(-60.0f, 600.0f, 12.0f);
+    const std::string outside =
+        "The lines were not fitted: line 2 at -60.00 Hz lies outside the fitted region (108.40 to 305.66 "
+        "Hz).";
+    EXPECT_EQ(optimize_LF_lines(WINDOW, 1).reason(), outside);
+    EXPECT_EQ(optimize_LF_lines(WINDOW, 0).reason(), outside) << "line 2 is the current line";
+    EXPECT_EQ(optimize_LF_lines_double().reason(), outside);
+    EXPECT_EQ(services().box_texts(), (std::vector<std::string>{outside, outside, outside}));
+    EXPECT_EQ(positions(), (std::vector<float>{150.0f, -60.0f}));
+
+    LF_line_list.current = LF_line_list.head;
+    EXPECT_TRUE(optimize_LF_lines(WINDOW, 0)) << "the current line alone is fitted";
+    LF_line_list.head->next->iterate_shift = LF_line_list.head->next->iterate_height =
+        LF_line_list.head->next->iterate_width = 0;
+    EXPECT_TRUE(optimize_LF_lines(WINDOW, 1)) << "line 2 is held";
+    EXPECT_EQ(LF_line_list.head->next->hz, -60.0f);
+
+    LF_line_list.head->width_hz = 250.0f;
+    EXPECT_EQ(
+        optimize_LF_lines_double().reason(),
+        "The lines were not fitted: line 1 is 250.00 Hz wide, wider than the fitted region (197.27 Hz).");
+}
+
 TEST_F(Autofit, QEndsTheFitAfterThePassItWasPressedIn) {
     add(100.8f, 1100.0f, 8.8f);
     services().abort_polls_until_abort = 0;
-    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 1).result(), 1);
     EXPECT_EQ(readout_texts.size(), 1u);
 }
 
@@ -314,7 +397,7 @@ TEST_F(LineFitTest, PeakPickingFindsTheLargestPeakByItsSizeAndKeepsItsSign) {
     MH = 10.0f;
     RM = 3.0f;
     fraction_lorentzian = 0.5f;
-    ASSERT_EQ(LF_peak_pick(nullptr), 1);
+    ASSERT_EQ(LF_peak_pick(nullptr).result(), 1);
     ASSERT_EQ(count_LF_lines(), 2);
     const LF_line& l = *LF_line_list.head;
     EXPECT_LT(l.height, -800.0f);
@@ -350,35 +433,56 @@ std::FILE* file_with(const std::string& text) {
     return f;
 }
 
+// A row that gives no finite Hz, height and width refuses the whole list, naming its line in the
+// file: nothing after it is dropped unsaid, and the lines and AreaScale stay as they were. The list
+// ends at END or at the end of the file; blank lines are passed over.
 TEST_F(LineFitTest, ReadingLineLists) {
     load(std::vector<float>(512, 0.0f));
+    const auto refused = [](int line, const char* row) {
+        return "The line list list.txt was not read: its line " + std::to_string(line) + " (\"" + row +
+               "\") does not give Hz, height and width as finite numbers.";
+    };
     struct Case {
         const char* name;
         std::string text;
-        int result;
-        int lines;
+        std::string reason;  // empty: read
+        int lines;           // read: how many; refused: -1 (the line from before stays)
     } cases[] = {
-        {"one row", HEAD + "  100.00 500 2.50 0.750 900\r\nEND\r\n", 1, 1},
-        {"wrong case banner", "kavo LF Peak List\r\nAreaScale 1\r\nh\r\n100 1 1\r\n", 0, -1},
-        {"no AreaScale", "KAVO LF Peak List\r\nScale 1\r\nh\r\n100 1 1\r\n", 0, 0},
-        {"short row ends", HEAD + "10 1 1\r\n20 1\r\n30 1 1\r\n", 1, 1},
+        {"one row", HEAD + "  100.00 500 2.50 0.750 900\r\nEND\r\n", "", 1},
+        {"rows to the end of the file, blank lines passed over", HEAD + "10 1 1\r\n\r\n   \r\n20 1 1\r\n", "",
+         2},
+        {"wrong case banner", "kavo LF Peak List\r\nAreaScale 1\r\nh\r\n100 1 1\r\n",
+         "list.txt is not a line list.", -1},
+        {"no AreaScale", "KAVO LF Peak List\r\nScale 1\r\nh\r\n100 1 1\r\n", "list.txt is not a line list.",
+         -1},
+        {"short row", HEAD + "10 1 1\r\n  20 1\r\n30 1 1\r\n", refused(5, "20 1"), -1},
+        {"a fit that ran away", HEAD + "10 1 1\r\n  inf 299626848 inf 1.000 -nan\r\n30 1 1\r\nEND\r\n",
+         refused(5, "inf 299626848 inf 1.000 -nan"), -1},
+        {"NaN height", HEAD + "10 nan 1\r\n", refused(4, "10 nan 1"), -1},
+        {"beyond a float", HEAD + "10 1 1\r\n20 1e39 1\r\n", refused(5, "20 1e39 1"), -1},
+        {"a fraction that is no number", HEAD + "10 1 1 x 5\r\n", refused(4, "10 1 1 x 5"), -1},
+        {"a word for a row", HEAD + "10 1 1\r\n20 1 1\r\nlines\r\n", refused(6, "lines"), -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clear_LF_lines();
         add(7.0f);
+        AreaScale = 3.0f;
         std::FILE* f = file_with(c.text);
-        EXPECT_EQ(read_LF_lines(f), c.result);
+        const outcome read = read_LF_lines(f, "list.txt");
         std::fclose(f);
+        EXPECT_EQ(read.reason(), c.reason);
+        EXPECT_EQ(read.ok(), c.reason.empty());
         EXPECT_EQ(count_LF_lines(), c.lines < 0 ? 1 : c.lines);
         if (c.lines < 0) {
             EXPECT_EQ(LF_line_list.head->hz, 7.0f) << "untouched";
+            EXPECT_EQ(AreaScale, 3.0f);
         }
     }
     clear_LF_lines();
     std::FILE* f =
         file_with("KAVO LF Peak List\r\nAreaScale 2.5\r\nh\r\n100.00 500 2.50 0.750 900\r\n-3 4 5\r\n");
-    ASSERT_EQ(read_LF_lines(f), 1);
+    ASSERT_TRUE(read_LF_lines(f, "list.txt"));
     std::fclose(f);
     const LF_line& a = *LF_line_list.head;
     EXPECT_EQ(a.hz, 100.0f);
@@ -395,7 +499,7 @@ TEST_F(LineFitTest, ReadingLineLists) {
     std::string many = HEAD;
     for (int i = 0; i < 300; ++i) many += std::to_string(i) + " 1 1\r\n";
     f = file_with(many);
-    ASSERT_EQ(read_LF_lines(f), 1);
+    ASSERT_TRUE(read_LF_lines(f, "list.txt"));
     std::fclose(f);
     EXPECT_EQ(count_LF_lines(), 255);
 }
