@@ -13,51 +13,9 @@
 
 #include "import/import_formats.h"
 #include "support/import_bench.h"
+#include "support/jcamp_text.h"
 
 namespace {
-
-// The compressed text of `v`: its sign and first digit as one character of the given form.
-std::string compressed(long v, const char* zero_positive_negative) {
-    std::string digits = std::to_string(std::labs(v));
-    const char first = zero_positive_negative[0];
-    char c = v == 0  ? first
-             : v > 0 ? char(zero_positive_negative[1] + digits[0] - '1')
-                     : char(zero_positive_negative[2] + digits[0] - '1');
-    return c + digits.substr(1);
-}
-std::string sqz(long v) {
-    return compressed(v, "@Aa");
-}
-std::string dif(long v) {
-    return compressed(v, "%Jj");
-}
-std::string dup(int count) {
-    const std::string digits = std::to_string(count);
-    return (digits[0] == '9' ? 's' : char('S' + digits[0] - '1')) + digits.substr(1);
-}
-
-// One page in DIF form, ten differences a line, each line after the first opening with the check
-// value; a run of equal differences as a DUP count.
-void write_page(std::ofstream& out, const std::vector<long>& v) {
-    for (size_t i = 0; i < v.size(); i += 10) {
-        out << i << sqz(i == 0 ? v[0] : v[i - 1]);
-        long last_diff = 0;
-        int run = 0;
-        for (size_t k = (i == 0 ? 1 : i); k < std::min(i + 10, v.size()); ++k) {
-            const long d = v[k] - v[k - 1];
-            if (run > 0 && d == last_diff) {
-                ++run;
-                continue;
-            }
-            if (run > 1) out << dup(run);
-            out << dif(d);
-            last_diff = d;
-            run = 1;
-        }
-        if (run > 1) out << dup(run);
-        out << "\r\n";
-    }
-}
 
 // An NTUPLES spectrum of n complex points as spectrum.dx of the folder.
 void write_asdf(const bench_folder& set, size_t n) {
@@ -74,9 +32,9 @@ void write_asdf(const bench_folder& set, size_t n) {
         im[i] = std::lround(5e5 * std::cos(x * 40) + 200 * std::sin(i * 1.3));
     }
     out << "##PAGE= N=1\r\n##DATA TABLE= (X++(R..R)), XYDATA\r\n";
-    write_page(out, re);
+    jcamp_text::write_dif_table(out, re);
     out << "##PAGE= N=2\r\n##DATA TABLE= (X++(I..I)), XYDATA\r\n";
-    write_page(out, im);
+    jcamp_text::write_dif_table(out, im);
     out << "##END NTUPLES= NMR SPECTRUM\r\n##END=\r\n";
 }
 

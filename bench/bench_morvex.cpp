@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "import/import_formats.h"
+#include "import/tranauto.h"
+#include "support/jcamp_text.h"
+#include "support/morvex_library.h"
+#include "support/process_usage.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-using cdff_main_fn = int16_t (*)(void*, char*, char*, const char*, int16_t, const char*, char*, int16_t,
-                                 int16_t);
 
 // An XWinNMR 2D data set in a temporary folder: set/1/ser of 1024 rows of 4096 complex points
 // (8192 words, 32 MB), acqus and acqu2s.
@@ -46,12 +49,9 @@ struct ser_set {
 // parameters, the samples into the scratch files, the library's header and the merged 32 MB of
 // complex points (warm cache).
 static void BM_MorvexConvert4096x1024(benchmark::State& state) {
-    void* library = ::dlopen(MORVEX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    auto convert = library ? reinterpret_cast<cdff_main_fn>(::dlsym(library, "cdff_main")) : nullptr;
-    if (!convert) {
-        state.SkipWithError("libMorvex.so cannot be opened");
-        return;
-    }
+    const opened_library library(state);
+    const cdff_main_fn convert = library.convert;
+    if (!convert) return;
     ser_set set;
     const std::string temp = (set.root / "tmp/KAVOFILE.TMP").string();
     for (auto _ : state) {
@@ -61,19 +61,15 @@ static void BM_MorvexConvert4096x1024(benchmark::State& state) {
         if (convert(nullptr, in, out, temp.c_str(), 0, "XWINNMR", msg, 1, 0) != 68) state.SkipWithError(msg);
     }
     state.SetBytesProcessed(state.iterations() * int64_t{1024} * 4096 * 8);
-    ::dlclose(library);
 }
 BENCHMARK(BM_MorvexConvert4096x1024)->Unit(benchmark::kMillisecond);
 
 // A file no format claims, 1 GB of zeros (sparse: no disk is written), refused by the library
 // after a bounded read of it (target < 1 s).
 static void BM_MorvexRefusesZeros1GB(benchmark::State& state) {
-    void* library = ::dlopen(MORVEX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    auto convert = library ? reinterpret_cast<cdff_main_fn>(::dlsym(library, "cdff_main")) : nullptr;
-    if (!convert) {
-        state.SkipWithError("libMorvex.so cannot be opened");
-        return;
-    }
+    const opened_library library(state);
+    const cdff_main_fn convert = library.convert;
+    if (!convert) return;
     const fs::path root = fs::temp_directory_path() / ("kavo-bench-zeros-" + std::to_string(::getpid()));
     fs::create_directories(root);
     std::ofstream(root / "zeros.dat").close();
@@ -87,6 +83,59 @@ static void BM_MorvexRefusesZeros1GB(benchmark::State& state) {
             state.SkipWithError("it was claimed");
     }
     fs::remove_all(root);
-    ::dlclose(library);
 }
 BENCHMARK(BM_MorvexRefusesZeros1GB)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+constexpr size_t JCAMP_POINTS = size_t{1} << 20;
+
+struct jcamp_set {
+    fs::path root;
+    jcamp_set() {
+        root = fs::temp_directory_path() / ("kavo-bench-jcamp-roads-" + std::to_string(::getpid()));
+        fs::create_directories(root / "tmp");
+        jcamp_text::write_spectrum(root / "spectrum.dx", JCAMP_POINTS);
+    }
+    ~jcamp_set() { fs::remove_all(root); }
+    std::string temp() const { return (root / "tmp/KAVOFILE.TMP").string(); }
+};
+
+}  // namespace
+
+// The same 1M-point JCAMP-DX file (DIF/DUP text, 2.9 MB) imported by the program's road (its import
+// driver, as IM calls it) and by the library's (opened with dlopen, named by its keyword): labels,
+// the ordinates decoded into the scratch files, the reversal of a rising table, the native file.
+// Goal: the program within 1.5x of the library. Run the two side by side:
+// `bench_morvex --benchmark_filter=Jcamp --benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=8`.
+static void BM_ProgramImportJcamp1M(benchmark::State& state) {
+    const jcamp_set set;
+    process_usage usage(state);
+    for (auto _ : state) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
+        std::snprintf(in, sizeof in, "%s", (set.root / "spectrum.dx").c_str());
+        std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
+        if (cdff_main_handing_rows(nullptr, in, out, set.temp().c_str(), "JCAMP", msg, 1, 0) != CODE_JCAMP)
+            state.SkipWithError(msg);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(JCAMP_POINTS));
+}
+BENCHMARK(BM_ProgramImportJcamp1M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+static void BM_MorvexConvertJcamp1M(benchmark::State& state) {
+    const opened_library library(state);
+    const cdff_main_fn convert = library.convert;
+    if (!convert) return;
+    const jcamp_set set;
+    process_usage usage(state);
+    for (auto _ : state) {
+        char in[512], out[512], msg[700];
+        std::snprintf(in, sizeof in, "%s", (set.root / "spectrum.dx").c_str());
+        std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
+        if (convert(nullptr, in, out, set.temp().c_str(), 0, "JCAMP", msg, 1, 0) != 67)
+            state.SkipWithError(msg);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(JCAMP_POINTS));
+}
+BENCHMARK(BM_MorvexConvertJcamp1M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -643,7 +643,8 @@ int data_reader::read_pages(cdff_header& h) {
     return 1;
 }
 
-// Reads or writes `n` floats at `offset`; false after a warning.
+// Reads `n` floats at `offset` (what the file does not hold reads as 0), or writes them; false
+// after a warning.
 bool read_values(std::FILE* file, int64_t offset, float* values, int64_t n, const char* which) {
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
         bruker_seek_warning(which, DATA_ROUTINE);
@@ -693,7 +694,7 @@ bool reverse_rows(std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
     if (n < 2) return true;
     for (auto [file, which] :
          {std::pair{temp1, "in data temporary file 1.\n"}, std::pair{temp2, "in temporary file 2.\n"}}) {
-        if (std::fflush(file) != 0 || file_length(file) <= 0) continue;
+        if (file_length(file) == 0) continue;
         for (int64_t r = 0; r < rows; ++r)
             if (!reverse_values(file, r * n * static_cast<int64_t>(sizeof(float)), n, which)) return false;
     }

@@ -1060,6 +1060,27 @@ const std::vector<recipe> RECIPES = {
         p.messages = {"takes the JCAMP data past the 16 points the file declares."};
         return p;
     }},
+    // A file of a few hundred bytes that declares 200 million points and holds one DUP run of
+    // them: its size bounds what the table may expand to, and it is refused at once.
+    {"jcamp_dup_run_of_200000000_declared_in_263_bytes", [](const program_folder& f) {
+        std::string text = "##TITLE= a DUP run of 200 million points        \r\n##JCAMP-DX= 5.01\r\n";
+        for (int k = 0; k < 16; ++k) text += "$$ " + std::to_string(k) + "\r\n";
+        f.put(f.work("run.dx"), text + "##FIRSTX= 0\r\n##LASTX= 1\r\n##NPOINTS= 200000000\r\n"
+                                       "##XYDATA= (X++(Y..Y))\r\n0A1S199999999\r\n##END=\r\n");
+        plan p;
+        p.macro = {"IM " + f.work("run.dx") + ","};
+        p.messages = {"A DUP count takes the JCAMP data past 1048576 points, more than a file of 263 bytes can hold"};
+        p.exit_status = 1;
+        return p;
+    }},
+    {"omega_one_file_keyword_on_a_text_file", [](const program_folder& f) {
+        f.put(f.work("notes.txt"), "some notes\nof no format\n");
+        plan p;
+        p.macro = {"IM -type OMEGA_ONE_FILE " + f.work("notes.txt") + ","};
+        p.messages = {"is no GE Omega one-file export: no block_size and groupnum lines open it."};
+        p.exit_status = 1;
+        return p;
+    }},
     // ---- Arguments and settings at the ends of their range ----
     {"set_zof1pt_nan", [](const program_folder& f) {
         plan p = save_to(f, f.work("out.dat"), {"SET ZOF1PT nan", "PL,"});

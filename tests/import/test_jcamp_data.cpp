@@ -201,3 +201,36 @@ TEST_F(JcampData, LinesReadTheSameWhereverTheReadersBlocksCutThem) {
         }
     }
 }
+
+// A table written with a rising abscissa is stored the other way round, however long its row (the
+// reversal goes piece by piece from both ends): here an odd count over several pieces, and real
+// and imaginary pages alike; a table of real values keeps no imaginary values.
+TEST_F(JcampData, RisingTablesOfAnyLengthAreStoredReversed) {
+    constexpr int N = 100001;
+    lines data, imaginary;
+    for (int i = 0; i < N; i += 10) {
+        std::string line = std::to_string(i), negated = line;
+        for (int k = i; k < std::min(i + 10, N); ++k) {
+            line += " " + std::to_string(k);
+            negated += " " + std::to_string(-k);
+        }
+        data.push_back(line);
+        imaginary.push_back(negated);
+    }
+    std::vector<float> reversed(N);
+    for (int i = 0; i < N; ++i) reversed[size_t(i)] = float(N - 1 - i);
+    ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 0", "##LASTX= 100000", "##.OBSERVE FREQUENCY= 400"}, data)),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(real_parts(), reversed);
+    EXPECT_EQ(imaginary_parts(), std::vector<float>(N, 0.0f));
+
+    ASSERT_EQ(import_text(kavo_test::ntuples_file(
+                  {"##.OBSERVE FREQUENCY= 400", "##UNITS= HZ", "##FIRST= 0, 0, 0", "##LAST= 100000, 0, 0"},
+                  {kavo_test::real_page(data), kavo_test::imaginary_page(imaginary)})),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(real_parts(), reversed);
+    for (float& v : reversed) v = -v;
+    EXPECT_EQ(imaginary_parts(), reversed);
+}
