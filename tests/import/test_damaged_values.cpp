@@ -1,9 +1,11 @@
-// Header values no data set can use, in the files of every reader family: a sweep width,
-// frequency, dwell time or point count that is not a number, 0 or below. Each file is built from
-// its format's byte layout with one value damaged and imported through the driver; the import is
-// refused with a message, or goes on with a warning that names the value. The
-// families come from the program's own format list, so a new format is missing here until it is
-// covered.
+// Header values no data set can use, in the files of every reader family and in every dimension
+// a family's files give: a sweep width, frequency, dwell time, offset or count that is no number
+// (a word, a decimal comma, hex, a letter or bytes after the number), NaN, infinite, far beyond
+// any instrument, 0 or below. Each file is built from its format's byte layout with one value
+// damaged and imported through the driver (the native files read by the native reader); the
+// import is refused with a message, or goes on with a warning that names the value or the file and
+// a stand-in the set's axis can use. The families come from the program's own format list, so a
+// new format is missing here until it is covered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
