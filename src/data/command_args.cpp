@@ -73,31 +73,6 @@ outcome refuse_range(const char* command, const char* word, T low, T high) {
 
 }  // namespace
 
-bool decimal_word(const char* word, double* value) {
-    if (!word) return false;
-    const char* c = word + (*word == '+' || *word == '-');
-    // "inf" and "nan" are read as what they name, to be refused as not finite.
-    const bool named = strncasecmp(c, "inf", 3) == 0 || strncasecmp(c, "nan", 3) == 0;
-    if (!named) {
-        size_t digits = 0;
-        for (; std::isdigit(static_cast<unsigned char>(*c)); ++c) ++digits;
-        if (*c == '.')
-            for (++c; std::isdigit(static_cast<unsigned char>(*c)); ++c) ++digits;
-        if (digits == 0) return false;
-        if (*c == 'e' || *c == 'E') {
-            c += 1 + (c[1] == '+' || c[1] == '-');
-            if (!std::isdigit(static_cast<unsigned char>(*c))) return false;
-            while (std::isdigit(static_cast<unsigned char>(*c))) ++c;
-        }
-        if (*c != '\0') return false;
-    }
-    char* end = nullptr;
-    const double x = std::strtod(word, &end);
-    if (end == word || *end != '\0') return false;
-    *value = x;
-    return true;
-}
-
 outcome number_word(const char* command, const char* word, double low, double high, double* value) {
     if (!word) return refuse_missing(command);
     errno = 0;

@@ -16,6 +16,7 @@
 #include "data/file_internal.h"
 #include "data/file_stepping.h"
 #include "data/handed_rows.h"
+#include "data/header_values.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/nonfinite.h"
@@ -437,30 +438,24 @@ outcome cut_to_points_held(std::FILE* stream, const char* path, int level) {
     return outcome::done();
 }
 
-// A sweep width or frequency of the text header that no axis can use (no whole number, 0 or
-// below) in dimension 1, or in a further dimension of several points: 1 Hz or 1 MHz stands in
-// for it, as the writer stands 1 in for a value it was not given, and a warning names the value
+// A frequency, sweep width or offset of the text header that no axis can use (no whole number,
+// not above 0, beyond what any instrument gives) in dimension 1, or in a further dimension of
+// several points, is held to its range by the check every import uses: 1 MHz, 1 Hz or 0 Hz stands
+// in for it, as the writer stands 1 in for a value it was not given, and a warning names the value
 // and the file.
 void settle_axis_values(cdff_header& h, const char* path) {
     if (h.hdr_type != 3) return;
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
-        if (d > 0 && h.points[d] < 2) continue;
-        char dimension[24] = "";
-        if (d > 0) std::snprintf(dimension, sizeof dimension, " of dimension %d", d + 1);
-        if (!(std::isfinite(h.frequency[d]) && h.frequency[d] > 0.0f)) {
-            warn(
-                "%s\ngives no usable spectrometer frequency%s (it reads %g MHz):\nA frequency of 1 MHz is "
-                "used instead.",
-                path, dimension, static_cast<double>(h.frequency[d]));
-            h.frequency[d] = 1.0f;
-        }
-        if (!(std::isfinite(h.sweep_width[d]) && h.sweep_width[d] > 0.0f)) {
-            warn(
-                "%s\ngives no usable sweep width%s (it reads %g Hz):\nA sweep width of 1 Hz is used instead.",
-                path, dimension, static_cast<double>(h.sweep_width[d]));
-            h.sweep_width[d] = 1.0f;
+        // A dimension of one point has no axis: only a value there that is no finite number is
+        // named (0 is what a file that gives none reads as).
+        const bool axis = d == 0 || h.points[d] >= 2;
+        auto settle = [&](float& v, axis_field kind) {
+            return (axis || !std::isfinite(v)) && settle_axis_value(v, kind, d, path);
+        };
+        settle(h.frequency[d], axis_field::frequency);
+        if (settle(h.sweep_width[d], axis_field::sweep_width))
             h.acq_time[d] = static_cast<float>(h.points[d] * h.get_dwell_time(d + 1));
-        }
+        settle(h.offset[d], axis_field::offset);
     }
 }
 

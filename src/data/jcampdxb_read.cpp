@@ -2,6 +2,7 @@
 // (leading blanks removed); unknown lines, and the lines of list sections, are passed over.
 #include <strings.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "data/c_locale.h"
 #include "data/cmdlog.h"
+#include "data/decimal_word.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/services.h"
@@ -43,16 +45,9 @@ bool starts_with_nocase(const char* text, const char* prefix) {
 
 // The decimal number that is the whole token (blanks before it, blanks and line ends after it);
 // NaN when the token holds anything else: a header number is a whole token or nothing, so
-// "47Q9.27" is not 47.
+// "47Q9.27" is not 47, nor "300,13" 300.
 double whole_number(const char* token) {
-    constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
-    if (!token) return NONE;
-    token += std::strspn(token, " \t");
-    char* end = nullptr;
-    const double v = std::strtod(token, &end);
-    if (end == token) return NONE;
-    end += std::strspn(end, " \t\r\n");
-    return *end ? NONE : v;
+    return token ? header_number(token) : std::numeric_limits<double>::quiet_NaN();
 }
 
 // The token as a finite decimal number; anything else reads as 0.
@@ -67,10 +62,12 @@ float to_float(double v) {
     return static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)));
 }
 
-// A sweep width or frequency as a float: one that is no number stays NaN, for the reader of the
-// file to name.
+// A sweep width, frequency or offset as a float: one that is no number stays NaN and one beyond
+// the float range becomes infinite, for the reader of the file to name (settle_axis_value).
 float axis_float(double v) {
-    return std::isnan(v) ? std::numeric_limits<float>::quiet_NaN() : to_float(v);
+    if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+    return std::fabs(v) > FLT_MAX ? std::copysign(std::numeric_limits<float>::infinity(), v)
+                                  : static_cast<float>(v);
 }
 
 float float_number(const char* token) {
@@ -100,12 +97,15 @@ char* first_word(char* rest, const char* separators = " \r\n") {
 }
 
 // Up to four numbers separated by blanks or commas, each read by `read`; returns how many were
-// found.
+// found. A list of more than four holds a number with a decimal comma ("300,13" reads as two):
+// every value of it is then what `read` makes of no number, and 4 is returned.
 int number_list(char* rest, double* values, double (*read)(const char*) = number) {
     int n = 0;
-    while (n < 4) {
-        char* token = next_token(rest, " ,\r\n\t");
-        if (!token) break;
+    while (char* token = next_token(rest, " ,\r\n\t")) {
+        if (n == 4) {
+            for (int d = 0; d < 4; ++d) values[d] = read("");
+            return 4;
+        }
         values[n++] = read(token);
     }
     return n;
@@ -166,6 +166,15 @@ void store_frequencies(cdff_header& h, char* rest) {
     const int n = number_list(rest, values, whole_number);
     for (int d = 0; d < 4; ++d)
         if (n == 0 || d < n) h.frequency[d] = n == 0 ? 0.0f : axis_float(values[d]);
+}
+
+// The offsets of the dimensions, as many as the line gives (none: every one 0); one that is no
+// number stays NaN, for the reader of the file to name.
+void store_offsets(cdff_header& h, char* rest) {
+    double values[4];
+    const int n = number_list(rest, values, whole_number);
+    for (int d = 0; d < 4; ++d)
+        if (n == 0 || d < n) h.offset[d] = n == 0 ? 0.0f : axis_float(values[d]);
 }
 
 // One keyword of the header: its key, whether case matters, and how its value is stored.
@@ -288,8 +297,8 @@ const keyword keywords[] = {
     {"##$NPOINTS_2D", false, [](cdff_header& h, char* r) { store_int_if_given(h.td[1], r); }},
     {"##$SW_h", false, [](cdff_header& h, char* r) { h.sweep_width[0] = axis_float(whole_number(first_word(r))); }},
     {"##$SW_h_2D", false, [](cdff_header& h, char* r) { h.sweep_width[1] = axis_float(whole_number(first_word(r))); }},
-    {"##$O1", false, [](cdff_header& h, char* r) { h.offset[0] = float_number(first_word(r)); }},
-    {"##$O2", false, [](cdff_header& h, char* r) { h.offset[1] = float_number(first_word(r)); }},
+    {"##$O1", false, [](cdff_header& h, char* r) { h.offset[0] = axis_float(whole_number(first_word(r))); }},
+    {"##$O2", false, [](cdff_header& h, char* r) { h.offset[1] = axis_float(whole_number(first_word(r))); }},
     {"##$SFO2", false, [](cdff_header& h, char* r) { h.frequency[1] = observe_frequency(whole_number(first_word(r))); }},
     {"##$AXIS_TYPE", false, [](cdff_header& h, char* r) { static const int16_t none[4] = {}; store_list(r, h.axis_type, none); }},
     {"##$KAVO_VERSION", false, [](cdff_header& h, char* r) { h.writer_version = integer(first_word(r)); }},
@@ -311,7 +320,7 @@ const keyword keywords[] = {
     {"##$CHANGER_SLOT", false, [](cdff_header& h, char* r) {
          if (char* w = next_token(r, " ,\r\n\t")) h.changer_slot = integer(w);
      }},
-    {"##$FREQ_OFFSET", false, [](cdff_header& h, char* r) { static const float none[4] = {}; store_list(r, h.offset, none); }},
+    {"##$FREQ_OFFSET", false, store_offsets},
     {"##$FREQ_TMS", false, [](cdff_header& h, char* r) { store_first_number_if_given(h.freq_tms, r); }},
     {"##$CHI", false, [](cdff_header& h, char* r) { store_first_number_if_given(h.chi, r); }},
 };
@@ -408,15 +417,19 @@ binary_end read_binary_end(std::FILE* file, cdff_header& h, char* rest) {
     return binary_end::ok;
 }
 
-// Sizes that drive allocations and offsets: dimension 1 must hold points, absent dimensions
-// count as 1, and the whole set must be addressable in 64 bits.
-bool check_sizes(cdff_header& h) {
+// Sizes that drive allocations and offsets: dimension 1 must hold points, and the whole set must
+// be addressable in 64 bits. A count of a further dimension below 1 reads as 1 (a dimension the
+// file does not use) unless the data that follow hold a whole set more: then reading one would
+// drop the rest, and the count is refused.
+bool check_sizes(cdff_header& h, std::FILE* file) {
     if (h.points[0] < 1) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Invalid number of points (%d) in read_JCAMPDXB_header.", h.points[0]);
         warning_box(message_buffer);
         return false;
     }
+    int32_t given[4];
+    std::copy(std::begin(h.points), std::end(h.points), given);
     for (int d = 1; d < 4; ++d)
         if (h.points[d] < 1) h.points[d] = 1;
     int64_t bytes = 8;
@@ -426,6 +439,24 @@ bool check_sizes(cdff_header& h) {
         warning_box("Data set too large in read_JCAMPDXB_header.");
         return false;
     }
+    const long start = std::ftell(file);
+    int64_t held = 0;
+    if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        held = std::ftell(file) - start;
+        if (std::fseek(file, start, SEEK_SET) != 0) {
+            warning_box("Seek error in read_JCAMPDXB_header.");
+            return false;
+        }
+    }
+    for (int d = 1; d < 4; ++d)
+        if (given[d] < 1 && held / 2 >= bytes) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Invalid number of points (%d) of dimension %d in read_JCAMPDXB_header:\nthe file "
+                          "holds %lld bytes of data, more than one set of %lld.",
+                          given[d], d + 1, static_cast<long long>(held), static_cast<long long>(bytes));
+            warning_box(message_buffer);
+            return false;
+        }
     return true;
 }
 
@@ -477,7 +508,7 @@ int read_JCAMPDXB_header(std::FILE* file, cdff_header& h) {
         const char* key = line;
         if (std::strncmp(key, "##BINARY(", 9) == 0) {
             binary_end end = read_binary_end(file, h, rest);
-            if (end == binary_end::ok) return check_sizes(h) ? 1 : 0;
+            if (end == binary_end::ok) return check_sizes(h, file) ? 1 : 0;
             if (end == binary_end::failed) return 0;
         } else if (strcasecmp(key, "##TITLE") == 0) {
             rest = without_leading_blanks(rest);

@@ -72,7 +72,10 @@ bool read_asc_header(std::FILE* input, cdff_header& h, int64_t& nan_values) {
     while (read_file_line(line, ASC_LINE_LIMIT, input)) {
         const line_words w(line, ASC_SEPARATORS);
         const char* key = w[0];
-        const char* value = w[1];
+        // A number is the first word after the keyword (and its "="), a unit may follow after a
+        // blank: a comma is no separator there, so "300,13" is no number.
+        const line_words numbers(line, " \t\r\n=");
+        const char* value = w[1] ? numbers[1] : nullptr;
         if (!key) continue;
         if (same(key, "DATA")) return true;
         if (same(key, "/G")) {
@@ -88,7 +91,7 @@ bool read_asc_header(std::FILE* input, cdff_header& h, int64_t& nan_values) {
         } else if (same(key, "SF") || same(key, "Spectrometer_Frequency")) {
             h.frequency[0] = header_number_of(value, nan_values);
         } else if (same(key, "domain")) {
-            h.domain[0] = h.domain[1] = same(value, "time") ? 0 : 1;
+            h.domain[0] = h.domain[1] = same(w[1], "time") ? 0 : 1;
         } else if (same(key, "scans")) {
             h.averages = integer_of(value);
         } else if (same(key, "offset")) {
@@ -113,16 +116,18 @@ ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, in
     bool averaging = false, frequency_given = false;
     int g_lines = 0;
     while (read_exact_line(line, line_words::LINE_LIMIT, input)) {
-        const line_words w(line, ATI_SEPARATORS);
+        // A command's values stand between blanks; a number is its whole word, and the value of
+        // /A, /S and /V all that follows its first word ("300,13" is no number).
+        const line_words w(line, " \t");
         if (std::strlen(line) < 2 || line[0] != '/') continue;
         const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
         if (command != 'V' && command != 'A' && command != 'S' && command != 'G') continue;
         if (command == 'G' && ++g_lines == 1) continue;
         const char* which = w[1];
-        const char* value = w[2];
+        const char* value = command == 'G' ? w[2] : (w[2] ? w.rest_after(1) : nullptr);
         if (!which || !value) return ati_header::missing_value;
         if (command == 'V' && same(which, "1")) {
-            averaging = same(value, "1");
+            averaging = same(w[2], "1");
         } else if (command == 'V' && same(which, "3")) {
             if (averaging) h.averages = integer_of(value);
         } else if (command == 'A' && same(which, "3")) {

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "data/c_locale.h"
+#include "data/decimal_word.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/text_util.h"
@@ -57,13 +58,18 @@ bool bruker_param_reader::first() {
 
 void bruker_param_reader::split() {
     const char* p = line_.data();
-    std::string* targets[] = {&key_, &value_};
-    for (std::string* target : targets) {
-        p += std::strspn(p, SEPARATORS);
-        size_t length = std::strcspn(p, SEPARATORS);
-        target->assign(p, length);
-        p += length;
-    }
+    p += std::strspn(p, SEPARATORS);
+    size_t length = std::strcspn(p, SEPARATORS);
+    key_.assign(p, length);
+    p += length;
+    // The value as written: everything after the key and its "=", for the number reader to take
+    // whole.
+    const char* text = p + std::strspn(p, " =\t");
+    size_t end = std::strlen(text);
+    while (end > 0 && std::strchr(" \t\r\n", text[end - 1])) --end;
+    text_.assign(text, end);
+    p += std::strspn(p, SEPARATORS);
+    value_.assign(p, std::strcspn(p, SEPARATORS));
 }
 
 std::vector<std::string> bruker_param_reader::tokens() const {
@@ -82,46 +88,25 @@ bool bruker_param_reader::key_is_nocase(const char* key) const {
 }
 
 double bruker_param_reader::number() const {
-    // The value is one token: a plain decimal number followed by anything else is no number.
-    if (value_.find_first_not_of("+-.0123456789eE") != std::string::npos) return NO_NUMBER;
-    char* end = nullptr;
-    {
-        c_numeric_scope c_numbers;
-        std::strtod(value_.c_str(), &end);
-    }
-    return end == value_.c_str() + value_.size() ? leading_number(value_) : NO_NUMBER;
+    return held_number(text_);
 }
 
 double bruker_param_reader::second_value_of_next_line() {
     if (!next()) return NO_NUMBER;
-    // The key and value of the array line are its first and second numbers.
-    return leading_number(value_);
+    // The values of an array line stand between blanks: its second is the one taken.
+    const char* p = line_.data();
+    for (int field = 0; field < 2; ++field) {
+        p += std::strspn(p, " \t");
+        const size_t length = std::strcspn(p, " \t");
+        if (field == 1) return held_number(std::string(p, length));
+        p += length;
+    }
+    return NO_NUMBER;
 }
 
-double bruker_param_reader::leading_number(const std::string& token) {
-    // Only a plain decimal number counts: sign, digits, point, digits, exponent.
-    size_t i = 0, n = token.size();
-    auto digits = [&] {
-        size_t start = i;
-        while (i < n && token[i] >= '0' && token[i] <= '9') ++i;
-        return i - start;
-    };
-    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
-    size_t mantissa = digits();
-    if (i < n && token[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return NO_NUMBER;
-    size_t end = i;
-    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
-        ++i;
-        if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
-        if (digits() > 0) end = i;
-    }
-    c_numeric_scope c_numbers;
-    double v = std::strtod(token.substr(0, end).c_str(), nullptr);
-    return std::isfinite(v) ? v : (v > 0 ? DBL_MAX : -DBL_MAX);
+double bruker_param_reader::held_number(const std::string& token) {
+    const double v = header_number(token);
+    return std::isfinite(v) || std::isnan(v) ? v : (v > 0 ? DBL_MAX : -DBL_MAX);
 }
 
 int32_t bruker_param_reader::to_int32(double value) {
@@ -221,12 +206,12 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
         h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
     } else if (key == "##$BYTORDA") {
         words.byte_order = static_cast<int16_t>(r.integer());
-        words.bytorda = r.value();
+        words.bytorda = r.text();
         words.bytorda_seen = true;
     } else if (key == "##$DTYPA") {
         words.doubles = r.integer() == 2;
     } else if (key == "##$TD") {
-        words.td = r.value();
+        words.td = r.text();
         words.td_seen = true;
     } else if (r.key_is_nocase("##$AQ_mod")) {
         int32_t mode = r.integer();
@@ -235,7 +220,7 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
         h.averages = r.integer();
     } else if (key == "##$SFO1") {
         h.frequency[0] = to_float(r.number(), nan_values);
-        words.sfo1 = r.value();
+        words.sfo1 = r.text();
         words.sfo1_seen = true;
     } else if (key == "##$O1") {
         h.offset[0] = to_float(r.number(), nan_values);
@@ -252,10 +237,8 @@ namespace {
 // A whole number: the value is a number and nothing else (3.7, nan and text are not), held
 // within +-1e18.
 bool whole_number(const std::string& text, int64_t& value) {
-    char* end = nullptr;
-    c_numeric_scope c_numbers;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v != std::trunc(v)) return false;
+    const double v = header_number(text);
+    if (!std::isfinite(v) || v != std::trunc(v)) return false;
     value = static_cast<int64_t>(std::clamp(v, -1e18, 1e18));
     return true;
 }
@@ -268,10 +251,8 @@ void warn_text(const std::string& text) {
 // A frequency or sweep width as written that can stand on an axis: a number, finite as a float
 // and above 0.
 bool usable(const std::string& text) {
-    char* end = nullptr;
-    c_numeric_scope c_numbers;
-    const double v = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && std::isfinite(v) && v > 0.0 && v <= FLT_MAX;
+    const double v = header_number(text);
+    return std::isfinite(v) && v > 0.0 && v <= FLT_MAX;
 }
 
 // "##$KEY= value in acqus" for the messages; "acqus gives no ##$KEY" when it is not there.

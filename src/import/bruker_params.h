@@ -19,7 +19,8 @@ constexpr int BRUKER_LONG_LINE = 2047;
 
 // Reads a parameter file line by line. Each line is split at blank, "=", ",", tab, CR, LF, "<"
 // and ">": the first token is the key, the next the value (so <13C> gives 13C and a text value
-// is only its first word). An empty line has the key ";blank".
+// is only its first word). A number is read from all that follows the key and its "=", so
+// "1638,4" is no number rather than 1638. An empty line has the key ";blank".
 class bruker_param_reader {
    public:
     bruker_param_reader(std::FILE* file, int line_limit = BRUKER_LINE);
@@ -31,6 +32,8 @@ class bruker_param_reader {
 
     const std::string& key() const { return key_; }
     const std::string& value() const { return value_; }
+    // All that follows the key and its "=" up to the line end, trailing blanks removed.
+    const std::string& text() const { return text_; }
     const char* line() const { return line_.data(); }
     // Every token of the line.
     std::vector<std::string> tokens() const;
@@ -39,17 +42,18 @@ class bruker_param_reader {
     // "##END": the parsers of Bruker Unix files stop there.
     bool at_end_key() const { return key_ == "##END"; }
 
-    // The value as a number: a header number is a whole token or nothing, so a value that is
-    // not a plain decimal number ("nan", "50abc", nothing) is NaN, for the output stage to name.
+    // The value as a number: a header number is a whole token or nothing (header_number), so a
+    // value that is not a plain decimal number ("nan", "50abc", "300,13", "0x10", nothing) is NaN,
+    // for the output stage to name; one beyond the double range is held at its end.
     double number() const;
     // The same, truncated toward zero and held within the 32-bit range.
     int32_t integer() const { return to_int32(number()); }
-    // For an array key (##$P= (0..63)): reads the next line and returns its second value, NaN
-    // when there is none.
+    // For an array key (##$P= (0..63)): reads the next line and returns its second value (the
+    // values stand between blanks), NaN when there is none.
     double second_value_of_next_line();
 
-    // The plain decimal number a token begins with; NaN when it begins with none.
-    static double leading_number(const std::string& token);
+    // A whole token as number() reads it.
+    static double held_number(const std::string& token);
     static int32_t to_int32(double value);
 
    private:
@@ -58,7 +62,7 @@ class bruker_param_reader {
     std::FILE* file_;
     int limit_;
     std::vector<char> line_;
-    std::string key_, value_;
+    std::string key_, value_, text_;
 };
 
 // A float field from a header value of the file: values beyond the float range are held at its

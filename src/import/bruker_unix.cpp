@@ -105,7 +105,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
         } else if (key == "##$SW_h") {
             h.sweep_width[0] = to_float(r.number(), nan_values);
-            words.sw = r.value();
+            words.sw = r.text();
             words.sw_seen = true;
             words.sw_key = "SW_h";
         } else if (key == "##$O2") {
@@ -291,6 +291,7 @@ int translate_bruker_unix(import_job& job) {
     if (job.code == CODE_BRUKERUNIX2 || job.code == CODE_BRUKERUNIXSGI2 || job.code == CODE_BRUKERUNIX3) {
         acqu2s = BRUU_find_acqu2s(s.parent, s.data);
         if (!acqu2s) return set_message(job, "File error for Bruker acqu2s (Missing]"), 0;
+        job.frame.second_dimension_acquired = true;
     }
     if (!BRUU_acqus(job.owner, s.acqus.get(), h, words, job.frame.nan_values)) return 0;
     const int64_t data_bytes = job.probe ? job.probe->size() : 0;

@@ -286,8 +286,7 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
             dated = true;
         } else if (key == "##$SW") {
-            h.sweep_width[0] = to_float(r.number() * h.frequency[0], nan_values);
-            words.sw = r.value();
+            words.sw = r.text();
             words.sw_seen = true;
             words.sw_ppm = r.number();
         } else if (key == "##$SOLVENT") {
@@ -302,6 +301,8 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
         }
     } while (r.next());
     nucleus.store(h, 1);
+    // The width in ppm times the frequency, whichever of the two lines came first.
+    if (words.sw_seen) h.sweep_width[0] = to_float(words.sw_ppm * h.frequency[0], nan_values);
     return 1;
 }
 
@@ -326,6 +327,7 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, 
     h.acquisition_mode[1] = 1;
     bruker_nucleus nucleus;
     bruker_indirect_width width;
+    bool hertz = false, ppm = false;
     do {
         const std::string& key = r.key();
         if (key == "##$TD")
@@ -334,8 +336,7 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, 
             h.frequency[1] = to_float(words.carrier[1] = r.number(), nan_values);
         else if (key == "##$SW_h" || key == "##$SW") {
             width.take(key, r.number());
-            h.sweep_width[1] =
-                to_float(key == "##$SW" ? r.number() * h.frequency[1] : r.number(), nan_values);
+            (key == "##$SW" ? ppm : hertz) = true;
         } else if (key == "##$FnMODE")
             take_indirect_mode(h, r.integer());
         else if (key == "##$BF1")
@@ -346,6 +347,9 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, 
             nucleus.take(r);
     } while (r.next());
     nucleus.store(h, 2);
+    // SW_h in Hz where given, else SW in ppm times the frequency, whatever the order of the lines.
+    if (hertz || ppm)
+        h.sweep_width[1] = to_float(hertz ? width.sw_h : width.sw_ppm * h.frequency[1], nan_values);
     h.sweep_width[1] = width.settle(h.sweep_width[1], h.frequency[1], 2, dump, nan_values);
 }
 
@@ -426,7 +430,7 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
         if (key == "##$SF")
             sf = r.number();
         else if (key == "##$SI")
-            h.points[d] = r.integer(), words.si[d] = r.value().empty() ? "(nothing)" : r.value();
+            h.points[d] = r.integer(), words.si[d] = r.text().empty() ? "(nothing)" : r.text();
         else if (key == "##$SW_p")
             sw_p = r.number();
         else if (key == "##$LB")
@@ -656,6 +660,7 @@ int translate_xwin(import_job& job) {
     xwin_files files;
     xwin_words words;
     if (!XWIN_Parm(job, set, files)) return 0;
+    job.frame.second_dimension_acquired = set.two_d;
     if (!XWIN_read_params(*job.header, set, files, words, job.path, job.frame.header_dump,
                           job.frame.nan_values))
         return 0;

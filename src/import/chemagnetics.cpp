@@ -123,7 +123,8 @@ void take_proc(const char* line, cdff_header& h, type3_values& v, chemagnetics_s
     std::string key;
     if (!c.next(KEY_SEPARATORS, key)) return;
     if (key_is(key, "com")) return set_comment(h, c.rest());
-    const std::string value = c.next(KEY_SEPARATORS);
+    // A number is the whole value after the key ("1638,4" is none).
+    const std::string value = c.whole_value(" =\t");
     if (key_is(key, "datatype"))
         chem.float_samples = integer_of(value) != 0;
     else if (key_is(key, "domain1") || key_is(key, "domain2"))
@@ -233,7 +234,7 @@ void take_pb(const char* line, cdff_header& h, type2_values& v, chemagnetics_sta
         v.rmv = number_of(c.next(RMV_SEPARATORS));
         return;
     }
-    const std::string value = c.next(KEY_SEPARATORS);
+    const std::string value = c.whole_value(" =\t");
     if (key_is(key, "stat")) {
         const long stat = std::strtol(value.c_str(), nullptr, 16);
         h.domain[0] = (stat & 1) ? 1 : 0;

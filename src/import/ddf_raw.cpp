@@ -85,7 +85,7 @@ void take_points(const std::vector<std::string>& t, size_t at, int d, cdff_heade
     h.points[d - 1] = token_integer(t[at + 1]);
     const size_t width_at = at + 1 + (d == 1 || d == 4 ? 3 : 4);
     if (width_at >= t.size()) return;
-    const double v = token_number(t[width_at]);
+    const double v = whole_token_number(t[width_at]);
     if (d == 1) {
         // A dwell time of 0 or less gives no sweep width.
         if (v > 0) h.sweep_width[0] = to_float(1000000.0 / (2 * v), nan_values);
@@ -174,6 +174,20 @@ int translate_ddf_raw(import_job& job) {
                               "DDF_RAW_Parm");
     cdff_header& h = *job.header;
     DDF_RAW_Parm(d.file, h, job.frame.nan_values);
+    // A count of dimension 2 to 4 below 1 is settled against what the file holds beside the
+    // other dimensions' counts (16-bit pairs, 4 bytes a point).
+    for (int dim = 1; dim < MAX_DIMENSIONS; ++dim) {
+        int64_t others = 1;
+        for (int k = 0; k < MAX_DIMENSIONS; ++k)
+            if (k != dim && __builtin_mul_overflow(others, int64_t{std::max(h.points[k], 1)}, &others))
+                others = INT64_MAX;
+        const int64_t held = job.probe->size() / 4 / std::max<int64_t>(others, 1);
+        if (!settle_count(
+                h.points[dim],
+                "npts " + std::to_string(h.points[dim]) + " of dimension " + std::to_string(dim + 1), held,
+                job.path))
+            return 0;
+    }
     if (!import_size_fits(h)) return 0;
     int64_t points = 0;
     checked_product({std::max(h.points[0], 1), std::max(h.points[1], 1), std::max(h.points[2], 1),

@@ -432,10 +432,12 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h, galactic_state& galacti
     while (read_file_line(line, LOG_LINE_LIMIT, log_file)) {
         any = true;
         line_cursor c(line);
-        const std::string key = c.next(" =\r\n"), value = c.next(" =\r\n");
+        const std::string key = c.next(" =\r\n");
+        // A number is the whole value after the key ("300,13" is none, NaN).
+        const double number = whole_token_number(c.whole_value(" =\t"));
+        const std::string value = c.next(" =\r\n");
         auto is = [&key](const char* k) { return strcasecmp(key.c_str(), k) == 0; };
         auto says = [&value](const char* v) { return strcasecmp(value.c_str(), v) == 0; };
-        const double number = std::strtod(value.c_str(), nullptr);
         if (is("DETMODE")) {
             if (says("SIM")) h.acquisition_mode[0] = 1, h.acquisition_mode[1] = 1;
             if (says("SEQ")) h.acquisition_mode[0] = 2, h.acquisition_mode[1] = 1;

@@ -11,8 +11,8 @@
 
 #include <strings.h>
 
-#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -80,10 +80,8 @@ std::string first_token(const char* line, const char* separators) {
 
 // A whole decimal number of points, or -1.
 int32_t count_of(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end || errno || v < 1 || v > INT32_MAX) return -1;
+    const double v = whole_token_number(text);
+    if (!(v >= 1 && v <= INT32_MAX) || v != std::trunc(v)) return -1;
     return static_cast<int32_t>(v);
 }
 

@@ -86,12 +86,15 @@ bool take_line(const char* line, cdff_header& h, omega_state& omega, int16_t& ri
         if (path.next(" \r\n", token)) copy_text(h.pulse_program, TEXT_SIZE, program_of(token), TEXT_MAX);
         return false;
     }
+    // A number is the whole value after the key and its "=".
+    const std::string number = c.whole_value(" =\t");
     std::string value;
     if (!c.next(SEPARATORS, value)) return false;
     if (is(key, "BEGIN")) {
         omega.data_in_file = is(value, "DATA");
         return true;
     }
+    value = number;
     if (is(key, "dim0"))
         h.points[0] = integer_of(value);
     else if (is(key, "dim1"))
@@ -169,7 +172,7 @@ int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega, int16_t& ri_o
 }
 
 int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const omega_state& omega,
-               int64_t& nan_values) {
+               int64_t& nan_values, const std::string& path) {
     long start = 0;
     if (omega.data_in_file) {
         start = data ? std::ftell(data) : -1;
@@ -179,10 +182,13 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
     }
     if (std::fseek(temp1, 0, SEEK_SET) != 0) return seek_failed("in data temp file #1 in TRANOMEG.");
     if (std::fseek(temp2, 0, SEEK_SET) != 0) return seek_failed("in data temp file #2 in TRANOMEG.");
+    const int64_t row_bytes = int64_t{std::max(h.points[0], 1)} * 8;
+    const int64_t rows_held = std::max<int64_t>(file_length(data) - start, 0) / row_bytes;
+    if (!settle_count(h.points[1], "dim1 = " + std::to_string(h.points[1]), rows_held, path)) return 0;
     if (!import_size_fits(h)) return 0;
     const sample_layout layout{start, 4, decode::float32_be, row_layout::interleaved};
-    const pump_result pumped = pump_samples(data, file_length(data), layout, h.points[0],
-                                            std::max(h.points[1], 1), temp1, temp2, "TRANOMEG", nan_values);
+    const pump_result pumped = pump_samples(data, file_length(data), layout, h.points[0], h.points[1], temp1,
+                                            temp2, "TRANOMEG", nan_values);
     return pumped.written ? 1 : 0;
 }
 
@@ -198,7 +204,7 @@ int translate_omega_one_file(import_job& job) {
     if (!omega.data_in_file)
         return report_refusal(job.path, "is no GE Omega one-file export: no BEGIN DATA line ends its header.",
                               ROUTINE);
-    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values);
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values, job.path);
 }
 
 int translate_omega_two_file(import_job& job) {
@@ -207,7 +213,7 @@ int translate_omega_two_file(import_job& job) {
         return 0;
     // The samples are the whole data file, whatever the header says of BEGIN DATA.
     omega.data_in_file = false;
-    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values);
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values, job.path);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

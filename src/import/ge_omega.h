@@ -27,8 +27,10 @@ int OMEGAParm(std::FILE* header_file, cdff_header& header, omega_state& omega, i
 // The text after leading blanks and tabs, up to index n of `source` (counted from its start).
 std::string OMEGA_copy_text(const std::string& source, size_t n);
 // The samples: from where OMEGAParm stopped when it found BEGIN DATA, else from the file's start.
+// A row count (dim1) below 1 is settled against the rows the file holds (settle_count); `path`
+// names the file then.
 int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-               const omega_state& omega, int64_t& nan_values);
+               const omega_state& omega, int64_t& nan_values, const std::string& path = {});
 
 // Translators of codes 9 and 10.
 int translate_omega_one_file(import_job& job);

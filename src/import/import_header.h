@@ -38,6 +38,9 @@ struct translation_frame {
     int64_t nan_values = 0;
     // The input's full path, for the warnings of the output stage.
     std::string path;
+    // Dimension 2 is an acquisition's (the indirect dimension of a 2D experiment), not a series of
+    // rows: it has an axis, and a sweep width or frequency of 0 there is no value.
+    bool second_dimension_acquired = false;
 };
 
 // The rows an import wrote to its native file, kept for the data set that reads the file next

@@ -12,6 +12,7 @@
 
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/header_values.h"
 #include "data/jcampdxb.h"
 #include "data/memory.h"
 #include "data/process_type.h"
@@ -64,49 +65,25 @@ void warn_replaced_samples(int64_t replaced) {
     warning_box(message_buffer);
 }
 
-// Frequencies beyond this many MHz, sweep widths beyond this many Hz and offsets beyond this many
-// Hz (some systems give the offset as the absolute frequency) are no instrument's: they come from
-// damaged or misread headers.
-constexpr double MAX_FREQUENCY_MHZ = 100000.0;
-constexpr double MAX_SWEEP_HZ = 1.0e8;
-constexpr double MAX_OFFSET_HZ = 1.0e12;
-
-// A header value that no data set can use is replaced, and the warning names the file, the value
-// it gives and what is used instead.
-void replace_value(float& value, float by, const std::string& path, const char* what, int dimension,
-                   const char* unit, const char* instead) {
-    char text[160];
-    std::snprintf(text, sizeof text, "no usable %s%s (it reads %g %s)", what,
-                  dimension == 0 ? "" : " of dimension 2", static_cast<double>(value), unit);
-    report_value_replaced(path, text, instead);
-    value = by;
-}
-
 // The value a translator leaves where the file gives none.
 constexpr float NOT_GIVEN = -1.0f;
 
-// The sweep width and the frequency must be numbers above 0 that no instrument exceeds in
-// dimension 1, and in dimension 2 of a set of rows numbers not below 0 that no instrument exceeds:
-// a series of rows may have no second axis, which its file gives as 0 or not at all (-1, what a
-// translator leaves), and the native writer stands 1 in for either. A translator that found none,
-// or one no data set can use, leaves what it found, and the value is replaced here, with a warning
-// that names it and the file: a frequency of 1 MHz and a sweep width of 1 Hz, so that the axis
-// still reads in Hz. An offset that is no number becomes 0.
-void settle_header_values(cdff_header& h, const std::string& path) {
-    for (int d = 0; d < 2; ++d) {
-        if (d == 1 && h.points[1] < 2) break;
-        auto unusable = [d](float v, double largest) {
-            if (d == 1) return v != NOT_GIVEN && !(v >= 0.0f && v <= largest);
-            return !(v > 0.0f && v <= largest);
-        };
-        float& sf = h.frequency[d];
-        if (unusable(sf, MAX_FREQUENCY_MHZ))
-            replace_value(sf, 1.0f, path, "spectrometer frequency", d, "MHz", "A frequency of 1 MHz");
-        float& sw = h.sweep_width[d];
-        if (unusable(sw, MAX_SWEEP_HZ))
-            replace_value(sw, 1.0f, path, "sweep width", d, "Hz", "A sweep width of 1 Hz");
-        if (!(std::fabs(h.offset[d]) <= MAX_OFFSET_HZ))
-            replace_value(h.offset[d], 0.0f, path, "offset", d, "Hz", "An offset of 0 Hz");
+// The frequency, sweep width and offset of dimension 1, and of every further dimension of several
+// points, are held to their ranges by the one check (data/header_values.h): a value no axis can
+// use is replaced (1 MHz, 1 Hz, 0 Hz), with a warning that names it and the file, so the axis
+// still reads in Hz. A series of rows, planes or cubes may have no axis of its own, which its file
+// gives as 0 or not at all (-1, what a translator leaves), and the native writer stands 1 in for
+// either; a second dimension the translator knows for an acquisition (a 2D experiment's indirect
+// dimension) has an axis, and 0 there is named like any other unusable value.
+void settle_header_values(cdff_header& h, const translation_frame& frame) {
+    for (int d = 0; d < MAX_DIMENSIONS; ++d) {
+        if (d > 0 && h.points[d] < 2) continue;
+        const bool series = d > 0 && !(d == 1 && frame.second_dimension_acquired);
+        for (const auto& [value, kind] : {std::pair{&h.frequency[d], axis_field::frequency},
+                                          std::pair{&h.sweep_width[d], axis_field::sweep_width}})
+            if (!(series && (*value == 0.0f || *value == NOT_GIVEN)))
+                settle_axis_value(*value, kind, d, frame.path);
+        settle_axis_value(h.offset[d], axis_field::offset, d, frame.path);
     }
 }
 
@@ -122,7 +99,7 @@ int64_t clear_values_not_numbers(cdff_header& h) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
         for (float* v : {&h.acq_time[d], &h.total_lb[d], &h.phase_A[d], &h.phase_B[d], &h.phase_C[d]})
             clear(*v);
-        if (d >= 1)  // dimension 2 of a set of rows is settled above
+        if (d >= 1 && h.points[d] < 2)  // a dimension of several points is settled above
             for (float* v : {&h.offset[d], &h.frequency[d], &h.sweep_width[d]}) clear(*v);
     }
     for (float* v : {&h.first_point_delay, &h.pulse_length, &h.pulse_angle, &h.delay, &h.temperature})
@@ -140,7 +117,8 @@ int64_t clear_values_not_numbers(cdff_header& h) {
 // of 1 (what a translator that found none leaves) where a single row holds more points, gives way
 // to the points that row holds, with a warning; with rows, or fewer than 2 points held, a count
 // below 1 is refused (a count of 1 is left to the check of the points held). A count of rows
-// below 1 becomes 1.
+// below 1 becomes 1: translators leave it so for a set without rows, and one that reads a count
+// of its file settles it against the rows the file holds (settle_count).
 bool settle_point_counts(cdff_header& h, const std::string& path, int64_t held) {
     if (h.points[1] < 1) h.points[1] = 1;  // translators' mark of a set without rows
     const int32_t given = h.points[0];
@@ -463,7 +441,7 @@ cdff_header header_as_written(const cdff_header& h) {
 
 int settle_acquisition_values(cdff_header& h, translation_frame& frame, int64_t held) {
     if (!settle_point_counts(h, frame.path, held)) return 0;
-    settle_header_values(h, frame.path);
+    settle_header_values(h, frame);
     frame.nan_values += clear_values_not_numbers(h);
     return 1;
 }

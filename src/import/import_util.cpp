@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "data/cdff_header.h"
+#include "data/decimal_word.h"
 #include "data/services.h"
 #include "data/text_util.h"
 
@@ -114,6 +116,19 @@ void report_value_replaced(const std::string& path, const std::string& value, co
     warning_box(text.c_str());
 }
 
+bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path) {
+    if (count >= 1) return true;
+    if (held > 1) {
+        const std::string text = path + "\ngives " + what + ": no count, while the file holds " +
+                                 std::to_string(held) + " of them.\nImport refused.";
+        warning_box(text.c_str());
+        return false;
+    }
+    report_value_replaced(path, what + ", no count", "A count of 1");
+    count = 1;
+    return true;
+}
+
 char* read_exact_line(char* buffer, int n, std::FILE* file) {
     int kept = 0, c = 0;
     bool any = false;
@@ -135,28 +150,11 @@ char* read_exact_line(char* buffer, int n, std::FILE* file) {
 }
 
 double whole_token_number(const std::string& token) {
-    constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
-    const size_t start = token.find_first_not_of(" \t");
-    if (start == std::string::npos) return NONE;
-    const char* p = token.c_str() + start;
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    if (end == p) return NONE;
-    // Only blanks and line ends may follow: a number followed by anything else is not this one.
-    for (const char* rest = end; rest < token.c_str() + token.size(); ++rest)
-        if (*rest != ' ' && *rest != '\t' && *rest != '\r' && *rest != '\n') return NONE;
-    return v;
+    return header_number(token);
 }
 
 double token_number(const std::string& token) {
-    const size_t start = token.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0.0;
-    const char* p = token.c_str() + start;
-    const char* digits = p + (*p == '+' || *p == '-');
-    if (!(std::isdigit(static_cast<unsigned char>(*digits)) ||
-          (*digits == '.' && std::isdigit(static_cast<unsigned char>(digits[1])))))
-        return 0.0;
-    const double v = whole_token_number(token);
+    const double v = header_number(token);
     return std::isfinite(v) ? v : 0.0;
 }
 

@@ -59,6 +59,13 @@ int report_refusal(const std::string& path, const std::string& reason, const cha
 // as the file gives it ("no dwell time (sRXSPEC.alDwellTime[0])", "the dwell value nan").
 void report_value_replaced(const std::string& path, const std::string& value, const char* instead);
 
+// A count of rows, planes or cubes that the header gives as `count` under the name `what`
+// ("dim1 = 0"): one below 1 is no count. When the file holds more than one of them (`held`), the
+// import is refused, with a warning that names the value, since a count of 1 would drop the rest;
+// else one stands in, and a warning names the value and the stand-in. True when the import goes
+// on, with `count` at least 1.
+bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path);
+
 // One line of an older text format, read so that nothing after its line end is taken: the line
 // ends at CR (with the LF that follows it), LF or NUL, so binary data that follow the last text
 // line are read from their first byte. Keeps the bytes 32 to 126 and tab, at most n of them
@@ -66,13 +73,11 @@ void report_value_replaced(const std::string& path, const std::string& value, co
 // any byte.
 char* read_exact_line(char* buffer, int n, std::FILE* file);
 
-// The decimal number a token holds after its leading blanks and tabs, only blanks, tabs and line
-// ends after it: a header number is a whole token or nothing, so "50" followed by other bytes is
-// not 50. NaN when the token holds no such number ("nan" and "inf" read as themselves).
+// The number a header token gives (header_number, data/decimal_word.h): a whole decimal token or
+// NaN, so "50" followed by other bytes is not 50, nor "300,13" 300, nor "0x10" 16.
 double whole_token_number(const std::string& token);
-// The same, 0 when the token does not begin with a digit (after a sign, or a point and a digit),
-// holds more than the number, or gives one no double holds; and the same truncated toward zero and
-// held within the 32-bit range.
+// The same, 0 when the token is no number or gives one no double holds; and the same truncated
+// toward zero and held within the 32-bit range.
 double token_number(const std::string& token);
 int32_t token_integer(const std::string& token);
 

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/header_values.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/units.h"
@@ -236,8 +237,11 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcam
         if ((v = line.value(TEXT))) jcamp.step = to_float(number(v), nan_values), jcamp.step_given = true;
     } else if (line.is("##NPOINTS")) {
         if ((v = line.value(WORD))) {
-            jcamp.declared_points = std::max(integer(v), 0);
-            if (integer(v) <= 0) {
+            // A count is a whole number of at least 1 that a data set can hold.
+            const double declared = number(v);
+            const bool count = declared >= 1 && declared <= INT32_MAX;
+            jcamp.declared_points = count ? integer(v) : 0;
+            if (!count) {
                 std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                               "The file declares ##NPOINTS= %s, which is no number of points:\nthe points "
                               "its table holds are read.",
@@ -317,8 +321,10 @@ void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jc
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
-    // A ##$SW_h that is no sweep width stays for the output stage to name.
-    const bool damaged_width = axis.sweep_width && !(h.sweep_width[0] > 0);
+    // A ##$SW_h that is no sweep width (or none an instrument gives) stays for the output stage to
+    // name.
+    const bool damaged_width =
+        axis.sweep_width && !axis_value_usable(axis_field::sweep_width, h.sweep_width[0]);
     if (!damaged_width && (!axis.sweep_width || !axis.fid)) {
         h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0), nan_values);
         jcamp.width_from_ends = !axis.fid;  // a spectrum's points, not a FID's times

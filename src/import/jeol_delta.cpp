@@ -138,7 +138,7 @@ const record_rule record_rules[] = {
     {"EXPERIMENT", [](const delta_param& p, cdff_header& h, parm_state&) {
         copy_text(h.pulse_program, TEXT_SIZE, p.text, TEXT_SIZE - 1); }},
     {"TEMP_GET", [](const delta_param& p, cdff_header& h, parm_state& s) {
-        h.temperature = to_float(p.type == 0 ? std::strtod(p.text.c_str(), nullptr) : p.number(), s.nan_values); }},
+        h.temperature = to_float(p.type == 0 ? whole_token_number(p.text) : p.number(), s.nan_values); }},
     {"DIGITAL_FILTER", [](const delta_param& p, cdff_header& h, parm_state&) {
         const std::string word = first_word(p.text, " \r\n");
         if (!word.empty()) h.decimation = word == "TRUE" ? DIGITAL_FILTER_DECIMATION : 0; }},

@@ -377,15 +377,17 @@ int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx
             const std::string solvent = blank_trimmed(rest);
             if (!solvent.empty()) copy_text(h.solvent, TEXT_SIZE, solvent, TEXT_MAX);
         } else {
+            // A number is the first blank-separated word of the whole value ("300,13" is none).
+            const std::string whole = c.whole_value(" =\t");
             std::string value;
             if (!c.next(WORD_SEPARATORS, value)) continue;
-            const double number = number_of(value);
+            const double number = number_of(whole);
             if (key == "x_curr_points") {
-                h.points[0] = integer_of(value);
+                h.points[0] = integer_of(whole);
             } else if (key == "scans") {
-                h.averages = integer_of(value);
+                h.averages = integer_of(whole);
             } else if (key == "y_curr_points") {
-                h.points[1] = integer_of(value);
+                h.points[1] = integer_of(whole);
             } else if (key == "xmachinefrequency" || key == "x_freq") {
                 h.frequency[0] = to_float(number, nan_values);
             } else if (key == "ymachinefrequency" || key == "y_freq") {
@@ -444,7 +446,12 @@ int translate_jeol_gx(import_job& job) {
 
 int translate_jeol_generic(import_job& job) {
     jeol_gx_state gx{};
-    if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header, gx, job.frame.nan_values)) return 0;
+    cdff_header& h = *job.header;
+    if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), h, gx, job.frame.nan_values)) return 0;
+    const int64_t row_bytes = int64_t{std::max(h.points[0], 1)} * 2 * (gx.generic_float ? 8 : 4);
+    if (!settle_count(h.points[1], "y_curr_points " + std::to_string(h.points[1]),
+                      file_length(job.input) / row_bytes, job.path))
+        return 0;
     return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.nan_values);
 }
 

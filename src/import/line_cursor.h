@@ -32,6 +32,15 @@ class line_cursor {
     }
     // What follows the last token and the separator that ended it.
     std::string rest() const { return text_.substr(pos_); }
+    // The whole value that follows the last token (a key): `leading` characters before it and
+    // blanks and line ends after it left out. A number is read from it whole, before the line is
+    // split further, so "300,13" is no number rather than 300.
+    std::string whole_value(const char* leading) const {
+        const size_t start = std::min(text_.find_first_not_of(leading, pos_), text_.size());
+        const size_t last = text_.find_last_not_of(" \t\r\n");
+        return last == std::string::npos || last < start ? std::string()
+                                                         : text_.substr(start, last + 1 - start);
+    }
 
    private:
     std::string text_;

@@ -32,11 +32,6 @@ constexpr const char* SEPARATORS = " ,\t\n\r";
 constexpr int COMMENT_CHARS = 127;
 constexpr size_t PIECE = 16384;
 
-// The first token of a line, empty when it holds none.
-std::string token_of(const char* line) {
-    return line_cursor(line).next(SEPARATORS);
-}
-
 // Applies the value of parameter line `number` (1-based); false when a needed value is missing.
 // A dwell value that gives no dwell time is left in `bad_dwell`.
 bool take_line(int number, const char* line, cdff_header& h, std::string& bad_dwell) {
@@ -50,10 +45,10 @@ bool take_line(int number, const char* line, cdff_header& h, std::string& bad_dw
     }
     if (number != 67 && number != 69 && number != 70 && number != 71 && number != 81 && number != 82)
         return true;
-    const std::string token = token_of(line);
+    // A value is the whole line: one followed by other bytes ("300,13" too) is none (NaN), and the
+    // output stage names it where the data set needs it.
+    const std::string token = line_cursor(line).whole_value(" \t");
     if (token.empty()) return false;
-    // A value is the whole token: one followed by other bytes is none (NaN), and the output stage
-    // names it where the data set needs it.
     const float v = header_float(whole_token_number(token));
     switch (number) {
         case 67:

@@ -26,6 +26,7 @@
 #include "import/import_header.h"
 #include "import/import_probe.h"
 #include "import/import_util.h"
+#include "import/line_cursor.h"
 #include "import/sample_pairs.h"
 #include "import/siemens.h"
 
@@ -51,26 +52,28 @@ void store_text(char* field, const std::string& value) {
 }
 
 // One "Key: value" line of the header.
-void take_key(const std::string& key, const std::vector<std::string>& tokens, cdff_header& h) {
+void take_key(const std::string& key, const std::vector<std::string>& tokens, const std::string& whole,
+              cdff_header& h) {
     const bool has_value = tokens.size() > 1;
     if (key == "StudyDescription:") {
         store_text(h.pulse_program, has_value ? tokens[1] : "No Experiment listed in imported data header");
         return;
     }
     if (!has_value) return;
+    // Texts are the value's first word; a number is the whole value ("123,2" is none).
     const std::string& value = tokens[1];
     if (key == "AcquisitionNumber:") {
-        h.points[1] = token_integer(value);
+        h.points[1] = token_integer(whole);
     } else if (key == "VectorSize:") {
-        h.points[0] = token_integer(value);
+        h.points[0] = token_integer(whole);
     } else if (key == "DwellTime:") {
         // A dwell time of 0 or less gives no sweep width: the fixed one stays.
-        const double dwell = token_number(value);
+        const double dwell = token_number(whole);
         if (dwell > 0) h.sweep_width[0] = static_cast<float>(1000000.0 / dwell);
     } else if (key == "MRFrequency:") {
-        h.frequency[0] = header_float(whole_token_number(value));
+        h.frequency[0] = header_float(whole_token_number(whole));
     } else if (key == "NumberOfAverages:") {
-        h.averages = token_integer(value);
+        h.averages = token_integer(whole);
     } else if (key == "PatientName:") {
         store_text(h.comment, value);
     } else if (key == "Nucleus:") {
@@ -94,7 +97,9 @@ int SIEMENS_RDA_Parm(std::FILE* input, cdff_header& h) {
         const auto tokens = split_tokens(line, KEY_SEPARATORS);
         if (tokens.empty()) continue;
         if (tokens[0] != ">>>") {
-            take_key(tokens[0], tokens, h);
+            line_cursor key(line);
+            key.next(KEY_SEPARATORS.data());
+            take_key(tokens[0], tokens, key.whole_value(" \t="), h);
             continue;
         }
         const std::string_view text(line);

@@ -64,7 +64,8 @@ bool apply_tail_line(const char* line, std::FILE* input, cdff_header& h, bool& r
     std::string skipped, value;
     if (key == ":END") return false;
     if (key == ":OBSERVE_FREQUENCY") {
-        if (c.next(",\r\n", skipped) && c.next(",\r\n", value))
+        // The nucleus, a comma, then the frequency: all the rest, whole ("300,13" is none).
+        if (c.next(",\r\n", skipped) && !(value = c.whole_value(" \t")).empty())
             h.frequency[0] = header_float(number(value) / 1000000.0);
         return true;
     }
@@ -72,7 +73,8 @@ bool apply_tail_line(const char* line, std::FILE* input, cdff_header& h, bool& r
         if (h.points[1] > 1 && c.next(SEPARATORS, skipped)) ran_out = !read_var_array(c, input, h);
         return !ran_out;
     }
-    if (!c.next(SEPARATORS, skipped) || !c.next(SEPARATORS, value)) return true;
+    // The value is all that follows the skipped word, whole.
+    if (!c.next(SEPARATORS, skipped) || (value = c.whole_value(" \t,")).empty()) return true;
     const double v = number(value);
     if (key == ":SAMPLE_PERIOD") {
         // A period of 0 gives no sweep width: the header keeps its value.

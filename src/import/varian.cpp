@@ -99,7 +99,7 @@ bool header_describes_data(const varian_file_header& f, const std::string& path,
 
 // ---- procpar ----------------------------------------------------------------------------------
 
-constexpr const char* SEPARATORS = " ,\t\n\r";
+constexpr const char* SEPARATORS = " \t\n\r";  // procpar's values stand between blanks
 
 std::vector<std::string> tokens_of(const char* line) {
     std::vector<std::string> tokens;
@@ -144,6 +144,7 @@ struct procpar_values {
     int reference_source = 0;    // 1 sfrq, 2 dfrq
     bool phase_arrayed = false;  // "phase" among the arrayed parameters
     std::vector<long> phases;    // the values of phase
+    int32_t increments = 0;      // ni: the increments of an indirect dimension
 };
 
 // The process type of a 2D set from its phase cycling in t1: phase arrayed as 1,2 is the
@@ -195,7 +196,7 @@ bool take_real(const std::string& key, const std::vector<std::string>& value, cd
 // The values of d2: count n, then n values into the delay list (those beyond it are dropped).
 void take_delays(const std::vector<std::string>& value, cdff_header& h, int64_t& nan_values) {
     if (value.empty()) return;
-    const long n = std::strtol(value[0].c_str(), nullptr, 10);
+    const long n = token_integer(value[0]);
     if (n < 2) return;
     for (long i = 0; i < n && i < D1_LIST_SIZE; ++i)
         if (static_cast<size_t>(i) + 1 < value.size())
@@ -209,9 +210,10 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
     const std::vector<std::string> value = tokens_of(line);
     if (take_real(key, value, h, v, nan_values)) return true;
     std::string text;
-    if (key == "ct") {
-        if (value.size() >= 2)
-            h.averages = bruker_param_reader::to_int32(std::strtod(value[1].c_str(), nullptr));
+    if (key == "ni") {
+        if (value.size() >= 2) v.increments = token_integer(value[1]);
+    } else if (key == "ct") {
+        if (value.size() >= 2) h.averages = token_integer(value[1]);
     } else if (key == "date" || key == "refsource1") {
         if (!quoted_text(line, text)) {
             why = "procpar: the value of " + key + " holds no quoted text.";
@@ -247,17 +249,17 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
         }
     } else if (key == "phase") {
         v.phases.clear();
-        const long n = value.empty() ? 0 : std::strtol(value[0].c_str(), nullptr, 10);
+        const long n = value.empty() ? 0 : token_integer(value[0]);
         for (long i = 0; i < n && static_cast<size_t>(i) + 1 < value.size(); ++i)
-            v.phases.push_back(std::lround(std::strtod(value[static_cast<size_t>(i) + 1].c_str(), nullptr)));
+            v.phases.push_back(token_integer(value[static_cast<size_t>(i) + 1]));
     }
     return true;
 }
 
 bool is_key(const std::string& name) {
-    static const char* const keys[] = {"sfrq",   "dfrq",    "pw",  "d1",         "sw",    "sw1",
-                                       "rfl",    "rfl1",    "rfp", "rfp1",       "ct",    "date",
-                                       "seqfil", "solvent", "d2",  "refsource1", "array", "phase"};
+    static const char* const keys[] = {"sfrq", "dfrq",       "pw",    "d1",    "sw",   "sw1",    "rfl",
+                                       "rfl1", "rfp",        "rfp1",  "ct",    "date", "seqfil", "solvent",
+                                       "d2",   "refsource1", "array", "phase", "ni"};
     for (const char* k : keys)
         if (name == k) return true;
     return false;
@@ -400,7 +402,7 @@ int VARU_block_header(std::FILE* input, varian_state& varian, int64_t& nan_value
     return 1;
 }
 
-int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why, int64_t& nan_values) {
+int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why, int64_t& nan_values, bool* indirect) {
     std::vector<char> name_line(LINE_LIMIT + 1), value_line(LINE_LIMIT + 1);
     for (float& f : h.frequency) f = 0.0f;
     procpar_values v;
@@ -417,6 +419,7 @@ int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why, int64_t& 
         }
         if (!take_parameter(name[0], value_line.data(), h, v, why, nan_values)) return 0;
     } while (read_file_line(name_line.data(), LINE_LIMIT, procpar));
+    if (indirect) *indirect = v.increments > 1;
     if (v.reference_source == 1) h.frequency[1] = h.frequency[0];
     if (const char* type = varian_process_type(v)) h.set_process_type(type);
     h.offset[0] = h.sweep_width[0] / 2.0f + v.rfp - v.rfl;
@@ -444,7 +447,7 @@ int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header
         return 0;
     }
     if (!header_describes_data(varian.file, path, why)) return 0;
-    if (!VARU_procpar(procpar, h, why, nan_values)) return 0;
+    if (!VARU_procpar(procpar, h, why, nan_values, &varian.indirect)) return 0;
     if (text)
         VARU_text(text, h);
     else
@@ -526,6 +529,7 @@ int translate_varian(import_job& job) {
     if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why, varian,
                    job.frame.nan_values))
         return say();
+    job.frame.second_dimension_acquired = varian.indirect;
     return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why, varian, job.frame.nan_values)
                ? 1
                : say();

@@ -35,6 +35,7 @@ struct varian_block_header {
 struct varian_state {
     varian_file_header file;
     varian_block_header block;
+    bool indirect = false;  // procpar gives the increments (ni above 1) of an indirect dimension
 };
 
 // The parameter stage: the file header of `input` (whose path is `path`), then procpar, then the
@@ -42,8 +43,10 @@ struct varian_state {
 // stages, values that are not numbers are added to `nan_values`.
 int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header& header,
               const std::string& path, std::string& why, varian_state& varian, int64_t& nan_values);
-// Reads procpar into the record: 1, or 0 with the reason in `why`.
-int VARU_procpar(std::FILE* procpar, cdff_header& header, std::string& why, int64_t& nan_values);
+// Reads procpar into the record: 1, or 0 with the reason in `why`. `indirect` (when given) says
+// whether procpar gives an indirect dimension's increments (ni above 1).
+int VARU_procpar(std::FILE* procpar, cdff_header& header, std::string& why, int64_t& nan_values,
+                 bool* indirect = nullptr);
 // The title: up to 16 lines of `text` joined, at most 80 characters. 0 when it has no first line.
 int VARU_text(std::FILE* text, cdff_header& header);
 // Reads the header(s) of the block at the file's position; 0 when the file ends first.

@@ -180,7 +180,8 @@ bool take_par_line(const par_line& line, bool dis, cdff_header& h, par_values& v
     const par_key* key = key_of(line.token(0), dis);
     if (!key) return true;
     const std::string value = line.token(dis ? 1 : 2);
-    const double number = bruker_param_reader::leading_number(value);
+    // A number is all that follows the key (and the .PAR type letter), whole: "400,1" is none.
+    const double number = bruker_param_reader::held_number(line.rest_after(dis ? 0 : 1));
     const int32_t whole = bruker_param_reader::to_int32(number);
     switch (key->what) {
         case field::user:

@@ -67,35 +67,39 @@ TEST_F(BrukerParams, ArrayValueIsTheSecondOfTheNextLine) {
     EXPECT_TRUE(std::isnan(r.second_value_of_next_line()));
 }
 
-// A token's leading decimal number, and a value's number: the value is a whole token or no
-// number (NaN, which the output stage names where it is a sweep width or frequency).
+// A value's number: all that follows the key is one decimal number, or no number (NaN, which the
+// output stage names where it is a sweep width or frequency).
 TEST_F(BrukerParams, NumbersAreWholeTokensOrNone) {
     const double none = std::nan("");
     struct Case {
         const char* token;
-        double leading, whole;
+        double whole;
         int32_t integer;
     } cases[] = {
-        {"65536", 65536, 65536, 65536},
-        {"12a", 12, none, 0},
-        {"-1.5e3x", -1500, none, 0},
-        {".5", 0.5, 0.5, 0},
-        {"67.98", 67.98, 67.98, 67},
-        {"abc", none, none, 0},
-        {"nan", none, none, 0},
-        {"inf", none, none, 0},
-        {"0x10", 0, none, 0},
-        {"1e", 1, none, 0},
-        {"-", none, none, 0},
-        {"", none, none, 0},
-        {"1e999", DBL_MAX, DBL_MAX, INT32_MAX},
-        {"-1e999", -DBL_MAX, -DBL_MAX, INT32_MIN},
-        {"3000000000", 3e9, 3e9, INT32_MAX},
+        {"65536", 65536, 65536},
+        {"12a", none, 0},
+        {"-1.5e3x", none, 0},
+        {".5", 0.5, 0},
+        {"67.98", 67.98, 67},
+        {"+4", 4, 4},
+        {"abc", none, 0},
+        {"nan", none, 0},
+        {"inf", none, 0},
+        {"0x10", none, 0},
+        {"1e", none, 0},
+        {"-", none, 0},
+        {"", none, 0},
+        {"1638,4", none, 0},
+        {"300,13", none, 0},
+        {"12 8", none, 0},
+        {"1e999", DBL_MAX, INT32_MAX},
+        {"-1e999", -DBL_MAX, INT32_MIN},
+        {"3000000000", 3e9, INT32_MAX},
     };
     auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
-        EXPECT_TRUE(same(bruker_param_reader::leading_number(c.token), c.leading));
+        EXPECT_TRUE(same(bruker_param_reader::held_number(c.token), c.whole));
         bruker_file f(text_file("##$X= " + std::string(c.token) + "\n"));
         bruker_param_reader r(f.get());
         ASSERT_TRUE(r.first());

@@ -168,7 +168,8 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
         {"odd TD", {param("TD", "7")}, 3, 2, -1, ""},
         {"TD far beyond the range", {param("TD", "1e30")}, 8, 2, -1, ""},
         {"SW after SFO1", {param("SFO1", "400.13"), param("SW", "10"), param("TD", "4")}, 2, 2, 4001.3f, ""},
-        {"SW before SFO1", {param("SW", "10"), param("SFO1", "400.13"), param("TD", "4")}, 2, 2, -10, ""},
+        // The order of the lines does not matter: the width in ppm takes the frequency given after it.
+        {"SW before SFO1", {param("SW", "10"), param("SFO1", "400.13"), param("TD", "4")}, 2, 2, 4001.3f, ""},
         {"AQ_mod 3", {param("AQ_mod", "3"), param("TD", "4")}, 2, 1, -1, ""},
         {"AQ_mod -1", {param("AQ_MOD", "-1"), param("TD", "4")}, 2, 1, -1, ""},
         {"AQ_mod 2", {param("aq_mod", "2"), param("TD", "4")}, 2, 2, -1, ""},

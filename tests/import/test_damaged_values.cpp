@@ -1,14 +1,18 @@
-// Header values no data set can use, in the files of every reader family: a sweep width,
-// frequency, dwell time or point count that is not a number, 0 or below. Each file is built from
-// its format's byte layout with one value damaged and imported through the driver; the import is
-// refused with a message, or goes on with a warning that names the value. The
-// families come from the program's own format list, so a new format is missing here until it is
-// covered.
+// Header values no data set can use, in the files of every reader family and in every dimension
+// a family's files give: a sweep width, frequency, dwell time, offset or count that is no number
+// (a word, a decimal comma, hex, a letter or bytes after the number), NaN, infinite, far beyond
+// any instrument, 0 or below. Each file is built from its format's byte layout with one value
+// damaged and imported through the driver (the native files read by the native reader); the
+// import is refused with a message, or goes on with a warning that names the value or the file and
+// a stand-in the set's axis can use. The families come from the program's own format list, so a
+// new format is missing here until it is covered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/header_values.h"
 #include "data/jcampdxb.h"
 #include "import/analogic.h"
 #include "import/felix.h"
@@ -36,45 +41,65 @@ using kavo_test::byte_image;
 using kavo_test::services;
 using kavo_test::stored;
 
-enum class field { sweep_width, frequency, points, dwell };
+enum class field { sweep_width, frequency, points, dwell, offset };
+
+const char* name_of(field f) {
+    static const char* const names[] = {"SW", "SF", "points", "dwell", "offset"};
+    return names[static_cast<int>(f)];
+}
+
+// The values a damaged header gives. `token`: text that is no single decimal number (a decimal
+// comma, a letter, hex, bytes after the number), which only a text header can hold; the others a
+// binary header holds as numbers too.
+struct bad_value {
+    const char* text;
+    bool token;
+};
+const bad_value BAD_VALUES[] = {
+    {"abc", true}, {"nan", false},   {"inf", false},   {"1e999", false}, {"1e30", false},   {"0", false},
+    {"-5", false}, {"300,13", true}, {"1638,4", true}, {"0x10", true},   {"40Q.112", true}, {"4000;x", true},
+};
 
 struct damage {
-    const char* name;
     field where;
-    const char* value;   // as the file gives it
-    bool token = false;  // a number followed by other bytes in the same token: a text header's damage
+    const char* value;  // as the file gives it
+    bool token;
+    std::string name() const { return std::string(name_of(where)) + " " + value; }
 };
 
-const damage DAMAGES[] = {
-    {"SW nan", field::sweep_width, "nan"},
-    {"SW 0", field::sweep_width, "0"},
-    {"SW -1", field::sweep_width, "-1"},
-    {"SF nan", field::frequency, "nan"},
-    {"SF 0", field::frequency, "0"},
-    {"SF -5", field::frequency, "-5"},
-    {"points 0", field::points, "0"},
-    {"points -3", field::points, "-3"},
-    {"dwell 0", field::dwell, "0"},
-    // A number is its whole token: none of these is the number it begins with.
-    {"SF 40Q.112", field::frequency, "40Q.112", true},
-    {"SW 47Q9.27", field::sweep_width, "47Q9.27", true},
-    {"points 51Q", field::points, "51Q", true},
-};
+// Every bad value in every one of `fields`. A series of rows may have no axis in its second
+// dimension, which its file gives as 0 (`zero_is_no_axis`): there 0 is no damage of a width or
+// frequency.
+std::vector<damage> damages_of(const std::vector<field>& fields, bool zero_is_no_axis = false) {
+    std::vector<damage> all;
+    for (field f : fields)
+        for (const bad_value& v : BAD_VALUES) {
+            const bool axis = f == field::sweep_width || f == field::frequency;
+            if (zero_is_no_axis && axis && std::string(v.text) == "0") continue;
+            all.push_back({f, v.text, v.token});
+        }
+    return all;
+}
 
-// Dimension 2 of a set of rows: a series of rows may have no second axis, which its file gives as
-// 0 (the program's own exports of a series write so) or not at all (-1, what a translator leaves
-// then), so a value below 0 is given as -5 here.
-const damage DAMAGES_2D[] = {
-    {"SW nan", field::sweep_width, "nan"},
-    {"SW -5", field::sweep_width, "-5"},
-    {"SF nan", field::frequency, "nan"},
-    {"SF -5", field::frequency, "-5"},
-    {"SF 40Q.112", field::frequency, "40Q.112", true},
-    {"SW 47Q9.27", field::sweep_width, "47Q9.27", true},
-};
-
+// The value as a binary header stores it (1e999 as infinity).
 double value_of(const damage& d) {
     return std::strtod(d.value, nullptr);
+}
+
+// `v` as an integer field of type T: held at the type's ends, NaN as 0.
+template <typename T>
+T saturated(double v) {
+    if (std::isnan(v)) return T{0};
+    if (v >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (v <= static_cast<double>(std::numeric_limits<T>::lowest())) return std::numeric_limits<T>::lowest();
+    return static_cast<T>(v);
+}
+
+// Whether an integer field of type T holds `v` as it is (a binary header cannot give 1e30 in 16 bits).
+template <typename T>
+bool fits(double v) {
+    return std::isfinite(v) && v >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+           v <= static_cast<double>(std::numeric_limits<T>::max());
 }
 
 // A file set of one family: its files, the one the import is given, and the keyword.
@@ -97,7 +122,20 @@ struct family {
     std::vector<field> text = {};
 };
 
-const std::vector<field> ALL_TEXT = {field::sweep_width, field::frequency, field::points};
+const std::vector<field> ALL_TEXT = {field::sweep_width, field::frequency, field::points, field::dwell};
+
+// A value of the damage as the file's own number form stores it: a 32-bit integer of a count, a
+// float of a width or frequency.
+int32_t count_of(const damage& d, field f, int32_t good) {
+    return d.where == f ? saturated<int32_t>(value_of(d)) : good;
+}
+double real_of(const damage& d, field f, double good) {
+    return d.where == f ? value_of(d) : good;
+}
+// The text of a value: the damaged one as the file writes it, or `good`.
+std::string text_of(const damage& d, field f, const std::string& good) {
+    return d.where == f ? std::string(d.value) : good;
+}
 
 // ---- The families' files ------------------------------------------------------------------------
 
@@ -128,7 +166,11 @@ std::optional<file_set> pct(const damage& d) {
     for (int n = 3; n <= 82; ++n) {
         std::string line = "0";
         if (n == 67) line = d.where == field::points ? d.value : "16";
-        if (n == 70) line = d.where == field::dwell ? "-5" : "195";  // -5 is a dwell of 0
+        // The line gives a dwell of (value + 5) / 10 us: -5 is a dwell of 0.
+        if (n == 70)
+            line = d.where != field::dwell                  ? "195"
+                   : d.token || !std::isfinite(value_of(d)) ? d.value
+                                                            : std::to_string(value_of(d) * 10 - 5);
         if (n == 82) line = d.where == field::frequency ? d.value : "300130000";
         text += line + "\r\n";
     }
@@ -141,7 +183,7 @@ std::optional<file_set> ddf(const damage& d) {
     if (d.where == field::sweep_width) return std::nullopt;
     const std::string mhz = d.where == field::frequency ? d.value : "63.86";
     const std::string n = d.where == field::points ? d.value : "4";
-    const std::string dwell = d.where == field::dwell ? "0" : "250";
+    const std::string dwell = text_of(d, field::dwell, "250");
     const std::string ddf =
         "version 3\r\nDATA DESCRIPTOR FILE\r\n" +
         text_lines({"spectrometer frequency (MHz): " + mhz, "DIM: 1", "npts: " + n + " a b " + dwell},
@@ -152,7 +194,7 @@ std::optional<file_set> ddf(const damage& d) {
 // Siemens RDA: text lines between the begin and end lines, then doubles.
 std::optional<file_set> siemens_rda(const damage& d) {
     if (d.where == field::sweep_width) return std::nullopt;
-    const std::string dwell = d.where == field::dwell ? "0" : "500";
+    const std::string dwell = text_of(d, field::dwell, "500");
     const std::string mhz = d.where == field::frequency ? d.value : "123.2";
     const std::string n = d.where == field::points ? d.value : "4";
     const std::string text =
@@ -178,7 +220,7 @@ std::optional<file_set> lybrics(const damage& d) {
     byte_image f(2560);
     f.text(0, "KEYS").text(4, "ACQK").put(8, int32_t{2}).text(12, "PLOK").put(16, int32_t{3});
     f.text(20, "DATK").put(24, int32_t{5}).text(28, "ENDK");
-    const int32_t si = d.where == field::points ? static_cast<int32_t>(value_of(d)) : 16;
+    const int32_t si = count_of(d, field::points, 16);
     f.text(1024, "SI L").put(1028, si).text(1032, "TD L").put(1036, int32_t{16});
     f.text(1040, "DSTL").put(1044, int32_t{32 | 64 | 2048}).text(1048, "SW R");
     f.put(1052, d.where == field::sweep_width ? static_cast<float>(value_of(d)) : 5000.0f);
@@ -195,7 +237,7 @@ std::optional<file_set> tecmag(const damage& d) {
     if (d.where == field::dwell) return std::nullopt;
     byte_image h(1056);
     h.text(8, "TMAG");
-    h.put(36, d.where == field::points ? static_cast<int32_t>(value_of(d)) : int32_t{2});
+    h.put(36, count_of(d, field::points, 2));
     for (int k = 1; k < 4; ++k) h.put(36 + 4 * k, int32_t{1});
     h.put(104, d.where == field::frequency ? value_of(d) : 400.13);
     h.put(260, d.where == field::sweep_width ? value_of(d) / 2 : 2500.0);
@@ -211,7 +253,7 @@ std::optional<file_set> jeol_lambda(const damage& d) {
     if (d.where == field::dwell) return std::nullopt;
     byte_image h(LAMBDA_HEADER_BYTES);
     h.text(0, "JEOLUSF001");
-    h.put(1240, d.where == field::points ? static_cast<int32_t>(value_of(d)) : int32_t{2});
+    h.put(1240, count_of(d, field::points, 2));
     h.put(1244, int32_t{1}).put(1344, int32_t{0});
     h.put(1408, d.where == field::sweep_width ? static_cast<float>(value_of(d)) : 5000.0f);
     h.put(2512, d.where == field::frequency ? value_of(d) : 400e6).put(2576, 2e3);
@@ -225,7 +267,7 @@ std::optional<file_set> jeol_als(const damage& d) {
     h.text(258, "WIN NMR VERSION");
     h.put(1034, d.where == field::frequency ? static_cast<float>(value_of(d)) : 399.8f);
     h.put(1368, int32_t{8});
-    h.put(1386, d.where == field::points ? static_cast<int32_t>(value_of(d)) : int32_t{4});
+    h.put(1386, count_of(d, field::points, 4));
     h.put(1398, d.where == field::sweep_width ? static_cast<float>(value_of(d)) : 5000.0f);
     h.put(1410, int32_t{1}).put(1422, int32_t{1}).put(1474, int16_t{0});
     return file_set{
@@ -242,19 +284,6 @@ std::optional<file_set> analogic(const damage& d) {
     a.put(2160, d.where == field::frequency ? static_cast<float>(value_of(d)) : 300.13f);
     a.put(2376, d.where == field::sweep_width ? static_cast<float>(value_of(d)) : 5000.0f);
     return file_set{{{"an/x.spc", h.bytes() + std::string(80, '\1')}, {"an/X.anm", a.bytes()}}, "an/x.spc"};
-}
-
-// A value of the damage as the file's own number form stores it: a 32-bit integer of a count, a
-// float of a width or frequency.
-int32_t count_of(const damage& d, field f, int32_t good) {
-    return d.where == f ? static_cast<int32_t>(value_of(d)) : good;
-}
-double real_of(const damage& d, field f, double good) {
-    return d.where == f ? value_of(d) : good;
-}
-// The text of a value: the damaged one as the file writes it, or `good`.
-std::string text_of(const damage& d, field f, const std::string& good) {
-    return d.where == f ? std::string(d.value) : good;
 }
 
 // Bruker XWinNMR/TopSpin and Unix: an acqus of "##$KEY= value" lines (TD counts words, SW_h is in
@@ -332,7 +361,8 @@ std::pair<int32_t, int32_t> aspect_float(double value) {
                                  (M & 0xFF))};
 }
 std::optional<file_set> bruker_aspect(const damage& d) {
-    if (d.where == field::dwell || (d.where != field::points && std::isnan(value_of(d)))) return std::nullopt;
+    if (d.where == field::dwell || (d.where != field::points && !std::isfinite(value_of(d))))
+        return std::nullopt;
     std::vector<int32_t> w(256, 0);
     const int32_t td = count_of(d, field::points, 8);
     w[0] = 0x4784F5, w[43] = td, w[40] = td, w[42] = 64, w[79] = 0xFFFF, w[86] = 0;
@@ -386,7 +416,7 @@ std::optional<file_set> chemagnetics(const damage& d) {
                      {"c.dat/acq", acq}},
                     "c.dat/data",
                     "",
-                    d.where == field::sweep_width && value_of(d) == -1 ? "-1000" : nullptr};
+                    nullptr};
 }
 
 // GE Omega, one file: "key = value" lines (dim0 points, spec_width0 Hz, dim0_freq MHz), BEGIN
@@ -442,7 +472,10 @@ std::optional<file_set> jeol_generic(const damage& d) {
 // the frequency in hundredths of a MHz at 46), then 16-bit samples whose count gives the points.
 std::optional<file_set> jeol_fxq(const damage& d) {
     if (d.where != field::sweep_width && d.where != field::frequency) return std::nullopt;
-    if (std::isnan(value_of(d))) return std::nullopt;
+    // 16-bit words: the width in Hz, the frequency in hundredths of a MHz.
+    if (!fits<int16_t>(real_of(d, field::sweep_width, 4000)) ||
+        !fits<int16_t>(real_of(d, field::frequency, 270) * 100))
+        return std::nullopt;
     byte_image h(FXQ_HEADER_BYTES, true);
     h.put(0, int32_t{50369}).put(30, static_cast<int16_t>(real_of(d, field::sweep_width, 4000)));
     h.put(46, static_cast<int16_t>(real_of(d, field::frequency, 270) * 100)).put(98, int16_t{1});
@@ -594,7 +627,7 @@ std::string tag_file(const std::string& maker, const damage& d, size_t region) {
     std::string r = std::string(16, 'x') + tag_entry(0x0008, 0x0022, "20160429\b") + std::string(1, '\0') +
                     tag_entry(0x0008, 0x0070, maker) + std::string(1, '\0') + "### ASCCONV BEGIN ###\n" +
                     "sTXSPEC.lFrequency = " + text_of(d, field::frequency, "63600000") + "\n" +
-                    "sRXSPEC.alDwellTime[0] = " + (d.where == field::dwell ? "0" : "250000") + "\n";
+                    "sRXSPEC.alDwellTime[0] = " + text_of(d, field::dwell, "250000") + "\n";
     if (r.size() < region) r.resize(region, ' ');
     return r + stored(std::vector<float>(2048, 1.0f));
 }
@@ -612,8 +645,9 @@ std::optional<file_set> ge_medi(const damage& d) {
 // sweep width at 368 and ten times the frequency in Hz at 424 (32 bits, big-endian); samples from
 // 61464.
 std::optional<file_set> ge_medical(const damage& d) {
-    if (d.where == field::dwell || (d.where == field::points && value_of(d) < 0) ||
-        (d.where == field::frequency && std::isnan(value_of(d))))
+    // The points a 16-bit count without sign, the frequency a 32-bit integer of tenths of Hz.
+    if (d.where == field::dwell || (d.where == field::points && !fits<uint16_t>(value_of(d))) ||
+        (d.where == field::frequency && !fits<int32_t>(value_of(d) * 1e7)))
         return std::nullopt;
     byte_image b(61464);
     b.put(0, 9.0f).text(34, "ge_med_nmr").put(74, int16_t{1});
@@ -649,7 +683,7 @@ std::optional<file_set> smis(const damage& d) {
     if (d.where == field::sweep_width) return std::nullopt;
     byte_image h(SMIS_HEADER_BYTES);
     h.put(0, count_of(d, field::points, 2)).put(4, int32_t{1}).put(18, int16_t{21}).put(156, int32_t{1});
-    const std::string tail = ":SAMPLE_PERIOD 1 " + std::string(d.where == field::dwell ? "0" : "200") +
+    const std::string tail = ":SAMPLE_PERIOD 1 " + text_of(d, field::dwell, "200") +
                              "\r\n:OBSERVE_FREQUENCY 1H, " + text_of(d, field::frequency, "300130000") +
                              "\r\n:END\r\n";
     return file_set{{{"sm/x.MRD", h.bytes() + stored<float>({1, 2, 3, 4}) + tail}}, "sm/x.MRD"};
@@ -659,13 +693,11 @@ std::optional<file_set> smis(const damage& d) {
 // beside the sample file of 16-bit words; the frequency (60 MHz) and the points (4096) are the
 // instrument's own.
 std::optional<file_set> hitachi(const damage& d) {
-    if (d.where != field::sweep_width || std::isnan(value_of(d))) return std::nullopt;
+    if (d.where != field::sweep_width || !fits<int16_t>(value_of(d))) return std::nullopt;
     byte_image p(HITACHI_PRM_BYTES, true);
     p.put(0, int16_t{0}).put(2, static_cast<int16_t>(value_of(d))).put(4, int16_t{8});
-    return file_set{{{"h/x.dat", std::string(8192, '\1')}, {"h/X.PRM", p.bytes()}},
-                    "h/x.dat",
-                    "HITACHI",
-                    value_of(d) == 0 ? "0" : "-60"};
+    return file_set{
+        {{"h/x.dat", std::string(8192, '\1')}, {"h/X.PRM", p.bytes()}}, "h/x.dat", "HITACHI", nullptr};
 }
 
 // Nicolet NT: 20-bit words packed two in five bytes; a value is two words (fraction and
@@ -681,7 +713,8 @@ std::string nicolet_packed(const std::vector<int32_t>& words) {
     return bytes;
 }
 std::optional<file_set> nicolet(const damage& d) {
-    if (d.where == field::dwell || d.where == field::points || std::isnan(value_of(d))) return std::nullopt;
+    if (d.where == field::dwell || d.where == field::points || !std::isfinite(value_of(d)))
+        return std::nullopt;
     std::vector<int32_t> w(512, 0);
     w[0] = 11378;
     w[9] = 0xFFFF, w[4] = 16, w[20] = 0xFFFF;
@@ -764,7 +797,7 @@ const family FAMILIES[] = {
     {"SMIS",
      smis,
      "SW: the tail gives the sample period, not a sweep width; points: the binary header",
-     {field::frequency}},
+     {field::frequency, field::dwell}},
     {"Hitachi R-1500", hitachi,
      "SF, points: the instrument's own (60 MHz, 4096); dwell: none; SW nan: a 16-bit integer word"},
     {"Nicolet NT and GE 1280", nicolet,
@@ -772,17 +805,19 @@ const family FAMILIES[] = {
      "and exponent words) hold none"},
 };
 
-// ---- Dimension 2 of a set of rows: the indirect dimension's sweep width and frequency ----------
+// ---- Dimensions 2 to 4 ----------------------------------------------------------------------------
 
-// Bruker: a ser of two rows beside acqus and acqu2s (SFO1 and SW_h of dimension 2).
-std::optional<file_set> bruker_ser(const damage& d) {
+// Bruker: a ser of two rows beside acqus and acqu2s (SFO1, SW_h and TD of dimension 2).
+std::optional<file_set> bruker_ser(const damage& d, int) {
     const std::string acqus = kavo_test::bruker_params(
-        kavo_test::TOPSPIN_21, {kavo_test::param("SFO1", "400.13"), kavo_test::param("SW_h", "5000"),
-                                kavo_test::param("TD", "8"), kavo_test::param("AQ_mod", "1")});
+        kavo_test::TOPSPIN_21,
+        {kavo_test::param("SFO1", "400.13"), kavo_test::param("SW", "12.4959"),
+         kavo_test::param("SW_h", "5000"), kavo_test::param("TD", "8"), kavo_test::param("AQ_mod", "1")});
     const std::string acqu2s = kavo_test::bruker_params(
-        kavo_test::TOPSPIN_21, {kavo_test::param("SFO1", text_of(d, field::frequency, "100.61")),
-                                kavo_test::param("SW_h", text_of(d, field::sweep_width, "2000")),
-                                kavo_test::param("TD", "2"), kavo_test::param("FnMODE", "1")});
+        kavo_test::TOPSPIN_21,
+        {kavo_test::param("SFO1", text_of(d, field::frequency, "100.61")),
+         kavo_test::param("SW_h", text_of(d, field::sweep_width, "2000")),
+         kavo_test::param("TD", text_of(d, field::points, "2")), kavo_test::param("FnMODE", "1")});
     return file_set{
         {{"b2/1/acqus", acqus},
          {"b2/1/acqu2s", acqu2s},
@@ -790,8 +825,9 @@ std::optional<file_set> bruker_ser(const damage& d) {
         "b2/1/ser"};
 }
 
-// Varian: a fid of two traces beside procpar (sw1, and dfrq the frequency of dimension 2).
-std::optional<file_set> varian_2d(const damage& d) {
+// Varian: a fid of two traces beside procpar (sw1, dfrq the frequency of dimension 2, ni the
+// increments).
+std::optional<file_set> varian_2d(const damage& d, int) {
     std::string procpar;
     for (const auto& [name, value] :
          std::vector<std::pair<std::string, std::string>>{{"sfrq", "599.79"},
@@ -811,11 +847,12 @@ std::optional<file_set> varian_2d(const damage& d) {
     return file_set{{{"v2.fid/fid", fid}, {"v2.fid/procpar", procpar}}, "v2.fid/fid"};
 }
 
-// GE Omega, one file: spec_width1 and dim1_freq of two rows.
-std::optional<file_set> ge_omega_2d(const damage& d) {
+// GE Omega, one file: dim1 rows, spec_width1 and dim1_freq of two rows.
+std::optional<file_set> ge_omega_2d(const damage& d, int) {
     const std::string header =
-        text_lines({"block_size = 1024", "dim0 = 2", "dim1 = 2", "ftflag0 = 0", "spec_width0 = 5000",
-                    "dim0_freq = 300.13", "spec_width1 = " + text_of(d, field::sweep_width, "2500"),
+        text_lines({"block_size = 1024", "dim0 = 2", "dim1 = " + text_of(d, field::points, "2"),
+                    "ftflag0 = 0", "spec_width0 = 5000", "dim0_freq = 300.13",
+                    "spec_width1 = " + text_of(d, field::sweep_width, "2500"),
                     "dim1_freq = " + text_of(d, field::frequency, "75.47")});
     return file_set{
         {{"o3/one.dat", header + "BEGIN DATA\r\n" + stored<float>({1, 2, 3, 4, 5, 6, 7, 8}, true)}},
@@ -823,34 +860,90 @@ std::optional<file_set> ge_omega_2d(const damage& d) {
         "OMEGA_ONE_FILE"};
 }
 
-// The JEOL generic export: y_sweep and y_freq of two rows.
-std::optional<file_set> jeol_generic_2d(const damage& d) {
-    const std::string hdr = text_lines({"x_curr_points 2", "y_curr_points 2", "x_freq 399.78",
-                                        "x_sweep 10000", "y_freq " + text_of(d, field::frequency, "100.53"),
-                                        "y_sweep " + text_of(d, field::sweep_width, "4000")},
-                                       "\r\n");
+// The JEOL generic export: y_curr_points, y_sweep and y_freq of two rows.
+std::optional<file_set> jeol_generic_2d(const damage& d, int) {
+    const std::string hdr =
+        text_lines({"x_curr_points 2", "y_curr_points " + text_of(d, field::points, "2"), "x_freq 399.78",
+                    "x_sweep 10000", "y_freq " + text_of(d, field::frequency, "100.53"),
+                    "y_sweep " + text_of(d, field::sweep_width, "4000")},
+                   "\r\n");
     return file_set{{{"jg2/g.hdr", hdr}, {"jg2/g.BIN", stored<double>({1, -1, 2, -2, 3, -3, 4, -4}, true)}},
                     "jg2/g.BIN"};
 }
 
-// Azara: the second "dim" block's sw and sf.
-std::optional<file_set> azara_2d(const damage& d) {
-    const std::string par =
-        "! This File = set.par\n" +
-        text_lines({"ndim 2", "file x.dat", "dim 1", "npts 4", "block 4", "sw 4000", "sf 500", "nuc 1H",
-                    "dim 2", "npts 2", "block 2", "sw " + text_of(d, field::sweep_width, "2000"),
-                    "sf " + text_of(d, field::frequency, "125"), "nuc 13C"});
-    return file_set{{{"a2/set.par", par}, {"a2/X.DAT", stored<float>({1, 2, 3, 4, 5, 6, 7, 8}, true)}},
-                    "a2/set.par"};
+// Azara: a "dim" block a dimension (npts, block, sw, sf); the damage in dimension `dim` (1 to 3)
+// of a set of dim + 1 dimensions, 4 points by 2 in each further one, real floats.
+std::optional<file_set> azara_nd(const damage& d, int dim) {
+    std::vector<std::string> lines = {"ndim " + std::to_string(dim + 1),
+                                      "file x.dat",
+                                      "dim 1",
+                                      "npts 4",
+                                      "block 4",
+                                      "sw 4000",
+                                      "sf 500",
+                                      "nuc 1H"};
+    for (int k = 1; k <= dim; ++k) {
+        auto value = [&](field f, const char* good) {
+            return k == dim ? text_of(d, f, good) : std::string(good);
+        };
+        for (const std::string& line : {"dim " + std::to_string(k + 1), "npts " + value(field::points, "2"),
+                                        std::string("block 2"), "sw " + value(field::sweep_width, "2000"),
+                                        "sf " + value(field::frequency, "125"), std::string("nuc 13C")})
+            lines.push_back(line);
+    }
+    std::vector<float> samples(size_t{4} << dim);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i + 1);
+    return file_set{
+        {{"a2/set.par", "! This File = set.par\n" + text_lines(lines)}, {"a2/X.DAT", stored(samples, true)}},
+        "a2/set.par"};
 }
 
-// Families whose files give dimension 2 its own sweep width and frequency as text.
-const family FAMILIES_2D[] = {
-    {"Bruker XWinNMR and TopSpin", bruker_ser, "", ALL_TEXT},
-    {"Varian", varian_2d, "", ALL_TEXT},
-    {"GE Omega", ge_omega_2d, "", ALL_TEXT},
-    {"JEOL GX and the JEOL generic export", jeol_generic_2d, "", ALL_TEXT},
-    {"Azara", azara_2d, "", ALL_TEXT},
+// DDF: "DIM: k" and "npts: N ..." lines for dimensions 1 to dim + 1 (the width the last token:
+// of dimensions 2 and 3 the fifth after npts:, of dimension 4 the fourth), 2 points in each
+// further one, 16-bit samples.
+std::optional<file_set> ddf_nd(const damage& d, int dim) {
+    std::vector<std::string> lines = {"spectrometer frequency (MHz): 63.86", "DIM: 1", "npts: 4 a b 250"};
+    for (int k = 1; k <= dim; ++k) {
+        auto value = [&](field f, const char* good) {
+            return k == dim ? text_of(d, f, good) : std::string(good);
+        };
+        lines.push_back("DIM: " + std::to_string(k + 1));
+        lines.push_back("npts: " + value(field::points, "2") + (k == 3 ? " a b " : " a b c ") +
+                        value(field::sweep_width, "100"));
+    }
+    std::vector<int16_t> samples(size_t{8} << dim);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i + 1);
+    return file_set{{{"s/x.ddf", "version 3\r\nDATA DESCRIPTOR FILE\r\n" + text_lines(lines, "\r\n")},
+                     {"s/x.RAW", stored(samples)}},
+                    "s/x.RAW"};
+}
+
+// A family whose files give dimensions 2 to 4 values of their own.
+struct family_nd {
+    const char* record;
+    std::function<std::optional<file_set>(const damage&, int)> make;
+    std::vector<int> dimensions;  // 1 to 3 (dimension 2 to 4)
+    std::vector<field> fields;    // the fields its files give there, as text
+    // Dimension 2 is an acquisition's (a 2D experiment): 0 there is no value; else the set's
+    // further dimensions are series, which may have no axis (0).
+    bool acquired = false;
+};
+
+const family_nd FAMILIES_ND[] = {
+    {"Bruker XWinNMR and TopSpin",
+     bruker_ser,
+     {1},
+     {field::sweep_width, field::frequency, field::points},
+     true},
+    {"Varian", varian_2d, {1}, {field::sweep_width, field::frequency}, true},
+    {"GE Omega", ge_omega_2d, {1}, {field::sweep_width, field::frequency, field::points}},
+    {"JEOL GX and the JEOL generic export",
+     jeol_generic_2d,
+     {1},
+     {field::sweep_width, field::frequency, field::points}},
+    // Azara sets of more than two dimensions are refused whole.
+    {"Azara", azara_nd, {1}, {field::sweep_width, field::frequency, field::points}},
+    {"DDF raw CSI", ddf_nd, {1, 2, 3}, {field::sweep_width, field::points}},
 };
 
 // Families that hold no header values of their own.
@@ -859,31 +952,36 @@ const std::pair<const char*, const char*> NOT_BUILT[] = {
      "no translation: the native reader reads them (its own test below)"},
 };
 
-// A native file of the text header (type 3): two rows of two points; the damage in dimension
-// `dim` (0 or 1) of ##$POINTS, ##$FREQUENCY or ##$SWEEP_WIDTH, and in ##.OBSERVE FREQUENCY for
-// dimension 1 (the list that follows it gives every dimension again).
+// A native file of the text header (type 3) of two points in each of four dimensions; the damage
+// in dimension `dim` (0 to 3) of ##$POINTS, ##$FREQUENCY, ##$SWEEP_WIDTH or ##$FREQ_OFFSET, and in
+// ##.OBSERVE FREQUENCY for dimension 1 (the list that follows it gives every dimension again).
 std::string native_file(const damage& d, int dim) {
-    auto list = [&](field f, const char* first, const char* second) {
-        const std::string value = d.value;
-        return (dim == 0 && d.where == f ? value : first) + std::string(", ") +
-               (dim == 1 && d.where == f ? value : second) + ", 1, 1";
+    auto list = [&](field f, const char* good) {
+        std::string text;
+        for (int k = 0; k < 4; ++k)
+            text += (k ? ", " : "") + (k == dim && d.where == f ? std::string(d.value) : good);
+        return text;
     };
     std::string text = "##TITLE=t\r\n" + std::string(JCAMPDXB_MARKER) + "\r\n";
     const std::string observe = dim == 0 && d.where == field::frequency ? d.value : "400.130000";
     for (const std::string& line :
-         {"##.OBSERVE FREQUENCY= " + observe, std::string("##$PROCESSTYPE=2D_MAGNITUDE"),
-          "##$POINTS=" + list(field::points, "2", "2"),
-          "##$FREQUENCY=" + list(field::frequency, "400.13", "100.61"),
-          "##$SWEEP_WIDTH=" + list(field::sweep_width, "5000", "2000")})
+         {"##.OBSERVE FREQUENCY= " + observe, std::string("##$PROCESSTYPE=4D_GENERIC"),
+          "##$POINTS=" + list(field::points, "2"), "##$FREQUENCY=" + list(field::frequency, "400.13"),
+          "##$SWEEP_WIDTH=" + list(field::sweep_width, "5000"),
+          "##$FREQ_OFFSET=" + list(field::offset, "10")})
         text += line + "\r\n";
     text += "##BINARY(4)=32,IEEE32L\r\n\x1a";
-    return text + stored<float>({1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<float> samples(32);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i);
+    return text + stored(samples);
 }
 
 class DamagedValues : public kavo_test::BinaryImportTest {
    protected:
-    void expect_none_taken_in_silence(const std::vector<family>& families, const std::vector<damage>& damages,
-                                      const char* where);
+    // Imports `set` (`d` damaged, in dimension `dim`, 0 to 3); it is refused with a message, or
+    // kept with a warning that names the file or the value, and an axis value of the damaged
+    // dimension in the set is one its axis can use.
+    void expect_not_taken_in_silence(const file_set& set, const damage& d, int dim);
 
     // Whether `text` holds `value` as a word of its own ("-1" in "(it reads -1 Hz)", not in "-10").
     static bool holds_word(const std::string& text, const std::string& value) {
@@ -910,61 +1008,94 @@ TEST(DamagedValuesTable, CoversEveryRegisteredFamily) {
         EXPECT_TRUE(covered.count(record->name)) << record->name << " has no row in the damaged-value table";
 }
 
-// Imports every set of `families` with each damage that applies to it; each is refused with a
-// message, or kept with a warning that names the value.
-void DamagedValues::expect_none_taken_in_silence(const std::vector<family>& families,
-                                                 const std::vector<damage>& damages, const char* where) {
-    for (const family& f : families) {
-        for (const damage& d : damages) {
-            if (d.token && std::find(f.text.begin(), f.text.end(), d.where) == f.text.end()) continue;
-            const std::optional<file_set> set = f.make(d);
-            if (!set) continue;  // `without` says why
-            SCOPED_TRACE(std::string(f.record) + ", " + where + d.name);
-            for (const auto& [name, bytes] : set->files) put(name, bytes);
-            services().reset();
-            const int16_t code = import(set->input, set->keyword);
-            std::string said;
-            for (const auto& box : services().boxes) said += box.text + "\n---\n";
-            if (code == 0) {
-                // The reason is a warning, or the import's message (a file no format claims).
-                EXPECT_TRUE(!services().boxes.empty() ||
-                            (!message.empty() && message.find("Starting translation") == std::string::npos))
-                    << "refused without a word: " << message;
-                continue;
-            }
-            // Kept: a warning names the value as the file gives it (a dwell time of 0 as the sweep
-            // width it cannot give), and the output stage's warnings name the file too. A damaged
-            // token is no number: the warning names the file and what stands in its place.
-            // A frequency the file gives in Hz is named in MHz.
-            char in_mhz[32];
-            std::snprintf(in_mhz, sizeof in_mhz, "%g", value_of(d) / 1e6);
-            const bool named =
-                std::any_of(services().boxes.begin(), services().boxes.end(), [&](const auto& box) {
-                    if (d.where == field::dwell || d.token)
-                        return box.text.find(path(set->input)) != std::string::npos ||
-                               holds_word(box.text, d.value);
-                    return holds_word(box.text, set->shown ? set->shown : d.value) ||
-                           (d.where == field::frequency && value_of(d) != 0 && holds_word(box.text, in_mhz));
-                });
-            EXPECT_TRUE(named) << "imported (code " << code << ") and said:\n" << said;
-        }
+void DamagedValues::expect_not_taken_in_silence(const file_set& set, const damage& d, int dim) {
+    std::filesystem::remove_all(path("out"));
+    std::filesystem::create_directories(path("out"));
+    for (const auto& [name, bytes] : set.files) put(name, bytes);
+    services().reset();
+    const int16_t code = import(set.input, set.keyword);
+    for (const auto& [name, bytes] : set.files) std::filesystem::remove(path(name));
+    std::string said;
+    for (const auto& box : services().boxes) said += box.text + "\n---\n";
+    if (code == 0) {
+        // The reason is a warning, or the import's message (a file no format claims).
+        EXPECT_TRUE(!services().boxes.empty() ||
+                    (!message.empty() && message.find("Starting translation") == std::string::npos))
+            << "refused without a word: " << message;
+        return;
+    }
+    // Kept: a warning names the file (the output stage's and the translators' warnings do) or the
+    // value as the file gives it; a frequency the file gives in Hz may be named in MHz.
+    char in_mhz[32], as_read[32];
+    std::snprintf(in_mhz, sizeof in_mhz, "%g", value_of(d) / 1e6);
+    std::snprintf(as_read, sizeof as_read, "%g", value_of(d));  // 1e999 reads as inf
+    // A count beyond the points or rows the file holds is named by those kept in its stead.
+    const bool named = std::any_of(services().boxes.begin(), services().boxes.end(), [&](const auto& box) {
+        const bool points_kept =
+            d.where == field::points && box.text.find("the data set keeps") != std::string::npos;
+        // A warning of a further dimension says which.
+        const bool of_file =
+            box.text.find(path(set.input)) != std::string::npos &&
+            (dim == 0 || box.text.find("dimension " + std::to_string(dim + 1)) != std::string::npos);
+        return points_kept || of_file || holds_word(box.text, d.value) ||
+               (set.shown && holds_word(box.text, set.shown)) ||
+               (!d.token && holds_word(box.text, as_read)) ||
+               (!d.token && d.where == field::frequency && value_of(d) != 0 && holds_word(box.text, in_mhz));
+    });
+    EXPECT_TRUE(named) << "imported (code " << code << ") and said:\n" << said;
+    // Whatever was said, the set's axis in the damaged dimension is one an axis can use.
+    const cdff_header& h = translated.header;
+    if (d.where == field::frequency) {
+        EXPECT_TRUE(axis_value_usable(axis_field::frequency, h.frequency[dim])) << h.frequency[dim] << "\n"
+                                                                                << said;
+    }
+    if (d.where == field::sweep_width || d.where == field::dwell) {
+        EXPECT_TRUE(axis_value_usable(axis_field::sweep_width, h.sweep_width[dim]))
+            << h.sweep_width[dim] << "\n"
+            << said;
     }
 }
 
 TEST_F(DamagedValues, NoneIsTakenInSilence) {
-    expect_none_taken_in_silence(std::vector<family>(std::begin(FAMILIES), std::end(FAMILIES)),
-                                 std::vector<damage>(std::begin(DAMAGES), std::end(DAMAGES)), "");
+    const std::vector<damage> all =
+        damages_of({field::sweep_width, field::frequency, field::points, field::dwell});
+    for (const family& f : FAMILIES)
+        for (const damage& d : all) {
+            const bool text = std::find(f.text.begin(), f.text.end(), d.where) != f.text.end();
+            if (d.token && !text) continue;
+            // A binary count is a 32-bit integer: no NaN, infinity or 1e30 stands there.
+            if (!text && d.where == field::points && !fits<int32_t>(value_of(d))) continue;
+            const std::optional<file_set> set = f.make(d);
+            if (!set) continue;  // `without` says why
+            SCOPED_TRACE(std::string(f.record) + ", " + d.name());
+            expect_not_taken_in_silence(*set, d, 0);
+        }
 }
 
-// The native reader (GA): every damage in dimension 1 and 2 is refused with a message, or read with
-// a warning that names the file and the value (a count of rows below 1 reads as one row, and the
-// rows the file holds beyond it are named); a width or frequency is read neither as the number
-// its token begins with nor as its size, but as the stand-in the warning names.
+// Dimensions 2 to 4 as the files give them.
+TEST_F(DamagedValues, NoneOfAFurtherDimensionIsTakenInSilence) {
+    for (const family_nd& f : FAMILIES_ND)
+        for (int dim : f.dimensions)
+            for (const damage& d : damages_of(f.fields, !(f.acquired && dim == 1))) {
+                const std::optional<file_set> set = f.make(d, dim);
+                if (!set) continue;
+                SCOPED_TRACE(std::string(f.record) + ", dimension " + std::to_string(dim + 1) + ", " +
+                             d.name());
+                expect_not_taken_in_silence(*set, d, dim);
+            }
+}
+
+// The native reader: every damage in every dimension is refused with a message, or read with a
+// warning that names the file or the value; a width, frequency or offset is read neither as the
+// number its token begins with nor as its size, but as the stand-in the warning names.
 TEST_F(DamagedValues, NativeFilesNameTheirDamage) {
-    for (int dim : {0, 1})
-        for (const damage& d : DAMAGES) {
-            if (d.where == field::dwell) continue;  // the header gives sweep widths
-            SCOPED_TRACE(std::string("native file, dimension ") + std::to_string(dim + 1) + ", " + d.name);
+    for (int dim = 0; dim < 4; ++dim)
+        for (const damage& d :
+             damages_of({field::sweep_width, field::frequency, field::points, field::offset})) {
+            // An offset may be 0 or below.
+            if (d.where == field::offset && (std::string(d.value) == "0" || std::string(d.value) == "-5"))
+                continue;
+            SCOPED_TRACE("native file, dimension " + std::to_string(dim + 1) + ", " + d.name());
             put("n/x.dat", native_file(d, dim));
             services().reset();
             const outcome read = FileRead(nullptr, path("n/x.dat").c_str());
@@ -980,18 +1111,15 @@ TEST_F(DamagedValues, NativeFilesNameTheirDamage) {
                            box.text.find(path("n/x.dat")) != std::string::npos;
                 });
             EXPECT_TRUE(named) << "read and said:\n" << said;
+            // A list of more than four values (a decimal comma) leaves every value of it no number.
             if (d.where == field::frequency) {
-                EXPECT_EQ(headerA.frequency[dim], 1.0f);
+                EXPECT_EQ(headerA.frequency[dim], 1.0f) << said;
             }
             if (d.where == field::sweep_width) {
-                EXPECT_EQ(headerA.sweep_width[dim], 1.0f);
+                EXPECT_EQ(headerA.sweep_width[dim], 1.0f) << said;
+            }
+            if (d.where == field::offset) {
+                EXPECT_EQ(headerA.offset[dim], 0.0f) << said;
             }
         }
-}
-
-// Dimension 2 of a set of rows: its sweep width and frequency as the file gives them.
-TEST_F(DamagedValues, NoneOfDimensionTwoIsTakenInSilence) {
-    expect_none_taken_in_silence(std::vector<family>(std::begin(FAMILIES_2D), std::end(FAMILIES_2D)),
-                                 std::vector<damage>(std::begin(DAMAGES_2D), std::end(DAMAGES_2D)),
-                                 "dimension 2, ");
 }
