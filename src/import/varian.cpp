@@ -144,13 +144,18 @@ struct procpar_values {
     int reference_source = 0;    // 1 sfrq, 2 dfrq
     bool phase_arrayed = false;  // "phase" among the arrayed parameters
     std::vector<long> phases;    // the values of phase
+    long increments = 0;         // ni: the t1 increments of a 2D acquisition (0 or 1: none)
 };
 
 // The process type of a 2D set from its phase cycling in t1: phase arrayed as 1,2 is the
-// hypercomplex (States) scheme, a single phase 3 is TPPI; null when the parameters say neither.
+// hypercomplex (States) scheme, a single phase 3 is TPPI, increments with no other phase QF
+// magnitude; null when the parameters say none of these.
 const char* varian_process_type(const procpar_values& v) {
     if (v.phase_arrayed && v.phases == std::vector<long>{1, 2}) return "2D_HYPERCOMPLEX";
     if (v.phases == std::vector<long>{3}) return "2D_TPPI";
+    // Increments in t1 with one phase: an absolute-value (QF) 2D acquisition. Rows arrayed without
+    // increments are a series of 1D acquisitions, which has no 2D scheme.
+    if (v.increments > 1) return "2D_MAGNITUDE";
     return nullptr;
 }
 
@@ -245,6 +250,8 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
                 }
             }
         }
+    } else if (key == "ni") {
+        if (value.size() >= 2) v.increments = std::lround(std::strtod(value[1].c_str(), nullptr));
     } else if (key == "phase") {
         v.phases.clear();
         const long n = value.empty() ? 0 : std::strtol(value[0].c_str(), nullptr, 10);
@@ -255,9 +262,9 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
 }
 
 bool is_key(const std::string& name) {
-    static const char* const keys[] = {"sfrq",   "dfrq",    "pw",  "d1",         "sw",    "sw1",
-                                       "rfl",    "rfl1",    "rfp", "rfp1",       "ct",    "date",
-                                       "seqfil", "solvent", "d2",  "refsource1", "array", "phase"};
+    static const char* const keys[] = {"sfrq", "dfrq",       "pw",    "d1",    "sw",   "sw1",    "rfl",
+                                       "rfl1", "rfp",        "rfp1",  "ct",    "date", "seqfil", "solvent",
+                                       "d2",   "refsource1", "array", "phase", "ni"};
     for (const char* k : keys)
         if (name == k) return true;
     return false;
