@@ -13,8 +13,8 @@ const char* get_find_target_dir();
 void set_find_target_dir(const char* folder);
 
 // Steps the number of a numbered file name (`name`, PATH_SIZE) by n in place: the digits after
-// the last "." of the file's name keep their count ("fid.001" -> "fid.002"; a one- or two-digit
-// number gains a digit on reaching exactly 10 or 100). A ".jdf" name (any case) steps the number
+// the last "." of the file's name keep their count ("fid.001" -> "fid.002", "f.0001" -> "f.0002";
+// a one- or two-digit number gains a digit on reaching exactly 10 or 100). A ".jdf" name (any case) steps the number
 // after the last "-" of its name by one instead, whatever n is ("scan-7.jdf" -> "scan-8.jdf",
 // 0 to 10000 accepted). 1 when the name was changed (the step count rises); 0, name unchanged,
 // when it has no such number, the result would be negative or not fit, and for an empty name
