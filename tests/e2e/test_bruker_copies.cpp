@@ -4,23 +4,17 @@
 // scheme is refused on both. Every shared raw 2D set is among them, and sets written from the
 // instrument's documented row order for the phase-sensitive schemes, which come out mirrored in
 // F1 when the sine rows of a pair keep their sign.
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "batch_fixture.h"
-#include "data/array.h"
-#include "data/dataset.h"
-#include "data/file.h"
-#include "data/state.h"
 #include "support/raw_2d_sets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kavo_test::BatchRuns;
 using kavo_test::raw_scheme;
 using kavo_test::raw_vendor;
 
@@ -38,51 +32,15 @@ std::string shipped(const char* macro) {
     return std::string(KAVO_SOURCE_DIR "/MAC/") + macro;
 }
 
-// The set as the program reads it back: its header without its own path, and every slice.
-struct read_set {
-    cdff_header header;
-    std::vector<fcomplex> points;
-    bool operator==(const read_set&) const = default;
-};
-
-read_set read_back(const std::string& file) {
-    read_set s;
-    if (!FileRead(nullptr, file.c_str())) return s;
-    s.header = headerA;
-    // Where the file lies and how long its header is are the file's, not the set's.
-    std::memset(s.header.path, 0, sizeof s.header.path);
-    s.header.data_offset = 0;
-    const auto take = [&](const fcomplex* row) {
-        s.points.insert(s.points.end(), row, row + headerA.points[0]);
-    };
-    switch (get_arrayed_level()) {
-        case LEVEL_COMPLEX:
-            for (long k = 0; k < headerA.points[1]; ++k) take(cvmxSlices[k]);
-            break;
-        case LEVEL_PAIRWISE:
-            for (long k = 0; k < headerA.points[1]; ++k) {
-                take(cvmxPairs[k]->A);
-                take(cvmxPairs[k]->B);
-            }
-            break;
-        default:
-            ADD_FAILURE() << file << " arrives at level " << get_arrayed_level() << ", not with every row";
-    }
-    return s;
-}
-
-class BrukerCopies : public BatchRuns {
+class BrukerCopies : public kavo_test::BatchRunsOnSets {
    protected:
     // Runs the macro lines with the imports kept in kept/; its exit status and the program's lines.
     kavo_test::run_result run_macro_lines(const std::vector<std::string>& lines) {
-        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
-        for (const std::string& line : lines) text += line + "\n";
-        kavo_test::write_file_bytes(path("run.mac"), text);
-        return run({"-i", path("imports.ini"), "-m", path("run.mac")});
+        return run_lines(lines, {"-i", path("imports.ini")});
     }
 
     void SetUp() override {
-        BatchRuns::SetUp();
+        BatchRunsOnSets::SetUp();
         fs::create_directories(path("kept"));
         kavo_test::write_file_bytes(path("imports.ini"), "DEFAULT_IMPORT_OUT_DIR=" + path("kept") + "\n");
     }
@@ -140,7 +98,7 @@ TEST_F(BrukerCopies, AnExperimentReadsTheSameWhateverItsFolderIsCalled) {
         const fs::path data_set = dir() / "copies" / std::to_string(++n) / "deposit";
         struct road {
             std::string folder;
-            read_set imported, result;
+            kavo_test::set_as_read imported, result;
         } roads[] = {{s.number, {}, {}}, {s.word, {}, {}}};
         for (road& r : roads) {
             SCOPED_TRACE("folder " + r.folder);
@@ -155,11 +113,11 @@ TEST_F(BrukerCopies, AnExperimentReadsTheSameWhateverItsFolderIsCalled) {
             if (s.macro) lines.insert(lines.end(), {"RU " + shipped(s.macro) + ",", "SA " + result + ","});
             const kavo_test::run_result ran = run_macro_lines(lines);
             ASSERT_EQ(ran.code, 0) << ::testing::PrintToString(ran.lines);
-            r.imported = read_back(kept);
+            r.imported = kavo_test::read_set_back(kept);
             ASSERT_GT(r.imported.points.size(), 0u) << kept;
             EXPECT_EQ(r.imported.header.points[1] > 1, true);
             if (s.macro) {
-                r.result = read_back(result);
+                r.result = kavo_test::read_set_back(result);
                 EXPECT_EQ(r.result.header.domain[1], 1) << "F1 transformed";
             }
             const std::string imported_bytes = kavo_test::read_file_bytes(kept);

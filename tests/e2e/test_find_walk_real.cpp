@@ -3,46 +3,20 @@
 // _Target is what the same work makes of its experiment alone, and an entry the walk cannot open
 // is passed over by name, never worked on as if it were the set before it.
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "batch_fixture.h"
-#include "data/dataset.h"
-#include "data/file.h"
-#include "data/state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kavo_test::BatchRuns;
 
-// The set of a 1D file as the program reads it: its header without its own path, and its points.
-struct read_set {
-    cdff_header header;
-    std::vector<fcomplex> points;
-    bool operator==(const read_set&) const = default;
-};
-
-read_set read_1d(const std::string& file) {
-    read_set s;
-    if (!FileRead(nullptr, file.c_str()) || !show.cvNMRdata) return s;
-    s.header = headerA;
-    // Where the file lies and how long its header is are the file's, not the set's.
-    std::memset(s.header.path, 0, sizeof s.header.path);
-    s.header.data_offset = 0;
-    s.points.assign(show.cvNMRdata, show.cvNMRdata + headerA.points[0]);
-    return s;
-}
-
-class FindWalkReal : public BatchRuns {
+class FindWalkReal : public kavo_test::BatchRunsOnSets {
    protected:
     kavo_test::run_result run_macro_lines(const std::vector<std::string>& lines) {
-        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
-        for (const std::string& line : lines) text += line + "\n";
-        kavo_test::write_file_bytes(path("run.mac"), text);
-        return run({"-i", path("imports.ini"), "-m", path("run.mac")});
+        return run_lines(lines, {"-i", path("imports.ini")});
     }
 };
 
@@ -84,9 +58,9 @@ TEST_F(FindWalkReal, EachResultIsItsOwnExperimentsWorkOrTheRunNamesTheEntry) {
         EXPECT_EQ(results, (std::vector<std::string>{"$$coffee_20", "$$coffee_99999"}));
         for (const std::string& e : experiments) {
             SCOPED_TRACE("experiment " + e);
-            const read_set alone = read_1d(path("alone_" + e + ".dat"));
+            const kavo_test::set_as_read alone = kavo_test::read_set_back(path("alone_" + e + ".dat"));
             ASSERT_FALSE(alone.points.empty());
-            EXPECT_TRUE(read_1d((project / "_Target" / ("$$coffee_" + e)).string()) == alone)
+            EXPECT_TRUE(kavo_test::read_set_back((project / "_Target" / ("$$coffee_" + e)).string()) == alone)
                 << "the walk's result is not the experiment's own";
         }
     }
@@ -100,7 +74,8 @@ TEST_F(FindWalkReal, EachResultIsItsOwnExperimentsWorkOrTheRunNamesTheEntry) {
     EXPECT_EQ(failed.code, 1);
     EXPECT_TRUE(said(failed, "FF: " + (project / "21").string() + " could not be opened; the walk ends."))
         << ::testing::PrintToString(failed.lines);
-    EXPECT_TRUE(read_1d((project / "_Target" / "$$coffee_20").string()) == read_1d(path("alone_20.dat")));
+    EXPECT_TRUE(kavo_test::read_set_back((project / "_Target" / "$$coffee_20").string()) ==
+                kavo_test::read_set_back(path("alone_20.dat")));
     EXPECT_FALSE(fs::exists(project / "_Target" / "$$coffee_99999"));
 }
 
