@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,8 @@ bool step_jdf(char* name, size_t start, size_t dot, int step) {
     const long number = std::strtol(digits.c_str(), nullptr, 10);
     if (number < 0 || number > 10000 || number + step < 0) return false;
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", number + step);
+    const int width = static_cast<int>(std::min<size_t>(digits.size(), 8));
+    std::snprintf(text, sizeof text, "%0*ld", width, number + step);
     return put_number(name, dash + 1, text, path.substr(dot));
 }
 
@@ -81,8 +83,9 @@ bool step_extension(char* name, size_t dot, long long n, bool up) {
     size_t width = digits.size();
     if (up && width < 3 && (number == 10 || number == 100)) ++width;
     if (!up && width < 3 && width > 0 && (number == 9 || number == 99)) --width;
+    // A number is written with at least as many digits as it had: "f.0001" steps to "f.0002".
     char text[72];
-    if (width >= 1 && width <= 3)
+    if (width >= 1 && width < sizeof text - 1)
         std::snprintf(text, sizeof text, "%0*lld", static_cast<int>(width), number);
     else
         std::snprintf(text, sizeof text, "%lld", number);

@@ -13,12 +13,13 @@ const char* get_find_target_dir();
 void set_find_target_dir(const char* folder);
 
 // Steps the number of a numbered file name (`name`, PATH_SIZE) by n in place: the digits after
-// the last "." of the file's name keep their count ("fid.001" -> "fid.002"; a one- or two-digit
-// number gains a digit on reaching exactly 10 or 100). A ".jdf" name (any case) steps the number
-// after the last "-" of its name by one instead, whatever n is ("scan-7.jdf" -> "scan-8.jdf",
-// 0 to 10000 accepted). 1 when the name was changed (the step count rises); 0, name unchanged,
-// when it has no such number, the result would be negative or not fit, and for an empty name
-// (with the warning "Blank file name for incrementing ??").
+// the last "." of the file's name keep their count ("fid.001" -> "fid.002", "f.0001" -> "f.0002";
+// a one- or two-digit number gains a digit on reaching exactly 10 or 100). A ".jdf" name (any
+// case) steps the number after the last "-" of its name by one instead, whatever n is, its digits
+// kept too ("scan-7.jdf" -> "scan-8.jdf", "scan-007.jdf" -> "scan-008.jdf", 0 to 10000 accepted).
+// 1 when the name was changed (the step count rises); 0, name unchanged, when it has no such
+// number, the result would be negative or not fit, and for an empty name (with the warning
+// "Blank file name for incrementing ??").
 int increment_file_name(char* name, int n);
 // The mirror of increment_file_name: steps down by n (a ".jdf" name by one); a one- or two-digit
 // number loses a digit on reaching exactly 9 or 99 ("fid.10" -> "fid.9"). A result below 0 is

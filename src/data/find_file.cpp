@@ -74,27 +74,54 @@ std::string take_entry() {
     return {};
 }
 
-// Opens the entry `name` of `folder`: a sub-folder stands for its "fid", and a sub-folder without
-// a readable one is passed over (1, nothing opened).
-int open_entry(HWND window, const std::string& folder, const std::string& name) {
-    const std::string path = folder + name;
+// How opening one entry of the walk went: File A is the entry's set, the entry holds nothing the
+// walk opens (File A is left as it was), or the entry could not be opened.
+enum class entry_opening { opened, passed_over, failed };
+
+// The path a sub-folder entry stands for: its "fid"; empty when it holds no readable one.
+std::string fid_of_folder(const std::string& folder) {
+    const std::string fid = folder + "/fid";
+    std::FILE* f = std::fopen(fid.c_str(), "rb");
+    if (!f) return {};
+    std::fclose(f);
+    return fid;
+}
+
+// Opens the entry `name` of `folder`; `path` := what was opened (or looked at), `why` := why an
+// entry was passed over.
+entry_opening open_entry(HWND window, const std::string& folder, const std::string& name, std::string& path,
+                         const char*& why) {
+    path = folder + name;
     std::error_code error;
     if (fs::is_directory(path, error)) {
-        const std::string fid = path + "/fid";
-        std::FILE* f = std::fopen(fid.c_str(), "rb");
-        if (!f) return 1;
-        std::fclose(f);
-        return find_load_file(window, fid.c_str());
+        const std::string fid = fid_of_folder(path);
+        if (fid.empty()) {
+            why = "holds no fid";
+            return entry_opening::passed_over;
+        }
+        path = fid;
     }
-    return find_load_file(window, path.c_str());
+    switch (find_load_file(window, path.c_str())) {
+        case 1:
+            return entry_opening::opened;
+        case 2:
+            why = "could not be imported";
+            return entry_opening::passed_over;
+        default:
+            return entry_opening::failed;
+    }
 }
 
 // How a step of the walk went.
 enum class walk_step { opened, ended, failed };
 
-// Takes the next entry of the walk over `path` (folder and pattern) and opens it. Without an open
-// search one starts afresh, and the walk is marked running. At the end of the entries the walk
-// ends.
+// The entry a step of the walk could not open, for the step's failure.
+std::string failed_entry;
+
+// Takes the next entry of the walk over `path` (folder and pattern) and opens it; an entry that
+// holds nothing to open is passed over (noted in a batch run) and the next one taken, so that a
+// step never leaves the previous set as File A. Without an open search one starts afresh, and
+// the walk is marked running. At the end of the entries the walk ends.
 walk_step find_next_entry(HWND window, const char* path) {
     char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
     split_full_path(path, folder, name, extension);
@@ -103,13 +130,26 @@ walk_step find_next_entry(HWND window, const char* path) {
         if (!list_folder(folder, std::string(name) + extension, entries)) return walk_step::failed;
         search_open = true;
     }
-    const std::string entry = take_entry();
-    if (entry.empty()) {
-        end_find_walk();
-        return walk_step::ended;
+    for (;;) {
+        const std::string entry = take_entry();
+        if (entry.empty()) {
+            end_find_walk();
+            return walk_step::ended;
+        }
+        set_in_find(1);
+        std::string opened;
+        const char* why = "";
+        switch (open_entry(window, folder, entry, opened, why)) {
+            case entry_opening::opened:
+                return walk_step::opened;
+            case entry_opening::failed:
+                failed_entry = opened;
+                return walk_step::failed;
+            case entry_opening::passed_over:
+                note_in_batch(("FindFile: " + opened + " " + why + "; passed over.").c_str());
+                break;
+        }
     }
-    set_in_find(1);
-    return open_entry(window, folder, entry) ? walk_step::opened : walk_step::failed;
 }
 
 // find_path := folder + pattern, a separator put between them when the folder lacks one.
@@ -165,13 +205,13 @@ int find_load_file(HWND window, const char* path) {
             remember_file_A_name(path);
             return 1;
         case 0:
-            // A foreign file that does not translate is passed over: the walk goes on.
-            static_cast<void>(import_and_read(window, path, nullptr, data_dir, nullptr));
-            return 1;
+            // A foreign file that does not translate is passed over (the import has said why), and
+            // File A stays as it was: the walk goes on with the next entry.
+            return import_and_read(window, path, nullptr, data_dir, nullptr).result() ? 1 : 2;
         case 2:
-            return import_and_read(window, path, nullptr, data_dir, "CDFFINT").result();
+            return import_and_read(window, path, nullptr, data_dir, "CDFFINT").result() ? 1 : 0;
         case 3:
-            return import_and_read(window, path, nullptr, data_dir, "CDFFUNIX").result();
+            return import_and_read(window, path, nullptr, data_dir, "CDFFUNIX").result() ? 1 : 0;
         default:
             return 0;
     }
@@ -188,6 +228,7 @@ walk_step walk(HWND window, const char* folder, const char* pattern) {
         find_path[0] = '\0';
         return walk_step::failed;
     }
+    failed_entry.clear();
     const walk_step step = find_next_entry(window, find_path);
     set_file_dialog_title(nullptr);
     if (step == walk_step::opened) {
@@ -254,8 +295,12 @@ outcome FF_command(HWND window, const char*) {
         note_in_batch(FIND_WALK_ENDED + 2);
         return outcome::replied();
     }
-    return step == walk_step::opened ? outcome::done()
-                                     : outcome::failed("FF: no file of the walk was opened", told_by::status);
+    if (step == walk_step::opened) return outcome::done();
+    // The walk ends on a failure: the loop's work must not go on with the previous set as File A.
+    return outcome::failed(failed_entry.empty()
+                               ? std::string("FF: no file of the walk was opened")
+                               : "FF: " + failed_entry + " could not be opened; the walk ends.",
+                           told_by::status);
 }
 
 void reset_find_file() {

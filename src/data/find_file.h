@@ -12,15 +12,19 @@ inline constexpr const char* FIND_WALK_ENDED = "  FindFile: the walk has no more
 
 // FF [folder word pattern | folder reset | folder ?]: without words the walk starts on a folder
 // chosen in the open dialog (pattern "*.*") or goes on; "folder word pattern" starts on that
-// folder with that pattern. Done when an entry was opened or passed over; at the end of the walk
-// done with the reply FIND_WALK_ENDED (a batch run notes it on stderr); refused with its reply when
-// a word is missing; failed when the walk could not start or the entry could not be opened.
+// folder with that pattern. Done when an entry was opened: entries that hold nothing to open (a
+// sub-folder without a fid, a foreign file that does not translate) are passed over within the
+// step, each noted in a batch run; at the end of the walk done with the reply FIND_WALK_ENDED (a
+// batch run notes it on stderr); refused with its reply when a word is missing; failed, naming the
+// entry, when the walk could not start or an entry could not be read (the walk then ends).
 outcome FF_command(HWND window, const char* word);
 // Starts a walk over `folder` + `pattern` (an empty folder: the open dialog asks for a file of the
 // folder; an empty pattern: "*.*") unless one runs, creating the result folder, then opens the
 // next entry. 1, or 0 when nothing was opened and the walk ended.
 int find_step(HWND window, const char* folder, const char* pattern);
-// Opens one file of the walk by its kind (native, foreign, native variants); 1 or 0.
+// Opens one file of the walk by its kind (native, foreign, native variants): 1 when it is File A;
+// 2 when it is a foreign file that does not translate (the import said why; File A is as it was);
+// 0 when it could not be read.
 int find_load_file(HWND window, const char* path);
 // Ends the walk: the search closed, in_find 0, no folder searched.
 void end_find_walk();

@@ -183,6 +183,14 @@ outcome save_under(HWND window, char* name, char* title, int which, int named, c
                       slice_index + 1, slices, name);
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);
+    } else if (level != LEVEL_NONE && held < slices) {
+        // An arrayed level that holds a plane (or cube) of a larger set saves only that.
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "  %ld of the %ld slices of the set saved: %s (the arrayed level that holds every "
+                      "slice saves the whole set)",
+                      held, slices, name);
+        to_command_line(message_buffer);
+        note_in_batch(message_buffer + 2);
     }
     // A user's work is saved whatever it holds; the reply says when some of it is no number.
     if (const long bad = nonfinite_points(); bad > 0) {

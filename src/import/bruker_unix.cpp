@@ -9,8 +9,9 @@
 // Samples: 32-bit integers, little-endian unless BYTORDA (raw) or BYTORDP (1r, 1i) says
 // otherwise; the SGI codes and ##ORIGIN= UXNMR/P mean 24-bit words in big-endian order; DTYPA 2
 // means 64-bit floats. Raw rows are padded to 1024 bytes where the file's size shows it.
-// Imaginary parts are written negated, as the XWinNMR reader writes them: the same fid gives the
-// same spectrum whichever road it comes by.
+// Imaginary parts are written negated, as the XWinNMR reader writes them, and a 2D set takes its
+// scheme (FnMODE, MC2), the sign of its rows and its delay list through the same functions
+// (bruker_raw_2d.h): the same fid or ser gives the same set whichever road it comes by.
 // Tests build their data sets with tests/import/test_bruker_unix.cpp.
 #include "import/bruker_unix.h"
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "data/services.h"
+#include "import/bruker_raw_2d.h"
 #include "import/bruker_x32.h"
 #include "import/detect_order.h"
 #include "import/format_record.h"
@@ -186,7 +188,7 @@ int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, format, nan_values);
     const int64_t rows = int64_t{std::max(h.points[1], 0)} * std::max(h.points[2], 1);
-    return bruker_write_raw_rows(reader, layout, h.points[0], rows, t1, t2, held, true, "BRUUData");
+    return bruker_write_ser_rows(reader, layout, h, rows, t1, t2, held, "BRUUData");
 }
 
 int16_t BRUU_1R_Data(HWND, std::FILE* real, std::FILE* imaginary, std::FILE* t1, std::FILE* t2,
@@ -312,6 +314,11 @@ int translate_bruker_unix(import_job& job) {
     if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
                    !settle_rows(h.points[2], "acqu3s")))
         return 0;
+    if (acqu2s) {
+        bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")};
+        bruker_take_indirect_scheme(h, acqu2s.get(), proc2s.get());
+        bruker_take_row_delays(s.data, h, job.frame.nan_values);
+    }
     words.sgi = (job.code == CODE_BRUKERUNIXSGI1 || job.code == CODE_BRUKERUNIXSGI2) ? 1 : 0;
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
     if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;

@@ -1,9 +1,10 @@
 // Bruker XWinNMR and TopSpin data sets.
 //
 // Layout: <data set>/<experiment>/fid or ser beside acqus (acqu), acqu2s (acqu2) for 2D, and
-// pdata/<processing>/1r + 1i or 2rr beside procs (proc), proc2s (proc2) and title. Experiment
-// and processing folders are numbered from 1 (leading digits of the name; newer instruments go
-// past 999, to 99999 and beyond). Every file is found in any letter case.
+// pdata/<processing>/1r + 1i or 2rr beside procs (proc), proc2s (proc2) and title. The
+// instrument numbers its experiment and processing folders, but the parameter files, not the
+// folders' names, say whose set it is: a copy under any name reads the same. Every file is found
+// in any letter case.
 // Samples: 32-bit integers, little-endian when BYTORDA (raw) or BYTORDP (processed) is 0, else
 // big-endian; raw files hold (real, imaginary) pairs, rows padded to 1024 bytes where the file's
 // size shows it; DTYPA 2 raw files hold 64-bit floats. 1r and 1i hold one part each (a 1r whose
@@ -24,9 +25,9 @@
 #include <system_error>
 #include <vector>
 
-#include "data/c_locale.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/bruker_raw_2d.h"
 #include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_files.h"
@@ -63,19 +64,6 @@ std::string full_path(const char* path) {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec);
     return ec ? std::string(path) : full.lexically_normal().string();
-}
-
-// The number of a numbered folder (its leading digits), or 0 when it has none, it is 0 or it has
-// more digits than any experiment number (nine).
-int folder_number(const std::string& name) {
-    constexpr size_t MOST_DIGITS = 9;
-    int n = 0;
-    size_t i = 0;
-    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i) {
-        if (i == MOST_DIGITS) return 0;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n;
 }
 
 std::string name_without_extension(const std::string& file_name) {
@@ -133,12 +121,16 @@ int XWIN_test(const char* path, xwin_set* found) {
     const bool processed_2d = strcasecmp(name.c_str(), "2rr") == 0;
     if (!raw && !processed_1d && !processed_2d) return 0;
 
+    // The parameter files decide, whatever the folders are called: data sets are copied and
+    // deposited under names such as "hsqc" as often as under their experiment numbers.
     const std::string own_folder = bruker_path::last_name(folder);
-    if (!folder_number(own_folder)) return 0;
+    if (own_folder.empty()) return 0;
     xwin_set set;
     int version = 0;
     if (raw) {
         set.two_d = strcasecmp(name.c_str(), "ser") == 0;
+        // A ser of three dimensions is read by the Unix-layout reader, which reads its planes.
+        if (set.two_d && !bruker_path::find(folder, "acqu3s").empty()) return 0;
         set.experiment = own_folder;
         version = version_of(folder, "acqus");
     } else {
@@ -306,21 +298,6 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
     return 1;
 }
 
-// The process type of the indirect acquisition mode FnMODE (MC2 of the processing parameters is
-// one less): 1 QF, 2 QSEQ, 3 TPPI, 4 States, 5 States-TPPI, 6 echo/anti-echo; null for any other
-// value (0 is "undefined").
-const char* process_type_of_mode(long fnmode) {
-    static const char* const types[] = {"2D_MAGNITUDE",    "2D_TPPI",       "2D_TPPI",
-                                        "2D_HYPERCOMPLEX", "2D_STATESTPPI", "2D_ECHOANTIECHO"};
-    return fnmode >= 1 && fnmode <= 6 ? types[fnmode - 1] : nullptr;
-}
-
-// FnMODE decides; MC2 only where acqu2s left the mode undefined.
-void take_indirect_mode(cdff_header& h, long fnmode) {
-    const char* type = process_type_of_mode(fnmode);
-    if (type && process_type_index(h.process_type) <= 0) h.set_process_type(type);
-}
-
 void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
@@ -337,9 +314,7 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, 
         else if (key == "##$SW_h" || key == "##$SW") {
             width.take(key, r.number());
             (key == "##$SW" ? ppm : hertz) = true;
-        } else if (key == "##$FnMODE")
-            take_indirect_mode(h, r.integer());
-        else if (key == "##$BF1")
+        } else if (key == "##$BF1")
             words.bf1[1] = r.number();
         else if (key == "##$O1")
             words.o1[1] = r.number();
@@ -412,8 +387,6 @@ void XWIN_procs(std::FILE* file, cdff_header& h, int d, raw_reference& ref) {
             ref.sf = r.number();
         else if (r.key_is("##$SR"))
             ref.sr = r.number();
-        else if (d == 1 && r.key_is("##$MC2"))
-            take_indirect_mode(h, r.integer() + 1);
         else if (d == 0 && r.key_is("##$TI"))
             raw_title(r, h);
     } while (r.next());
@@ -439,8 +412,6 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
             offset = r.number();
         else if (key == "##$XDIM")
             words.xdim[d] = r.integer();
-        else if (d == 1 && key == "##$MC2")
-            take_indirect_mode(h, r.integer() + 1);
         else if (d == 0 && key == "##$BYTORDP")
             words.byte_order = static_cast<int16_t>(r.integer());
         else if (d == 0 && key == "##$TI" && angle_text(r.line(), title))
@@ -483,60 +454,18 @@ bool settle_acqus(cdff_header& h, const xwin_set& set, xwin_files& files, const 
     return true;
 }
 
-// One delay of a variable delay list: a number, then at most a unit (s seconds, m milliseconds,
-// u microseconds) and blanks. False for anything else, a negative or a non-finite delay.
-bool vdlist_delay(const char* line, double& seconds) {
-    c_numeric_scope c_numbers;
-    char* end = nullptr;
-    const double v = std::strtod(line, &end);
-    if (end == line || !std::isfinite(v) || v < 0) return false;
-    double unit = 1.0;
-    while (*end == ' ' || *end == '\t') ++end;
-    switch (std::tolower(static_cast<unsigned char>(*end))) {
-        case 's':
-            ++end;
-            break;
-        case 'm':
-            unit = 1e-3;
-            ++end;
-            break;
-        case 'u':
-            unit = 1e-6;
-            ++end;
-            break;
-        default:
-            break;
-    }
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
-    if (*end != '\0') return false;
-    seconds = v * unit;
-    return true;
-}
-
-// The delays of a series (the experiment's vdlist) into the D1 list, the relaxation times of its
-// rows. Blank lines are passed over; a line that is no delay ends the list there, and delays after
-// the 64th are not kept. Without a vdlist the list is left as it is.
-void XWIN_vdlist(const std::string& experiment, cdff_header& h, int64_t& nan_values) {
-    bruker_file file(bruker_path::open(experiment, "vdlist"));
-    if (!file) return;
-    char line[BRUKER_LINE + 1];
-    int n = 0;
-    while (n < D1_LIST_SIZE && std::fgets(line, sizeof line, file.get())) {
-        if (line[std::strspn(line, " \t\r\n")] == '\0') continue;
-        double seconds = 0;
-        if (!vdlist_delay(line, seconds)) break;
-        h.d1_list[n++] = to_float(seconds, nan_values);
-    }
-}
-
 int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words,
                      const std::string& data_path, bool dump, int64_t& nan_values) {
     if (!XWIN_acqus(files.acqus.get(), h, words, nan_values)) return 0;
     if (!settle_acqus(h, set, files, words, data_path, nan_values)) return 0;
-    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h, words, dump, nan_values);
+    if (set.two_d) {
+        XWIN_acqu2s(files.acqu2s.get(), h, words, dump, nan_values);
+        bruker_take_indirect_scheme(h, files.acqu2s.get(), files.proc2s.get());
+    }
     if (set.two_d && !set.processed && files.acqu2s && !settle_rows(h.points[1], "acqu2s")) return 0;
     if (set.two_d)
-        XWIN_vdlist(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h, nan_values);
+        bruker_take_row_delays(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h,
+                               nan_values);
     h.domain[0] = h.domain[1] = set.processed ? 1 : 0;
     if (set.processed) {
         if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words, nan_values);
@@ -570,14 +499,7 @@ int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FI
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(files.data.get(), size, format, nan_values);
-    // The import stores the conjugate of the recorded signal. A phase-modulated t1 (QF, echo and
-    // anti-echo rows) turns with it; the cosine and sine rows of a States pair are real in t1, so
-    // the sine rows are negated to turn t1 as well: then a Bruker States set reaches the 2D macros
-    // in the sense a Varian one does.
-    const bool states = std::strcmp(h.process_type, "2D_HYPERCOMPLEX") == 0 ||
-                        std::strcmp(h.process_type, "2D_STATESTPPI") == 0;
-    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, held, true,
-                                 DATA_ROUTINE, states && h.points[2] <= 1);
+    return bruker_write_ser_rows(reader, layout, h, h.points[1], t1, t2, held, DATA_ROUTINE);
 }
 
 // The values of a processed file must all be there.

@@ -144,14 +144,18 @@ struct procpar_values {
     int reference_source = 0;    // 1 sfrq, 2 dfrq
     bool phase_arrayed = false;  // "phase" among the arrayed parameters
     std::vector<long> phases;    // the values of phase
-    int32_t increments = 0;      // ni: the increments of an indirect dimension
+    int32_t increments = 0;      // ni: the t1 increments of a 2D acquisition (0 or 1: none)
 };
 
 // The process type of a 2D set from its phase cycling in t1: phase arrayed as 1,2 is the
-// hypercomplex (States) scheme, a single phase 3 is TPPI; null when the parameters say neither.
+// hypercomplex (States) scheme, a single phase 3 is TPPI, increments with no other phase QF
+// magnitude; null when the parameters say none of these.
 const char* varian_process_type(const procpar_values& v) {
     if (v.phase_arrayed && v.phases == std::vector<long>{1, 2}) return "2D_HYPERCOMPLEX";
     if (v.phases == std::vector<long>{3}) return "2D_TPPI";
+    // Increments in t1 with one phase: an absolute-value (QF) 2D acquisition. Rows arrayed without
+    // increments are a series of 1D acquisitions, which has no 2D scheme.
+    if (v.increments > 1) return "2D_MAGNITUDE";
     return nullptr;
 }
 

@@ -145,6 +145,12 @@ outcome tag_imags() {
     return tag_part(1, "Tag Imags not supported in Arrayed mode level %d");
 }
 
+outcome tags_to_save() {
+    const tag_set* t = tags_of(get_arrayed_level());
+    if (t && !t->present()) return outcome::failed(NO_TAGS, told_by::status);
+    return outcome::done();
+}
+
 outcome save_tags() {
     const int level = get_arrayed_level();
     if (level == LEVEL_NONE) return save_tag_vector();

@@ -19,6 +19,8 @@ outcome tag_imags();
 // was used. Done; failed when there is no tag set of the level fitting the data set, or the write
 // failed (the tags are then kept). Neither redraws nor marks the data modified.
 outcome save_tags();
+// Failed with its reason when the arrayed level in force has nothing tagged to save.
+outcome tags_to_save();
 
 // Frees every tag set.
 void free_tags();

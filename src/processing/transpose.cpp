@@ -207,7 +207,14 @@ outcome choose_fileC_output(HWND window, const char* fileA) {
 }
 
 outcome may_drop_changes(HWND window, const char* command) {
-    if (!data_modified || is_macro_or_link_running()) return outcome::done();
+    if (!data_modified) return outcome::done();
+    // Nobody is asked in a macro or link: the changes would be lost without a word.
+    if (is_macro_or_link_running())
+        return outcome::refused(std::string(command) +
+                                    " works on File A as it is on disk, and the data in memory has changes "
+                                    "that are not saved: save them first, or enter an arrayed mode (ARRAY 1) "
+                                    "to work in memory.",
+                                told_by::box);
     char caption[64];
     std::snprintf(caption, sizeof caption, "Continue with %s without saving current data?", command);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,

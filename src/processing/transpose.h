@@ -31,8 +31,9 @@ std::FILE* open_slices(const char* path, cdff_header& record);
 // The output of a file transpose or symmetrisation, File C: the name a running macro or link has
 // set, else the save dialog's choice; never File A itself. Done, or how it failed after the message.
 outcome choose_fileC_output(HWND window, const char* fileA);
-// Commands that work on File A as it is on disk ask before unsaved changes are dropped (not
-// while a macro or link runs). Done to go on, cancelled when the user keeps the changes.
+// Commands that work on File A as it is on disk ask before unsaved changes are dropped; while a
+// macro or link runs, where nobody is asked, they are refused. Done to go on, cancelled when the
+// user keeps the changes.
 outcome may_drop_changes(HWND window, const char* command);
 
 // The in-memory transposes of levels 1 to 4; each leaves the data set and header untouched when

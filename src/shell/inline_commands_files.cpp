@@ -77,16 +77,15 @@ outcome read_fileC_chosen(HWND window) {
     return read.shown() ? read : told;
 }
 
-// The tags written to File C.
+// The tags written to File C; the failure says why (nothing tagged, or File C not written).
 outcome write_tags() {
-    const outcome saved = save_tags();
-    if (saved) return saved;
-    return fail_with_box("Trouble writing tagged data to File C.");
+    return save_tags();
 }
 
 // ST at level 0: the tags go to File C, which is opened first (asking for its name when it has
-// none) when it is not open yet.
+// none) when it is not open yet; with nothing tagged nothing is asked or opened.
 outcome save_tags_to_fileC(HWND window) {
+    if (const outcome tagged = tags_to_save(); !tagged) return tagged;
     if (fileC_open) return write_tags();
     if (!fileC_name[0]) {
         if (const outcome chosen = save_file_dialog(window, fileC_name, fileC_title); !chosen) {

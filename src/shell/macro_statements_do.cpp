@@ -266,23 +266,42 @@ outcome do_extract(HWND, int) {
     return extract_ppm_region(first, second, statement_name().c_str());
 }
 
-// REQUIRE_2D [scheme ...]: the set in memory must have rows (slices of dimension 2), and when its
-// process type names a 2D scheme, one of those given. A macro made for one scheme starts with it,
-// so that it stops before it changes a set it would turn into a wrong spectrum.
+// REQUIRE_2D [scheme ...]: the set in memory must be a raw 2D acquisition of one of the schemes
+// given (any recorded scheme when none is given): rows (slices of dimension 2) and no more
+// dimensions, both dimensions untransformed, no delay list of a series of 1D acquisitions, and a
+// recorded scheme. A macro made for a scheme starts with it, so that it stops before it changes a
+// set it would turn into a wrong spectrum.
 outcome do_require_2d(HWND, int) {
+    const cdff_header& h = headerA;
+    const auto refuse = [](const std::string& why) {
+        return outcome::refused(
+            "This macro works on a raw 2D acquisition, and " + why + ".\nNothing is changed.", told_by::box);
+    };
     char text[320];
-    if (headerA.points[1] < 2) {
+    if (h.points[1] < 2) {
         std::snprintf(text, sizeof text,
                       "This macro works on a 2D set, and the set in memory has %d slice%s.\n"
                       "Nothing is changed.",
-                      headerA.points[1], headerA.points[1] == 1 ? "" : "s");
+                      h.points[1], h.points[1] == 1 ? "" : "s");
         return outcome::refused(text, told_by::box);
     }
-    cdff_header type = headerA;
+    if (h.points[2] > 1 || h.points[3] > 1)
+        return refuse(std::string("the set in memory has ") + (h.points[3] > 1 ? "4" : "3") + " dimensions");
+    for (int d = 0; d < 2; ++d)
+        if (h.domain[d] != 0)
+            return refuse("dimension " + std::to_string(d + 1) +
+                          " of the set in memory is transformed already (a spectrum, not a FID)");
+    int delays = 0;
+    for (float t : h.d1_list) delays += t > 0.0f;
+    if (delays >= 2)
+        return refuse("the set in memory is a series of 1D acquisitions (its rows have a delay list)");
+    cdff_header type = h;
     const std::string scheme = type.validate_process_type();
-    if (process_type_level(scheme.c_str()) != LEVEL_COMPLEX &&
-        process_type_level(scheme.c_str()) != LEVEL_PAIRWISE)
-        return outcome::done();  // no scheme recorded: the user knows it
+    const int level = process_type_level(scheme.c_str());
+    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE)
+        return refuse(
+            "the set in memory records no 2D scheme (an arrayed series, or a format that does not say):\n"
+            "if it is a 2D acquisition, give it its scheme with PT first");
     std::string wanted;
     for (std::string word; statement_word(&word);) {
         if (same_item(word, scheme.c_str())) return outcome::done();

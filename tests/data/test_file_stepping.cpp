@@ -14,6 +14,7 @@
 #include "data/save.h"
 #include "data/watched_file.h"
 #include "file_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ TEST(FileNames, StepUpAndDownKeepingTheirWidth) {
         {"run-7.jdf", 5, "run-8.jdf", "run-6.jdf"},
         {"run-0.JDF", 1, "run-1.JDF", nullptr},
         {"data.fid", 1, "data.001", nullptr},  // no number counts as 0, its width of 3 kept
+        {"f.0001", 1, "f.0002", "f.0000"},
+        {"scan.09999", 1, "scan.10000", "scan.09998"},
+        {"f.0010", 5, "f.0015", "f.0005"},
+        {"run-007.jdf", 1, "run-008.jdf", "run-006.jdf"},
         {"/data/run.2/fid", 1, nullptr, nullptr},
     };
     for (const auto& c : cases) {
@@ -106,14 +111,41 @@ TEST_F(FindWalk, OpensEachEntryInNameOrderThenEnds) {
     EXPECT_EQ(FF(""), 1);
     EXPECT_EQ(first_point(), 2);
     EXPECT_EQ(std::string(fileA_name), folder() + "B/fid");
-    EXPECT_EQ(FF(""), 1);  // "c": nothing to open
-    EXPECT_EQ(first_point(), 2);
 
-    // The end of the walk is no failure: FF says so and a macro goes on.
+    // "c" holds nothing to open: the step passes it over and ends the walk, never leaving "B" as
+    // the set of a step that said it opened one.
     EXPECT_EQ(FF(""), 2);
     EXPECT_EQ(services().command_line, FIND_WALK_ENDED);
     EXPECT_EQ(get_in_find(), 0);
     EXPECT_TRUE(services().box_texts().empty());
+}
+
+// An entry the step cannot open: a sub-folder without a fid and a foreign file that does not
+// translate are passed over within the step (the next entry is opened); a native file that cannot
+// be read fails the step, naming it, and ends the walk.
+TEST_F(FindWalk, AnEntryThatCannotBeOpenedIsPassedOverOrFailsTheStep) {
+    native(folder() + "a.dat", 1);
+    fs::create_directories(folder() + "b");
+    kavo_test::write_file_bytes(folder() + "c.txt", "nothing any import reads\n");
+    native(folder() + "d.dat", 4);
+    native(folder() + "e.dat", 5);
+    fs::resize_file(folder() + "e.dat", 24);  // its header cut short
+    native(folder() + "f.dat", 6);
+
+    EXPECT_EQ(FF(folder() + " x *"), 1);
+    EXPECT_EQ(first_point(), 1);
+    EXPECT_EQ(FF(""), 1) << "b and c.txt passed over, d.dat opened";
+    EXPECT_EQ(first_point(), 4);
+    EXPECT_EQ(std::string(fileA_name), folder() + "d.dat");
+
+    const outcome failed = [&] {
+        static char line[] = "";
+        set_command_tokens(line);
+        return FF_command(nullptr, "FF");
+    }();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.reason(), "FF: " + folder() + "e.dat could not be opened; the walk ends.");
+    EXPECT_EQ(get_in_find(), 0) << "the walk ends with the failure";
 }
 
 TEST_F(FindWalk, SavesGoIntoTheResultFolderWhileTheWalkRuns) {

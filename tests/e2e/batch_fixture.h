@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/state.h"
 #include "example_fid.h"
 #include "import/native_fixture.h"
 #include "support/child_process.h"
@@ -137,6 +139,43 @@ struct work_case {
     std::vector<std::string> said;  // stderr lines of the program's own, in order; "*" ends a prefix
     std::function<void()> check;    // the files the run wrote
 };
+
+// A file a run wrote, as the program reads it back: its header (without where the file lies and
+// how long its header is, which are the file's, not the set's) and the points of every slice it
+// holds at the level it arrives at.
+struct set_as_read {
+    cdff_header header;
+    std::vector<fcomplex> points;
+    bool operator==(const set_as_read&) const = default;
+};
+
+inline set_as_read read_set_back(const std::string& file) {
+    set_as_read s;
+    if (!FileRead(nullptr, file.c_str()) || !show.cvNMRdata) return s;
+    s.header = headerA;
+    std::memset(s.header.path, 0, sizeof s.header.path);
+    s.header.data_offset = 0;
+    const auto take = [&](const fcomplex* row) {
+        s.points.insert(s.points.end(), row, row + headerA.points[0]);
+    };
+    switch (get_arrayed_level()) {
+        case LEVEL_NONE:
+            take(show.cvNMRdata);
+            break;
+        case LEVEL_COMPLEX:
+            for (long k = 0; k < headerA.points[1]; ++k) take(cvmxSlices[k]);
+            break;
+        case LEVEL_PAIRWISE:
+            for (long k = 0; k < headerA.points[1]; ++k) {
+                take(cvmxPairs[k]->A);
+                take(cvmxPairs[k]->B);
+            }
+            break;
+        default:
+            ADD_FAILURE() << file << " arrives at level " << get_arrayed_level();
+    }
+    return s;
+}
 
 // Each line of `said` matches the line of `got` at its place; one ending in "*" its beginning.
 inline void expect_said(const std::vector<std::string>& got, const std::vector<std::string>& said) {

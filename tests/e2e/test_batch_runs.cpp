@@ -689,7 +689,8 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
     const std::string ascii = path("columns.txt");
     write_file_bytes(ascii, "1 2\n3 4\n5 6\n");
 
-    std::vector<std::string> inlined{"GA " + rows_file + ","};
+    // The rows file's native header records no scheme: PT gives it its own.
+    std::vector<std::string> inlined{"GA " + rows_file + ",", "PT 2D_MAGNITUDE,"};
     for (const std::string& line : shipped_lines("2d_magnitude.mac")) inlined.push_back(line);
     inlined.push_back("SA " + path("inlined.dat") + ",");
     const std::string nobody =
@@ -710,12 +711,14 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
          {},
          [&] { EXPECT_GT(data_of(path("inlined.dat")).size(), 8 * 256 * POINT) << "F1 zero-filled"; }},
         {"RU returns to its caller, which saves what the called macro made",
-         {"GA " + rows_file + ",", "RU 2d_magnitude.mac,", "SA " + path("called.dat") + ",", "XX,"},
+         {"GA " + rows_file + ",", "PT 2D_MAGNITUDE,", "RU 2d_magnitude.mac,",
+          "SA " + path("called.dat") + ",", "XX,"},
          0,
          {},
          [&] { EXPECT_EQ(data_of(path("called.dat")), data_of(path("inlined.dat"))); }},
         {"the rest of the line that typed RU runs after the called macro",
-         {"GA " + rows_file + ",", "RU 2d_magnitude.mac, SA " + path("same-line.dat") + ","},
+         {"GA " + rows_file + ",", "PT 2D_MAGNITUDE,",
+          "RU 2d_magnitude.mac, SA " + path("same-line.dat") + ","},
          0,
          {},
          [&] { EXPECT_EQ(data_of(path("same-line.dat")), data_of(path("inlined.dat"))); }},

@@ -82,6 +82,9 @@ TEST_F(MacroRoads, The2DMacrosLeaveTheTwoLetterModeAsTheyFoundIt) {
         headless::type("GA " + rows + "\r");
         ASSERT_TRUE(settle());
         ASSERT_EQ(headerA.points[1], 8);
+        // The rows file's native header records no scheme: PT gives it its own.
+        headless::type("PT 2D_MAGNITUDE\r");
+        ASSERT_TRUE(settle());
         set_two_letter_mode(c.mode_before);
         if (c.by != CALLED_WITH_ENTER) headless::answer_open_file(magnitude);
         if (c.by == TYPED_RU) {

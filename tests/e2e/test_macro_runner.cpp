@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,8 +193,15 @@ TEST_F(MacroRunner, AWrapperAroundEachShipped2DMacroEndsInTheModeItStartedIn) {
         ++macros;
         SCOPED_TRACE(name);
         const std::string out = path(name + ".dat");
-        const run_result r = run_lines({"GA " + rows_ + ",", "RU " + file.path().string() + ",",
-                                        "SET TWO_LETTERED_COMMANDS PREVIOUS", "SET FULLFILEB " + out, "SB"});
+        // The rows file's native header records no scheme: PT gives it the first the macro takes.
+        std::istringstream text(read_file_bytes(file.path().string()));
+        std::string scheme;
+        for (std::string line; scheme.empty() && std::getline(text, line);)
+            if (line.rfind("DO REQUIRE_2D ", 0) == 0) std::istringstream(line.substr(14)) >> scheme;
+        ASSERT_FALSE(scheme.empty()) << "the macro names no scheme";
+        const run_result r =
+            run_lines({"GA " + rows_ + ",", "PT " + scheme + ",", "RU " + file.path().string() + ",",
+                       "SET TWO_LETTERED_COMMANDS PREVIOUS", "SET FULLFILEB " + out, "SB"});
         EXPECT_EQ(r.code, 0);
         expect_said(r.lines, {});
         EXPECT_FALSE(data_of(out).empty());

@@ -333,3 +333,47 @@ TEST_F(BrukerUnixImport, FidGivesTheSamplesOfTheXWinNmrRoad) {
     ASSERT_EQ(import("set/1/fid", "BRUKERUNIX1"), CODE_BRUKERUNIX1) << message;
     EXPECT_EQ(output_points(), xwin);
 }
+
+// A ser read through this road arrives as the TopSpin reader makes it: the scheme of FnMODE (or
+// of MC2 where FnMODE is undefined), the sine rows of a States or States-TPPI pair negated, and
+// the delays of a series' vdlist; otherwise a phase-sensitive spectrum would come out mirrored in
+// F1, and a macro of another scheme would run on it.
+TEST_F(BrukerUnixImport, SerGivesTheSetOfTheTopSpinRoad) {
+    const std::string rows = sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    struct Case {
+        const char* fnmode;  // null: no FnMODE line
+        const char* mc2;     // null: no proc2s
+        const char* type;
+        bool sine_negated;
+    } cases[] = {
+        {"1", nullptr, "2D_MAGNITUDE", false},    {"3", nullptr, "2D_TPPI", false},
+        {"4", nullptr, "2D_HYPERCOMPLEX", true},  {"5", nullptr, "2D_STATESTPPI", true},
+        {"6", nullptr, "2D_ECHOANTIECHO", false}, {"0", "4", "2D_STATESTPPI", true},
+        {nullptr, "3", "2D_HYPERCOMPLEX", true},  {"0", nullptr, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "FnMODE " << (c.fnmode ? c.fnmode : "-") << ", MC2 " << (c.mc2 ? c.mc2 : "-"));
+        fs::remove_all(path("set"));
+        std::vector<std::string> indirect{param("TD", "4")};
+        if (c.fnmode) indirect.push_back(param("FnMODE", c.fnmode));
+        if (c.mc2)
+            put("set/1/pdata/1/proc2s",
+                kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("MC2", c.mc2)}));
+        put("set/1/vdlist", "1s\n0.5s\n0.25s\n0.1s\n");
+        put("set/1/ser", rows);
+        put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, indirect));
+        acqus("set/1", {param("TD", "4"), param("SFO1", "400.1"), param("SW", "10")}, kavo_test::TOPSPIN_21);
+        ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
+        const points topspin = output_points();
+        const cdff_header by_topspin = translated.header;
+        ASSERT_EQ(topspin[2], (c.sine_negated ? std::complex<float>(-5, 6) : std::complex<float>(5, -6)));
+        EXPECT_STREQ(by_topspin.process_type, c.type);
+
+        acqus("set/1", {param("TD", "4"), param("SFO1", "400.1"), param("SW", "10")});
+        ASSERT_EQ(import("set/1/ser"), CODE_BRUKERUNIX2) << message;
+        EXPECT_EQ(output_points(), topspin);
+        EXPECT_STREQ(translated.header.process_type, by_topspin.process_type);
+        for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(translated.header.d1_list[i], by_topspin.d1_list[i]) << i;
+    }
+}

@@ -97,18 +97,21 @@ TEST_F(XwinImport, VersionLineChoosesXwinOrTopspinOrLeavesTheSetToOtherReaders) 
     }
 }
 
-// Experiment folders are numbered from 1, past 999 on newer instruments; a folder that is no
-// experiment number is read as the older Unix layout.
-TEST_F(XwinImport, ExperimentFolderMustBeNumberedFrom1) {
+// The parameter files say whose set it is, not the folder's name: an experiment copied to a folder
+// with a word for its name, or numbered past any instrument's count, is read as from its number.
+TEST_F(XwinImport, ExperimentFolderMayHaveAnyName) {
     struct Case {
         const char* folder;
         int16_t code;
         const char* output;
     } cases[] = {
-        {"0", CODE_BRUKERUNIX1, "$set"},          {"abc", CODE_BRUKERUNIX1, "$set"},
-        {"12", CODE_TOPSPIN, "$set_12"},          {"12a", CODE_TOPSPIN, "$set_12a"},
-        {"1000", CODE_TOPSPIN, "$set_1000"},      {"99999", CODE_TOPSPIN, "$set_99999"},
-        {"1234567890", CODE_BRUKERUNIX1, "$set"},
+        {"0", CODE_TOPSPIN, "$set_0"},
+        {"abc", CODE_TOPSPIN, "$set_abc"},
+        {"12", CODE_TOPSPIN, "$set_12"},
+        {"12a", CODE_TOPSPIN, "$set_12a"},
+        {"1000", CODE_TOPSPIN, "$set_1000"},
+        {"99999", CODE_TOPSPIN, "$set_99999"},
+        {"1234567890", CODE_TOPSPIN, "$set_1234567890"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);

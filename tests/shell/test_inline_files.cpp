@@ -248,24 +248,21 @@ TEST_F(InlineFileTest, SaveTagsByLevel) {
     EXPECT_EQ(cvmxSlices[1][2], fcomplex(202, -302));
     EXPECT_TRUE(boxes().empty());
 
-    // Level 0: File C is opened first, under a name chosen in the save dialog.
+    // Level 0 with nothing tagged: the reason says so, and no name is asked, no File C opened.
     make_fid(4);
     clear_box_log();
+    EXPECT_EQ(interpret(">ST"), 0);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(fileC_open, 0);
+
+    // File C is opened first, under a name chosen in the save dialog.
+    EXPECT_EQ(interpret(">TR"), 1);
     headless::cancel_chooser("save");
     EXPECT_EQ(interpret(">ST"), 0);
     EXPECT_EQ(boxes(), Strings{"Could not open File: (untitled)"});
-
     const std::string c_file = path("tags.dat");
-    headless::answer_save_file(c_file);
-    clear_box_log();
-    EXPECT_EQ(interpret(">ST"), 0);
-    // File C opened for tags there are not is closed unwritten: no file of a header alone.
-    EXPECT_EQ(fileC_open, 0);
-    EXPECT_STREQ(fileC_name, c_file.c_str());
-    EXPECT_EQ(boxes(), Strings{"Trouble writing tagged data to File C."});
     EXPECT_FALSE(std::filesystem::exists(c_file));
 
-    EXPECT_EQ(interpret(">TR"), 1);
     headless::answer_save_file(c_file);
     clear_box_log();
     EXPECT_EQ(interpret(">ST"), 1);

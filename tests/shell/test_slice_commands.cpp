@@ -226,32 +226,53 @@ TEST_F(SliceCommandTest, CommandsThatMoveTheOffsetKeepTheShiftsOfThePointsTheyKe
         ASSERT_NEAR(point_to_ppm_d(headerA, 0, k) - before[k], 1.5 - tallest, TOLERANCE) << k;
 }
 
-// A shipped 2D macro refuses a 1D set, and a set recorded with another scheme, before it changes
-// anything; TD on a set of one slice is refused.
+// A shipped 2D macro refuses, before it changes anything, every set that is not a raw 2D
+// acquisition of its scheme: a 1D set, a set recorded with another scheme or with none (an arrayed
+// series), a transformed set, a series of 1D acquisitions (rows with a delay list). TD on a set of
+// one slice is refused.
 TEST_F(SliceCommandTest, TwoDimensionalMacrosRefuseSetsTheyDoNotFit) {
     const std::string source = KAVO_SOURCE_MAC;
+    const std::string raw = "This macro works on a raw 2D acquisition, and ";
+    const std::string unchanged = ".\nNothing is changed.";
     struct Case {
         const char* macro;
         int slices;
         const char* scheme;
-        const char* says;
+        int transformed;  // 0, or the dimension (1 or 2) already transformed
+        int delays;       // delays of the D1 list above 0
+        std::string says;
     } cases[] = {
-        {"2d_states.mac", 1, "1D",
+        {"2d_states.mac", 1, "1D", 0, 0,
          "This macro works on a 2D set, and the set in memory has 1 slice.\nNothing is changed."},
-        {"2d_magnitude.mac", 1, "1D",
+        {"2d_magnitude.mac", 1, "1D", 0, 0,
          "This macro works on a 2D set, and the set in memory has 1 slice.\nNothing is changed."},
-        {"2d_states.mac", 4, "2D_ECHOANTIECHO",
+        {"2d_states.mac", 4, "2D_ECHOANTIECHO", 0, 0,
          "This macro is for 2D_HYPERCOMPLEX sets, and the set in memory is 2D_ECHOANTIECHO.\nNothing is "
          "changed."},
-        {"2d_echo_antiecho.mac", 4, "2D_TPPI",
+        {"2d_echo_antiecho.mac", 4, "2D_TPPI", 0, 0,
          "This macro is for 2D_ECHOANTIECHO or 2D_HYPERCOMPLEX sets, and the set in memory is "
          "2D_TPPI.\nNothing "
          "is changed."},
+        {"2d_magnitude.mac", 4, "1D", 0, 0,
+         raw +
+             "the set in memory records no 2D scheme (an arrayed series, or a format that does not say):\n"
+             "if it is a 2D acquisition, give it its scheme with PT first" +
+             unchanged},
+        {"2d_magnitude.mac", 4, "2D_MAGNITUDE", 1, 0,
+         raw + "dimension 1 of the set in memory is transformed already (a spectrum, not a FID)" + unchanged},
+        {"2d_jres.mac", 4, "2D_MAGNITUDE", 2, 0,
+         raw + "dimension 2 of the set in memory is transformed already (a spectrum, not a FID)" + unchanged},
+        {"2d_magnitude.mac", 4, "2D_MAGNITUDE", 0, 4,
+         raw + "the set in memory is a series of 1D acquisitions (its rows have a delay list)" + unchanged},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.macro) + " on " + c.scheme);
+        SCOPED_TRACE(std::string(c.macro) + " on " + c.scheme + ", transformed " +
+                     std::to_string(c.transformed) + ", delays " + std::to_string(c.delays));
         make_arrayed(LEVEL_COMPLEX, c.slices, 8, 1);
         headerA.set_process_type(c.scheme);
+        if (c.transformed) headerA.domain[c.transformed - 1] = 1;
+        for (int i = 0; i < D1_LIST_SIZE; ++i)
+            headerA.d1_list[i] = i < c.delays ? 0.5f * float(i + 1) : -1.0f;
         const std::vector<fcomplex> before(show.cvNMRdata, show.cvNMRdata + 8);
         clear_box_log();
         run_macro(hWndMain, (source + "/" + c.macro).c_str());
@@ -259,6 +280,8 @@ TEST_F(SliceCommandTest, TwoDimensionalMacrosRefuseSetsTheyDoNotFit) {
         EXPECT_EQ(boxes(), Strings{c.says});
         EXPECT_NE(status(), "Macro Completed Successfully");
         EXPECT_EQ(std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + 8), before);
+        headerA.domain[0] = headerA.domain[1] = 0;
+        for (float& t : headerA.d1_list) t = 0.0f;
     }
     make_arrayed(LEVEL_COMPLEX, 1, 8, 1);
     clear_box_log();
