@@ -208,6 +208,10 @@ void install(const entry& e, long d2, level_tables& t, long file_slice) {
     bound_index(plane_index, headerA.points[2]);
     bound_index(cube_index, headerA.points[3]);
     show_level(e.level);
+    // The table holds the first plane or cube only at the lower levels: the indexes name the row in
+    // view, which came from there.
+    if (plane_index >= planes_held()) plane_index = 0;
+    if (cube_index >= cubes_held()) cube_index = 0;
     show.cvNMRdata = arrayed_slice(slice_index);
 }
 

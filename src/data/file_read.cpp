@@ -220,8 +220,7 @@ void install_tables(const slice_tables& t) {
         show.cvNMRdata = t.planes[0][0];
     else
         show.cvNMRdata = t.cubes[0][0][0];
-    slice_index = 0;
-    plane_index = 0;
+    slice_index = plane_index = cube_index = 0;
     if (headerA.points[2] <= 1) headerA.points[2] = headerA.points[3] = 1;
 }
 

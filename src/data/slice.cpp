@@ -2,6 +2,7 @@
 // every arrayed level.
 #include "data/slice.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -146,7 +147,13 @@ fcomplex* arrayed_slice(long n) {
     }
 }
 
-int get_slice(HWND window, const char* path, long n) {
+namespace {
+
+// Reads slice n of plane `plane` of cube `cube` (0-based, each held within the file's counts) of
+// the native file at `path` into the current data set at level 0: get_slice and, for File A,
+// Set_sliceA. The indexes afterwards name the row read, so that every writer that puts the slice
+// back puts it where it came from.
+int read_slice_at(HWND window, const char* path, long n, long plane, long cube) {
     if (get_arrayed_level() != LEVEL_NONE) {
         warn("get_slice used in error in Arrayed Mode");
         return 0;
@@ -163,7 +170,12 @@ int get_slice(HWND window, const char* path, long n) {
     fcomplex** row = nullptr;
     if (read_file_header(stream, record)) {
         if (record.points[2] <= 1) record.points[2] = record.points[3] = 1;
-        row = read_one_slice(window, stream, path, n, record);
+        const long planes = record.points[2], cubes = std::max<long>(record.points[3], 1);
+        plane = std::clamp<long>(plane, 0, planes - 1);
+        cube = std::clamp<long>(cube, 0, cubes - 1);
+        // The rows of one plane on disk (a pair of a file read as pairs is two).
+        const long rows = get_slice_count(record) / (planes * cubes);
+        row = read_one_slice(window, stream, path, n + rows * (plane + planes * cube), record);
     }
     std::fclose(stream);
     if (!row) return 0;
@@ -179,17 +191,24 @@ int get_slice(HWND window, const char* path, long n) {
     show.cvNMRdata = row[0];
     data_modified = 0;
     check_zoom_region();
-    // The slices read at level 0 are those of the first plane and cube.
     slice_index = static_cast<int>(n);
-    plane_index = cube_index = 0;
+    plane_index = static_cast<int>(plane);
+    cube_index = static_cast<int>(cube);
     return 1;
+}
+
+}  // namespace
+
+int get_slice(HWND window, const char* path, long n) {
+    // A file read a slice at a time is read in its first plane and cube.
+    return read_slice_at(window, path, n, 0, 0);
 }
 
 int Set_sliceA(long n) {
     if (!fileA_name[0] || !show.cvNMRdata) return 0;
     if (!bound_slice_number(n)) return 0;
     const int level = get_arrayed_level();
-    if (level == LEVEL_NONE) return get_slice(get_main_window(), fileA_name, n);
+    if (level == LEVEL_NONE) return read_slice_at(get_main_window(), fileA_name, n, plane_index, cube_index);
     if (level > LEVEL_4D) {
         warn("Set_sliceA not supported in Arrayed mode level %d", level);
         return 0;
@@ -200,6 +219,58 @@ int Set_sliceA(long n) {
     show.cvNMRdata = row;
     slice_index = static_cast<int>(n);
     return 1;
+}
+
+long planes_held() {
+    const long planes = std::max<long>(headerA.points[2], 1);
+    const int level = get_arrayed_level();
+    return level == LEVEL_COMPLEX || level == LEVEL_PAIRWISE ? 1 : planes;
+}
+
+long cubes_held() {
+    const long cubes = headerA.points[2] > 1 ? std::max<long>(headerA.points[3], 1) : 1;
+    const int level = get_arrayed_level();
+    return level == LEVEL_NONE || level == LEVEL_4D ? cubes : 1;
+}
+
+namespace {
+
+// Refused unless 1 <= n <= count; the reply names what was asked and what there is.
+outcome within_count(const char* command, const char* what, long n, long count) {
+    if (n >= 1 && n <= count) return outcome::done();
+    return refuse_reply("   %s: there is no %s %ld; the data set has %ld.", command, what, n, count);
+}
+
+// Refused unless the level in force holds number n of `count` planes or cubes.
+outcome held_at_level(const char* command, const char* what, long n, long held) {
+    if (n <= held) return outcome::done();
+    const bool cube = std::strcmp(what, "cube") == 0;
+    return refuse_reply(
+        "   %s: %s %ld is not in memory; %s mode holds %s 1 only. ARRAY off reads any %s, %s holds them all.",
+        command, what, n, arrayed_level_name(get_arrayed_level()), what, what,
+        cube ? "ARRAY 4D" : "ARRAY 3D");
+}
+
+}  // namespace
+
+outcome select_slice(const char* command, slice_choice choice, const char* failure) {
+    const long planes = std::max<long>(headerA.points[2], 1);
+    const long cubes = planes > 1 ? std::max<long>(headerA.points[3], 1) : 1;
+    if (const outcome in = within_count(command, "slice", choice.slice, std::max<long>(headerA.points[1], 1));
+        !in)
+        return in;
+    if (const outcome in = within_count(command, "plane", choice.plane, planes); !in) return in;
+    if (const outcome in = within_count(command, "cube", choice.cube, cubes); !in) return in;
+    if (const outcome held = held_at_level(command, "plane", choice.plane, planes_held()); !held) return held;
+    if (const outcome held = held_at_level(command, "cube", choice.cube, cubes_held()); !held) return held;
+    const int slice = slice_index, plane = plane_index, cube = cube_index;
+    plane_index = static_cast<int>(choice.plane - 1);
+    cube_index = static_cast<int>(choice.cube - 1);
+    if (Set_sliceA(choice.slice - 1)) return outcome::done();
+    slice_index = slice;
+    plane_index = plane;
+    cube_index = cube;
+    return outcome::failed(failure, told_by::box);
 }
 
 int get_display_slice(std::FILE* stream, long n) {

@@ -11,18 +11,34 @@
 #include <cstdio>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// Reads slice n of the native file at `path` (any header type; opened read-only) into the current
-// data set at level 0; headerA becomes that file's header. At or beyond the slice count of the
-// current set, n becomes the last slice, except inside a macro or link, where it is refused. The
+// Reads slice n of the first plane and cube of the native file at `path` (any header type; opened
+// read-only) into the current data set at level 0; headerA becomes that file's header. At or beyond the slice
+// count of the current set, n becomes the last slice, except inside a macro or link, where it is refused. The
 // data set is replaced only when the slice was read whole; a missing slice inside a macro or link
 // also ends the link and closes File C. 1 or 0.
 int get_slice(HWND window, const char* path, long n);
 
-// Makes slice n of File A's data set current: level 0 reads it from File A, levels 1 to 4 point
-// show.cvNMRdata at it (in the current plane and cube). n is bounded as by get_slice. 1 or 0.
+// Makes slice n of File A's data set current in the current plane and cube: level 0 reads it from
+// File A (every plane and cube of the file can be read), levels 1 to 4 point show.cvNMRdata at it.
+// n is bounded as by get_slice. 1 or 0.
 int Set_sliceA(long n);
+
+// A place the user names with 1-based numbers: slice (dimension 2), plane (3) and cube (4).
+struct slice_choice {
+    long slice, plane, cube;
+};
+// The planes and cubes the level in force holds: every one at level 0 (read from File A) and 4;
+// plane 1 of cube 1 at levels 1 and 2; the planes of cube 1 at level 3.
+long planes_held();
+long cubes_held();
+// Makes the slice at `choice` current, for every command that selects one (SL, SETX, SETY, SETZ,
+// XYZ, Plane): refused with the reason, nothing moved, when the data set has no such slice, plane
+// or cube or when the level in force does not hold it; failed with `failure` when it could not be
+// made current.
+outcome select_slice(const char* command, slice_choice choice, const char* failure);
 
 // Loads slice n (0 .. points[1] - 1) for the 2D displays. Without a stream, levels 1 to 4 point
 // show.cvNMRdata at it (level 4 also sets slice_index); level 0 gives 0. With a stream (File A,

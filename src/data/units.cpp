@@ -60,6 +60,18 @@ void move_carrier(cdff_header& h, int d, double offset) {
     if (reference != 0.0) h.frequency[d] = static_cast<float>(carrier_frequency(reference, h.offset[d]));
 }
 
+void cut_dimension(cdff_header& h, int d, long first, long count) {
+    const long n = h.points[d];
+    h.points[d] = static_cast<int32_t>(count);
+    if (count >= n) return;
+    // The points kept span `count` steps of SW/n from the first one's frequency.
+    const double width = double{h.sweep_width[d]} / static_cast<double>(n) * static_cast<double>(count);
+    const double first_hz =
+        point_to_hz_d(static_cast<double>(first), h.sweep_width[d], static_cast<int>(n), h.offset[d]);
+    if (h.domain[d] == 1) h.sweep_width[d] = static_cast<float>(width);
+    move_carrier(h, d, first_hz - width / 2.0);
+}
+
 double carrier_frequency(double reference, double offset) {
     return reference > 0.0 ? reference + offset / 1.0e6 : reference;
 }

@@ -59,19 +59,9 @@ bool cut_between(edge left, edge right) {
     if (!cut) return false;
     std::copy(show.cvNMRdata + left.point, show.cvNMRdata + left.point + m, cut);
     const cdff_header kept = headerA;
-    // The m points keep their frequencies and shifts: they span m steps of SW/N from the first
-    // one's, and the carrier moves with its frequency.
-    const double width =
-        double{headerA.sweep_width[0]} / static_cast<double>(points) * static_cast<double>(m);
-    const double first_hz = point_to_hz_d(static_cast<double>(left.point), headerA.sweep_width[0],
-                                          static_cast<int>(points), headerA.offset[0]);
-    headerA.points[0] = static_cast<int32_t>(m);
+    // The m points keep their frequencies and shifts.
+    cut_dimension(headerA, 0, left.point, m);
     headerA.points[1] = 1;
-    // The whole vector keeps the axis it has.
-    if (m < points) {
-        if (headerA.domain[0] == 1) headerA.sweep_width[0] = static_cast<float>(width);
-        move_carrier(headerA, 0, first_hz - width / 2.0);
-    }
     if (!make_empty_data_set()) {
         headerA = kept;
         free_cvector(&cut);
@@ -240,7 +230,8 @@ outcome extract_slices(HWND window, long start, long end) {
     for (long k = 0; k < n; ++k) std::copy(cvmxSlices[start + k], cvmxSlices[start + k] + p1, table[k]);
     free_cvmx(cvmxSlices);
     cvmxSlices = table;
-    headerA.points[1] = static_cast<int32_t>(n);
+    // The slices kept keep their place on the axis of dimension 2.
+    cut_dimension(headerA, 1, start, n);
     if (slice_index < 0 || slice_index >= n) slice_index = 0;
     show.cvNMRdata = table[slice_index];
     data_modified = 1;

@@ -19,25 +19,23 @@ using namespace inline_words;
 
 namespace {
 
-// Index n - 1 kept within the points of a dimension (dimension 2 to 4; 1-based like the user's
-// numbers). A dimension without points still holds index 0.
-int index_within(int n, int dimension) {
-    const long last = headerA.points[dimension - 1] - 1;
-    long index = static_cast<long>(n) - 1;
-    if (index > last) index = last;
-    if (index < 0) index = 0;
-    return static_cast<int>(index);
-}
-
 outcome warn(const char* text) {
     return outcome::failed(text, told_by::box);
 }
 
-// SETX, SETY, SETZ: the index of one dimension, then the slice is made current again.
+// The current place by the user's numbers (1-based), each held within the data set.
+slice_choice current_choice() {
+    const auto within = [](int index, int32_t count) {
+        return std::clamp<long>(index + 1L, 1, std::max(count, 1));
+    };
+    return {within(slice_index, headerA.points[1]), within(plane_index, headerA.points[2]),
+            within(cube_index, headerA.points[3])};
+}
+
+// SETX, SETY, SETZ: the number of one dimension, then the slice there is made current.
 struct index_setter {
     const char* command;
-    int* index;
-    int dimension;
+    long slice_choice::*number;
     const char* usage;
     const char* failure;
 };
@@ -49,8 +47,10 @@ outcome set_index(HWND window, const index_setter& setter) {
     int n = 0;
     if (const outcome read = integer_word(setter.command, word, INT_MIN, INT_MAX, &n); !read) return read;
     if (const outcome more = no_word_left(setter.command, SEPARATORS); !more) return more;
-    *setter.index = index_within(n, setter.dimension);
-    if (!Set_sliceA(slice_index)) return warn(setter.failure);
+    slice_choice choice = current_choice();
+    choice.*setter.number = n;
+    if (const outcome selected = select_slice(setter.command, choice, setter.failure); !selected)
+        return selected;
     return redraw(window);
 }
 
@@ -62,9 +62,14 @@ outcome next_slice_command(HWND, const char*) {
         return refuse_level("IA not supported in Arrayed mode level %d", level);
     }
     if (slice_index + 1 < headerA.points[1]) {
-        ++slice_index;
-        // At level 0 only the index moves: the next file opened in a link reads this slice.
-        if (level != LEVEL_NONE) Set_sliceA(slice_index);
+        // At level 0 the next slice is read from File A: the slice in view is always the one the
+        // indexes name, and a writer puts it back there.
+        if (level == LEVEL_NONE) {
+            if (!Set_sliceA(slice_index + 1)) return warn("IA: the next slice could not be read.");
+        } else {
+            ++slice_index;
+            Set_sliceA(slice_index);
+        }
     }
     return outcome::done();
 }
@@ -110,12 +115,9 @@ outcome slice_command(HWND window, const char*) {
     int n = 0;
     if (const outcome read = integer_word("SL", word, INT_MIN, INT_MAX, &n); !read) return read;
     if (const outcome more = no_word_left("SL", SEPARATORS); !more) return more;
-    const int before = slice_index;
-    slice_index = index_within(n, 2);
-    if (!Set_sliceA(slice_index)) {
-        slice_index = before;
-        return warn("Slice not found");
-    }
+    slice_choice choice = current_choice();
+    choice.slice = n;
+    if (const outcome selected = select_slice("SL", choice, "Slice not found"); !selected) return selected;
     return redraw(window);
 }
 
@@ -125,15 +127,24 @@ outcome plane_command(HWND window, const char*) {
         select_acq_Plane();
         return acquisition_box_outcome(window, "Plane: the acquisition dialog was closed.");
     }
-    int n;  // the plane, 1-based
+    slice_choice choice = current_choice();
     if (const sub_word* s = find_sub_word(PLANE_SUB_WORDS, word)) {
         if (const outcome more = no_word_after("Plane", *s, SEPARATORS); !more) return more;
-        n = s->code == PLANE_NEXT ? plane_index + 2 : plane_index;
+        // A step stops at the first and the last plane.
+        choice.plane = std::clamp<long>(choice.plane + (s->code == PLANE_NEXT ? 1 : -1), 1,
+                                        std::max(headerA.points[2], 1));
     } else {
+        int n = 0;
         if (const outcome read = integer_word("Plane", word, INT_MIN, INT_MAX, &n); !read) return read;
         if (const outcome read = no_word_left("Plane", SEPARATORS); !read) return read;
+        choice.plane = n;
     }
-    plane_index = index_within(n, 3);
+    // The plane in view already: nothing is read again, so unsaved changes to the slice stay.
+    if (choice.plane == plane_index + 1L && choice.plane <= std::max(headerA.points[2], 1))
+        return redraw(window);
+    // The slice of the plane asked is made current (read from File A at level 0).
+    if (const outcome selected = select_slice("Plane", choice, "Setting the plane failed."); !selected)
+        return selected;
     return redraw(window);
 }
 
@@ -142,17 +153,17 @@ std::span<const sub_word> plane_sub_words() {
 }
 
 outcome set_x_command(HWND window, const char*) {
-    return set_index(window, {"SETX", &slice_index, 2, "   Usage:  SetX [X index value]",
+    return set_index(window, {"SETX", &slice_choice::slice, "   Usage:  SetX [X index value]",
                               "Setting X index value failed."});
 }
 
 outcome set_y_command(HWND window, const char*) {
-    return set_index(
-        window, {"SETY", &cube_index, 4, "   Usage:  SetY [Y index value]", "Setting Y index value failed."});
+    return set_index(window, {"SETY", &slice_choice::cube, "   Usage:  SetY [Y index value]",
+                              "Setting Y index value failed."});
 }
 
 outcome set_z_command(HWND window, const char*) {
-    return set_index(window, {"SETZ", &plane_index, 3, "   Usage:  SetZ [Z index value]",
+    return set_index(window, {"SETZ", &slice_choice::plane, "   Usage:  SetZ [Z index value]",
                               "Setting Z index value failed."});
 }
 
@@ -168,10 +179,9 @@ outcome xyz_command(HWND window, const char*) {
     for (int i = 0; i < 3; ++i)
         if (const outcome read = integer_word("XZY", words[i], INT_MIN, INT_MAX, &xyz[i]); !read) return read;
     if (const outcome more = no_word_left("XZY", SEPARATORS); !more) return more;
-    slice_index = index_within(xyz[0], 2);
-    plane_index = index_within(xyz[1], 3);
-    cube_index = index_within(xyz[2], 4);
-    if (!Set_sliceA(slice_index)) return warn("Setting XYZ value failed.");
+    if (const outcome selected = select_slice("XZY", {xyz[0], xyz[1], xyz[2]}, "Setting XYZ value failed.");
+        !selected)
+        return selected;
     return redraw(window);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -200,6 +201,66 @@ TEST_F(Process2D, MagnitudeCosyLiesWhereTheVendorsSpectrumHasItsPeaks) {
             EXPECT_NEAR(found.ppm1, p.ppm1, tolerance1);
             EXPECT_NEAR(found.ppm2, p.ppm2, tolerance2);
         }
+}
+
+// The F1 axis of a set in the reference table (axes.tsv): the shift of its first and last row and
+// their count. False when the table or the row is not there.
+bool reference_f1(const std::string& set, double* first, double* last, long* rows) {
+    std::ifstream in(kavo_test::testdata_dir() / "axes.tsv");
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string w; std::getline(fields, w, '\t');) f.push_back(w);
+        if (f.size() < 6 || f[0] != set || f[2] != "F1") continue;
+        *rows = std::atol(f[3].c_str());
+        *first = std::strtod(f[4].c_str(), nullptr);
+        *last = std::strtod(f[5].c_str(), nullptr);
+        return true;
+    }
+    return false;
+}
+
+// XT -2 on the transformed COSY keeps rows 200 to 300 (5.72 to 3.58 ppm in F1), each at the F1
+// shift it has in the whole set. The shifts expected come from the reference table's F1 axis of
+// the vendor's 2rr (same width, 1024 rows), spaced for our row count; the whole set is first held
+// against it, so that the cut is measured against the reference and not against this program's
+// own mapping alone.
+TEST_F(Process2D, RowsCutFromTheCosyKeepTheirF1Shifts) {
+    KAVO_REQUIRE_TESTDATA();
+    double ref_first = 0, ref_last = 0;
+    long ref_rows = 0;
+    ASSERT_TRUE(reference_f1(std::string(COSY) + "/pdata/1/2rr", &ref_first, &ref_last, &ref_rows));
+    const std::string saved = path("DATA/cosy.dat");
+    ASSERT_NO_FATAL_FAILURE(import_and_run(COSY, "ser", "2d_magnitude.mac", saved));
+    const auto run = [&](std::vector<std::string> lines) {
+        lines.insert(lines.begin(),
+                     {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "GA " + saved + ",", "ARRAY 1,"});
+        ASSERT_TRUE(run_macro(write_macro("cut.mac", lines)));
+        EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    };
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    const cdff_header whole = headerA;
+    const long n = whole.points[1];
+    // The same width in ppm as the reference's 1024 rows, spaced over our rows.
+    const double step = (ref_first - ref_last) / double(ref_rows - 1) * double(ref_rows) / double(n);
+    const auto expected = [&](long k) { return ref_first - double(k) * step; };
+    EXPECT_NEAR(axis_ppm(whole, 1, 0), expected(0), 0.01);
+    EXPECT_NEAR(axis_ppm(whole, 1, double(n - 1)), expected(n - 1), 0.01);
+
+    ASSERT_NO_FATAL_FAILURE(run({"XT -2 200 300,"}));
+    ASSERT_EQ(headerA.points[1], 101);
+    std::cout << "[ measured ] kept rows from " << axis_ppm(headerA, 1, 0) << " to "
+              << axis_ppm(headerA, 1, 100) << " ppm; in the whole set " << axis_ppm(whole, 1, 199) << " to "
+              << axis_ppm(whole, 1, 299) << "\n";
+    for (long i = 0; i < 101; ++i) {
+        SCOPED_TRACE(testing::Message() << "kept row " << i + 1 << " (row " << i + 200 << ")");
+        EXPECT_NEAR(axis_ppm(headerA, 1, double(i)), expected(i + 199), 0.01);
+        EXPECT_NEAR(axis_ppm(headerA, 1, double(i)), axis_ppm(whole, 1, double(i + 199)), 0.001);
+    }
+    // F2 is not cut: its axis stays as it was.
+    EXPECT_EQ(headerA.points[0], whole.points[0]);
+    EXPECT_EQ(headerA.sweep_width[0], whole.sweep_width[0]);
+    EXPECT_EQ(headerA.offset[0], whole.offset[0]);
 }
 
 // The J-resolved coffee/23: 40 increments, F1 zero-filled to 64 and transformed; its axis in Hz

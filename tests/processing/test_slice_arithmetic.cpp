@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/units.h"
 #include "data/zoom_store.h"
 #include "processing/slice_pairs.h"
 #include "processing/su.h"
@@ -372,6 +373,11 @@ TEST_F(SliceArithmetic, ExtractKeepsARangeOfSlices) {
         SCOPED_TRACE(c.line);
         make(LEVEL_COMPLEX, 3, 6, 1, 1, numbered);
         slice_index = 2;
+        // F1 a spectrum of 600 Hz about 150 Hz at 100 MHz: row k lies at (450 - 100 k) / 100 ppm.
+        headerA.domain[1] = 1;
+        headerA.sweep_width[1] = 600.0f;
+        headerA.offset[1] = 150.0f;
+        headerA.frequency[1] = 100.00015f;
         EXPECT_EQ(typed(extract_command, c.line), c.result);
         EXPECT_EQ(reply(), c.said);
         if (c.result != 1) {
@@ -380,6 +386,11 @@ TEST_F(SliceArithmetic, ExtractKeepsARangeOfSlices) {
         }
         const std::vector<row_values> kept(original().begin() + c.lo, original().begin() + c.hi + 1);
         EXPECT_EQ(slices(), kept);
+        // Each kept row stays where it was on the F1 axis (one row alone has no axis).
+        for (long i = 0; c.hi > c.lo && i <= c.hi - c.lo; ++i)
+            EXPECT_NEAR(point_to_ppm_d(headerA, 1, double(i)), (450.0 - 100.0 * double(c.lo + i)) / 100.0,
+                        1e-4)
+                << "kept row " << i;
         const long stays = 2 < c.hi - c.lo + 1 ? 2 : 0;
         EXPECT_EQ(slice_index, stays);
         EXPECT_EQ(show.cvNMRdata, cvmxSlices[stays]);

@@ -7,6 +7,7 @@
 #include "data/save.h"
 #include "data/slice.h"
 #include "support/native_file_builder.h"
+#include "support/numbered_sets.h"
 #include "test_keys_fixture.h"
 
 namespace {
@@ -101,6 +102,53 @@ TEST_F(SaveTyped, S2) {
     ASSERT_EQ(Set_sliceA(1), 1);
     EXPECT_EQ(show.cvNMRdata[0], fcomplex(42.0f, 0.0f));  // read back from File A
     EXPECT_EQ(slices_in(data("a.dat")), 3);
+}
+
+// The road a user types: a 3D set at level 0, slice 2 broadened, Plane 2, S2 over File A answered
+// Yes and Yes. Plane 2 reads slice 2 of plane 2 (the broadening of the slice left is dropped, as
+// SL drops it), and what S2 writes goes to that slice's own row; no other row of File A changes.
+TEST_F(SaveTyped, S2AfterPlaneWritesTheSliceOfThatPlane) {
+    using kavo_test::numbered_row;
+    const kavo_test::numbered_set d{{8, 4, 3, 1}, "3D_GENERIC"};
+    const std::string fileA = data("t3.dat");
+    kavo_test::write_file_bytes(fileA, kavo_test::numbered_set_bytes(d));
+    const auto rows = [&] { return kavo_test::type3_rows(kavo_test::read_file_bytes(fileA), 8); };
+    const auto original = rows();
+    ASSERT_EQ(long(original.size()), d.rows());
+    const auto in_view = [] {
+        return std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + headerA.points[0]);
+    };
+    set_two_letter_mode(0);
+    set_header_type(3);
+    type("GA " + fileA + "\r");
+    type("ARRAY\r");
+    ASSERT_EQ(get_arrayed_level(), LEVEL_NONE);
+    type("SL 2\r");
+    type("EM 1\r");
+    type("Plane 2\r");
+    EXPECT_EQ(slice_index, 1);
+    EXPECT_EQ(plane_index, 1);
+    const long place = d.place(2, 2, 1);  // row 6
+    EXPECT_EQ(in_view(), numbered_row(place, 8));
+    const auto answer_S2 = [&] {
+        headless::answer_save_file(fileA);
+        headless::answer_box_containing("Slected name has the same name as File A.", ID_YES);
+    };
+    answer_S2();
+    type("S2\r");
+    EXPECT_EQ(previous(), ">S2");
+    EXPECT_EQ(rows(), original) << "the slice of plane 2 went back unchanged to its own row";
+
+    // Changed in plane 2, it lands in row 6 and nowhere else.
+    type("EM 1\r");
+    const std::vector<fcomplex> broadened = in_view();
+    ASSERT_NE(broadened, numbered_row(place, 8));
+    answer_S2();
+    type("S2\r");
+    auto want = original;
+    want[size_t(place)] = broadened;
+    EXPECT_EQ(rows(), want);
+    EXPECT_FALSE(box_shown("Error writing 2D file!"));
 }
 
 TEST_F(SaveTyped, SCTwiceWritesSlicesOneAndTwo) {

@@ -57,11 +57,6 @@ const std::vector<accepted_word> ACCEPTED = {
     {"DIVIDE", "-1", "dividing by -1 turns the slice over"},
     {"Water", "-1", "a water line may lie below the carrier"},
     // Numbers the command raises to its own least value.
-    {"SL", "-1", "a slice below the first is the first"},
-    {"SETX", "-1", "an index below the first is the first"},
-    {"SETY", "-1", "an index below the first is the first"},
-    {"SETZ", "-1", "an index below the first is the first"},
-    {"Plane", "-1", "a plane below the first is the first"},
     {"SUM", "-1", "a first slice of 0 or below sums them all"},
     {"MH", "-1", "the minimum height is taken by its size"},
     {"DX", "-1", "a step of 0 or below steps no name back"},

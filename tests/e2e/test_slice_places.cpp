@@ -1,0 +1,270 @@
+// The place of a slice is where it was read from: on 3D and 4D sets, at level 0, level 1 and the
+// set's own arrayed level, each way of choosing a slice (Plane, SETZ, SETY, XYZ) either makes the
+// slice asked current or is refused with its reason, and each writer that puts the slice back (SC,
+// S2 over File A, SB) puts it where it came from. Every row of the set names itself, so the rows of
+// each target are checked one by one against File A's.
+#include <complex>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/filec.h"
+#include "platform/headless.h"
+#include "platform/msgbox.h"
+#include "road_fixture.h"
+#include "shell/links.h"
+#include "shell/macros.h"
+#include "shell/state.h"
+#include "support/numbered_sets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::numbered_row;
+using kavo_test::numbered_set;
+using kavo_test::read_file_bytes;
+using kavo_test::type3_rows;
+using kavo_test::write_file_bytes;
+using row = std::vector<std::complex<float>>;
+
+class SlicePlaces : public kavo_test::RoadTest {
+   protected:
+    // Runs `lines` as a macro in the running program: whether it completed, and what it said.
+    bool run_lines(const std::vector<std::string>& lines, std::string& said) {
+        std::vector<std::string> text{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF"};
+        text.insert(text.end(), lines.begin(), lines.end());
+        const std::string macro = write_macro("cell.mac", text);
+        const size_t first = headless::reported_lines().size(), first_box = headless::box_texts().size();
+        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
+        EXPECT_EQ(load_macro_file(hWndMain), 1);
+        EXPECT_TRUE(settle());
+        for (size_t i = first; i < headless::reported_lines().size(); ++i)
+            said += headless::reported_lines()[i] + "\n";
+        const std::vector<std::string> boxes = headless::box_texts();
+        for (size_t i = first_box; i < boxes.size(); ++i)
+            said += "box: " + headless::one_line(boxes[i]) + "\n";
+        return last_macro_outcome() == macro_outcome::completed;
+    }
+};
+
+// A way of choosing slice x, plane z, cube y (1-based).
+struct choice_road {
+    const char* name;
+    std::vector<std::string> (*lines)(long x, long z, long y);
+    // The place it names: some roads leave a dimension at 1.
+    bool keeps_plane, keeps_cube;
+};
+
+std::string text_of(long n) {
+    return std::to_string(n);
+}
+
+const choice_road ROADS[] = {
+    {"SL then Plane",
+     [](long x, long z, long) {
+         return std::vector<std::string>{"SL " + text_of(x) + ",", "Plane " + text_of(z) + ","};
+     },
+     true, false},
+    {"SETX then SETZ",
+     [](long x, long z, long) {
+         return std::vector<std::string>{"SETX " + text_of(x) + ",", "SETZ " + text_of(z) + ","};
+     },
+     true, false},
+    {"SETX then SETY",
+     [](long x, long, long y) {
+         return std::vector<std::string>{"SETX " + text_of(x) + ",", "SETY " + text_of(y) + ","};
+     },
+     false, true},
+    {"XYZ",
+     [](long x, long z, long y) {
+         return std::vector<std::string>{"XYZ " + text_of(x) + " " + text_of(z) + " " + text_of(y) + ","};
+     },
+     true, true},
+};
+
+enum class level_road { level0, level1, arrayed };
+
+const char* level_name(level_road l) {
+    switch (l) {
+        case level_road::level0:
+            return "level 0";
+        case level_road::level1:
+            return "level 1";
+        case level_road::arrayed:
+            return "arrayed";
+    }
+    return "";
+}
+
+enum class writer_road { SC, S2, SB };
+
+const char* writer_name(writer_road w) {
+    switch (w) {
+        case writer_road::SC:
+            return "SC";
+        case writer_road::S2:
+            return "S2 over File A";
+        case writer_road::SB:
+            return "SB";
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST_F(SlicePlaces, EachChoiceReadsTheSliceAskedAndEachWriterPutsItBackThere) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "places";
+    const std::string fileA = (cell / "a.dat").string(), fileC = (cell / "c.dat").string(),
+                      out = (cell / "out.dat").string();
+    struct set_case {
+        const char* name;
+        numbered_set set;
+        long x, z, y;  // the slice asked
+    };
+    const set_case sets[] = {
+        {"3D", {{4, 3, 3, 1}, "3D_GENERIC"}, 2, 3, 1},
+        {"4D", {{4, 3, 2, 2}, "4D_GENERIC"}, 3, 2, 2},
+    };
+    int cells = 0, refusals = 0;
+    for (const set_case& s : sets) {
+        const numbered_set& d = s.set;
+        const long P = d.points[0];
+        for (level_road level : {level_road::level0, level_road::level1, level_road::arrayed}) {
+            for (const choice_road& road : ROADS) {
+                for (writer_road writer : {writer_road::SC, writer_road::S2, writer_road::SB}) {
+                    const long x = s.x, z = road.keeps_plane ? s.z : 1, y = road.keeps_cube ? s.y : 1;
+                    SCOPED_TRACE(std::string(s.name) + ", " + level_name(level) + ", " + road.name + ", " +
+                                 writer_name(writer) + " (slice " + text_of(x) + ", plane " + text_of(z) +
+                                 ", cube " + text_of(y) + ")");
+                    ++cells;
+                    reset_fileC();
+                    take_link_end_failure();
+                    set_header_type(3);
+                    fs::remove_all(cell);
+                    fs::create_directories(cell);
+                    const std::string original = kavo_test::numbered_set_bytes(d);
+                    write_file_bytes(fileA, original);
+                    std::vector<std::string> lines{"GA " + fileA + ","};
+                    if (level == level_road::level0) lines.push_back("ARRAY off,");
+                    if (level == level_road::level1) lines.push_back("ARRAY 1,");
+                    for (const std::string& l : road.lines(x, z, y)) lines.push_back(l);
+                    // Beyond what the level holds: refused with the reason.
+                    std::optional<std::string> refusal;
+                    if (level == level_road::level1 && z > 1)
+                        refusal = "plane " + text_of(z) + " is not in memory";
+                    else if (level == level_road::level1 && y > 1)
+                        refusal = "cube " + text_of(y) + " is not in memory";
+                    const long place = d.place(x, z, y);
+                    switch (writer) {
+                        case writer_road::SC:
+                            lines.insert(lines.end(), {"SET FULLFILEC " + fileC, "SC,"});
+                            break;
+                        case writer_road::S2:
+                            lines.insert(lines.end(), {"MULTIPLY 2,", "S2,"});
+                            if (!refusal) {
+                                headless::answer_save_file(fileA);
+                                if (level == level_road::level0)
+                                    headless::answer_box_containing(
+                                        "Slected name has the same name as File A.", ID_YES);
+                            }
+                            break;
+                        case writer_road::SB:
+                            lines.insert(lines.end(), {"MULTIPLY 2,", "SB " + out + ","});
+                            break;
+                    }
+                    std::string said;
+                    const bool done = run_lines(lines, said);
+                    if (refusal) {
+                        ++refusals;
+                        EXPECT_FALSE(done) << said;
+                        EXPECT_NE(said.find(*refusal), std::string::npos) << said;
+                        EXPECT_EQ(read_file_bytes(fileA), original) << "File A unchanged";
+                        EXPECT_FALSE(fs::exists(fileC));
+                        EXPECT_FALSE(fs::exists(out));
+                        continue;
+                    }
+                    // The slice asked is the one in view (doubled where the writer's line doubled it).
+                    const float scale = writer == writer_road::SC ? 1.0f : 2.0f;
+                    EXPECT_EQ(kavo_test::current_slice(), numbered_row(place, P, scale)) << said;
+                    const auto file_rows = [&](const std::string& path) {
+                        return fs::exists(path) ? type3_rows(read_file_bytes(path), P) : std::vector<row>{};
+                    };
+                    // The rows expected of a set of rows `first`.. `first + n - 1` of File A, the slice
+                    // asked doubled.
+                    const auto rows_with_place = [&](long first, long n) {
+                        std::vector<row> want;
+                        for (long r = first; r < first + n; ++r)
+                            want.push_back(numbered_row(r, P, r == place ? 2.0f : 1.0f));
+                        return want;
+                    };
+                    switch (writer) {
+                        case writer_road::SC:
+                            EXPECT_TRUE(done) << said;
+                            EXPECT_EQ(file_rows(fileC), std::vector<row>{numbered_row(place, P)}) << said;
+                            break;
+                        case writer_road::S2:
+                            if (level == level_road::level1) {
+                                // Level 1 holds the rows of plane 1 only: over File A they would lose
+                                // the others.
+                                EXPECT_FALSE(done) << said;
+                                EXPECT_NE(said.find("would be lost"), std::string::npos) << said;
+                                EXPECT_EQ(read_file_bytes(fileA), original);
+                            } else {
+                                EXPECT_TRUE(done) << said;
+                                EXPECT_EQ(file_rows(fileA), rows_with_place(0, d.rows())) << said;
+                            }
+                            break;
+                        case writer_road::SB:
+                            EXPECT_TRUE(done) << said;
+                            if (level == level_road::level0) {
+                                EXPECT_EQ(file_rows(out), std::vector<row>{numbered_row(place, P, 2)})
+                                    << said;
+                            } else if (level == level_road::level1) {
+                                EXPECT_EQ(file_rows(out), rows_with_place(0, d.points[1])) << said;
+                            } else {
+                                EXPECT_EQ(file_rows(out), rows_with_place(0, d.rows())) << said;
+                            }
+                            break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cells, 2 * 3 * 4 * 3);
+    EXPECT_GT(refusals, 0);
+}
+
+// A number past the set's count is refused, not taken as the last; so is 0.
+TEST_F(SlicePlaces, APlaceBeyondTheSetIsRefused) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "past";
+    fs::create_directories(cell);
+    const std::string fileA = (cell / "a.dat").string();
+    const numbered_set d{{4, 3, 2, 1}, "3D_GENERIC"};
+    struct {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"SL 4,", "there is no slice 4; the data set has 3."},
+        {"SETX 0,", "there is no slice 0"},
+        {"Plane 3,", "there is no plane 3; the data set has 2."},
+        {"SETZ 9,", "there is no plane 9"},
+        {"SETY 2,", "there is no cube 2; the data set has 1."},
+        {"XYZ 1 1 5,", "there is no cube 5"},
+        {"XYZ 1 -1 1,", "there is no plane -1"},
+    };
+    for (const char* level : {"ARRAY off,", "ARRAY 3D,"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(level) + " " + c.line);
+            write_file_bytes(fileA, kavo_test::numbered_set_bytes(d));
+            std::string said;
+            EXPECT_FALSE(run_lines({"GA " + fileA + ",", level, "SL 2,", c.line}, said));
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+            // The slice in view stays the one read before.
+            EXPECT_EQ(kavo_test::current_slice(), numbered_row(1, 4));
+            EXPECT_EQ(slice_index, 1);
+            EXPECT_EQ(plane_index, 0);
+        }
+}
