@@ -153,6 +153,8 @@ void seed_data_folder(const std::string& shipped, const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(shipped, ec)) {
         std::error_code each;
         if (!entry.is_regular_file(each)) continue;
+        // The shipped copy an install left beside a table the site changed is not the user's.
+        if (entry.path().extension() == ".shipped") continue;
         std::filesystem::copy_file(entry.path(), folder + entry.path().filename().string(),
                                    std::filesystem::copy_options::skip_existing, each);
     }
