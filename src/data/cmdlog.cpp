@@ -319,7 +319,7 @@ outcome cmdlog_command(HWND window, const char* /*word*/) {
     if (!file) return refuse_reply("   Could not open file %s", name);
     const int shown = read_cmd_log_section(file);
     std::fclose(file);
-    if (shown == CMD_LOG_NONE) return refuse_reply("   %s holds no command log", name);
+    if (shown == CMD_LOG_NONE) return refuse_reply("   There is no command log in file %s", name);
     if (!shown) return refuse_reply("   Could not open read command log from header for file %s", name);
     return outcome::done();
 }
