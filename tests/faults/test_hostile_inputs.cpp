@@ -661,7 +661,7 @@ const std::vector<recipe> RECIPES = {
         return p;
     }},
     {"multiply_abc", [](const program_folder& f) {
-        return refused_command(f, "MULTIPLY abc", "MULTIPLY abc", NOT_FINITE.c_str(), "  - USAGE:  MULTIPLY <value>");
+        return refused_value(f, "MULTIPLY abc", "MULTIPLY: \"abc\" is not a number");
     }},
     {"divide_0", [](const program_folder& f) {
         return refused_command(f, "DIVIDE 0", "DIVIDE 0", "Dividing by 0 would make the data infinite.", "  - USAGE:  DIVIDE <value>");
