@@ -92,8 +92,9 @@ TEST_F(ProgramTest, BatchLinesAsTheManualWritesThem) {
         {"an empty command", "EM 1,,\nFT,,\n", 0},
         {"a line of only a comma", "EM 1,\n,\n", 0},
         {"a plain SA after GA", "EM 1,\nSA,\n", 0},
-        {"WindowView's keys", "GA two.dat,\nARRAY on,\nWV,\nI,\nD,\nP,\n^M,\n", 0},
-        {"WindowView past the last slice", "GA two.dat,\nARRAY on,\nWV,\nI,\nI,\nI,\n", 1},
+        // The comma that ends a line of keys is the Enter that leaves WindowView.
+        {"WindowView's keys", "GA two.dat,\nARRAY on,\nWV,\nIDP,\nWV,\nI,\n", 0},
+        {"WindowView past the last slice", "GA two.dat,\nARRAY on,\nWV,\nIII,\n", 1},
         {"another key of WindowView", "WV,\nQ,\n", 1},
     };
     for (const auto& c : cases) {
