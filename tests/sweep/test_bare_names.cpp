@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,9 +32,25 @@ const words_description::description& described() {
     return d;
 }
 
+// A value of the further words ("<...>") that has the word "file" in it.
 bool names_a_file(const word_line& line) {
-    static const std::regex file_value("<[^>]*\\bfile\\b[^>]*>");
-    return std::regex_search(line.further, file_value);
+    for (size_t at = line.further.find('<'); at != std::string::npos; at = line.further.find('<', at + 1)) {
+        const size_t end = line.further.find('>', at);
+        if (end == std::string::npos) break;
+        for (const std::string& w : words_description::split(line.further.substr(at + 1, end - at - 1), " "))
+            if (w == "file") return true;
+    }
+    return false;
+}
+
+// A baseline template of the spectrum's points: eight segments, every other one chosen.
+std::string baseline_template() {
+    const int n = kavo_test::SWEEP_POINTS_1D, width = n / 8;
+    std::string text = "FB_Mask\r\nPoints = " + std::to_string(n) + "\r\nFull_Display\r\nSegments = 8\r\n";
+    for (int i = 0; i < 8; ++i)
+        text += std::to_string(i % 2 == 0 ? 1 : 0) + ", " + std::to_string(i * width) + ", " +
+                std::to_string(i * width + width - 1) + "\r\n";
+    return text;
 }
 
 // Uses for the words whose described uses name no file of their own (or cannot run without one
@@ -47,10 +64,7 @@ struct own_use {
 const std::vector<own_use>& own_uses() {
     static const std::vector<own_use> uses = {
         {"cmdlog", "fid", {"cmdlog on", "SA logged.dat", "cmdlog logged.dat"}, {}},
-        {"FX",
-         "spectrum",
-         {"FX base.tpl"},
-         {{"base.tpl", "FB_Mask\r\nPoints = 256\r\nFull_Display\r\nSegments = 1\r\n1, 0, 255\r\n"}}},
+        {"FX", "spectrum", {"FX base.tpl"}, {{"base.tpl", baseline_template()}}},
         {"histogram",
          "spectrum",
          {"histogram hist.tpl hist.out"},
@@ -90,8 +104,17 @@ std::string without_current_folder(const std::string& line) {
 
 // A word of a use that names a file: a name with an extension ("set.dat", "use.mac").
 bool looks_like_file(const std::string& word) {
-    static const std::regex name("[A-Za-z0-9_!$-]+\\.[A-Za-z][A-Za-z0-9]*");
-    return std::regex_match(word, name);
+    const size_t dot = word.rfind('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == word.size()) return false;
+    const auto name_char = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_!$-", c);
+    };
+    for (size_t k = 0; k < dot; ++k)
+        if (!name_char(word[k])) return false;
+    if (!std::isalpha(static_cast<unsigned char>(word[dot + 1]))) return false;
+    for (size_t k = dot + 1; k < word.size(); ++k)
+        if (!std::isalnum(static_cast<unsigned char>(word[k]))) return false;
+    return true;
 }
 
 struct bare_case {
@@ -163,7 +186,7 @@ class BareNames : public kavo_test::CommandSweep, public ::testing::WithParamInt
         for (const std::string& l : c.lines) text += l + ",\n";
         kavo_test::write_file_bytes(macro, text);
         fs::current_path(work());
-        reset_program_state();
+        kavo_test::reset_program_state();
         headless::echo_unscripted_boxes(false);
         set_executable_path_override(path("Release/kavo").c_str());
         kavo_test::sweep_run run;
@@ -192,9 +215,10 @@ TEST_P(BareNames, AreTheDataFoldersFiles) {
     for (const std::string& l : c.lines) {
         const std::vector<std::string> words = words_of(l);
         for (size_t i = 1; i < words.size(); ++i)
-            if (looks_like_file(words[i]))
+            if (looks_like_file(words[i])) {
                 EXPECT_TRUE(fs::is_regular_file(path(c.folder + "/" + words[i])))
                     << words[i] << " is not in " << c.folder;
+            }
     }
 }
 
