@@ -733,7 +733,8 @@ const std::vector<recipe> RECIPES = {
         return refused_value(f, "IM -type", "Import -type: the format keyword is missing.");
     }},
     {"kavoini_of_a_missing_file", [](const program_folder& f) {
-        return refused_value(f, "kavoini " + f.work("none.ini"), "fault.mac:4: No KAVO.INI file found.");
+        return refused_value(f, "kavoini " + f.work("none.ini"),
+                             "fault.mac:4: No configuration file found: " + f.work("none.ini"));
     }},
     {"histogram_of_a_missing_template", [](const program_folder& f) {
         return refused_value(f, "histogram " + f.work("none.txt"), "fault.mac:4: Error - Could not read histogram template file");
