@@ -1,7 +1,9 @@
 # What `cmake --install` (and `make install PREFIX=...`) puts where:
 #   <prefix>/lib/kavo/      the program folder: kavo, its printer module, KAVO.INI, DATA/ (the example
 #                           FID and the shipped shift tables), MAC/ (the macros), manual/ (the manual),
-#                           and libQEL.so, by which the program loads the coder
+#                           and libQEL.so, by which the program loads the coder; KAVO.INI and the
+#                           files of DATA/ that the site changed are kept (the shipped ones beside
+#                           them as <name>.shipped)
 #   <prefix>/bin/kavo       a link to the program (which finds its folder through the link)
 #   <prefix>/lib/           libMorvex.so and libQEL.so with their sonames, and their pkg-config files
 #   <prefix>/include/       morvex.h and qel.h
@@ -12,9 +14,18 @@ set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 if(TARGET kavo)
   install(TARGETS kavo RUNTIME DESTINATION ${KAVO_PROGRAM_FOLDER})
   install(TARGETS kavo_printer LIBRARY DESTINATION ${KAVO_PROGRAM_FOLDER})
-  install(FILES ${bin}/KAVO.INI DESTINATION ${KAVO_PROGRAM_FOLDER})
-  install(FILES ${bin}/DATA/example.fid DESTINATION ${KAVO_PROGRAM_FOLDER}/DATA)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/DATA/ DESTINATION ${KAVO_PROGRAM_FOLDER}/DATA)
+  # The settings and the tables a site may change are kept when it has (install_site_files.cmake).
+  function(kavo_install_site_files folder record)
+    install(CODE "
+      set(program_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KAVO_PROGRAM_FOLDER}\")
+      set(KAVO_SITE_FOLDER \"\${program_folder}${folder}\")
+      set(KAVO_SITE_RECORD \"\${program_folder}/.shipped-${record}.sha256\")
+      set(KAVO_SITE_FILES \"${ARGN}\")
+      include(\"${PROJECT_SOURCE_DIR}/cmake/install_site_files.cmake\")")
+  endfunction()
+  file(GLOB shipped_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/DATA/*)
+  kavo_install_site_files("" settings ${bin}/KAVO.INI)
+  kavo_install_site_files("/DATA" tables ${bin}/DATA/example.fid ${shipped_tables})
   install(FILES ${PROJECT_SOURCE_DIR}/src/resources/demo.mac DESTINATION ${KAVO_PROGRAM_FOLDER}/MAC)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/MAC/ DESTINATION ${KAVO_PROGRAM_FOLDER}/MAC FILES_MATCHING PATTERN "*.mac")
   install(DIRECTORY ${bin}/manual/ DESTINATION ${KAVO_PROGRAM_FOLDER}/manual)

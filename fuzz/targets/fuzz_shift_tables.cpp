@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     search_table_number("1", "!cppm.txt", true);
     search_table_name("a", "!cnames.txt", false);
     // The report looks every hit up in the names table the bytes make.
-    hit_list.push_back({"1-A", "1-A", 1.0f, "1"});
-    hit_list.push_back({"", "", 0.0f, std::string(bytes.substr(0, 40))});
+    hit_list.push_back({"1-A", "1-A", 1.0f, "1", "", ""});
+    hit_list.push_back(
+        {"", "", 0.0f, std::string(bytes.substr(0, 40)), "C2H6", std::string(bytes.substr(0, 20))});
     auto search = make_shift_search("13C");
     for (int kind = SEARCH_PATTERN; kind <= SEARCH_NUMBER; ++kind)
         static_cast<void>(write_hits_report(*search, kind));

@@ -9,6 +9,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/path_util.h"
 #include "data/sub_words.h"
 
 namespace {
@@ -48,7 +49,9 @@ bool read_line(std::FILE* file, char* line, int size) {
 
 // Reads the file the name (or the dialog) gives and marks its peaks with `letter`.
 outcome compare_file(HWND window, const char* name, char letter) {
-    std::FILE* file = std::fopen(name, "rb");
+    char path[PATH_SIZE];
+    if (const outcome composed = command_file_path(path, name); !composed) return composed;
+    std::FILE* file = std::fopen(path, "rb");
     if (!file) return refuse_reply("   Could not open file %s", name);
     const int read = compare_read_header(letter, file);
     std::fclose(file);

@@ -14,6 +14,7 @@
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "data/open_file.h"
+#include "data/path_util.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/text_util.h"
@@ -257,10 +258,10 @@ outcome do_histogram(HWND window, const char*) {
     const char* first = next_command_token(ARG_SEPARATORS);
     if (first) {
         char template_name[PATH_SIZE];
-        std::snprintf(template_name, sizeof template_name, "%s", first);
+        if (const outcome composed = command_file_path(template_name, first); !composed) return composed;
         if (const char* second = next_command_token(ARG_SEPARATORS)) {
-            std::snprintf(output, sizeof output, "%s", second);
             if (const outcome more = no_word_left("HISTOGRAM"); !more) return more;
+            if (const outcome composed = command_file_path(output, second); !composed) return composed;
         }
         if (!read_histogram_template(template_name))
             failure = "  Error - Could not read histogram template file";

@@ -252,7 +252,7 @@ int read_cmd_log_section(std::FILE* in) {
         // The binary data begin after this line; a section never follows it.
         if (strncasecmp(line, "##BINARY(", 9) == 0) break;
     }
-    return 1;
+    return CMD_LOG_NONE;
 }
 
 int view_cmd_log_section(std::FILE* in) {
@@ -307,7 +307,7 @@ outcome cmdlog_command(HWND window, const char* /*word*/) {
     }
     char name[PATH_SIZE];
     if (arg) {
-        std::snprintf(name, sizeof name, "%s", arg);
+        if (const outcome composed = command_file_path(name, arg); !composed) return composed;
     } else {
         std::snprintf(name, sizeof name, "%s", fileA_name);
         char title[PATH_SIZE] = "";
@@ -317,8 +317,9 @@ outcome cmdlog_command(HWND window, const char* /*word*/) {
     // Viewing needs no write access: read-only data files show their log too.
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return refuse_reply("   Could not open file %s", name);
-    int shown = read_cmd_log_section(file);
+    const int shown = read_cmd_log_section(file);
     std::fclose(file);
+    if (shown == CMD_LOG_NONE) return refuse_reply("   There is no command log in file %s", name);
     if (!shown) return refuse_reply("   Could not open read command log from header for file %s", name);
     return outcome::done();
 }

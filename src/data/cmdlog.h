@@ -58,8 +58,9 @@ int write_cmd_log_section(std::FILE* out);
 // followed by "File log opened at <date>". 0 when logging is off (the caller passes over the
 // section) or the log cannot be remade.
 int restore_cmd_log_section(std::FILE* in);
-// Finds the "##$CMD_LOG" section of a data file and shows it in the text editor (1; also 1 when
-// the file has none, without showing anything).
+// Finds the "##$CMD_LOG" section of a data file and shows it in the text editor: 1 when shown,
+// CMD_LOG_NONE when the file has none, 0 when it could not be read or shown.
+inline constexpr int CMD_LOG_NONE = -1;
 int read_cmd_log_section(std::FILE* in);
 // Copies the section lines that follow into "CmdLog.txt" in the temp folder and opens it in the
 // text editor.

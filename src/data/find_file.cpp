@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,11 @@ char find_path[PATH_SIZE] = "";
 std::vector<std::string> entries;
 size_t next_entry = 0;
 bool search_open = false;
+// The text the header of a file of the walk must hold ("" or "*": any file).
+std::string find_text;
+// How much of a file's start is its header for the text: a native header and a JCAMP text header
+// lie well inside it, as do the text headers of the foreign formats.
+constexpr size_t HEADER_BYTES = 64 * 1024;
 
 struct entry_order {
     bool operator()(const std::string& a, const std::string& b) const {
@@ -72,6 +78,24 @@ std::string take_entry() {
         if (!passed_over(name)) return name;
     }
     return {};
+}
+
+// Whether the header of entry `name` of `folder` (a sub-folder's parameter file "acqus", else
+// its "fid") holds the walk's text, without regard to letter case.
+bool holds_find_text(const std::string& folder, const std::string& name) {
+    if (find_text.empty() || find_text == "*") return true;
+    std::string path = folder + name;
+    std::error_code error;
+    if (fs::is_directory(path, error)) path += fs::exists(path + "/acqus", error) ? "/acqus" : "/fid";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string head(HEADER_BYTES, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+    const auto same = [](char a, char b) {
+        return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+    };
+    return std::search(head.begin(), head.end(), find_text.begin(), find_text.end(), same) != head.end();
 }
 
 // How opening one entry of the walk went: File A is the entry's set, the entry holds nothing the
@@ -136,6 +160,7 @@ walk_step find_next_entry(HWND window, const char* path) {
             end_find_walk();
             return walk_step::ended;
         }
+        if (!holds_find_text(folder, entry)) continue;
         set_in_find(1);
         std::string opened;
         const char* why = "";
@@ -219,9 +244,10 @@ int find_load_file(HWND window, const char* path) {
 
 namespace {
 
-walk_step walk(HWND window, const char* folder, const char* pattern) {
+walk_step walk(HWND window, const char* folder, const char* pattern, const char* text) {
     // A flag set by a macro without a walk behind it starts one.
     const bool running = get_in_find() && find_path[0];
+    if (!running) find_text = text;
     if (!running && !start_walk(window, folder, pattern)) {
         set_file_dialog_title(nullptr);
         reset_file_dialog_flags();
@@ -242,7 +268,7 @@ walk_step walk(HWND window, const char* folder, const char* pattern) {
 }  // namespace
 
 int find_step(HWND window, const char* folder, const char* pattern) {
-    return walk(window, folder, pattern) == walk_step::opened ? 1 : 0;
+    return walk(window, folder, pattern, "") == walk_step::opened ? 1 : 0;
 }
 
 void end_find_walk() {
@@ -266,7 +292,7 @@ outcome FF_command(HWND window, const char*) {
     const char* folder = next_command_token(separators);
     walk_step step = walk_step::failed;
     if (!folder) {
-        step = walk(window, "", "");
+        step = walk(window, "", "", "");
     } else {
         const char* second = next_command_token(separators);
         if (!second) return refused_reply("  Found invalid first argument.");
@@ -284,9 +310,10 @@ outcome FF_command(HWND window, const char*) {
             to_command_line("  FindFile status reset to zero.");
             return outcome::replied();
         }
-        // The word after the folder only says that no keyword follows; the pattern comes third.
+        // The word after the folder is the text the file's header must hold ("*": any file); the
+        // pattern of the names comes third.
         if (!pattern) return refused_reply("  Found invalid second argument.");
-        step = walk(window, folder, pattern);
+        step = walk(window, folder, pattern, second);
     }
     redraw_after_command(window);
     if (step == walk_step::ended) {
@@ -306,4 +333,5 @@ outcome FF_command(HWND window, const char*) {
 void reset_find_file() {
     close_search();
     find_path[0] = '\0';
+    find_text.clear();
 }

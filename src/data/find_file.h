@@ -10,13 +10,15 @@
 // The reply of FF at the end of its walk.
 inline constexpr const char* FIND_WALK_ENDED = "  FindFile: the walk has no more files.";
 
-// FF [folder word pattern | folder reset | folder ?]: without words the walk starts on a folder
-// chosen in the open dialog (pattern "*.*") or goes on; "folder word pattern" starts on that
-// folder with that pattern. Done when an entry was opened: entries that hold nothing to open (a
-// sub-folder without a fid, a foreign file that does not translate) are passed over within the
-// step, each noted in a batch run; at the end of the walk done with the reply FIND_WALK_ENDED (a
-// batch run notes it on stderr); refused with its reply when a word is missing; failed, naming the
-// entry, when the walk could not start or an entry could not be read (the walk then ends).
+// FF [folder text pattern | folder reset | folder ?]: without words the walk starts on a folder
+// chosen in the open dialog (pattern "*.*") or goes on; "folder text pattern" starts on that
+// folder with that pattern, and passes over the entries whose header (the first 64 KB of the file;
+// of a sub-folder its "acqus", else its "fid") does not hold the text in any letter case ("*" holds
+// every one). Done when an entry was opened: entries that hold nothing to open (a sub-folder
+// without a fid, a foreign file that does not translate) are passed over within the step, each
+// noted in a batch run; at the end of the walk done with the reply FIND_WALK_ENDED (a batch run
+// notes it on stderr); refused with its reply when a word is missing; failed, naming the entry,
+// when the walk could not start or an entry could not be read (the walk then ends).
 outcome FF_command(HWND window, const char* word);
 // Starts a walk over `folder` + `pattern` (an empty folder: the open dialog asks for a file of the
 // folder; an empty pattern: "*.*") unless one runs, creating the result folder, then opens the

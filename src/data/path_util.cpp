@@ -136,6 +136,16 @@ outcome compose_in_folder(char* out, const char* folder, const char* name) {
     return compose_command_path(out, {folder_with_separator(folder).c_str(), name});
 }
 
+outcome command_file_path(char* out, const char* name, const char* folder) {
+    if (has_directory(name)) return compose_command_path(out, {name});
+    return compose_in_folder(out, folder, name);
+}
+
+std::string command_file_path(const char* name) {
+    char path[PATH_SIZE];
+    return command_file_path(path, name) ? std::string(path) : std::string();
+}
+
 void split_full_path(const char* path, char* folder, char* name, char* extension) {
     if (!path) path = "";
     const long length = static_cast<long>(std::strlen(path));

@@ -39,6 +39,14 @@ std::string folder_with_separator(const char* folder);
 std::string path_in_folder(const char* folder, const char* name);
 // out := path_in_folder(folder, name), refused as compose_command_path refuses a path too long.
 outcome compose_in_folder(char* out, const char* folder, const char* name);
+// The one rule for a file a command names, whether it reads, writes or codes it: a name with a
+// folder stands as typed (a relative one from the current folder, "./set.dat"), a name without one
+// lies in `folder`, the data folder unless the command keeps its files elsewhere (RU's macros in
+// the macro folder, IM's foreign files in the import folder). Refused as compose_command_path
+// refuses a path too long, out untouched.
+outcome command_file_path(char* out, const char* name, const char* folder = data_dir);
+// The same as a text; empty when the path would be too long (after the box).
+std::string command_file_path(const char* name);
 
 // title := the name and extension of `path` (PATH_SIZE), the form the file dialog gives as a title.
 void title_of(const char* path, char* title);

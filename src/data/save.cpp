@@ -219,9 +219,8 @@ outcome save_named(HWND window, char* name, char* title, int which) {
         if (const outcome more = no_word_left(command, " \t\r\n"); !more) return more;
     }
     char path[PATH_SIZE];
-    const int composed =
-        has_directory(word) ? compose_path(path, {word}) : compose_in_folder(path, data_dir, word).ok();
-    if (!composed) return refuse_reply("   %s: the path of \"%.40s\" is too long.", command, word);
+    if (!command_file_path(path, word))
+        return refuse_reply("   %s: the path of \"%.40s\" is too long.", command, word);
     const names_kept names(name, title);
     copy_path(name, path);
     const outcome saved = save_under(window, name, title, which, 1, fileA.c_str());

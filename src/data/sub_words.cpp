@@ -10,6 +10,12 @@ const sub_word* find_sub_word(std::span<const sub_word> table, const char* word)
     return nullptr;
 }
 
+std::string sub_word_names(std::span<const sub_word> table) {
+    std::string names;
+    for (const sub_word& s : table) names += (names.empty() ? "" : " / ") + std::string(s.names[0]);
+    return names;
+}
+
 std::string sub_word_label(const char* command, const sub_word& s) {
     return std::string(command) + " " + s.names[0];
 }

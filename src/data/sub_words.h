@@ -29,6 +29,9 @@ struct sub_word {
 // The entry of `table` that holds `word`; null when none does (or `word` is null).
 const sub_word* find_sub_word(std::span<const sub_word> table, const char* word);
 
+// The first name of every sub-word of `table`, " / " between them, as a usage reply lists them.
+std::string sub_word_names(std::span<const sub_word> table);
+
 // "<command> <sub-word>", as a refusal names them ("DT insertrow").
 std::string sub_word_label(const char* command, const sub_word& s);
 

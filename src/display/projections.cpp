@@ -16,6 +16,7 @@
 #include "data/filec.h"
 #include "data/numeric.h"
 #include "data/open_file.h"
+#include "data/path_util.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/units.h"
@@ -443,10 +444,15 @@ outcome projection_command(HWND window, const char*) {
     const projection_edge edge = static_cast<projection_edge>(side);
     show_edge_projection(edge, on);
     if (rest && *rest) {
+        char path[PATH_SIZE];
+        if (const outcome composed = command_file_path(path, rest); !composed) return composed;
         edge_projection& p = sides[edge];
-        std::snprintf(p.file_name, EDGE_NAME_SIZE, "%s", rest);
+        // A path longer than the field is refused by the load below.
+        const size_t length = std::min(std::strlen(path), size_t{EDGE_NAME_SIZE - 1});
+        std::memcpy(p.file_name, path, length);
+        p.file_name[length] = '\0';
         p.from_file = 1;
-        if (!load_edge_projection(window, edge, rest)) {
+        if (!load_edge_projection(window, edge, path)) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   %s - file not found.", rest);
             return refuse_reply("%s", message_buffer);
         }

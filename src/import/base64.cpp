@@ -7,6 +7,7 @@
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "data/command_args.h"
 #include "data/dataset.h"  // NO_OVERWRITE_MESSAGE
+#include "data/path_util.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/sub_words.h"
@@ -213,12 +214,14 @@ outcome do_base64(HWND, const char*) {
     const char* in_name = next_command_token(SEPARATORS);
     if (!in_name) return refuse_reply("%s", USAGE_NAMES);
     if (std::strlen(in_name) >= PATH_SIZE) return refuse_reply("%s", "  File_In name too long.");
-    const std::string in_path = in_name;
+    const std::string in_path = command_file_path(in_name);
+    if (in_path.empty()) return refuse_reply("%s", "  File_In name too long.");
     const char* out_name = next_command_token(SEPARATORS);
     if (!out_name) return refuse_reply("%s", USAGE_NAMES);
     if (std::strlen(out_name) >= PATH_SIZE) return refuse_reply("%s", "  File_Out name too long.");
     if (const outcome more = no_word_after("BASE64", *s, SEPARATORS); !more) return more;
-    const std::string out_path = out_name;
+    const std::string out_path = command_file_path(out_name);
+    if (out_path.empty()) return refuse_reply("%s", "  File_Out name too long.");
 
     int reason = 0;
     std::FILE* input = open_for_reading(in_path.c_str(), &reason);

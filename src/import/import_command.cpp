@@ -435,7 +435,7 @@ namespace {
 // The file named on the command line (in the import folder when the word has no folder),
 // translated by `format`'s translator, or by the one its contents name when there is none.
 outcome import_named(HWND window, const char* word, const char* format) {
-    if (!compose_in_folder(import_file_name, has_directory(word) ? "" : import_dir, word))
+    if (!command_file_path(import_file_name, word, import_dir))
         return outcome::failed(std::string("Import: the path of \"") + word + "\" is too long.",
                                told_by::status);
     char name[PATH_SIZE], ext[PATH_SIZE];

@@ -15,6 +15,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/path_util.h"
 #include "data/replacing_file.h"
 #include "data/reply.h"
 #include "data/services.h"
@@ -168,11 +169,13 @@ outcome take_words(const char* first) {
     const char* name = next_command_token(SEPARATORS);
     if (!name) return refuse_reply("%s", "  No filename found.");
     if (const outcome more = no_word_left("SEE", SEPARATORS); !more) return more;
+    char path[PATH_SIZE];
+    if (const outcome composed = command_file_path(path, name); !composed) return composed;
     SEE_bytes_to_skip = static_cast<int32_t>(skip);
     SEE_word_type = type;
     SEE_complex = pairs;
     SEE_big_endian = big;
-    std::snprintf(SEE_path, sizeof SEE_path, "%s", name);
+    std::snprintf(SEE_path, sizeof SEE_path, "%s", path);
     return outcome::done();
 }
 

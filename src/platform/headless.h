@@ -17,7 +17,9 @@
 namespace headless {
 
 // Makes the application object if there is none (tests select the offscreen platform through
-// QT_QPA_PLATFORM). stop_application deletes it when start_application made it.
+// QT_QPA_PLATFORM). Where QT_QPA_PLATFORM names none, the platform follows the display: none named
+// (neither DISPLAY nor WAYLAND_DISPLAY), or the one named not reachable, gives the offscreen
+// platform. stop_application deletes it when start_application made it.
 void start_application();
 void stop_application();
 // True on the offscreen platform: nothing may wait for a user.

@@ -606,9 +606,6 @@ outcome report_quality() {
     return reply(message_buffer);
 }
 
-constexpr const char* AP_WORDS =
-    "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS";
-
 // A number setting after a keyword (read as every command reads a number), and no word after it;
 // a refusal names AP and the keyword (`label`). False with the refusal in *result.
 bool read_double_setting(const char* name, const char* label, double* value, outcome* result) {
@@ -752,7 +749,7 @@ outcome autophase_keyword(HWND window, const sub_word& s, autophase_minimiser mi
             return reply(message_buffer);
         }
         default:
-            return reply(AP_WORDS);
+            return reply(("   " + sub_word_names(AP_SUB_WORDS)).c_str());
     }
 }
 
@@ -773,10 +770,7 @@ outcome autophase_command(HWND window, const char* word, autophase_minimiser min
     else if (const sub_word* s = find_sub_word(AP_SUB_WORDS, key))
         result = autophase_keyword(window, *s, minimiser);
     else
-        result = refuse_reply("%s",
-                              "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / "
-                              "Quality / Look / Map / A / "
-                              "Enhanced / RMS");
+        result = refuse_reply("%s", ("   Possible Arguments: " + sub_word_names(AP_SUB_WORDS)).c_str());
     free_AP_data();
     close_AP_log();
     return result;

@@ -5,6 +5,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/path_util.h"
 #include "data/services.h"
 #include "processing/baseline_template.h"
 #include "processing/data_walk.h"
@@ -206,9 +207,8 @@ outcome do_FX(HWND, const char*) {
     outcome done;
     if (!path) {
         done = fix_baseline_all(0, 0);
-    } else {
-        std::snprintf(FX_template_path, sizeof FX_template_path, "%s", path);
-        done = read_FX_template(path);
+    } else if (done = command_file_path(FX_template_path, path); done) {
+        done = read_FX_template(FX_template_path);
         if (done) done = fix_baseline_all(kind, 1);
     }
     end_wait_cursor();

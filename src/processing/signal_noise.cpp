@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/noise.h"
 #include "data/open_file.h"
+#include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
 
@@ -85,8 +86,8 @@ outcome do_noise_figure(HWND window) {
     if (warm && !cold) return refuse_reply("   Could not find second file name as command line argument.");
     if (warm) {
         if (const outcome more = no_word_left("NF", separators); !more) return more;
-        keep_name(warm_path, warm);
-        keep_name(cold_path, cold);
+        if (const outcome composed = command_file_path(warm_path, warm); !composed) return composed;
+        if (const outcome composed = command_file_path(cold_path, cold); !composed) return composed;
         return noise_figure(window, warm_path, cold_path);
     }
     if (data_modified == 1 && ask_yes_no(window, "Noise Figure Calculation",

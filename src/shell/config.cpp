@@ -88,18 +88,29 @@ bool parent_ini_path(const char* path, std::string* parent) {
 
 constexpr const char* NO_INI_FILE = "No KAVO.INI file found.";
 
-// Opens ini_path, else the file one folder up (ini_path then names it, found or not). Without
-// either: a beep and the warning, and null.
-
-FILE* open_ini_file(HWND main_window) {
-    if (FILE* file = open_regular_file(ini_path)) return file;
+// The program folder's configuration file, or the one a folder up that stands in for it.
+bool is_program_ini(const char* path) {
+    const std::string own = path_in_folder(root_path, INI_NAME);
     std::string parent;
-    if (parent_ini_path(ini_path, &parent)) {
+    return own == path || (parent_ini_path(own.c_str(), &parent) && parent == path);
+}
+
+// Opens ini_path, else, for the program's own, the file one folder up (ini_path then names it,
+// found or not); a file the user named is that file or none, since another found in its place
+// would give settings nobody named. Without a file: a beep and the warning (a named file by its
+// name), which *warning receives, and null.
+FILE* open_ini_file(HWND main_window, std::string* warning = nullptr) {
+    if (FILE* file = open_regular_file(ini_path)) return file;
+    const bool own = is_program_ini(ini_path);
+    const std::string text = own ? NO_INI_FILE : std::string("No configuration file found:\n") + ini_path;
+    std::string parent;
+    if (own && parent_ini_path(ini_path, &parent)) {
         std::snprintf(ini_path, sizeof ini_path, "%s", parent.c_str());
         if (FILE* file = open_regular_file(ini_path)) return file;
     }
     message_beep(0);
-    message_box(main_window, NO_INI_FILE, caption, MB_OK_ONLY | MB_ICON_WARNING);
+    message_box(main_window, text.c_str(), caption, MB_OK_ONLY | MB_ICON_WARNING);
+    if (warning) *warning = text;
     return nullptr;
 }
 
@@ -175,6 +186,12 @@ bool read_ini_raw_line(FILE* file, char* line) {
     return read_file_line(line, INI_TEXT_SIZE - 1, file) != nullptr;
 }
 
+bool ini_file_found() {
+    FILE* file = open_regular_file(ini_path);
+    if (file) std::fclose(file);
+    return file != nullptr;
+}
+
 int find_ini_file(HWND main_window) {
     // Where the configuration is, no more: read_ini_file reads it.
     FILE* file = open_ini_file(main_window);
@@ -184,8 +201,9 @@ int find_ini_file(HWND main_window) {
 }
 
 outcome read_ini_file(HWND main_window) {
-    FILE* file = open_ini_file(main_window);
-    if (!file) return outcome::failed(NO_INI_FILE, told_by::box).as_shown();
+    std::string warning;
+    FILE* file = open_ini_file(main_window, &warning);
+    if (!file) return outcome::failed(warning, told_by::box).as_shown();
     char key[INI_TEXT_SIZE], value[INI_TEXT_SIZE];
     for (;;) {
         const int first = parse_ini_line(file, key, value);

@@ -18,13 +18,16 @@
 // Key and value of a line hold at most 255 characters.
 constexpr int INI_TEXT_SIZE = 256;
 
-// First pass at window creation: finds the file (the fallback may replace ini_path) and reads its
-// lines without acting on them. 1 when a file was read, 0 (after a beep and "No KAVO.INI file
-// found.") when none was found.
+// First pass at window creation: finds the file (the fallback, for the program folder's own file
+// alone, may replace ini_path) and reads its lines without acting on them. 1 when a file was read,
+// 0 (after a beep and "No KAVO.INI file found.", or for a file the user named "No configuration
+// file found:" and its path) when none was found.
 int find_ini_file(HWND main_window);
 // Reads the file and hands every recognised key to its setter. Done after reading; failed when no
 // file was found (beep and message as above; nothing changes).
 outcome read_ini_file(HWND main_window);
+// Whether ini_path names a file that opens (nothing is said).
+bool ini_file_found();
 
 // Reads the next line of file and splits it into key and value (buffers of INI_TEXT_SIZE).
 // Returns the line's first character, 0 for a comment or section line or a line without a key,

@@ -11,6 +11,7 @@
 #include "data/file_stepping.h"
 #include "data/new_file.h"
 #include "data/open_file.h"
+#include "data/path_util.h"
 #include "data/services.h"
 #include "import/import_command.h"
 #include "resources/new_file_dialog.h"
@@ -35,7 +36,9 @@ outcome load_current_file(HWND window, const char*) {
     // A name is one word: a word after it is refused rather than dropped.
     if (word)
         if (const outcome more = no_word_left("LC", " ,\r\n"); !more) return more;
-    std::snprintf(path, sizeof path, "%s", word ? word : fileA_name);
+    if (!word) std::snprintf(path, sizeof path, "%s", fileA_name);
+    if (word)
+        if (const outcome composed = command_file_path(path, word); !composed) return composed;
     if (!path[0] && !open_file_dialog(window, path, name)) {
         const std::string text = std::string("   Could not find - ") + path;
         return refuse_reply("%s", text.c_str());

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/text_util.h"
@@ -59,9 +60,9 @@ outcome scale_slice(const char* word, bool divide) {
     const char* name = divide ? "DIVIDE" : "MULTIPLY";
     const char* usage = divide ? "  - USAGE:  DIVIDE <value>" : "  - USAGE:  MULTIPLY <value>";
     if (!word) return refuse_reply("%s", usage);
+    // A word that is no number is refused as every command refuses it.
     double typed = 0;
-    if (!finite_argument(word, &typed))
-        return refuse_argument(name, word, "The value is not a finite number.", usage);
+    if (const outcome read = number_word(name, word, -FLT_MAX, FLT_MAX, &typed); !read) return read;
     const float v = static_cast<float>(typed);
     if (divide && v == 0.0f)
         return refuse_argument(name, word, "Dividing by 0 would make the data infinite.", usage);

@@ -35,8 +35,8 @@ void copy_name(char* out, const char* text) {
 
 // GA and GB: without a word the open dialog (no questions while a macro or link runs and a name
 // is set), the name then logged; with a word that file, from the data folder when the word names
-// no folder. A failed read leaves the names as they were, so that no later save writes the data
-// in memory over the file that could not be read.
+// no folder, which a macro has then named. A failed read leaves the names as they were, so that no later save
+// writes the data in memory over the file that could not be read.
 outcome read_into(HWND window, char* path, char* title) {
     const char* word = next_word();
     if (!word) {
@@ -46,13 +46,18 @@ outcome read_into(HWND window, char* path, char* title) {
     }
     if (const outcome more = no_word_left("GA", SEPARATORS); !more) return more;
     char named[PATH_SIZE];
-    if (const outcome composed = name_in_folder(named, data_dir, word); !composed) return composed;
+    if (const outcome composed = command_file_path(named, word); !composed) return composed;
     char kept_path[PATH_SIZE], kept_title[PATH_SIZE];
     copy_name(kept_path, path);
     copy_name(kept_title, title);
     copy_name(path, named);
     const outcome read = read_named_file(window, path, title);
-    if (read) return read;
+    if (read) {
+        // A macro that reads a file by its name has named it, as FILEA or FILEB would: a plain SA
+        // or SB saves under that name with no chooser to answer.
+        if (macro_running) (path == fileA_name ? macro_named_A : macro_named_B) = 1;
+        return read;
+    }
     copy_name(path, kept_path);
     copy_name(title, kept_title);
     return read;
@@ -167,15 +172,17 @@ outcome interleave_command(HWND window, const char*) {
     if (!second) return refuse_reply("Usage: Interleave File1 File2");
     if (const outcome more = no_word_left("Interleave", SEPARATORS); !more) return more;
     char path1[PATH_SIZE], path2[PATH_SIZE];
-    if (const outcome composed = name_in_folder(path1, data_dir, first); !composed) return composed;
-    if (const outcome composed = name_in_folder(path2, data_dir, second); !composed) return composed;
+    if (const outcome composed = command_file_path(path1, first); !composed) return composed;
+    if (const outcome composed = command_file_path(path2, second); !composed) return composed;
     return interleave_2D_files(window, path1, path2);
 }
 
 outcome read_ini_command(HWND window, const char*) {
     if (const char* word = next_word()) {
         if (const outcome more = no_word_left("kavoini", SEPARATORS); !more) return more;
-        copy_name(ini_path, word);
+        char named[PATH_SIZE];
+        if (const outcome composed = command_file_path(named, word); !composed) return composed;
+        copy_name(ini_path, named);
     }
     // No file to read is a failed command; its warning box says why.
     if (const outcome read = read_ini_file(window); !read) return read;

@@ -35,9 +35,4 @@ outcome redraw(HWND window);
 // The points of the current slice (empty without data).
 std::span<fcomplex> current_slice();
 
-// out := the typed name behind `folder` when it names no folder itself, else the name as typed.
-// A result of PATH_SIZE characters or more fails with a warning box, out untouched: a cut path
-// could name another file.
-outcome name_in_folder(char* out, const char* folder, const char* name);
-
 }  // namespace inline_words

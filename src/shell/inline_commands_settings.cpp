@@ -178,6 +178,11 @@ outcome acq_order_command(HWND, const char*) {
         order[i] = typed < 1 || typed > 4 ? 0 : int32_t(typed);
         if (order[i] < 1 || order[i] > 4)
             return refuse_reply("   ACQORDER %s: each dimension must be 1 to 4.", word);
+        // An order names each dimension once: a repeated one leaves another without its place.
+        for (int j = 0; j < i; ++j)
+            if (order[j] == order[i])
+                return refuse_reply("   ACQORDER %s: dimension %s is named twice; each of 1 to 4 comes once.",
+                                    word, word);
     }
     if (const outcome more = no_word_left("ACQORDER", ARG_SEPARATORS); !more) return more;
     for (int i = 0; i < 4; ++i) headerA.acq_order[i + 1] = order[i];

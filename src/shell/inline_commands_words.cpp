@@ -67,11 +67,6 @@ std::span<fcomplex> current_slice() {
     return {show.cvNMRdata, static_cast<size_t>(headerA.points[0])};
 }
 
-outcome name_in_folder(char* out, const char* folder, const char* name) {
-    if (has_directory(name)) return compose_command_path(out, {name});
-    return compose_in_folder(out, folder, name);
-}
-
 }  // namespace inline_words
 
 std::span<const sub_word> question_sub_words() {

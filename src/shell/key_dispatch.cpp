@@ -331,6 +331,12 @@ void do_enter(HWND window, int key) {
         log_command_line();
         draw_command_line(window);
         first_key_latch = 0;
+    } else if (is_macro_or_link_running() && typed_command().find_first_not_of(' ') == std::string::npos) {
+        // An empty command of a macro or link line (the second comma of "EM 1,,") is nothing to
+        // run, not a command that failed.
+        set_command_line(">");
+        draw_command_line(window);
+        first_key_latch = 0;
     } else {
         std::string command = typed_command();
         const outcome o = run_typed_line(window);

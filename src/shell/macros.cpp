@@ -623,8 +623,7 @@ outcome run_macro_action(HWND window, const char*, int) {
         started = run_macro_as(window, nullptr, how);
     } else {
         char file[PATH_SIZE];
-        started = has_directory(name) ? compose_command_path(file, {name})
-                                      : compose_in_folder(file, macro_dir, name);
+        started = command_file_path(file, name, macro_dir);
         const bool composed = started.ok();
         // A macro that starts itself last goes round until a command stops it: a batch run says
         // so once, as nobody sees it go.
@@ -700,7 +699,13 @@ outcome open_macro(HWND window, macro_start how, const std::string& name) {
     loop = loop_state{};
     char line[MACRO_LINE_MAX + 1];
     bool cut = false;
-    if (!read_macro_line(line, &cut) || !same_word(first_word(line, STATEMENT_SEPARATORS), MACRO_KEYWORD)) {
+    // A byte-order mark, which some editors put before the first line of a UTF-8 text, is no
+    // part of the keyword.
+    constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+    const bool read = read_macro_line(line, &cut);
+    const char* first = line;
+    if (read && std::strncmp(line, BYTE_ORDER_MARK, 3) == 0) first += 3;
+    if (!read || !same_word(first_word(first, STATEMENT_SEPARATORS), MACRO_KEYWORD)) {
         macro_line_number = 0;
         macro_error(window);
         return outcome::failed(end_text, told_by::status).as_shown();

@@ -153,6 +153,8 @@ void seed_data_folder(const std::string& shipped, const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(shipped, ec)) {
         std::error_code each;
         if (!entry.is_regular_file(each)) continue;
+        // The shipped copy an install left beside a table the site changed is not the user's.
+        if (entry.path().extension() == ".shipped") continue;
         std::filesystem::copy_file(entry.path(), folder + entry.path().filename().string(),
                                    std::filesystem::copy_options::skip_existing, each);
     }
@@ -257,6 +259,8 @@ bool startup_action(HWND window, const startup_request& request, bool file_faile
     if (request.ini_given) {
         std::snprintf(ini_path, PATH_SIZE, "%s", request.ini_file);
         apply_defaults(window, *dc);
+        // A batch run does not go on without the settings it was started with; its box said why.
+        if (request.macro[0] && headless::is_headless() && !ini_file_found()) return false;
     }
     bool file_failed = false;
     if (request.data_file_given) file_failed = !open_startup_file(window, request);

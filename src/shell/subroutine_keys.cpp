@@ -265,8 +265,21 @@ key_outcome window_view_keys(HWND window, int key) {
         exit_window_view(window, 0);
     } else if (get_two_letter_mode() == 0 && keys_from_macro()) {
         // While commands wait for Enter, a key passed on would only wait on the command line for
-        // the Enter that leaves WindowView, and the macro's next line would run into it.
-        return key_outcome::not_its_key();
+        // the Enter that leaves WindowView, and the macro's next line would run into it. The keys
+        // of WindowView's menu are its own there: I and D step the slice, P prints.
+        switch (std::toupper(key)) {
+            case 'I':
+            case 'D':
+                if (const outcome stepped = window_view_step_slice(window, std::toupper(key) == 'I' ? 1 : -1);
+                    !stepped)
+                    return stepped;
+                break;
+            case 'P':
+                if (const outcome printed = do_print(window); !printed) return printed;
+                break;
+            default:
+                return key_outcome::not_its_key();
+        }
     } else {
         return KEY_PASSES;
     }

@@ -42,8 +42,7 @@ bool read_names(const char* usage, char* file_in, char* file_out, outcome* resul
     }
     char* names[2] = {file_in, file_out};
     for (int i = 0; i < 2; ++i) {
-        const bool own_folder = has_directory(words[i]) || std::strchr(words[i], ':');
-        *result = compose_command_path(names[i], {own_folder ? "" : root_path, words[i]});
+        *result = command_file_path(names[i], words[i]);
         if (!result->ok()) return false;
     }
     const char* command = std::strstr(usage, "uudecode") ? "uudecode" : "uuencode";

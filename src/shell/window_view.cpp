@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "display/geometry.h"
@@ -193,6 +194,20 @@ void exit_window_view(HWND window, int keep) {
     show_base_title();
     restore_main_menu(window);
     window_view_on = 0;
+}
+
+outcome window_view_step_slice(HWND window, int step) {
+    if (!window_view_on || !intact()) return refuse_reply("   WV: there is no window to carry over.");
+    const long next = long(slice_index) + step;
+    if (next < 0 || next >= headerA.points[1])
+        return refuse_reply("   WV: the set has no %s slice.", step > 0 ? "next" : "previous");
+    const std::vector<fcomplex> kept(wv_window, wv_window + wv_points);
+    exit_window_view(window, 0);
+    const bool stepped = Set_sliceA(next) != 0;
+    if (const outcome entered = enter_window_view(window, nullptr); !entered) return entered;
+    if (wv_points == long(kept.size())) std::copy(kept.begin(), kept.end(), wv_window);
+    if (!stepped) return outcome::failed(formatted_text("   WV: slice %ld could not be read.", next + 1));
+    return outcome::done();
 }
 
 void window_view_calc() {

@@ -28,6 +28,10 @@ void exit_window_view(HWND window, int keep);
 void window_view_calc();
 // Ctrl+Z: the window before the last computation becomes the window again.
 void window_view_recalc();
+// I (step 1) and D (step -1): the window as it stands over the next or previous slice of the set,
+// whose data are as they were before WindowView. Refused at the first or last slice (WindowView
+// stays on the slice it had); failed when the slice cannot be read.
+outcome window_view_step_slice(HWND window, int step);
 // Draws the FID, the window and the weighted spectrum.
 void window_view_paint(const view_context& view, DC& dc, int width, int height);
 // Over the real parts of n points: maximum and minimum (both counted from 0) and sum, each

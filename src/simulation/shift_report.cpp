@@ -247,6 +247,12 @@ outcome write_hits_report(const shift_search& search, int kind) {
     write_heading(out, search, kind, nucleus);
     write_column_header(names_found, kind, out);
     for (const shift_hit& hit : hit_list) {
+        // A name hit is a row of a names table: its own formula and name, whichever table it was.
+        if (kind == SEARCH_NAME) {
+            write_named_hit(out, hit, names_table::entry{hit.formula, hit.name}, kind,
+                            shift_decimals(nucleus));
+            continue;
+        }
         const names_table::entry* entry =
             names_found ? names_lookup(names, user_names, hit.reference) : nullptr;
         if (entry)

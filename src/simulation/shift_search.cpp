@@ -55,9 +55,11 @@ bool finite_shift(std::string_view field, const shift_table& table, double* shif
 }
 
 // Appends a hit; false when there is no memory for it, which stops the table's search.
-bool append_hit(std::string query, std::string key, float shift, std::string reference) {
+bool append_hit(std::string query, std::string key, float shift, std::string reference,
+                std::string formula = "", std::string name = "") {
     try {
-        hit_list.push_back({std::move(query), std::move(key), shift, std::move(reference)});
+        hit_list.push_back({std::move(query), std::move(key), shift, std::move(reference), std::move(formula),
+                            std::move(name)});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -485,7 +487,8 @@ int search_table_name(const char* query, const char* table, bool decode) {
         const auto name = formula ? fields.next("\t") : std::nullopt;
         if (!name) return true;
         if (!contains_nocase(query, std::string(*name).c_str())) return true;
-        return append_hit("", "", 0.0f, cut(*reference, REFERENCE_LIMIT));
+        return append_hit("", "", 0.0f, cut(*reference, REFERENCE_LIMIT), std::string(*formula),
+                          std::string(*name));
     });
 }
 

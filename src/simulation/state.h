@@ -33,12 +33,14 @@ extern ndb_criteria NDB_criteria;
 // ---- The chemical-shift searches (shift_search.h) -----------------------------------------------
 
 // One hit. `query` is the pattern searched (pattern hits only); `key` the row's first field
-// (empty for name hits); `shift` 0 for name hits.
+// (empty for name hits); `shift` 0 for name hits, which hold the formula and the name of the names
+// table's row they were found in.
 struct shift_hit {
     std::string query;
     std::string key;
     float shift = 0.0f;
     std::string reference;
+    std::string formula, name;
 };
 
 // The hits of the latest search in the order found: the main table's rows, then the user table's.

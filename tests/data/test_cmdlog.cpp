@@ -235,7 +235,7 @@ TEST_F(CommandLog, OffClosesTheLogAndAFreshOneStartsEmpty) {
 }
 
 // The cmdlog command on a data file: the section is shown in the text editor; a file without one
-// shows nothing.
+// shows nothing and the command fails with the reason.
 TEST_F(CommandLog, ViewingTheLogOfAFile) {
     struct example {
         const char* name;
@@ -249,7 +249,7 @@ TEST_F(CommandLog, ViewingTheLogOfAFile) {
         {"a type-3 file with a log", make_file({"##$CMD_LOG", "2026 head", "FT", "##$END_CMD_LOG"}), 1, "",
          "2026 head\r\nFT\r\n"},
         {"section end missing", make_file({"##$cmd_log", "FT"}, "", ""), 1, "", "FT\r\n"},
-        {"a type-1 file", type1, 1, "", nullptr},
+        {"a type-1 file", type1, 0, "   There is no command log in file ", nullptr},
         {"a line of blanks in the section", make_file({"##$CMD_LOG", "FT", "   ", "EM"}), 0,
          "   Could not open read command log from header for file ", nullptr},
     };

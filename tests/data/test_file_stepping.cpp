@@ -102,7 +102,7 @@ TEST_F(FindWalk, OpensEachEntryInNameOrderThenEnds) {
     fs::create_directories(folder() + "_Target");
     native(folder() + "_Target/$old.dat", 9);
 
-    EXPECT_EQ(FF(folder() + " x *.*"), 1);
+    EXPECT_EQ(FF(folder() + " * *.*"), 1);
     EXPECT_EQ(get_in_find(), 1);
     EXPECT_EQ(first_point(), 1);
     EXPECT_EQ(std::string(fileA_name), folder() + "a.dat");
@@ -132,7 +132,7 @@ TEST_F(FindWalk, AnEntryThatCannotBeOpenedIsPassedOverOrFailsTheStep) {
     fs::resize_file(folder() + "e.dat", 24);  // its header cut short
     native(folder() + "f.dat", 6);
 
-    EXPECT_EQ(FF(folder() + " x *"), 1);
+    EXPECT_EQ(FF(folder() + " * *"), 1);
     EXPECT_EQ(first_point(), 1);
     EXPECT_EQ(FF(""), 1) << "b and c.txt passed over, d.dat opened";
     EXPECT_EQ(first_point(), 4);
@@ -148,10 +148,41 @@ TEST_F(FindWalk, AnEntryThatCannotBeOpenedIsPassedOverOrFailsTheStep) {
     EXPECT_EQ(get_in_find(), 0) << "the walk ends with the failure";
 }
 
+// The word after the folder is the text the header must hold (the comment of a native file, in
+// any letter case); a file without it is passed over, and "*" takes every file.
+TEST_F(FindWalk, PassesOverFilesWhoseHeaderLacksTheText) {
+    const std::vector<std::complex<float>> points(8, {0, 0});
+    const struct {
+        const char* name;
+        const char* comment;
+        float mark;
+    } files[] = {
+        {"a.dat", "Sucrose in D2O", 1}, {"b.dat", "Glucose in D2O", 2}, {"c.dat", "sucrose, 2nd", 3}};
+    for (const auto& f : files) {
+        std::vector<std::complex<float>> marked = points;
+        marked[0] = {f.mark, 0};
+        native_file_builder(1, 8).text(236, f.comment).slice(marked).write(folder() + f.name);
+    }
+    EXPECT_EQ(FF(folder() + " SUCROSE *.dat"), 1);
+    EXPECT_EQ(first_point(), 1);
+    EXPECT_EQ(FF(""), 1);
+    EXPECT_EQ(first_point(), 3) << "b.dat holds no sucrose";
+    EXPECT_EQ(FF(""), 2);
+    EXPECT_EQ(services().command_line, FIND_WALK_ENDED);
+
+    EXPECT_EQ(FF(folder() + " glucose *.dat"), 1);
+    EXPECT_EQ(first_point(), 2);
+    EXPECT_EQ(FF(""), 2);
+    EXPECT_EQ(FF(folder() + " * *.dat"), 1);
+    EXPECT_EQ(first_point(), 1);
+    EXPECT_EQ(FF(""), 1);
+    EXPECT_EQ(first_point(), 2);
+}
+
 TEST_F(FindWalk, SavesGoIntoTheResultFolderWhileTheWalkRuns) {
     native(folder() + "a.dat", 1);
     native(folder() + "b.dat", 2);
-    ASSERT_EQ(FF(folder() + " x *.dat"), 1);
+    ASSERT_EQ(FF(folder() + " * *.dat"), 1);
     static char no_words[] = "";
     set_command_tokens(no_words);
     EXPECT_EQ(save_file_command(nullptr, "SA").result(), 1);
@@ -173,7 +204,7 @@ TEST_F(FindWalk, RepliesAndTheEmptyFolder) {
         {folder() + " ?", 2, "  Usage: FF [directory] [pattern]", 1},
         {folder() + " x", 0, "  Found invalid second argument.", 1},
         {folder() + " RESET", 2, "  FindFile status reset to zero.", 0},
-        {folder() + " x *.*", 2, FIND_WALK_ENDED, 0},  // nothing but the result folder it makes
+        {folder() + " * *.*", 2, FIND_WALK_ENDED, 0},  // nothing but the result folder it makes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -189,10 +220,10 @@ TEST_F(FindWalk, RepliesAndTheEmptyFolder) {
 TEST_F(FindWalk, ResetEndsTheWalkAndTheNextStartsAfresh) {
     native(folder() + "a.dat", 1);
     native(folder() + "b.dat", 2);
-    ASSERT_EQ(FF(folder() + " x *.dat"), 1);
+    ASSERT_EQ(FF(folder() + " * *.dat"), 1);
     EXPECT_EQ(FF(folder() + " reset"), 2);
     EXPECT_EQ(get_in_find(), 0);
-    EXPECT_EQ(FF(folder() + " x *.dat"), 1);
+    EXPECT_EQ(FF(folder() + " * *.dat"), 1);
     EXPECT_EQ(first_point(), 1);
 }
 

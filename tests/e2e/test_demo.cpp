@@ -76,22 +76,59 @@ TEST_F(RoadTest, DemoTurnsTheExampleFidIntoAPhasedSpectrumAndSavesIt) {
     EXPECT_NEAR(kavo_test::point_ppm(headerA, double(tallest)), 3.71, PEAK_PPM_TOLERANCE);
 }
 
+// The spectrum the demo wrote: transformed, broadened by 1 Hz, its tallest line where the example
+// puts it.
+void expect_demo_spectrum(const fs::path& spectrum) {
+    ASSERT_TRUE(FileRead(nullptr, spectrum.c_str())) << spectrum;
+    EXPECT_EQ(headerA.domain[0], 1) << "frequency domain";
+    EXPECT_FLOAT_EQ(headerA.total_lb[0], 1.0f) << "EM 1 was applied";
+    const std::vector<fcomplex> v = kavo_test::current_slice();
+    ASSERT_EQ(long(v.size()), example_fid::POINTS);
+    EXPECT_NEAR(kavo_test::point_ppm(headerA, double(kavo_test::largest_magnitude(v))), 3.71,
+                PEAK_PPM_TOLERANCE);
+}
+
 // The demo as the build lays it out (bin/MAC/demo.mac, bin/DATA/example.fid written by the
-// build's tool), run by the real program in its own process, as `make run` runs it.
+// build's tool), run by the real program in its own process, as `make run` runs it: on the
+// offscreen platform asked for, with no display at all (an ssh session, a cron job) and with a
+// display named that cannot be reached, where the program chooses the offscreen platform itself.
 TEST(BuiltDemo, RunsHeadlessAndExitsWithTheSpectrumWritten) {
     const fs::path bin = fs::path(KAVO_PROGRAM).parent_path();
     ASSERT_TRUE(fs::exists(bin / "DATA/example.fid")) << "the build writes the example FID";
     ASSERT_TRUE(fs::exists(bin / "MAC/demo.mac")) << "the build copies the demo macro";
     const fs::path spectrum = bin / "DATA/spectrum.dat";
-    fs::remove(spectrum);
+    struct {
+        const char* what;
+        kavo_test::child_environment environment;
+    } cases[] = {
+        {"offscreen asked for", {{{"QT_QPA_PLATFORM", "offscreen"}}}},
+        {"no display", {{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}},
+        {"a display nobody serves", {{{"DISPLAY", ":97"}}, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(spectrum);
+        // The watchdog: a program that never ends its loop is ended after two minutes.
+        const int status = kavo_test::run_child(
+            {KAVO_PROGRAM, {"kavo", "-m", (bin / "MAC/demo.mac").string()}, "", "", "", 120}, c.environment);
+        ASSERT_LT(status, 128) << "the program ended by signal " << status - 128;
+        EXPECT_EQ(status, 0);
+        expect_demo_spectrum(spectrum);
+    }
+}
 
-    kavo_test::child_environment environment({{"QT_QPA_PLATFORM", "offscreen"}});
-    // The watchdog: a program that never ends its loop is ended after two minutes.
-    const int status = kavo_test::run_child(
-        {KAVO_PROGRAM, {"kavo", "-m", (bin / "MAC/demo.mac").string()}, "", "", "", 120}, environment);
-    ASSERT_LT(status, 128) << "the program ended by signal " << status - 128;
-    EXPECT_EQ(status, 0);
-    EXPECT_GT(fs::exists(spectrum) ? fs::file_size(spectrum) : 0u, 0u);
+// Without a display only a macro can run: the window asked for says so and the program ends with
+// the status of a run that had no macro to run.
+TEST(BuiltProgram, WithoutADisplayAndWithoutAMacroSaysSoAndEnds) {
+    const fs::path out = fs::temp_directory_path() / ("kavo-no-display-" + std::to_string(getpid()));
+    kavo_test::child_environment environment({}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    const int status = kavo_test::run_child({KAVO_PROGRAM, {"kavo"}, "", out.string(), "", 60}, environment);
+    std::ifstream in(out);
+    std::ostringstream said;
+    said << in.rdbuf();
+    fs::remove(out);
+    EXPECT_EQ(status, 2) << said.str();
+    EXPECT_NE(said.str().find("kavo: no display; run a macro with -m FILE"), std::string::npos) << said.str();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(FindWalkReal, EachResultIsItsOwnExperimentsWorkOrTheRunNamesTheEntry) {
         SCOPED_TRACE(loop);
         fs::remove_all(project / "_Target");
         const kavo_test::run_result walked =
-            run_macro_lines({loop, "FF " + project.string() + " x *,", "EM 1,", "SA,"});
+            run_macro_lines({loop, "FF " + project.string() + " * *,", "EM 1,", "SA,"});
         EXPECT_EQ(walked.code, loop == "LOOP 2 3" ? 0 : 1) << ::testing::PrintToString(walked.lines);
         EXPECT_TRUE(said(walked, "FindFile: " + (project / "23").string() + " holds no fid; passed over."))
             << ::testing::PrintToString(walked.lines);
@@ -70,7 +70,7 @@ TEST_F(FindWalkReal, EachResultIsItsOwnExperimentsWorkOrTheRunNamesTheEntry) {
     kavo_test::write_file_bytes((project / "21").string(),
                                 kavo_test::native_file(256, 8, 1).bytes().substr(0, 24));
     const kavo_test::run_result failed =
-        run_macro_lines({"LOOP 3 3", "FF " + project.string() + " x *,", "EM 1,", "SA,"});
+        run_macro_lines({"LOOP 3 3", "FF " + project.string() + " * *,", "EM 1,", "SA,"});
     EXPECT_EQ(failed.code, 1);
     EXPECT_TRUE(said(failed, "FF: " + (project / "21").string() + " could not be opened; the walk ends."))
         << ::testing::PrintToString(failed.lines);

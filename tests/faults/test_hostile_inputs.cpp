@@ -661,7 +661,7 @@ const std::vector<recipe> RECIPES = {
         return p;
     }},
     {"multiply_abc", [](const program_folder& f) {
-        return refused_command(f, "MULTIPLY abc", "MULTIPLY abc", NOT_FINITE.c_str(), "  - USAGE:  MULTIPLY <value>");
+        return refused_value(f, "MULTIPLY abc", "MULTIPLY: \"abc\" is not a number");
     }},
     {"divide_0", [](const program_folder& f) {
         return refused_command(f, "DIVIDE 0", "DIVIDE 0", "Dividing by 0 would make the data infinite.", "  - USAGE:  DIVIDE <value>");
@@ -733,7 +733,8 @@ const std::vector<recipe> RECIPES = {
         return refused_value(f, "IM -type", "Import -type: the format keyword is missing.");
     }},
     {"kavoini_of_a_missing_file", [](const program_folder& f) {
-        return refused_value(f, "kavoini " + f.work("none.ini"), "fault.mac:4: No KAVO.INI file found.");
+        return refused_value(f, "kavoini " + f.work("none.ini"),
+                             "fault.mac:4: No configuration file found: " + f.work("none.ini"));
     }},
     {"histogram_of_a_missing_template", [](const program_folder& f) {
         return refused_value(f, "histogram " + f.work("none.txt"), "fault.mac:4: Error - Could not read histogram template file");

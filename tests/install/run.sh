@@ -30,6 +30,26 @@ for f in manual/index.html manual/commands.html manual/macros.html manual/config
   'DATA/!mycppm.txt' 'DATA/!mycnames.txt' 'DATA/!myhppm.txt' 'DATA/!myhnames.txt'; do
   [ -s "$program_folder/$f" ] || { echo "the program folder has no $f"; exit 1; }
 done
+# A second install keeps what the site changed: the settings and a user table edited in between
+# stay, the shipped ones go beside them and the install names them; a file left alone is replaced.
+ini=$program_folder/KAVO.INI table="$program_folder/DATA/!mycppm.txt"
+printf 'NO_FILE_OVERWRITE=FALSE\n' >>"$ini"
+printf 'CH9\t99.9\t1\n' >>"$table"
+cp "$ini" "$prefix/ini.site"
+cp "$table" "$prefix/table.site"
+cmake --install "$build" --prefix "$prefix" >"$prefix/install.out"
+for f in "$ini" "$table"; do
+  grep -qF "Kept: $f (changed here)" "$prefix/install.out" || { echo "the install did not name the kept $f"; exit 1; }
+  [ -s "$f.shipped" ] || { echo "no shipped copy beside $f"; exit 1; }
+done
+cmp -s "$ini" "$prefix/ini.site" || { echo "the reinstall overwrote the site's KAVO.INI"; exit 1; }
+cmp -s "$table" "$prefix/table.site" || { echo "the reinstall overwrote the site's !mycppm.txt"; exit 1; }
+cmp -s "$table.shipped" "$source/DATA/!mycppm.txt" || { echo "the shipped table beside the site's is not the shipped one"; exit 1; }
+[ ! -e "$program_folder/DATA/!myhppm.txt.shipped" ] || { echo "an unchanged table was kept as changed"; exit 1; }
+# A file the site changed back to the shipped one is replaced again at the next install.
+cp "$table.shipped" "$table"
+cmake --install "$build" --prefix "$prefix" >"$prefix/install.out"
+[ ! -e "$table.shipped" ] || { echo "the table changed back is still kept"; exit 1; }
 QT_QPA_PLATFORM=offscreen TMPDIR=$prefix timeout 120 "$prefix/bin/kavo" -m "$program_folder/MAC/demo.mac"
 [ -s "$program_folder/DATA/spectrum.dat" ] || { echo "the installed demo wrote no spectrum"; exit 1; }
 echo "installed, built against and run"

@@ -155,12 +155,15 @@ TEST_F(AutoPhase, SettingsAndTheirReplies) {
         {"AP StepA 0x10", 0, "   AP StepA: \"0x10\" is not a number"},
         {"AP StepB 1 2", 0, "   AP StepB: one word too many, \"2\""},
         {"AP Pts2Ave abc", 0, "   AP pts2ave: \"abc\" is not a whole number"},
+        // Both lists hold every word AP takes.
         {"AP ?", 2,
-         "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS"},
+         "   log / A / map / simplex / Quality / look / SeeEnhanced / Enhanced / % / RMS / pts2ave / "
+         "IgnorePts / "
+         "StepA / StepB / ?"},
         {"QP foo", 0,
-         "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A "
+         "   Possible Arguments: log / A / map / simplex / Quality / look / SeeEnhanced / Enhanced / % / RMS "
          "/ "
-         "Enhanced / RMS"},
+         "pts2ave / IgnorePts / StepA / StepB / ?"},
     };
     make(LEVEL_NONE, 8192);
     for (const Case& c : cases) {

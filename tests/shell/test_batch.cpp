@@ -1,5 +1,8 @@
 // Runs nobody watches: the program started headless with a macro ends by itself, with an exit code
 // that says how the macro went, and closing with unsaved changes never leaves it waiting.
+#include <cmath>
+#include <complex>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,65 @@ TEST_F(ProgramTest, AHeadlessMacroRunEndsWithTheMacroAndSaysHowItWent) {
         EXPECT_FALSE(is_window(hWndMain));
         EXPECT_EQ(macro_running, 0);
         EXPECT_EQ(link_running, 0);
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+    }
+}
+
+// A configuration file named with -i that is not there stops a batch run before its macro, with
+// the file's name: its keys were asked for. The file as named is looked for, not one a folder up.
+TEST_F(ProgramTest, ABatchRunWithAMissingConfigurationFileDoesNotStart) {
+    const std::string macro = path("run.mac");
+    write_file_bytes(macro, "KAVOMACRO\nIV,\n");
+    std::filesystem::create_directories(path("conf"));
+    write_file_bytes(path("KAVO.INI"), "NO_FILE_OVERWRITE=TRUE\n");
+    const std::string missing = path("conf/KAVO.INI");
+    EXPECT_EQ(WinMain(("-i " + missing + " -m " + macro).c_str(), 1), BATCH_EXIT_USAGE);
+    EXPECT_EQ(last_macro_outcome(), macro_outcome::unopened) << "the macro did not run";
+    const std::vector<std::string> boxes = headless::box_texts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "No configuration file found:\n" + missing);
+}
+
+// Lines a batch run meets as a user writes them: an empty command between two commas is nothing to
+// run; a plain SA after GA saves under the file's name; WindowView's keys I, D and P on macro lines.
+TEST_F(ProgramTest, BatchLinesAsTheManualWritesThem) {
+    std::filesystem::create_directories(path("DATA"));
+    std::vector<std::complex<float>> fid(64);
+    for (size_t k = 0; k < fid.size(); ++k) fid[k] = std::polar(1000.0f * std::exp(-0.05f * k), 0.3f * k);
+    native_file_builder(2, 64)
+        .group(1, 1, 1)
+        .word_float(96 + 16, 4000.0f)
+        .word_float(96 + 17, 400.0f)
+        .slice(fid)
+        .write(path("DATA/set.dat"));
+    native_file_builder two_d(2, 64);
+    two_d.group(1, 1, 1)
+        .word_float(96 + 16, 4000.0f)
+        .word_float(96 + 17, 400.0f)
+        .group(2, 0, 3)
+        .group(2, 1, 1);
+    for (int s = 0; s < 3; ++s) two_d.slice(fid);
+    two_d.write(path("DATA/two.dat"));
+    const struct {
+        const char* name;
+        std::string lines;
+        int code;
+    } cases[] = {
+        {"an empty command", "EM 1,,\nFT,,\n", 0},
+        {"a line of only a comma", "EM 1,\n,\n", 0},
+        {"a plain SA after GA", "EM 1,\nSA,\n", 0},
+        // The comma that ends a line of keys is the Enter that leaves WindowView.
+        {"WindowView's keys", "GA two.dat,\nARRAY on,\nWV,\nIDP,\nWV,\nI,\n", 0},
+        {"WindowView past the last slice", "GA two.dat,\nARRAY on,\nWV,\nIII,\n", 1},
+        {"another key of WindowView", "WV,\nQ,\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string macro = path("lines.mac");
+        write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA set.dat,\n" + c.lines);
+        EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), c.code)
+            << ::testing::PrintToString(headless::reported_lines());
         headless::reset();
         headless::echo_unscripted_boxes(false);
     }

@@ -640,8 +640,10 @@ TEST(IniKeyTable, NoKeyHidesAnother) {
 
 // ---- Finding the file ----------------------------------------------------------------------------
 
+// The program folder's own file alone is looked for a folder up.
 TEST_F(ConfigTest, MissingFileWarnsOnceAndPointsOneFolderUp) {
     std::filesystem::create_directories(dir() / "a" / "b");
+    std::snprintf(root_path, sizeof root_path, "%s/", (dir() / "a" / "b").c_str());
     const std::string wanted = (dir() / "a" / "b" / "KAVO.INI").string();
     std::snprintf(ini_path, sizeof ini_path, "%s", wanted.c_str());
     MH = 1;
@@ -661,6 +663,7 @@ TEST_F(ConfigTest, MissingFileWarnsOnceAndPointsOneFolderUp) {
 
 TEST_F(ConfigTest, FileOfTheParentFolderIsRead) {
     std::filesystem::create_directories(dir() / "bin");
+    std::snprintf(root_path, sizeof root_path, "%s/", (dir() / "bin").c_str());
     kavo_test::write_file_bytes(path("KAVO.INI"), "MH=7\n");
     std::snprintf(ini_path, sizeof ini_path, "%s", (dir() / "bin" / "KAVO.INI").c_str());
     EXPECT_TRUE(read_ini_file(nullptr).ok());
@@ -669,15 +672,24 @@ TEST_F(ConfigTest, FileOfTheParentFolderIsRead) {
     EXPECT_TRUE(headless::boxes().empty());
 }
 
-TEST_F(ConfigTest, PathWithoutParentFolderIsKept) {
-    for (const char* missing : {"NOSUCH.INI", "/NOSUCH-kavo.INI"}) {
+// A file the user named (-i, kavoini) is that file: nothing stands in for it, and the warning names it.
+TEST_F(ConfigTest, NamedFileIsThatFileOrNone) {
+    std::filesystem::create_directories(dir() / "site" / "conf");
+    kavo_test::write_file_bytes(path("site/KAVO.INI"), "MH=7\n");
+    kavo_test::write_file_bytes(path("site/use.ini"), "MH=7\n");
+    std::snprintf(root_path, sizeof root_path, "%s/", path("program").c_str());
+    const std::string named = path("site/conf/use.ini");
+    for (const std::string& missing :
+         {std::string("NOSUCH.INI"), std::string("/NOSUCH-kavo.INI"), named, path("site/conf/KAVO.INI")}) {
         SCOPED_TRACE(missing);
         headless::reset();
-        std::snprintf(ini_path, sizeof ini_path, "%s", missing);
+        MH = 1;
+        std::snprintf(ini_path, sizeof ini_path, "%s", missing.c_str());
         EXPECT_FALSE(read_ini_file(nullptr).ok());
-        EXPECT_STREQ(ini_path, missing);
+        EXPECT_EQ(MH, 1) << "another file's settings";
+        EXPECT_EQ(std::string(ini_path), missing);
         ASSERT_EQ(headless::boxes().size(), 1u);
-        EXPECT_EQ(headless::boxes()[0].text, "No KAVO.INI file found.");
+        EXPECT_EQ(headless::boxes()[0].text, "No configuration file found:\n" + missing);
     }
 }
 

@@ -24,6 +24,8 @@ class DefaultsTest : public kavo_test::ShellWindowTest {
    protected:
     void SetUp() override {
         ShellWindowTest::SetUp();
+        // The program folder's own file, which may stand a folder up.
+        std::snprintf(root_path, sizeof root_path, "%s/", (dir() / "bin").c_str());
         std::snprintf(ini_path, sizeof ini_path, "%s", (dir() / "bin" / "KAVO.INI").c_str());
         std::filesystem::create_directories(dir() / "bin");
         // Leftovers of an earlier run that the defaults must replace.

@@ -179,6 +179,19 @@ TEST_F(ShiftReport, EachKindHasItsOwnHeadingAndColumns) {
     EXPECT_EQ(line.substr(33, 7), "methane");
 }
 
+// A name hit is a row of a names table: its own formula and name stand in the report, also when the
+// program's names table is not there and the row is the user's.
+TEST_F(ShiftReport, ANameHitShowsTheRowItWasFoundIn) {
+    fs::remove(dir() / "data" / "!hnames.enc");
+    write_table("!myhnames.txt", "MyProtonNamesTable\n7 C2H6O\tethanol\n2 XX\tnot the first\n");
+    EXPECT_TRUE(type_line("JJH N ethan").ok());
+    EXPECT_EQ(listing().back(),
+              "C2H6O" + std::string(2 + 15 + 6, ' ') + "7    ethanol" + std::string(33, ' ') + "\r");
+    EXPECT_TRUE(type_line("JJH N first").ok());
+    EXPECT_EQ(listing().back(),
+              "XX" + std::string(2 + 18 + 6, ' ') + "2    not the first" + std::string(27, ' ') + "\r");
+}
+
 TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
     // No names table: the short header and form C, whatever the user names table holds.
     fs::remove(dir() / "data" / "!hnames.enc");

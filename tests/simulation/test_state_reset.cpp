@@ -24,7 +24,7 @@ const std::vector<kavo_test::global_probe> owned = {
     owned_probe(
         "hit_list",
         [] {
-            hit_list.push_back({"CH3", "a", 21.5f, "ref"});
+            hit_list.push_back({"CH3", "a", 21.5f, "ref", "CH4", "methane"});
         },
         [] { return hit_list.empty(); }),
     owned_probe(

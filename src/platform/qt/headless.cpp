@@ -86,6 +86,19 @@ const char* answer_name(int answer) {
     }
 }
 
+// The platform when the environment names none: Qt would try the X server alone and abort
+// without one. With no display at all the offscreen platform, on which a batch run needs nothing
+// and a window is refused; with a display named, that display and offscreen behind it, so that one
+// that cannot be reached (a stale DISPLAY of an ssh session) ends on the same road.
+const char* platform_choice() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return nullptr;
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) return "offscreen";
+    if (wayland && (!x11 || qgetenv("XDG_SESSION_TYPE") == "wayland")) return "wayland;xcb;offscreen";
+    return "xcb;offscreen";
+}
+
 }  // namespace
 
 void headless_unscripted_box(const box_record& record) {
@@ -106,9 +119,21 @@ void on_unscripted_dialog(std::function<void(const std::string& what)> handler) 
 
 void start_application() {
     if (QCoreApplication::instance()) return;
-    static int argc = 1;
+    // Qt takes the platform's option out of the arguments it is given, so they are set afresh.
     static char name[] = "kavo";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char platform[32];
+    static char* argv[4];
+    static int argc;
+    argv[0] = name;
+    argv[1] = argv[2] = argv[3] = nullptr;
+    argc = 1;
+    if (const char* choice = platform_choice()) {
+        std::snprintf(platform, sizeof platform, "%s", choice);
+        argv[1] = option;
+        argv[2] = platform;
+        argc = 3;
+    }
     own_application = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     install_application_style();
