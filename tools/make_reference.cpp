@@ -93,7 +93,7 @@ std::string item_label(const char* text, std::string* hint = nullptr) {
 
 struct word_line {
     std::string arguments, text;
-    std::vector<std::string> uses;  // the command lines of its uses
+    std::vector<words_description::use> uses;  // its uses, each with the lines that prepare it
     int line = 0;
 };
 struct words_file {
@@ -114,11 +114,7 @@ bool read_words(const char* path, words_file& out) {
     for (const auto& [word, index] : d.by_word) {
         const words_description::word_line& line = d.lines[index];
         word_line& w = out.words[word];
-        w = {line.further, line.text, {}, line.line};
-        for (const words_description::use& u : line.uses) {
-            const size_t last = u.line.rfind(" && ");
-            w.uses.push_back(last == std::string::npos ? u.line : u.line.substr(last + 4));
-        }
+        w = {line.further, line.text, line.uses, line.line};
     }
     out.keys = d.keys;
     out.mouse = d.mouse;
@@ -225,6 +221,18 @@ std::string anchor_of(const std::string& mode) {
 
 // ---- The page ------------------------------------------------------------------------------------
 
+// One use as the page shows it: the data set it needs when that is not a FID, then its lines, those
+// that prepare it first ("on a 2D set: <code>ARRAY 1</code> then <code>EM 2D 1</code>").
+std::string use_html(const words_description::use& use) {
+    std::string text = "<span class=\"use\">";
+    if (use.set == "2d") text += "on a 2D set: ";
+    if (use.set == "spectrum") text += "on a spectrum: ";
+    const std::vector<std::string> lines = split(use.line, " && ");
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? " then <code>" : "<code>") + html(lines[i]) + "</code>";
+    return text + "</span>";
+}
+
 void write_commands(std::FILE* out, const words_file& words) {
     const auto places = menu_places();
     std::fputs(
@@ -247,7 +255,7 @@ void write_commands(std::FILE* out, const words_file& words) {
         if (line && !line->uses.empty()) {
             further += further.empty() ? "" : "<br>";
             for (size_t i = 0; i < line->uses.size(); ++i)
-                further += (i ? ", " : "e.g. ") + ("<code>" + html(line->uses[i]) + "</code>");
+                further += (i ? "; " : "e.g. ") + use_html(line->uses[i]);
         }
         if (!ref.entry->action) text += " (not available yet)";
         std::fprintf(
@@ -617,7 +625,14 @@ int main(int argc, char** argv) {
         "</nav>\n<h1>Command reference</h1>\n<p>Made from the program's own tables when kavo was built: "
         "<a href=\"#commands\">command words</a>, <a href=\"#keys\">sub-routine keys</a>, "
         "<a href=\"#configuration\">configuration keys</a>. Macro statements: "
-        "<a href=\"macros.html\">the macro language</a>.</p>\n",
+        "<a href=\"macros.html\">the macro language</a>.</p>\n"
+        "<p>The examples each work alone on a data set in memory: a FID unless they say \"on a spectrum\" or "
+        "\"on a 2D set\". Lines that prepare an example come first, joined to it by \"then\"; in a macro "
+        "each is "
+        "a line of its own (turn two-letter mode off first, as <a href=\"batch.html\">Batch runs</a> says). "
+        "<code>set.dat</code> stands for a data file of yours in the data folder, where names without a "
+        "folder "
+        "are looked up; <code>use.mac</code> for a macro in the macro folder.</p>\n",
         out);
     write_commands(out, words);
     write_keys(out, words);

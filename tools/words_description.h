@@ -1,7 +1,7 @@
 // The one description of the command words' further words: the lines of docs/manual/words.txt,
 // read by the tool that tells the command table which words take further words
 // (tools/describe_words.cpp), by the reference page and its check (tools/make_reference.cpp) and by
-// the test that runs every described use (tests/words).
+// the test of the words (tests/sweep/test_described_uses.cpp), which runs the uses as the page shows them.
 //
 // A word's line: "WORD[, WORD...] | further words | what it does[ | uses]". The further words are
 // empty for a word that takes none. Otherwise they are written with "[ ]" around what may be left
@@ -13,9 +13,11 @@
 // The uses of a line that takes words, "; " between them: each a command line that works, on the data
 // set named before it ("fid:", "spectrum:" or "2d:", the FID when none is named), e.g.
 // "EM 1.5; 2d: EM 2D 1". A use that needs lines before it gives them first, " && " after each
-// ("SA set1.dat && IE A 1"). The uses run in a folder that holds the data set as set.dat, the
-// macro use.mac and the configuration file use.ini. The test types a word too many after the first use, which
-// is therefore one that fills every place it has. "not run: <reason>" instead says why the uses cannot run in
+// ("SA set1.dat && IE A 1"); the reference page shows them, each a use that works alone. The uses
+// run on real sets with the data set as set.dat and the configuration file use.ini in the data folder
+// and the macro use.mac in the macro folder, from a working folder of their own, so a file is named
+// without a folder. The test types a word too many after the first use, which is therefore one that
+// fills every place it has. "not run: <reason>" instead says why the uses cannot run in
 // a headless batch run.
 #pragma once
 

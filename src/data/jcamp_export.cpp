@@ -1,7 +1,6 @@
 // The JCAMP-DX exports (see jcamp_export.h). Lines end in CR LF and go through write_text; numbers
-// are written in the "C" locale. Values are written as integers after division by a Y factor of
-// 0.001 (thousandths) or, for magnitudes beyond the int range in thousandths, 1.0; a value that
-// still does not fit is held at the int range's end.
+// are written in the "C" locale. Values are written as integers, rounded after division by the Y
+// factor that the data's largest magnitude chooses (jcamp_y_factor).
 #include "data/jcamp_export.h"
 
 #include <algorithm>
@@ -132,12 +131,6 @@ xy_range xydata_range(const cdff_header& h) {
     return r;
 }
 
-// A Y factor as "%f" writes it, which is what a reader multiplies by: dividing by that value
-// gives whole thousandths where the float factor (0.0010000000475) would fall just short of them.
-double written_factor(float factor) {
-    return std::round(static_cast<double>(factor) * 1e6) / 1e6;
-}
-
 // The frequency of 0 ppm to write as ##$SF: the observe frequency as "%f" writes it less the
 // offset, so that a reader that takes the carrier's offset as their difference gets it back.
 double written_reference(const cdff_header& h) {
@@ -146,7 +139,8 @@ double written_reference(const cdff_header& h) {
     return h.frequency[0] > 0 ? std::strtod(text, nullptr) - h.offset[0] / 1.0e6 : 0.0;
 }
 
-bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& r, double factor) {
+bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& r,
+                         const jcamp_factor& factor) {
     line_builder line;
     auto put = [&](auto... args) {
         line.format(args...);
@@ -171,18 +165,18 @@ bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& 
                h.nucleus[0]) &&
            put("##NPOINTS= %d", r.count) && put("##XUNITS= HZ") && put("##YUNITS= ARBITRARY UNITS") &&
            put("##FIRSTX= %-10.4f", r.first_x) && put("##LASTX= %-10.4f", r.last_x) &&
-           put("##XFACTOR= 1.0") && put("##YFACTOR= %f", factor) &&
-           put("##FIRSTY= %-10.3f", show.cvNMRdata[r.first].real()) &&
-           put("##MAXY= %-10.3f", show.data_max) && put("##MINY= %-10.3f", show.data_min) &&
-           put("##XYDATA= (X++(Y..Y))");
+           put("##XFACTOR= 1.0") && put("##YFACTOR= %s", factor.text) &&
+           put("##FIRSTY= %s", factor.decimals(show.cvNMRdata[r.first].real()).c_str()) &&
+           put("##MAXY= %s", factor.decimals(show.data_max).c_str()) &&
+           put("##MINY= %s", factor.decimals(show.data_min).c_str()) && put("##XYDATA= (X++(Y..Y))");
 }
 
-bool write_xydata_lines(std::FILE* file, const xy_range& r, double factor) {
+bool write_xydata_lines(std::FILE* file, const xy_range& r, const jcamp_factor& factor) {
     line_builder line;
     for (int k = 0; k < r.count; k += VALUES_PER_LINE) {
         line.format(" %-.4f", r.first_x - k * r.step);
         for (int i = k; i < std::min(k + VALUES_PER_LINE, r.count); ++i)
-            line.integer(jcamp_integer(show.cvNMRdata[r.first + i].real() / factor));
+            line.integer(factor.integer(show.cvNMRdata[r.first + i].real()));
         if (!line.write(file)) return false;
     }
     return put_line(file, "##END= ");
@@ -220,35 +214,37 @@ class plane_slices {
     int points_;
 };
 
-// The real extremes over the slices of the plane, which the header's Y factor is taken from (the
-// display keeps them only while it shows the set).
-bool find_plane_extremes(int slices, int points) {
+// The extremes of both parts over the slices of the plane, which the header's Y factors are taken
+// from (the display keeps only the real ones, and only while it shows the set). False when a
+// slice cannot be read.
+bool find_plane_extremes(int slices, int points, jcamp_extremes& x) {
     data_set_kept kept;
     if (!kept.held()) return false;
     const plane_slices plane(kept, points);
-    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    float low[2] = {0, 0}, high[2] = {0, 0};
     bool ok = true;
     for (int s = 0; ok && s < slices; ++s) {
         const fcomplex* v = plane.row(s);
         ok = v != nullptr;
-        for (int i = 0; ok && i < points; ++i) {
-            low = std::min(low, v[i].real());
-            high = std::max(high, v[i].real());
-        }
+        for (int i = 0; ok && i < points; ++i)
+            for (int part = 0; part < 2; ++part) {
+                const float value = part ? v[i].imag() : v[i].real();
+                low[part] = s == 0 && i == 0 ? value : std::min(low[part], value);
+                high[part] = s == 0 && i == 0 ? value : std::max(high[part], value);
+            }
     }
     kept.restore();
-    if (ok) {
-        show.slices_min = low;
-        show.slices_max = high;
-    }
+    if (ok) x = {low[0], high[0], low[1], high[1]};
     return ok;
 }
 
-// One page: its comment, number and table line, then the values of one part, six a line.
+// One page: its comment, number and table line, then the values of one part, six a line, in units
+// of the part's Y factor.
 struct page_format {
     bool spectrum;
     double first, step, dwell;
     bool floats;
+    double real_factor, imaginary_factor;
     double x(int i) const { return spectrum ? first - i * step : i * dwell; }
 };
 
@@ -261,7 +257,7 @@ bool write_page(std::FILE* file, const page_format& f, const fcomplex* v, int po
     if (!line.write(file)) return false;
     line.format("##DATA TABLE=(X++(%s..%s)),XYDATA", real ? "R" : "I", real ? "R" : "I");
     if (!line.write(file)) return false;
-    const double factor = written_factor(real ? real_factor : imag_factor);
+    const double factor = real ? f.real_factor : f.imaginary_factor;
     for (int i = 0; i < points; i += VALUES_PER_LINE) {
         line.format(" %f ", f.x(i));
         for (int k = i; k < std::min(i + VALUES_PER_LINE, points); ++k) {
@@ -276,8 +272,15 @@ bool write_page(std::FILE* file, const page_format& f, const fcomplex* v, int po
     return true;
 }
 
-page_format page_format_of(const cdff_header& h, bool floats) {
-    page_format f{h.domain[0] != 0, 0, 0, jcamp_dwell(h), floats};
+// The factors are those the header's ##FACTOR line gives for the same extremes.
+page_format page_format_of(const cdff_header& h, bool floats, const jcamp_extremes& x) {
+    page_format f{h.domain[0] != 0,
+                  0,
+                  0,
+                  jcamp_dwell(h),
+                  floats,
+                  jcamp_y_factor(x.real_low, x.real_high).value,
+                  jcamp_y_factor(x.imaginary_low, x.imaginary_high).value};
     double last = 0;
     jcamp_abscissa_limits(h, f.first, last);
     f.step = h.points[0] > 1 ? (f.first - last) / (h.points[0] - 1) : 0.0;
@@ -296,13 +299,6 @@ bool write_pages(std::FILE* file, const plane_slices& plane, const page_format& 
 
 }  // namespace
 
-int32_t jcamp_integer(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 outcome export_jcamp_xydata(HWND window) {
     if (!show.cvNMRdata || headerA.points[0] < 1)
         return outcome::refused("EJ: there is no data set to export.", told_by::status);
@@ -310,7 +306,7 @@ outcome export_jcamp_xydata(HWND window) {
     find_data_min_max();  // the display's extremes, which a headless run has not worked out
     c_numeric_scope numbers;
     const xy_range range = xydata_range(headerA);
-    const double factor = written_factor(jcamp_y_factor(show.data_min, show.data_max));
+    const jcamp_factor factor = jcamp_y_factor(show.data_min, show.data_max);
     export_target target(window);
     std::FILE* file = target.open();
     if (!file) return target.why();
@@ -319,11 +315,11 @@ outcome export_jcamp_xydata(HWND window) {
     return target.commit();
 }
 
-int write_jcamp_pages(HWND, std::FILE* file, int16_t float_values) {
+int write_jcamp_pages(HWND, std::FILE* file, int16_t float_values, const jcamp_extremes& extremes) {
     if (!show.cvNMRdata) return 0;
     c_numeric_scope numbers;
     const int points = headerA.points[0], slices = std::max(headerA.points[1], 1);
-    const page_format format = page_format_of(headerA, float_values != 0);
+    const page_format format = page_format_of(headerA, float_values != 0, extremes);
     const char* data_type = jcamp_data_type(headerA.domain[0]);
     data_set_kept kept;
     if (!kept.held()) return 0;
@@ -371,15 +367,30 @@ int write_binary_slices(HWND, std::FILE* file) {
     return ok ? 1 : 0;
 }
 
+namespace {
+
+// The text form: the header, whose Y factors come from the plane's extremes, and the pages. The
+// pages hold the current plane only: the header counts that plane, not the planes and cubes a
+// reader would look for in vain.
+int write_text_form(HWND owner, std::FILE* file, int16_t compressed, const jcamp_extremes& extremes) {
+    cdff_header plane = headerA;
+    plane.points[2] = plane.points[3] = 1;
+    if (!write_JCAMPDXB_header(owner, file, plane, compressed, 0, &extremes)) return 0;
+    return write_jcamp_pages(owner, file, compressed, extremes);
+}
+
+int plane_slice_count() {
+    return std::max(headerA.points[1], 1);
+}
+
+}  // namespace
+
 int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native) {
     if (native)
         return write_JCAMPDXB_header(owner, file, headerA, compressed, 1) && write_binary_slices(owner, file);
-    // The pages hold the current plane only: the header counts that plane, not the planes and
-    // cubes a reader would look for in vain.
-    cdff_header plane = headerA;
-    plane.points[2] = plane.points[3] = 1;
-    if (!write_JCAMPDXB_header(owner, file, plane, compressed, 0)) return 0;
-    return write_jcamp_pages(owner, file, compressed);
+    jcamp_extremes extremes;
+    if (!show.cvNMRdata || !find_plane_extremes(plane_slice_count(), headerA.points[0], extremes)) return 0;
+    return write_text_form(owner, file, compressed, extremes);
 }
 
 outcome export_jcamp_full(HWND window) {
@@ -393,16 +404,16 @@ outcome export_jcamp_full(HWND window) {
             "arrayed level cannot be exported. Nothing was exported.",
             told_by::status);
     begin_wait_cursor();
-    find_data_min_max();  // the display's extremes, which a headless run has not worked out
-    const bool extremes = headerA.points[1] < 2 || find_plane_extremes(headerA.points[1], headerA.points[0]);
+    jcamp_extremes extremes;
+    const bool read = find_plane_extremes(plane_slice_count(), headerA.points[0], extremes);
     export_target target(window);
-    std::FILE* file = extremes ? target.open() : nullptr;
+    std::FILE* file = read ? target.open() : nullptr;
     outcome exported;
-    if (!extremes) {
+    if (!read) {
         exported = outcome::failed("E6: the slices of the data set could not be read.", told_by::status);
     } else if (!file) {
         exported = target.why();
-    } else if (!write_jcamp_file(window, file, 0, 0)) {
+    } else if (!write_text_form(window, file, 0, extremes)) {
         exported = export_target::not_written(window, file);
     } else {
         exported = target.commit();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/jcampdxb.h"
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
@@ -23,13 +24,10 @@ outcome export_jcamp_full(HWND window);
 // current plane of a 3D or 4D set, and its header counts one plane and one cube. 1 or 0; the file
 // stays open.
 int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native);
-// The NTUPLES pages of every slice of the current plane and the end lines. 1 or 0.
-int write_jcamp_pages(HWND owner, std::FILE* file, int16_t float_values);
+// The NTUPLES pages of every slice of the current plane and the end lines, in units of the Y factors
+// of `extremes`, the plane's. 1 or 0.
+int write_jcamp_pages(HWND owner, std::FILE* file, int16_t float_values, const jcamp_extremes& extremes);
 // Every slice of every plane and cube in the binary form of header type 3, dimension 2 fastest;
 // both slices of each pair at the pairwise level. 0 at level 0 for a set of more than one plane,
 // whose other planes cannot be read there. 1 or 0.
 int write_binary_slices(HWND owner, std::FILE* file);
-
-// The integer a value is written as: truncated toward zero and held within the int32 range (NaN
-// is 0).
-int32_t jcamp_integer(double value);

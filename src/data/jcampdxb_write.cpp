@@ -2,10 +2,13 @@
 // our own reader depend on them. Every line goes through write_text (CR, LF and bytes 32-126).
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "data/c_locale.h"
 #include "data/cmdlog.h"
@@ -221,33 +224,83 @@ void imaginary_extremes_over_slices(int points, float& low, float& high) {
     for (fcomplex** r = rows; r && *r; ++r) scan(*r);
 }
 
-// The end of the text form: first and last points, extremes and the Y factors.
-bool write_text_end(jcamp_line_writer& out, const cdff_header& h, double first, double last) {
+// The extremes of the display: of the current slice, or with more than one slice the real ones
+// over all slices and the imaginary ones worked out over the slices held (no display value exists
+// for them).
+jcamp_extremes display_extremes(const cdff_header& h) {
+    jcamp_extremes x{show.data_min, show.data_max, show.imag_min, show.imag_max};
+    if (h.points[1] >= 2) {
+        x.real_low = show.slices_min;
+        x.real_high = show.slices_max;
+        imaginary_extremes_over_slices(h.points[0], x.imaginary_low, x.imaginary_high);
+    }
+    return x;
+}
+
+// The end of the text form: first and last points, extremes and the Y factors, the values as the
+// pages write them.
+bool write_text_end(jcamp_line_writer& out, const cdff_header& h, double first, double last,
+                    const jcamp_extremes& x) {
     int p = h.points[0];
     fcomplex p0{}, pl{};
     if (show.cvNMRdata && p > 0) {
         p0 = show.cvNMRdata[0];
         pl = show.cvNMRdata[p - 1];
     }
-    float re_low = show.data_min, re_high = show.data_max, im_low = show.imag_min, im_high = show.imag_max;
-    if (h.points[1] >= 2) {
-        re_low = show.slices_min;
-        re_high = show.slices_max;
-        imaginary_extremes_over_slices(p, im_low, im_high);
-    }
-    real_factor = jcamp_y_factor(re_low, re_high);
-    imag_factor = jcamp_y_factor(im_low, im_high);
-    return out.put("##FIRST= %-10.4f,  %f,  %f", first, p0.real(), p0.imag()) &&
-           out.put("##LAST= %-10.4f,  %f,  %f", last, pl.real(), pl.imag()) &&
-           out.put("##MIN= %-10.3f,  %f,  %f", first, re_low, im_low) &&
-           out.put("##MAX= %-10.3f,  %f,  %f", last, re_high, im_high) &&
-           out.put("##FACTOR= 1.0,  %f,  %f", real_factor, imag_factor);
+    const jcamp_factor re = jcamp_y_factor(x.real_low, x.real_high);
+    const jcamp_factor im = jcamp_y_factor(x.imaginary_low, x.imaginary_high);
+    real_factor = static_cast<float>(re.value);
+    imag_factor = static_cast<float>(im.value);
+    return out.put("##FIRST= %-10.4f,  %s,  %s", first, re.decimals(p0.real()).c_str(),
+                   im.decimals(p0.imag()).c_str()) &&
+           out.put("##LAST= %-10.4f,  %s,  %s", last, re.decimals(pl.real()).c_str(),
+                   im.decimals(pl.imag()).c_str()) &&
+           out.put("##MIN= %-10.3f,  %s,  %s", first, re.decimals(x.real_low).c_str(),
+                   im.decimals(x.imaginary_low).c_str()) &&
+           out.put("##MAX= %-10.3f,  %s,  %s", last, re.decimals(x.real_high).c_str(),
+                   im.decimals(x.imaginary_high).c_str()) &&
+           out.put("##FACTOR= 1.0,  %s,  %s", re.text, im.text);
 }
 
 }  // namespace
 
-float jcamp_y_factor(float low, float high) {
-    return std::fmax(-low, high) > 2147483.75f ? 1.0f : 0.001f;
+int32_t jcamp_integer(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(std::lround(value));
+}
+
+jcamp_factor jcamp_y_factor(double low, double high) {
+    jcamp_factor f;
+    const double largest = std::fmax(std::fabs(low), std::fabs(high));
+    if (largest > 0.0 && std::isfinite(largest))
+        f.exponent = static_cast<int>(std::floor(std::log10(largest))) - (JCAMP_Y_DIGITS - 1);
+    // Six places either way read as plain decimals; beyond them the exponent form keeps the text
+    // short and exact.
+    if (f.exponent < -6 || f.exponent > 6)
+        std::snprintf(f.text, sizeof f.text, "1E%+03d", f.exponent);
+    else
+        std::snprintf(f.text, sizeof f.text, "%.*f", std::max(-f.exponent, 0), std::pow(10.0, f.exponent));
+    f.value = std::strtod(f.text, nullptr);
+    return f;
+}
+
+int32_t jcamp_factor::integer(double v) const {
+    return jcamp_integer(v / value);
+}
+
+std::string jcamp_factor::decimals(double v) const {
+    const int32_t n = integer(v);
+    std::string digits = std::to_string(n < 0 ? -static_cast<int64_t>(n) : static_cast<int64_t>(n));
+    if (exponent >= 0) {
+        if (n != 0) digits.append(static_cast<size_t>(exponent), '0');
+    } else {
+        const size_t places = static_cast<size_t>(-exponent);
+        if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+        digits.insert(digits.size() - places, ".");
+    }
+    return n < 0 ? "-" + digits : digits;
 }
 
 const char* jcamp_data_type(int domain) {
@@ -282,7 +335,8 @@ void jcamp_abscissa_limits(const cdff_header& h, double& first, double& last) {
     last = h.points[0] * jcamp_dwell(h);
 }
 
-int write_JCAMPDXB_header(HWND, std::FILE* file, cdff_header& header, int16_t compressed, int16_t native) {
+int write_JCAMPDXB_header(HWND, std::FILE* file, cdff_header& header, int16_t compressed, int16_t native,
+                          const jcamp_extremes* extremes) {
     if (!file) return 0;
     c_numeric_scope numbers;
     normalise_record(header);
@@ -297,5 +351,5 @@ int write_JCAMPDXB_header(HWND, std::FILE* file, cdff_header& header, int16_t co
     write_sections(file);
     if (!write_jcamp_ntuples(out, h, compressed != 0, data_type)) return 0;
     if (native) return write_jcamp_binary_end(file, out, native_point_count(h)) ? 1 : 0;
-    return write_text_end(out, h, first, last) ? 1 : 0;
+    return write_text_end(out, h, first, last, extremes ? *extremes : display_extremes(h)) ? 1 : 0;
 }

@@ -79,8 +79,8 @@ extern int16_t auto_tailer_overwrite;
 // The JCAMP-DX form of the native file (jcampdxb.h). 1 while the header of the last tested file
 // starts at byte 128, else 0.
 extern int header_at_128;
-// Y factors of the text form: the full export's page writer divides every value by them.
-// Program-wide, 1.0 at start; only the text form of the header writer changes them.
+// Y factors of the text form as its ##FACTOR line gives them (the page writer divides by the exact
+// ones, jcamp_y_factor). Program-wide, 1.0 at start; only the text form of the header sets them.
 extern float real_factor;
 extern float imag_factor;
 

@@ -18,6 +18,7 @@
 #include "data/file.h"
 #include "data/filec.h"
 #include "data/handed_rows.h"
+#include "data/jcampdxb.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/replacing_file.h"
@@ -432,6 +433,15 @@ outcome do_import(HWND window, const char* keyword) {
 
 namespace {
 
+// Whether `path` is a native file whose header is of type 3 (a text header before the samples).
+bool is_text_header_native(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    const bool text = JCAMPDXB_test(file) != 0;
+    std::fclose(file);
+    return text;
+}
+
 // The file named on the command line (in the import folder when the word has no folder),
 // translated by `format`'s translator, or by the one its contents name when there is none.
 outcome import_named(HWND window, const char* word, const char* format) {
@@ -442,6 +452,16 @@ outcome import_named(HWND window, const char* word, const char* format) {
     split_path(import_file_name, nullptr, name, ext);
     copy_text(import_file_title, sizeof import_file_title, (std::string(name) + ext).c_str());
     log_command(import_file_name);
+    // A native file with a text header has nothing to translate: it is opened as it stands, as the
+    // key-word form is, unless another native form is named.
+    const bool native_form = format && is_native_code(keyword_code(format), true);
+    if ((!format || native_form) && is_text_header_native(import_file_name)) {
+        if (!format || strcasecmp(format, "CDFFDOS") == 0) return read_native(window, import_file_name);
+        return refuse_reply(
+            "   Import: %s is a native file of header type 3 (a text header), not of the %s form; "
+            "open it with GA.",
+            import_file_name, format);
+    }
     return import_here(window, import_file_name, data_dir, format);
 }
 

@@ -97,11 +97,12 @@ TEST_F(JcampExport, XydataOfTheZoomRegion) {
     EXPECT_EQ(label(text, "##NPOINTS"), " 100");
     EXPECT_NEAR(number(label(text, "##FIRSTX")), hz(100), 1e-3);
     EXPECT_NEAR(number(label(text, "##LASTX")), hz(199), 1e-3);
-    EXPECT_EQ(label(text, "##YFACTOR"), " 0.001000");
+    // The largest value, 1023, is written with nine digits.
+    EXPECT_EQ(label(text, "##YFACTOR"), " 0.00001");
     const lines rows = table(text);
     ASSERT_EQ(rows.size(), 17u);
     std::vector<long long> expected;
-    for (int k = 100; k < 200; ++k) expected.push_back(k * 1000LL);
+    for (int k = 100; k < 200; ++k) expected.push_back(k * 100000LL);
     EXPECT_EQ(numbers_after_abscissa(rows), expected);
     EXPECT_EQ(numbers_after_abscissa({rows.back()}).size(), 4u);
     EXPECT_EQ(text.back(), "##END= ");
@@ -120,18 +121,27 @@ TEST_F(JcampExport, XydataOfTheZoomRegion) {
     EXPECT_EQ(label(written(), "##NPOINTS"), " 24");
 }
 
-TEST_F(JcampExport, YFactorAndValuesHeldWithinTheIntRange) {
+// The factor is the power of ten that writes the largest magnitude with nine digits, whatever its
+// size; every value is rounded to it, and the labels give the values as written.
+TEST_F(JcampExport, YFactorFromTheLargestValueAndValuesRounded) {
     struct Case {
         const char* name;
         float largest, other;
         const char* factor;
         long long written_largest, written_other;
+        const char *firsty, *maxy, *miny;
     } cases[] = {
-        {"two million in thousandths", 2000000.0f, -1.5f, " 0.001000", 2000000000LL, -1500},
-        {"a small spectrum in thousandths", 1023.0f, 0.017f, " 0.001000", 1023000, 17},
-        {"just above the int range in thousandths", 2147483.70f, 0.25f, " 0.001000", INT_MAX, 250},
-        {"beyond it: factor 1", 3000000.0f, -2.75f, " 1.000000", 3000000, -2},
-        {"beyond the int range at factor 1", 5e9f, -6e9f, " 1.000000", INT_MAX, INT_MIN},
+        {"two million", 2000000.0f, -1.5f, " 0.01", 200000000LL, -150, " -1.50", " 2000000.00", " -1.50"},
+        {"a small spectrum", 1023.0f, 0.017f, " 0.00001", 102300000, 1700, " 0.01700", " 1023.00000",
+         " 0.00000"},
+        {"below one", 0.375f, 0.0001220703125f, " 1E-09", 375000000, 122070, " 0.000122070", " 0.375000000",
+         " 0.000000000"},
+        {"all below a thousandth", -0.00048828125f, 0.0000001f, " 1E-12", -488281250, 100000,
+         " 0.000000100000", " 0.000000100000", " -0.000488281250"},
+        {"rounded, not truncated", 300000000.0f, -2.75f, " 1", 300000000, -3, " -3", " 300000000", " -3"},
+        {"beyond the int range", 5e9f, -6e9f, " 10", 500000000, -600000000, " -6000000000", " 5000000000",
+         " -6000000000"},
+        {"nothing but zeros", 0.0f, 0.0f, " 1", 0, 0, " 0", " 0", " 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,9 +154,14 @@ TEST_F(JcampExport, YFactorAndValuesHeldWithinTheIntRange) {
         ASSERT_EQ(values.size(), 8u);
         EXPECT_EQ(values[0], c.written_other);
         EXPECT_EQ(values[1], c.written_largest);
+        EXPECT_EQ(label(text, "##FIRSTY"), c.firsty);
+        EXPECT_EQ(label(text, "##MAXY"), c.maxy);
+        EXPECT_EQ(label(text, "##MINY"), c.miny);
     }
     EXPECT_EQ(jcamp_integer(std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_EQ(jcamp_integer(-2.9f), -2);
+    EXPECT_EQ(jcamp_integer(-2.9f), -3);
+    EXPECT_EQ(jcamp_integer(2.5), 3);
+    EXPECT_EQ(jcamp_integer(3e9), INT_MAX);
 }
 
 // A FID's abscissa runs from O1 + h down to O1 - h (h half the sweep width, or all of it in
@@ -296,11 +311,11 @@ TEST_F(JcampExport, PlanesOfA3DSet) {
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i].rfind("##DATA TABLE=(X++(R..R))", 0) == 0) reals.push_back(text[i + 1]);
     ASSERT_EQ(reals.size(), 2u);
-    // Plane 1 holds slices 2 and 3 in file order.
+    // Plane 1 holds slices 2 and 3 in file order; its largest value, 3003, has nine digits.
     EXPECT_EQ(numbers_after_abscissa({reals[0]}),
-              (std::vector<long long>{2000000, 2001000, 2002000, 2003000}));
+              (std::vector<long long>{200000000, 200100000, 200200000, 200300000}));
     EXPECT_EQ(numbers_after_abscissa({reals[1]}),
-              (std::vector<long long>{3000000, 3001000, 3002000, 3003000}));
+              (std::vector<long long>{300000000, 300100000, 300200000, 300300000}));
     EXPECT_EQ(plane_index, 1);
     EXPECT_EQ(show.cvNMRdata, cvmx3D[1][0]);
     // The header counts what the pages hold, one plane of two slices, and the set keeps its three.
@@ -349,17 +364,20 @@ TEST_F(JcampExport, LevelZeroKeepsTheUnsavedSlice) {
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i].rfind("##DATA TABLE=(X++(R..R))", 0) == 0) data.push_back(text[i + 1]);
     ASSERT_EQ(data.size(), 3u);
-    // Slice s, point k of File A holds (s * 1000 + k, -(s * 1000 + k)), in thousandths.
-    EXPECT_EQ(numbers_after_abscissa({data[0]}), (std::vector<long long>{0, 1000, 2000, 3000}));
+    // Slice s, point k of File A holds (s * 1000 + k, -(s * 1000 + k)), in hundred-thousandths
+    // (the unsaved 5000 has nine digits).
+    EXPECT_EQ(label(text, "##FACTOR"), " 1.0,  0.00001,  0.00001");
+    EXPECT_EQ(numbers_after_abscissa({data[0]}), (std::vector<long long>{0, 100000, 200000, 300000}));
     EXPECT_EQ(numbers_after_abscissa({data[1]}),
-              (std::vector<long long>{5000000, 1001000, 1002000, 1003000}));
+              (std::vector<long long>{500000000, 100100000, 100200000, 100300000}));
     EXPECT_EQ(numbers_after_abscissa({data[2]}),
-              (std::vector<long long>{2000000, 2001000, 2002000, 2003000}));
+              (std::vector<long long>{200000000, 200100000, 200200000, 200300000}));
 }
 
-// The imaginary factor of a level-0 set comes from the shown slice: a larger imaginary value in
-// another slice is held at the int range's end rather than overflowing.
-TEST_F(JcampExport, ImaginaryValuesBeyondTheFactorAreHeld) {
+// The factors of a level-0 set come from every slice of the plane, read from File A: a large
+// imaginary value in a slice that is not shown is written whole, and the small real values keep
+// their digits.
+TEST_F(JcampExport, FactorsComeFromEverySliceOfThePlane) {
     make_fileA("a.dat", 3, 4, 2);
     // Slice 1 on disk gets a large imaginary value; slice 0 is shown.
     const fcomplex big[4] = {{1, 0}, {1, 0}, {1, 3.0e6f}, {1, 0}};
@@ -372,13 +390,13 @@ TEST_F(JcampExport, ImaginaryValuesBeyondTheFactorAreHeld) {
     headerA.sweep_width[0] = 4000.0f;
     ASSERT_TRUE(export_jcamp_full(nullptr).ok());
     const lines text = written();
-    EXPECT_EQ(label(text, "##FACTOR"), " 1.0,  0.001000,  0.001000");
+    EXPECT_EQ(label(text, "##FACTOR"), " 1.0,  1E-08,  0.01");
     lines imaginary;
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i].rfind("##DATA TABLE=(X++(I..I))", 0) == 0) imaginary.push_back(text[i + 1]);
     ASSERT_EQ(imaginary.size(), 2u);
-    EXPECT_EQ(numbers_after_abscissa({imaginary[0]}), (std::vector<long long>{0, -1000, -2000, -3000}));
-    EXPECT_EQ(numbers_after_abscissa({imaginary[1]}), (std::vector<long long>{0, 0, INT_MAX, 0}));
+    EXPECT_EQ(numbers_after_abscissa({imaginary[0]}), (std::vector<long long>{0, -100, -200, -300}));
+    EXPECT_EQ(numbers_after_abscissa({imaginary[1]}), (std::vector<long long>{0, 0, 300000000, 0}));
 }
 
 }  // namespace

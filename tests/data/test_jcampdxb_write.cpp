@@ -333,14 +333,18 @@ TEST_F(Type3Test, TextFormEndsWithPointsAndFactors) {
     EXPECT_EQ(line_starting(bytes, "##$SW_h="), "##$SW_h= 5000.000000");
     EXPECT_EQ(bytes.find("##BINARY"), std::string::npos);
     // Spectrum of 4 points over 5000 Hz around 100 Hz, 1250 Hz apart: 2600 Hz down to -1150 Hz.
+    // Each part's largest magnitude is written with nine digits: three million in hundredths, 4 in
+    // hundred-millionths; the points and extremes as the pages write them.
     const std::vector<std::string> tail = {
-        "##FIRST= 2600.0000 ,  1.500000,  -2.000000", "##LAST= -1150.0000,  3000000.000000,  4.000000",
-        "##MIN= 2600.000  ,  -1.000000,  -2.000000",  "##MAX= -1150.000 ,  3000000.000000,  4.000000",
-        "##FACTOR= 1.0,  1.000000,  0.001000",
+        "##FIRST= 2600.0000 ,  1.50,  -2.00000000",
+        "##LAST= -1150.0000,  3000000.00,  4.00000000",
+        "##MIN= 2600.000  ,  -1.00,  -2.00000000",
+        "##MAX= -1150.000 ,  3000000.00,  4.00000000",
+        "##FACTOR= 1.0,  0.01,  1E-08",
     };
     EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), tail);
-    EXPECT_FLOAT_EQ(real_factor, 1.0f);
-    EXPECT_FLOAT_EQ(imag_factor, 0.001f);
+    EXPECT_FLOAT_EQ(real_factor, 0.01f);
+    EXPECT_FLOAT_EQ(imag_factor, 1e-8f);
     real_factor = imag_factor = 1.0f;
 }
 
@@ -363,9 +367,9 @@ TEST_F(Type3Test, TextFormTakesImaginaryExtremesOverAllSlices) {
     set_arrayed_level(LEVEL_NONE);
     free_cvmx(rows);
     EXPECT_EQ(line_starting(bytes, "##MIN").substr(line_starting(bytes, "##MIN").find(',')),
-              ",  -5.000000,  -3000000.000000");
+              ",  -5.00000000,  -3000000.00");
     EXPECT_EQ(line_starting(bytes, "##MAX").substr(line_starting(bytes, "##MAX").find(',')),
-              ",  6.000000,  7.000000");
-    EXPECT_EQ(line_starting(bytes, "##FACTOR"), "##FACTOR= 1.0,  0.001000,  1.000000");
+              ",  6.00000000,  7.00");
+    EXPECT_EQ(line_starting(bytes, "##FACTOR"), "##FACTOR= 1.0,  1E-08,  0.01");
     real_factor = imag_factor = 1.0f;
 }

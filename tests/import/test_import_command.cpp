@@ -344,3 +344,39 @@ TEST_F(ImportCommand, NativeKeywordOnAnotherFileIsRefusedWithNothingLeft) {
         }
     }
 }
+
+// A native file with a text header (header type 3, what SA writes by default) has nothing to
+// translate: IM opens it as it stands, with no format named or with the native form's keyword, and
+// writes nothing; another native form's keyword is refused with the header type and GA named.
+TEST_F(ImportCommand, NativeFileWithATextHeaderOpensAsItStands) {
+    set_header_type(3);
+    headerA = cdff_header{};
+    headerA.points[0] = 4;
+    headerA.points[1] = 1;
+    const std::string file = path("import/set.dat");
+    ASSERT_EQ(FileWrite(nullptr, file.c_str(), sample.data()), 1);
+    const std::string bytes = read_file_bytes(file);
+    ASSERT_EQ(bytes.rfind("##TITLE=", 0), 0u);
+    for (const std::string& words : {file, std::string("set.dat"), "-type CDFFDOS " + file}) {
+        SCOPED_TRACE(words);
+        headerA = cdff_header{};
+        fileA_name[0] = '\0';
+        services().reset();
+        ASSERT_EQ(im(words), 1) << last.reason();
+        EXPECT_EQ(std::string(fileA_name), file);
+        EXPECT_EQ(file_A_points(), sample);
+        EXPECT_TRUE(services().boxes.empty());
+        EXPECT_TRUE(fs::is_empty(path("data")));
+        EXPECT_EQ(read_file_bytes(file), bytes);
+    }
+    for (const char* keyword : {"CDFFUNIX", "CDFFINT"}) {
+        SCOPED_TRACE(keyword);
+        fileA_name[0] = '\0';
+        EXPECT_EQ(im(std::string("-type ") + keyword + " " + file), 0);
+        EXPECT_EQ(last.reason(), "Import: " + file +
+                                     " is a native file of header type 3 (a text header), not of the " +
+                                     keyword + " form; open it with GA.");
+        EXPECT_STREQ(fileA_name, "");
+        EXPECT_TRUE(fs::is_empty(path("data")));
+    }
+}
