@@ -1,12 +1,12 @@
 // The command reference as a user meets it: every example the built page (commands.html) shows is
 // run exactly as it stands there, its preparing lines first, in a batch macro on real data sets (the
 // demo's FID as the program writes a native file by default, a spectrum made from it, a raw Bruker
-// 2D set as IM reads it), each put in the data folder as set.dat, where the run works. The manual's
-// description of the words (docs/manual/words.txt), which the page is made from, is read without problems,
-// and a word too many after a word is refused (exit status 1 with a reason): after a word that takes none
-// with "<word>: one word too many", after the first use of a word that takes some with a reason of its own. A
-// word whose last value runs to the end of the line has no word too many; a line marked "not run" says why no
-// headless batch run can show its uses.
+// 2D set as IM reads it), each put in the data folder as set.dat while the run works in a folder of
+// its own. The manual's description of the words (docs/manual/words.txt), which the page is made
+// from, is read without problems, and a word too many after a word is refused (exit status 1 with a
+// reason): after a word that takes none with "<word>: one word too many", after the first use of a
+// word that takes some with a reason of its own. A word whose last value runs to the end of the line
+// has no word too many; a line marked "not run" says why no headless batch run can show its uses.
 #include <gtest/gtest.h>
 #include <strings.h>
 
@@ -115,7 +115,7 @@ const std::vector<page_example>& page_examples() {
 
 // Runs batch macros as CommandSweep does, but from the data folder: the set of the run's kind is
 // DATA/set.dat, the configuration file DATA/use.ini, the macro MAC/use.mac, and the run works in
-// the data folder.
+// the folder work/, which holds nothing.
 class RealSetRuns : public kavo_test::CommandSweep {
    protected:
     void SetUp() override { kavo_test::CommandSweep::SetUp(); }
@@ -124,11 +124,11 @@ class RealSetRuns : public kavo_test::CommandSweep {
 
     // The data folder as each run finds it: the shift tables (one row each, which the described
     // patterns do not match), the configuration file and the data set of kind `d`; the macro
-    // folder with its macro; the data folder current.
+    // folder with its macro; an empty working folder, current.
     void fresh_folders(const std::string& set_bytes) {
         std::error_code ignored;
         fs::current_path(dir(), ignored);
-        for (const fs::path& folder : {data_folder(), dir() / "MAC"}) {
+        for (const fs::path& folder : {data_folder(), dir() / "MAC", work()}) {
             fs::remove_all(folder, ignored);
             fs::create_directories(folder);
         }
@@ -145,7 +145,7 @@ class RealSetRuns : public kavo_test::CommandSweep {
         kavo_test::write_file_bytes((data_folder() / "use.ini").string(), "NO_FILE_OVERWRITE=FALSE\n");
         kavo_test::write_file_bytes((dir() / "MAC/use.mac").string(), "KAVOMACRO\nIV,\n");
         if (!set_bytes.empty()) kavo_test::write_file_bytes((data_folder() / "set.dat").string(), set_bytes);
-        fs::current_path(data_folder());
+        fs::current_path(work());
     }
 
     // One batch run of `lines` after "GA set.dat" (none when `open` is false).
