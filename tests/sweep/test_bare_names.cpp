@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "described_words.h"
 #include "support/command_sweep.h"
 #include "words_description.h"
 
@@ -22,15 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using kavo_test::sweep_data;
 using words_description::word_line;
-
-const words_description::description& described() {
-    static const words_description::description d = [] {
-        words_description::description read;
-        words_description::read_description(KAVO_WORDS_TXT, read);
-        return read;
-    }();
-    return d;
-}
 
 // A value of the further words ("<...>") that has the word "file" in it.
 bool names_a_file(const word_line& line) {
@@ -81,12 +73,6 @@ std::string folder_of(const word_line& line) {
     return "DATA";
 }
 
-sweep_data data_of(const std::string& set) {
-    if (set == "spectrum") return sweep_data::spectrum;
-    if (set == "2d") return sweep_data::set_2d;
-    return sweep_data::fid;
-}
-
 std::vector<std::string> words_of(const std::string& line) {
     std::vector<std::string> words;
     for (const std::string& w : words_description::split(line, " "))
@@ -128,19 +114,20 @@ struct bare_case {
 // Every file-naming word's cases: its described uses (or the test's own), bare.
 std::vector<bare_case> bare_cases() {
     std::vector<bare_case> cases;
-    for (const word_line& line : described().lines) {
+    for (const word_line& line : kavo_test::described_words().lines) {
         if (!names_a_file(line)) continue;
         const own_use* own = nullptr;
         for (const own_use& u : own_uses())
             for (const std::string& w : line.words)
                 if (strcasecmp(w.c_str(), u.word) == 0) own = &u;
         if (own) {
-            cases.push_back({line.words[0], folder_of(line), data_of(own->set), own->lines, own->files});
+            cases.push_back({line.words[0], folder_of(line), kavo_test::described_data(own->set), own->lines,
+                             own->files});
             continue;
         }
         bool any = false;
         for (const words_description::use& u : line.uses) {
-            bare_case c{line.words[0], folder_of(line), data_of(u.set), {}, {}};
+            bare_case c{line.words[0], folder_of(line), kavo_test::described_data(u.set), {}, {}};
             bool file_named = false;
             for (const std::string& l : words_description::split(u.line, " && ")) {
                 c.lines.push_back(without_current_folder(l));

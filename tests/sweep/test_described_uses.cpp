@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "described_words.h"
 #include "shell/command_table.h"
 #include "support/command_sweep.h"
 #include "support/raw_2d_sets.h"
@@ -27,21 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using kavo_test::sweep_data;
 using words_description::word_line;
-
-const words_description::description& described() {
-    static const words_description::description d = [] {
-        words_description::description read;
-        words_description::read_description(KAVO_WORDS_TXT, read);
-        return read;
-    }();
-    return d;
-}
-
-sweep_data data_of(const std::string& set) {
-    if (set == "spectrum") return sweep_data::spectrum;
-    if (set == "2d") return sweep_data::set_2d;
-    return sweep_data::fid;
-}
 
 // ---- The page ------------------------------------------------------------------------------------
 
@@ -240,9 +226,10 @@ TEST(ReferencePage, ShowsTheDescribedUsesWhole) {
     };
     std::set<std::string> on_page, described_uses;
     for (const page_example& e : page_examples()) on_page.insert(shown(e.set, e.lines));
-    for (const word_line& line : described().lines)
+    for (const word_line& line : kavo_test::described_words().lines)
         for (const words_description::use& u : line.uses)
-            described_uses.insert(shown(data_of(u.set), words_description::split(u.line, " && ")));
+            described_uses.insert(
+                shown(kavo_test::described_data(u.set), words_description::split(u.line, " && ")));
     EXPECT_EQ(on_page, described_uses);
 }
 
@@ -292,13 +279,13 @@ std::string typed_word(const word_line& line) {
 class DescribedUses : public RealSetRuns, public ::testing::WithParamInterface<size_t> {};
 
 TEST(DescribedWords, AreReadWithoutProblems) {
-    const words_description::description& d = described();
+    const words_description::description& d = kavo_test::described_words();
     ASSERT_FALSE(d.lines.empty()) << "cannot read " << KAVO_WORDS_TXT;
     EXPECT_TRUE(d.problems.empty()) << ::testing::PrintToString(d.problems);
 }
 
 TEST_P(DescribedUses, AWordTooManyIsRefused) {
-    const word_line& line = described().lines[GetParam()];
+    const word_line& line = kavo_test::described_words().lines[GetParam()];
     const std::string word = typed_word(line);
     ASSERT_FALSE(word.empty()) << "line " << line.line << " names no word of the command table";
     if (!line.not_run.empty()) GTEST_SKIP() << line.not_run;
@@ -308,7 +295,7 @@ TEST_P(DescribedUses, AWordTooManyIsRefused) {
     sweep_data data = sweep_data::fid;
     if (!line.uses.empty()) {
         lines = words_description::split(line.uses[0].line, " && ");
-        data = data_of(line.uses[0].set);
+        data = kavo_test::described_data(line.uses[0].set);
     }
     lines.back() += " toomany";
     SCOPED_TRACE(lines.back());
@@ -324,13 +311,13 @@ TEST_P(DescribedUses, AWordTooManyIsRefused) {
 
 std::vector<size_t> line_indexes() {
     std::vector<size_t> all;
-    for (size_t i = 0; i < described().lines.size(); ++i) all.push_back(i);
+    for (size_t i = 0; i < kavo_test::described_words().lines.size(); ++i) all.push_back(i);
     return all;
 }
 
 std::string case_name(const ::testing::TestParamInfo<size_t>& info) {
-    std::string name = "line" + std::to_string(described().lines[info.param].line) + "_";
-    for (char ch : described().lines[info.param].words[0])
+    std::string name = "line" + std::to_string(kavo_test::described_words().lines[info.param].line) + "_";
+    for (char ch : kavo_test::described_words().lines[info.param].words[0])
         name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 }
