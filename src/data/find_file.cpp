@@ -18,6 +18,7 @@
 #include "data/file_stepping.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/shell_hooks.h"
 
@@ -87,7 +88,7 @@ bool holds_find_text(const std::string& folder, const std::string& name) {
     std::string path = folder + name;
     std::error_code error;
     if (fs::is_directory(path, error)) path += fs::exists(path + "/acqus", error) ? "/acqus" : "/fid";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = open_for_reading(path.c_str());
     if (!f) return false;
     std::string head(HEADER_BYTES, '\0');
     head.resize(std::fread(head.data(), 1, head.size(), f));
@@ -105,7 +106,7 @@ enum class entry_opening { opened, passed_over, failed };
 // The path a sub-folder entry stands for: its "fid"; empty when it holds no readable one.
 std::string fid_of_folder(const std::string& folder) {
     const std::string fid = folder + "/fid";
-    std::FILE* f = std::fopen(fid.c_str(), "rb");
+    std::FILE* f = open_for_reading(fid.c_str());
     if (!f) return {};
     std::fclose(f);
     return fid;

@@ -40,12 +40,11 @@ bool axis_value_usable(axis_field kind, double v) {
 bool settle_axis_value(float& value, axis_field kind, int dimension, const std::string& path) {
     if (axis_value_usable(kind, value)) return false;
     const axis_rule& rule = rule_of(kind);
-    char of_dimension[24] = "";
-    if (dimension > 0) std::snprintf(of_dimension, sizeof of_dimension, " of dimension %d", dimension + 1);
-    char text[160];
-    std::snprintf(text, sizeof text, "no usable %s%s (it reads %g %s)", rule.what, of_dimension,
-                  static_cast<double>(value), rule.unit);
-    const std::string warning = path + "\ngives " + text + ":\n" + rule.instead + " is used instead.";
+    const std::string of_dimension = dimension > 0 ? " of dimension " + std::to_string(dimension + 1) : "";
+    char read[64];
+    std::snprintf(read, sizeof read, "%g", static_cast<double>(value));
+    const std::string warning = path + "\ngives no usable " + rule.what + of_dimension + " (it reads " +
+                                read + " " + rule.unit + "):\n" + rule.instead + " is used instead.";
     warning_box(warning.c_str());
     value = rule.stand_in;
     return true;

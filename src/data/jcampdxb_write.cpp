@@ -297,8 +297,9 @@ std::string jcamp_factor::decimals(double v) const {
         if (n != 0) digits.append(static_cast<size_t>(exponent), '0');
     } else {
         const size_t places = static_cast<size_t>(-exponent);
-        if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-        digits.insert(digits.size() - places, ".");
+        if (digits.size() <= places) digits = std::string(places + 1 - digits.size(), '0') + digits;
+        const size_t whole = digits.size() - places;
+        digits = digits.substr(0, whole) + "." + digits.substr(whole);
     }
     return n < 0 ? "-" + digits : digits;
 }

@@ -435,7 +435,7 @@ namespace {
 
 // Whether `path` is a native file whose header is of type 3 (a text header before the samples).
 bool is_text_header_native(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = open_for_reading(path);
     if (!file) return false;
     const bool text = JCAMPDXB_test(file) != 0;
     std::fclose(file);

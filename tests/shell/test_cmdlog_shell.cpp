@@ -126,15 +126,15 @@ TEST_F(CommandLogTyped, ReadingASliceOfALoggedFileAndUndoLeaveTheLogAlone) {
     EXPECT_EQ(logged(), (Strings{"IV", "IV", "UN", "IV", "IV"}));
 }
 
-// A file without a log section (every binary header) shows nothing, and the command still
-// succeeds; a file that cannot be opened is answered on the command line.
+// A file without a log section (every binary header) has nothing to show: the command fails and
+// says so, as it does for a file that cannot be opened; nothing is shown.
 TEST_F(CommandLogTyped, CmdlogWithAFileNameShowsItsLogOrNothing) {
     make_fid(16);
     kavo_test::native_file_builder(1, 4).numbered_slices(1).write(path("plain.dat"));
     type("cmdlog " + path("plain.dat") + "\r");
-    EXPECT_EQ(previous(), ">cmdlog " + path("plain.dat"));
-    EXPECT_EQ(status(), "");
-    EXPECT_EQ(beep_count(), 0u);
+    const std::string no_log = "There is no command log in file " + path("plain.dat");
+    EXPECT_EQ(previous(), ">cmdlog " + path("plain.dat") + "   " + no_log);
+    EXPECT_EQ(status(), no_log);
     EXPECT_FALSE(fs::exists(temp_folder() + "/CmdLog.txt"));
 
     type("cmdlog " + path("missing.dat") + "\r");

@@ -36,10 +36,14 @@ class OutsideCommands : public InlineTest {
         folder_ = dir().string() + "/work/";
         fs::create_directories(folder_);
         std::snprintf(root_path, PATH_SIZE, "%s", folder_.c_str());
+        // A bare name is a file of the data folder.
+        std::snprintf(kept_data_, PATH_SIZE, "%s", data_dir);
+        std::snprintf(data_dir, PATH_SIZE, "%s", folder_.c_str());
         clear_system_requests();
     }
     void TearDown() override {
         std::snprintf(root_path, PATH_SIZE, "%s", kept_root_);
+        std::snprintf(data_dir, PATH_SIZE, "%s", kept_data_);
         InlineTest::TearDown();
     }
     std::string at(const std::string& name) const { return folder_ + name; }
@@ -54,6 +58,7 @@ class OutsideCommands : public InlineTest {
 
    private:
     char kept_root_[PATH_SIZE] = "";
+    char kept_data_[PATH_SIZE] = "";
 };
 
 // ---- CSA ---------------------------------------------------------------------------------------------
@@ -290,8 +295,8 @@ TEST_F(OutsideCommands, UuReplies) {
         EXPECT_EQ(run(c.line), c.result);
         EXPECT_EQ(reply(">" + c.line), c.reply);
     }
-    // A bare name in a program folder too deep for it is refused, never cut.
-    std::snprintf(root_path, PATH_SIZE, "/%s/", std::string(PATH_SIZE - 8, 'd').c_str());
+    // A bare name in a data folder too deep for it is refused, never cut.
+    std::snprintf(data_dir, PATH_SIZE, "/%s/", std::string(PATH_SIZE - 8, 'd').c_str());
     EXPECT_EQ(run("uuencode cat.bin cat.uu"), 0);
     EXPECT_EQ(boxes().size(), 1u);
 }

@@ -163,7 +163,10 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         {"SENDKEY without a key", {}, "SENDKEY", "Usage: SendKey [KEY] [OPTION (Alt/Ctrl/Shift)]"},
         {"uuencode with one name", {}, "uuencode a.txt", "Usage - uuencode [FileIn] [FileOut]"},
         {"UU with one name", {}, "UU a.txt", "Usage - uuencode [FileIn] [FileOut]"},
-        {"cmdlog of a missing file", {}, "cmdlog missing.dat", "Could not open file missing.dat"},
+        {"cmdlog of a missing file",
+         {},
+         "cmdlog /nonexistent/missing.dat",
+         "Could not open file /nonexistent/missing.dat"},
         {"NS with an unknown solver", {}, "NS foo", "-- Usage NS [ Jacobi / QL ]"},
         {"JJC P without a pattern", {}, "JJC P", "- missing second argument"},
         {"JJC with an unknown kind", {}, "JJC Q 4", "- Usage: JJC [ pattern / p ] [string]"},
@@ -470,7 +473,7 @@ TEST_F(RefusalTest, TheEndOfAWalkAndACommandLogGoOnAndSaySo) {
     kavo_test::write_file_bytes(path("logged.dx"), "##TITLE= a\r\n##$CMD_LOG\r\nFT\r\n##$END_CMD_LOG\r\n");
     const std::string macro = path("walk.mac");
     write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nFF " + path("walk") +
-                                " x *.dat,\nFF,\ncmdlog " + path("logged.dx") + ",\n");
+                                " * *.dat,\nFF,\ncmdlog " + path("logged.dx") + ",\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
     const std::string printed = testing::internal::GetCapturedStderr();

@@ -129,6 +129,8 @@ const std::vector<prepared> PREPARED = {
     {"tilt", "*", "ARRAY complex", "the slices are tilted in the arrayed mode"},
     {"IE", "B", "GB set.dat", "File B needs a name to step"},
     {"RD", "2D", "ARRAY complex", "dimension 2 is turned across the slices of the arrayed mode"},
+    {"FourierTransform", "2D", "ARRAY complex",
+     "dimension 2 is transformed across the slices of the arrayed mode"},
 };
 
 // Sub-words whose working use the sweep's data cannot give, and why.
