@@ -3,6 +3,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "data/file.h"
 #include "data/units.h"
 #include "example_fid.h"
+#include "platform/headless.h"
 #include "shell/key_dispatch.h"
+#include "shell/macros.h"
+#include "shell/state.h"
 #include "shell/test_startup_fixture.h"
 #include "support/application_environment.h"
 
@@ -46,6 +50,31 @@ class RoadTest : public ProgramTest {
 
     // Starts the program with "-m macro" and runs the loop until it rests.
     bool run_macro(const std::string& macro) { return start("-m " + macro); }
+
+    // Runs `lines` as a macro in the running program: whether it completed; `said` := what it said.
+    bool run_lines(const std::vector<std::string>& lines, std::string& said) {
+        std::vector<std::string> text{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF"};
+        text.insert(text.end(), lines.begin(), lines.end());
+        const std::string macro = write_macro("cell.mac", text);
+        const size_t first = headless::reported_lines().size(), first_box = headless::box_texts().size();
+        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
+        EXPECT_EQ(load_macro_file(hWndMain), 1);
+        EXPECT_TRUE(settle());
+        said = said_since(first, first_box);
+        return last_macro_outcome() == macro_outcome::completed;
+    }
+
+    // The lines reported and the boxes shown since the counts given: the reason the system gave
+    // stands in them.
+    static std::string said_since(size_t first_line, size_t first_box) {
+        std::string said;
+        const std::vector<std::string>& lines_said = headless::reported_lines();
+        for (size_t i = first_line; i < lines_said.size(); ++i) said += lines_said[i] + "\n";
+        const std::vector<std::string> boxes = headless::box_texts();
+        for (size_t i = first_box; i < boxes.size(); ++i)
+            said += "box: " + headless::one_line(boxes[i]) + "\n";
+        return said;
+    }
 };
 
 // The current slice of the data set as a vector (empty when there is none).

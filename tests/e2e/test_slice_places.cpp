@@ -28,25 +28,7 @@ using kavo_test::type3_rows;
 using kavo_test::write_file_bytes;
 using row = std::vector<std::complex<float>>;
 
-class SlicePlaces : public kavo_test::RoadTest {
-   protected:
-    // Runs `lines` as a macro in the running program: whether it completed, and what it said.
-    bool run_lines(const std::vector<std::string>& lines, std::string& said) {
-        std::vector<std::string> text{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF"};
-        text.insert(text.end(), lines.begin(), lines.end());
-        const std::string macro = write_macro("cell.mac", text);
-        const size_t first = headless::reported_lines().size(), first_box = headless::box_texts().size();
-        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
-        EXPECT_EQ(load_macro_file(hWndMain), 1);
-        EXPECT_TRUE(settle());
-        for (size_t i = first; i < headless::reported_lines().size(); ++i)
-            said += headless::reported_lines()[i] + "\n";
-        const std::vector<std::string> boxes = headless::box_texts();
-        for (size_t i = first_box; i < boxes.size(); ++i)
-            said += "box: " + headless::one_line(boxes[i]) + "\n";
-        return last_macro_outcome() == macro_outcome::completed;
-    }
-};
+class SlicePlaces : public kavo_test::RoadTest {};
 
 // A way of choosing slice x, plane z, cube y (1-based).
 struct choice_road {

@@ -169,31 +169,6 @@ class WriterMatrix : public kavo_test::RoadTest {
             names.insert(e.path().lexically_relative(folder).string());
         return names;
     }
-
-    // Runs `lines` as a macro in the running program; the outcome of the run and what it said.
-    bool run_lines(const std::vector<std::string>& lines, std::string& said) {
-        std::vector<std::string> text{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF"};
-        text.insert(text.end(), lines.begin(), lines.end());
-        const std::string macro = write_macro("cell.mac", text);
-        const size_t first = headless::reported_lines().size(), first_box = headless::box_texts().size();
-        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
-        EXPECT_EQ(load_macro_file(hWndMain), 1);
-        EXPECT_TRUE(settle());
-        said = said_since(first, first_box);
-        return last_macro_outcome() == macro_outcome::completed;
-    }
-
-    // The lines reported and the boxes shown since the counts given: the reason the system gave
-    // stands in them.
-    static std::string said_since(size_t first_line, size_t first_box) {
-        std::string said;
-        const std::vector<std::string>& lines_said = headless::reported_lines();
-        for (size_t i = first_line; i < lines_said.size(); ++i) said += lines_said[i] + "\n";
-        const std::vector<std::string> boxes = headless::box_texts();
-        for (size_t i = first_box; i < boxes.size(); ++i)
-            said += "box: " + headless::one_line(boxes[i]) + "\n";
-        return said;
-    }
 };
 
 // The File C writers leave the first row of File A (and an existing File C's slices before it).
