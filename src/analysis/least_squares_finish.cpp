@@ -32,12 +32,14 @@ bool solve_linear(std::vector<double>& a, std::vector<double>& b, std::vector<do
     return true;
 }
 
-double least_squares_finish(const least_squares_problem& problem, std::vector<double>& x, int iterations) {
+double least_squares_finish(const least_squares_problem& problem, std::vector<double>& x, int iterations,
+                            bool* settled) {
     const int n = problem.parameters;
     const size_t N = size_t(n);
     double cost = problem.cost(x.data());
     double lambda = 1e-3;
     std::vector<double> jtj(N * N), jtr(N), a(N * N), b(N), d(N), trial(N);
+    if (settled) *settled = false;
     for (int iteration = 0; iteration < iterations && std::isfinite(cost); ++iteration) {
         problem.normal_equations(x.data(), jtj.data(), jtr.data());
         bool moved = false;
@@ -65,7 +67,10 @@ double least_squares_finish(const least_squares_problem& problem, std::vector<do
             }
             lambda *= 10.0;
         }
-        if (!moved) break;
+        if (!moved) {
+            if (settled) *settled = true;
+            break;
+        }
     }
     return cost;
 }

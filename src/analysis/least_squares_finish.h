@@ -18,9 +18,11 @@ struct least_squares_problem {
     std::function<void(double* x)> project;
 };
 
-// Minimises from x (in and out); the sum of squares at the result. At most `iterations` steps.
+// Minimises from x (in and out); the sum of squares at the result. At most `iterations` steps;
+// `settled`, when given, tells whether it stopped before them, where no step lowers the sum or
+// changes a parameter beyond the rounding of doubles.
 double least_squares_finish(const least_squares_problem& problem, std::vector<double>& x,
-                            int iterations = 200);
+                            int iterations = 200, bool* settled = nullptr);
 
 // Solves a d = b for n unknowns by elimination with partial pivoting (a, b are overwritten);
 // false when a is singular or the solution is not finite.

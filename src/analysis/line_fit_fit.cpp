@@ -302,147 +302,203 @@ const char* allocate(fit_memory& m, int ndim) {
 
 }  // namespace
 
-// ---- The least-squares finish -------------------------------------------------------------------
-// The passes end near the lines; a Levenberg-Marquardt walk in double precision over the displayed
-// region takes the parameters whose Iterate flags are on to the least-squares optimum of the real
-// parts, within the fit's region: the centres within it, the widths above 0 and no wider than it,
-// the fractions within 0..1. A finish whose lines do not all pass the region's test is not taken:
-// the lines keep the simplex's values.
+// ---- The least-squares fit ------------------------------------------------------------------------
+// Levenberg-Marquardt in double precision over the displayed region takes the parameters whose
+// Iterate flags are on to the least-squares optimum of the real parts, within the fit's region: the
+// centres within it, the widths above 0 and no wider than it, the fractions within 0..1. The model
+// and its derivatives are analytic. Key E fits with it from the lines as they stand; keys A and O
+// finish with it where their passes ended. A result whose lines do not all pass the region's test
+// is not taken: the lines keep the values they had.
 
 namespace {
 
 constexpr double GAUSS_FACTOR = 2.772589;
 
-struct finish_slot {
-    LF_line* line;
-    int k;  // 0 hz, 1 height, 2 width, 3 fraction
-};
+// The residuals (model minus data) over the region and their derivatives by the iterated
+// parameters, the Jacobian, column by column.
+class line_problem {
+   public:
+    struct slot {
+        size_t line;
+        int k;  // 0 hz, 1 height, 2 width, 3 fraction
+    };
 
-struct line_finish {
-    std::vector<LF_line*> lines;
-    std::vector<finish_slot> slots;
-    std::vector<double> hz;  // the points' frequencies over the region
-    int first = 0, last = -1;
-
-    // The four values of every line with x's values in the iterated places.
-    void values(const double* x, std::vector<double>& v) const {
-        v.resize(PARAMETERS * lines.size());
+    // False without points or without a parameter to fit.
+    bool set_up(const std::vector<LF_line*>& lines) {
+        lines_ = lines;
+        int first = 0, last = -1;
+        if (!LF_region(&first, &last) || last < first) return false;
+        points_ = size_t(last - first + 1);
+        hz_.resize(points_);
+        data_.resize(points_);
+        residual_.resize(points_);
+        for (size_t i = 0; i < points_; ++i) {
+            hz_[i] = LF_point_to_hz(float(first + int(i)));
+            data_[i] = show.cvNMRdata[first + int(i)].real();
+        }
+        values_.resize(PARAMETERS * lines.size());
+        column_of_.assign(PARAMETERS * lines.size(), -1);
         for (size_t j = 0; j < lines.size(); ++j) {
             const LF_line& l = *lines[j];
-            v[PARAMETERS * j + 0] = l.hz;
-            v[PARAMETERS * j + 1] = l.height;
-            v[PARAMETERS * j + 2] = l.width_hz;
-            v[PARAMETERS * j + 3] = std::clamp(l.fraction, 0.0f, 1.0f);
+            const double v[PARAMETERS] = {l.hz, l.height, l.width_hz, std::clamp(l.fraction, 0.0f, 1.0f)};
+            for (int k = 0; k < PARAMETERS; ++k) {
+                values_[PARAMETERS * j + size_t(k)] = v[k];
+                if (!iterated(l, k)) continue;
+                column_of_[PARAMETERS * j + size_t(k)] = int(slots_.size());
+                slots_.push_back({j, k});
+            }
         }
-        for (size_t s = 0; s < slots.size(); ++s) {
-            const size_t j = size_t(std::find(lines.begin(), lines.end(), slots[s].line) - lines.begin());
-            v[PARAMETERS * j + size_t(slots[s].k)] = x[s];
+        jacobian_.resize(points_ * slots_.size());
+        scratch_.resize(points_);
+        return !slots_.empty();
+    }
+
+    int parameters() const { return int(slots_.size()); }
+
+    // The iterated values of the lines as they stand.
+    std::vector<double> start() const {
+        std::vector<double> x(slots_.size());
+        for (size_t s = 0; s < slots_.size(); ++s)
+            x[s] = values_[PARAMETERS * slots_[s].line + size_t(slots_[s].k)];
+        return x;
+    }
+
+    // The sum of squared residuals at x; with `derivatives` the Jacobian too.
+    double evaluate(const double* x, bool derivatives) {
+        for (size_t s = 0; s < slots_.size(); ++s)
+            values_[PARAMETERS * slots_[s].line + size_t(slots_[s].k)] = x[s];
+        const size_t m = points_;
+        for (size_t i = 0; i < m; ++i) residual_[i] = -data_[i];
+        const double* hz = hz_.data();
+        double* r = residual_.data();
+        for (size_t j = 0; j < lines_.size(); ++j) {
+            const double* v = &values_[PARAMETERS * j];
+            const double x0 = v[0], h = v[1], w = std::fabs(v[2]), f = v[3];
+            double* d[PARAMETERS];
+            for (int k = 0; k < PARAMETERS; ++k) {
+                const int c = column_of_[PARAMETERS * j + size_t(k)];
+                d[k] = c >= 0 ? &jacobian_[size_t(c) * m] : scratch_.data();
+            }
+            // The Gaussian part is left out where it weighs nothing and moves nothing.
+            const bool gaussian = f < 1.0 || column_of_[PARAMETERS * j + 3] >= 0;
+            if (!derivatives) {
+                for (size_t i = 0; i < m; ++i) {
+                    const double e = (x0 - hz[i]) / w, e2 = e * e;
+                    const double q = 1.0 / (1.0 + 4.0 * e2);
+                    const double g = gaussian ? std::exp(-GAUSS_FACTOR * e2) : 0.0;
+                    r[i] += h * (f * q + (1.0 - f) * g);
+                }
+                continue;
+            }
+            double *d0 = d[0], *d1 = d[1], *d2 = d[2], *d3 = d[3];
+            for (size_t i = 0; i < m; ++i) {
+                const double e = (x0 - hz[i]) / w, e2 = e * e;
+                const double q = 1.0 / (1.0 + 4.0 * e2);
+                const double g = gaussian ? std::exp(-GAUSS_FACTOR * e2) : 0.0;
+                const double shape = f * q + (1.0 - f) * g;
+                r[i] += h * shape;
+                // d model / d e, then by the chain through e = (x0 - hz) / w.
+                const double dm_de = -2.0 * h * e * (4.0 * f * q * q + GAUSS_FACTOR * (1.0 - f) * g);
+                d0[i] = dm_de / w;
+                d1[i] = shape;
+                d2[i] = -dm_de * e / w;
+                d3[i] = h * (q - g);
+            }
+        }
+        double sum = 0.0;
+        for (size_t i = 0; i < m; ++i) sum += r[i] * r[i];
+        return sum;
+    }
+
+    // J^T J and J^T r at x.
+    void normal_equations(const double* x, double* jtj, double* jtr) {
+        evaluate(x, true);
+        const size_t n = slots_.size(), m = points_;
+        for (size_t a = 0; a < n; ++a) {
+            const double* ca = &jacobian_[a * m];
+            for (size_t b = a; b < n; ++b) {
+                const double* cb = &jacobian_[b * m];
+                double s = 0.0;
+                for (size_t i = 0; i < m; ++i) s += ca[i] * cb[i];
+                jtj[a * n + b] = jtj[b * n + a] = s;
+            }
+            double s = 0.0;
+            for (size_t i = 0; i < m; ++i) s += ca[i] * residual_[i];
+            jtr[a] = s;
         }
     }
 
-    // visit(i, residual, derivatives of point i by each slot) over the region.
-    template <typename Visit>
-    void walk(const double* x, Visit visit) const {
-        std::vector<double> v, d(slots.size());
-        values(x, v);
-        const int n = int(lines.size());
-        std::vector<double> line_d(PARAMETERS * size_t(n));
-        std::vector<int> slot_of(PARAMETERS * size_t(n), -1);
-        for (size_t s = 0; s < slots.size(); ++s) {
-            const size_t j = size_t(std::find(lines.begin(), lines.end(), slots[s].line) - lines.begin());
-            slot_of[PARAMETERS * j + size_t(slots[s].k)] = int(s);
-        }
-        for (int i = first; i <= last; ++i) {
-            const double xi = hz[size_t(i - first)];
-            double model = 0.0;
-            for (int j = 0; j < n; ++j) {
-                const double x0 = v[PARAMETERS * j], h = v[PARAMETERS * j + 1], w = v[PARAMETERS * j + 2],
-                             f = v[PARAMETERS * j + 3];
-                const double e = (x0 - xi) / w, q = 1.0 / (1.0 + 4.0 * e * e);
-                const double g = f < 1.0 ? std::exp(-GAUSS_FACTOR * e * e) : 0.0;
-                model += h * (f * q + (1.0 - f) * g);
-                double* dj = &line_d[PARAMETERS * size_t(j)];
-                // d/dx0, d/dh, d/dw, d/df
-                const double dq_de = -8.0 * e * q * q, dg_de = -2.0 * GAUSS_FACTOR * e * g;
-                const double dm_de = h * (f * dq_de + (1.0 - f) * dg_de);
-                dj[0] = dm_de / w;
-                dj[1] = f * q + (1.0 - f) * g;
-                dj[2] = -dm_de * e / w;
-                dj[3] = h * (q - g);
-            }
-            for (size_t s = 0; s < slots.size(); ++s) d[s] = 0.0;
-            for (size_t t = 0; t < slot_of.size(); ++t)
-                if (slot_of[t] >= 0) d[size_t(slot_of[t])] = line_d[t];
-            visit(model - double(show.cvNMRdata[i].real()), d.data());
+    void project(double* x, const fit_region& region) const {
+        for (size_t s = 0; s < slots_.size(); ++s) {
+            if (slots_[s].k == 0) x[s] = std::clamp(x[s], double(region.low), double(region.high));
+            if (slots_[s].k == 2)
+                x[s] = std::clamp(std::fabs(x[s]), double(LEAST_WIDTH), double(region.widest));
+            if (slots_[s].k == 3) x[s] = std::clamp(x[s], 0.0, 1.0);
         }
     }
+
+    // The lines with x's values, as floats with their areas; false when one the fit moves would
+    // stand outside the region.
+    bool lines_at(const double* x, const fit_region& region, std::vector<LF_line>& out) {
+        for (size_t s = 0; s < slots_.size(); ++s)
+            values_[PARAMETERS * slots_[s].line + size_t(slots_[s].k)] = x[s];
+        out.clear();
+        for (size_t j = 0; j < lines_.size(); ++j) {
+            const double* v = &values_[PARAMETERS * j];
+            const float w[PARAMETERS] = {float(v[0]), float(v[1]), float(v[2]), float(v[3])};
+            LF_line line = *lines_[j];
+            put_vector(line, w);
+            line.area = LF_area_of(line);
+            if (moves(line) && state_in(line, region) != line_state::inside) return false;
+            out.push_back(line);
+        }
+        return true;
+    }
+
+   private:
+    std::vector<LF_line*> lines_;
+    std::vector<slot> slots_;
+    std::vector<int> column_of_;  // four a line: the Jacobian's column, -1 for a held value
+    std::vector<double> values_;  // four a line
+    std::vector<double> hz_, data_, residual_, jacobian_, scratch_;
+    size_t points_ = 0;
 };
 
-void finish_lines(const std::vector<LF_line*>& lines, const fit_region& region) {
-    line_finish f;
-    f.lines = lines;
-    if (!LF_region(&f.first, &f.last) || f.last < f.first) return;
-    for (LF_line* line : lines)
-        for (int k = 0; k < PARAMETERS; ++k)
-            if (iterated(*line, k)) f.slots.push_back({line, k});
-    const int n = int(f.slots.size());
-    if (n == 0) return;
-    for (int i = f.first; i <= f.last; ++i) f.hz.push_back(LF_point_to_hz(float(i)));
-    std::vector<double> x(static_cast<size_t>(n));
-    for (size_t s = 0; s < f.slots.size(); ++s) {
-        float v[PARAMETERS];
-        get_vector(*f.slots[s].line, v);
-        x[s] = v[f.slots[s].k];
-    }
+// How a least-squares fit of the lines ended.
+enum class fit_end {
+    settled,    // at the optimum within the region (or nothing to move), the lines hold it
+    unsettled,  // its steps ran out, or its result left the region: the lines are as they were
+};
+
+fit_end fit_lines(const std::vector<LF_line*>& lines, const fit_region& region, int iterations) {
+    line_problem f;
+    if (!f.set_up(lines)) return fit_end::settled;
+    std::vector<double> x = f.start();
     least_squares_problem problem;
-    problem.parameters = n;
-    problem.cost = [&](const double* p) {
-        double sum = 0.0;
-        f.walk(p, [&](double r, const double*) { sum += r * r; });
-        return sum;
-    };
+    problem.parameters = f.parameters();
+    problem.cost = [&](const double* p) { return f.evaluate(p, false); };
     problem.normal_equations = [&](const double* p, double* jtj, double* jtr) {
-        std::fill(jtj, jtj + size_t(n) * size_t(n), 0.0);
-        std::fill(jtr, jtr + n, 0.0);
-        f.walk(p, [&](double r, const double* d) {
-            for (int a = 0; a < n; ++a) {
-                if (d[a] == 0.0) continue;
-                jtr[a] += d[a] * r;
-                for (int b = a; b < n; ++b) jtj[size_t(a) * size_t(n) + size_t(b)] += d[a] * d[b];
-            }
-        });
-        for (int a = 0; a < n; ++a)
-            for (int b = 0; b < a; ++b)
-                jtj[size_t(a) * size_t(n) + size_t(b)] = jtj[size_t(b) * size_t(n) + size_t(a)];
+        f.normal_equations(p, jtj, jtr);
     };
-    problem.project = [&](double* p) {
-        for (size_t s = 0; s < f.slots.size(); ++s) {
-            if (f.slots[s].k == 0) p[s] = std::clamp(p[s], double(region.low), double(region.high));
-            if (f.slots[s].k == 2)
-                p[s] = std::clamp(std::fabs(p[s]), double(LEAST_WIDTH), double(region.widest));
-            if (f.slots[s].k == 3) p[s] = std::clamp(p[s], 0.0, 1.0);
-        }
-    };
+    problem.project = [&](double* p) { f.project(p, region); };
     const double before = problem.cost(x.data());
-    const double after = least_squares_finish(problem, x, 100);
-    if (!(after < before) || !std::isfinite(after)) return;
-    std::vector<double> v;
-    f.values(x.data(), v);
-    std::vector<LF_line> finished;
-    for (size_t j = 0; j < lines.size(); ++j) {
-        const float w[PARAMETERS] = {float(v[PARAMETERS * j]), float(v[PARAMETERS * j + 1]),
-                                     float(v[PARAMETERS * j + 2]), float(v[PARAMETERS * j + 3])};
-        LF_line line = *lines[j];
-        put_vector(line, w);
-        line.area = LF_area_of(line);
-        if (moves(line) && state_in(line, region) != line_state::inside) return;
-        finished.push_back(line);
-    }
+    bool settled = false;
+    const double after = least_squares_finish(problem, x, iterations, &settled);
+    if (!std::isfinite(after)) return fit_end::unsettled;
+    if (!(after < before)) return settled ? fit_end::settled : fit_end::unsettled;
+    std::vector<LF_line> fitted;
+    if (!f.lines_at(x.data(), region, fitted)) return fit_end::unsettled;
     for (size_t j = 0; j < lines.size(); ++j) {
         LF_line* next = lines[j]->next;
-        *lines[j] = finished[j];
+        *lines[j] = fitted[j];
         lines[j]->next = next;
     }
+    return settled ? fit_end::settled : fit_end::unsettled;
+}
+
+// Where the passes of keys A and O ended, the least-squares finish.
+void finish_lines(const std::vector<LF_line*>& lines, const fit_region& region) {
+    static_cast<void>(fit_lines(lines, region, 100));
 }
 
 }  // namespace
@@ -561,15 +617,9 @@ double iterated_cost(double* x) {
     return LF_simplex_cost_double(whole_vector.data());
 }
 
-}  // namespace
-
-outcome optimize_LF_lines_double() {
-    if (count_LF_lines() == 0) return refuse_with_box("There are no lines to fit.");
-    if (const outcome ready = data_to_fit(); !ready) return ready;
-    const std::vector<LF_line*> lines = fitted_lines(1);
-    region_fit fit(lines);
-    if (const outcome started = fit.start(); !started) return started;
-    const wait_cursor_guard wait;
+// The double-precision simplex driver with its restarts, from the lines as they stand; false when
+// its memory is short.
+bool simplex_fit(const std::vector<LF_line*>& lines) {
     whole_vector.clear();
     iterated_places.clear();
     std::vector<double> x, x_alt;
@@ -587,14 +637,34 @@ outcome optimize_LF_lines_double() {
             whole_vector.push_back(value[k]);
         }
     }
+    if (x.empty()) return true;
+    if (!simplex_optimize_double(int(x.size()), x.data(), x_alt.data(), iterated_cost)) return false;
+    iterated_cost(x.data());
+    return true;
+}
+
+// The steps the least-squares fit of key E may take before the simplex driver takes over.
+constexpr int KEY_E_STEPS = 100;
+
+}  // namespace
+
+outcome optimize_LF_lines_double() {
+    if (count_LF_lines() == 0) return refuse_with_box("There are no lines to fit.");
+    if (const outcome ready = data_to_fit(); !ready) return ready;
+    const std::vector<LF_line*> lines = fitted_lines(1);
+    region_fit fit(lines);
+    if (const outcome started = fit.start(); !started) return started;
+    const wait_cursor_guard wait;
+    // Levenberg-Marquardt with the model's own derivatives settles in a few steps from the starts
+    // that a person or peak picking gives. A fit that cannot settle within its steps, or whose
+    // result would leave the region, goes on from where it stands with the simplex driver and its
+    // restarts, which the least-squares fit then finishes, so that the fit ends at the optimum.
     // With every flag off there is nothing to fit: the lines stay as they are.
-    if (!x.empty() && !simplex_optimize_double(int(x.size()), x.data(), x_alt.data(), iterated_cost))
-        return fail_with_box("There is not enough memory for the line fit.");
-    if (!x.empty()) iterated_cost(x.data());
-    // The driver stops where its restarts stop paying, which on many lines is short of the lines;
-    // the least-squares finish of key A takes them the rest of the way, so both keys end at one
-    // optimum. The areas belong to the parameters the fit ended at.
-    finish_lines(lines, fit.region());
+    if (fit_lines(lines, fit.region(), KEY_E_STEPS) == fit_end::unsettled) {
+        if (!simplex_fit(lines)) return fail_with_box("There is not enough memory for the line fit.");
+        finish_lines(lines, fit.region());
+    }
+    // The areas belong to the parameters the fit ended at.
     for (LF_line* line : lines) line->area = LF_area_of(*line);
     const outcome ended = fit.end();
     fill_LF_calc_region();

@@ -32,9 +32,10 @@ double LF_simplex_cost_double(double* x);
 // finish; Q ends it after a pass, without the finish. Failed with no current line ("No current LF
 // line selected.") or short memory.
 outcome optimize_LF_lines(HWND window, int all);
-// E: double-precision fit of every line: the parameters whose Iterate flags are on move, the others
-// keep their values through the driver and the least-squares finish. Refused without lines; failed
-// when memory is short.
+// E: double-precision least-squares fit of every line (Levenberg-Marquardt from the lines as they
+// stand; the simplex driver with its restarts, then the least-squares fit, where that cannot
+// settle): the parameters whose Iterate flags are on move, the others keep their values. Refused
+// without lines; failed when memory is short.
 outcome optimize_LF_lines_double();
 
 // ---- Peak picking -----------------------------------------------------------------------------------

@@ -131,6 +131,31 @@ TEST_F(Autofit, CurrentLineAloneAndDoublePrecisionFit) {
     EXPECT_NEAR(LF_line_list.head->next->hz, -60.0f, 0.1f);
 }
 
+// Rough starts: the position up to six widths off, the height off by a factor of up to ten or of
+// the wrong sign, the width off by a factor of up to five. Key E ends at the two lines from each.
+TEST_F(Autofit, KeyEFindsTheLinesFromRoughStarts) {
+    const struct {
+        float shift, height, width;  // in widths, and factors
+    } starts[] = {{1.0f, 1.0f, 1.0f},  {2.0f, 0.5f, 2.0f}, {-2.0f, 2.0f, 0.5f}, {1.5f, 0.3f, 3.0f},
+                  {-1.0f, 3.0f, 0.4f}, {3.0f, 0.1f, 5.0f}, {6.0f, 1.0f, 1.0f},  {0.0f, -1.0f, 1.0f}};
+    for (const auto& s : starts) {
+        SCOPED_TRACE(testing::Message()
+                     << "shift " << s.shift << ", height x " << s.height << ", width x " << s.width);
+        clear_LF_lines();
+        add(100.0f + 8.0f * s.shift, 1000.0f * s.height, 8.0f * s.width);
+        add(-60.0f - 12.0f * s.shift, 600.0f * s.height, 12.0f * s.width);
+        ASSERT_EQ(optimize_LF_lines_double().result(), 1);
+        const LF_line& a = *LF_line_list.head;
+        const LF_line& b = *a.next;
+        EXPECT_NEAR(a.hz, 100.0f, 0.01f);
+        EXPECT_NEAR(a.height, 1000.0f, 1.0f);
+        EXPECT_NEAR(a.width_hz, 8.0f, 0.01f);
+        EXPECT_NEAR(b.hz, -60.0f, 0.01f);
+        EXPECT_NEAR(b.height, 600.0f, 1.0f);
+        EXPECT_NEAR(b.width_hz, 12.0f, 0.01f);
+    }
+}
+
 // Ten Lorentzians of height 1000 and width 6 Hz, 360 Hz apart, over 4096 points and 4000 Hz, with
 // uniform noise of +-20 from the generator below (without it when `noisy` is false).
 std::vector<float> ten_lines(bool noisy) {
@@ -168,8 +193,8 @@ struct optimum_line {
     double hz, height, width, se_hz, se_height, se_width;
 };
 
-// The ten noisy lines fitted from the start above. Keys A and E each end within half a standard
-// error of the least-squares optimum in every parameter, the fractions stay 1 (their Iterate flags
+// The ten noisy lines fitted from the start above. Keys A and E each end within a tenth of a
+// standard error of the least-squares optimum in every parameter, the fractions stay 1 (their Iterate flags
 // are off), no width goes negative, and the two keys list the same areas. The optimum and its
 // standard errors come from scipy.optimize.curve_fit (scipy 1.10.1, Levenberg-Marquardt, ftol, xtol
 // and gtol 1e-14, covariance from the fit) from the same start on the same data rounded to float,
@@ -208,9 +233,9 @@ TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimumByBothKeys) {
         for (size_t k = 0; k < fitted.size(); ++k) {
             SCOPED_TRACE(k);
             const optimum_line& r = optimum[k];
-            EXPECT_NEAR(fitted[k].hz, r.hz, 0.5 * r.se_hz);
-            EXPECT_NEAR(fitted[k].height, r.height, 0.5 * r.se_height);
-            EXPECT_NEAR(fitted[k].width_hz, r.width, 0.5 * r.se_width);
+            EXPECT_NEAR(fitted[k].hz, r.hz, 0.1 * r.se_hz);
+            EXPECT_NEAR(fitted[k].height, r.height, 0.1 * r.se_height);
+            EXPECT_NEAR(fitted[k].width_hz, r.width, 0.1 * r.se_width);
             EXPECT_EQ(fitted[k].fraction, 1.0f) << "not iterated";
             EXPECT_GT(fitted[k].width_hz, 0.0f);
             EXPECT_FLOAT_EQ(fitted[k].area, LF_area_of(fitted[k])) << "the area of the fitted line";
@@ -234,7 +259,7 @@ TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimumByBothKeys) {
 
 // The same noisy lines with parameters held: line 3's width at its start of 6.6 Hz, line 5's
 // fraction at 0.9 and line 8's position at its start of 720.6 Hz, their Iterate flags off. Key E
-// keeps them and ends within half a standard error of the optimum of the others, which
+// keeps them and ends within a tenth of a standard error of the optimum of the others, which
 // scipy.optimize.curve_fit found (as above, with those three values held) for the model
 // h (f / (1 + 4 e^2) + (1 - f) exp(-2.772589 e^2)), e = (x - x0) / w.
 TEST_F(LineFitTest, KeyEKeepsTheParametersItDoesNotIterate) {
@@ -266,12 +291,12 @@ TEST_F(LineFitTest, KeyEKeepsTheParametersItDoesNotIterate) {
         if (r.se_hz == HELD)
             EXPECT_EQ(fitted[k].hz, 720.6f);
         else
-            EXPECT_NEAR(fitted[k].hz, r.hz, 0.5 * r.se_hz);
-        EXPECT_NEAR(fitted[k].height, r.height, 0.5 * r.se_height);
+            EXPECT_NEAR(fitted[k].hz, r.hz, 0.1 * r.se_hz);
+        EXPECT_NEAR(fitted[k].height, r.height, 0.1 * r.se_height);
         if (r.se_width == HELD)
             EXPECT_EQ(fitted[k].width_hz, 6.6f);
         else
-            EXPECT_NEAR(fitted[k].width_hz, r.width, 0.5 * r.se_width);
+            EXPECT_NEAR(fitted[k].width_hz, r.width, 0.1 * r.se_width);
         EXPECT_EQ(fitted[k].fraction, k == 4 ? 0.9f : 1.0f);
     }
 }
