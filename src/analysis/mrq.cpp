@@ -1,5 +1,6 @@
 #include "analysis/mrq.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -247,6 +248,28 @@ void sum_of_gaussians(double x, const double* a, double* y, double* dyda, int ma
     }
 }
 
+std::string mrq_result_fault(const double* x, int n, const double* a, const int* ia, int ma, double chisq,
+                             const mrq_matrix& covar) {
+    for (int i = 1; i <= ma; ++i)
+        if (!std::isfinite(a[i])) return formatted_text("a[%d] is not a finite number", i);
+    if (!std::isfinite(chisq)) return "chi-squared is not a finite number";
+    for (int i = 1; i <= ma; ++i)
+        if (ia[i] && !(std::isfinite(covar[size_t(i)][size_t(i)]) && covar[size_t(i)][size_t(i)] >= 0.0))
+            return formatted_text("the uncertainty of a[%d] is not a finite number", i);
+    double low = x[1], high = x[1];
+    for (int i = 2; i <= n; ++i) {
+        low = std::min(low, x[i]);
+        high = std::max(high, x[i]);
+    }
+    for (int k = 1; k + 2 <= ma; k += 3) {
+        if (a[k + 1] < low || a[k + 1] > high)
+            return formatted_text("a[%d] = %.4f puts a line outside the points (%g to %g)", k + 1, a[k + 1],
+                                  low, high);
+        if (a[k + 2] == 0.0) return formatted_text("a[%d] = 0 gives a line no width", k + 2);
+    }
+    return {};
+}
+
 outcome do_mrq(HWND, const char*) {
     constexpr int npt = 500, ma = 6;
     const double truth[ma + 1] = {0, 50000.0, 100.0, 30.0, 20000.0, 180.0, 15.0};
@@ -306,6 +329,10 @@ outcome do_mrq(HWND, const char*) {
         alamda = 0.0;
         mrq_step(x.data(), y.data(), sig.data(), npt, a, ia, ma, covar, alpha, &chisq, sum_of_gaussians,
                  &alamda);
+        if (const std::string fault = mrq_result_fault(x.data(), npt, a, ia, ma, chisq, covar);
+            !fault.empty())
+            return outcome::failed("MRQ: the fit of pass " + std::to_string(pass) +
+                                   " does not stand: " + fault + ". No log is written.");
         log += "\r\nUncertainties:\r\n";
         for (int i = 1; i <= ma; ++i) append(log, "%9.4f", std::sqrt(covar[i][i]));
         log += "\r\n";

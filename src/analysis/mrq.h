@@ -3,6 +3,7 @@
 // synthetic spectrum of two Gaussian lines. Vectors and matrices are indexed from 1.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/services.h"
@@ -32,6 +33,13 @@ void reset_mrq_state();
 
 void sum_of_gaussians(double x, const double* a, double* y, double* dyda, int ma);
 
+// Why a fit of sum_of_gaussians to the points x[1..n] does not stand: a parameter, chi-squared or
+// the uncertainty (covariance diagonal) of a fitted parameter that is not a finite number, a line
+// centred outside the points' span or of no width. Empty when it stands.
+std::string mrq_result_fault(const double* x, int n, const double* a, const int* ia, int ma, double chisq,
+                             const mrq_matrix& covar);
+
 // The typed command: done when it ran; refused when there is no slice of at least 501 points,
-// failed when mrq.txt cannot be written.
+// failed when a pass ends at a result that does not stand (mrq_result_fault; no log is written) or
+// when mrq.txt cannot be written.
 outcome do_mrq(HWND window, const char* word);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +60,52 @@ TEST(MrqFit, GaussjInvertsAndRefusesSingular) {
     s[2][1] = 2;
     s[2][2] = 4;
     EXPECT_EQ(gaussj(s, 2, sb, 1), 0);
+}
+
+// The check a pass's result must pass before the command logs it: every way a result can fail,
+// each from the sound result of the test spectrum with one thing changed.
+TEST(MrqFit, ResultCheckNamesWhatDoesNotStand) {
+    constexpr int n = 500, ma = 6;
+    std::vector<double> x(n + 1);
+    for (int i = 1; i <= n; ++i) x[size_t(i)] = i;
+    const double truth[ma + 1] = {0, 50000.0, 100.0, 30.0, 20000.0, 180.0, 15.0};
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const struct {
+        int parameter;  // changed to value; 0 for chi-squared, -k for the covariance of a[k]
+        double value;
+        bool held;  // a[parameter] held (its covariance not checked)
+        const char* fault;
+    } cases[] = {
+        {1, 50000.0, false, ""},
+        {1, nan, false, "a[1] is not a finite number"},
+        {6, -inf, false, "a[6] is not a finite number"},
+        {0, inf, false, "chi-squared is not a finite number"},
+        {-3, nan, false, "the uncertainty of a[3] is not a finite number"},
+        {-4, -1.0, false, "the uncertainty of a[4] is not a finite number"},
+        {-4, -1.0, true, ""},
+        {5, 500.5, false, "a[5] = 500.5000 puts a line outside the points (1 to 500)"},
+        {2, 0.0, false, "a[2] = 0.0000 puts a line outside the points (1 to 500)"},
+        {2, 2.0, true, ""},
+        {6, 0.0, false, "a[6] = 0 gives a line no width"},
+        {3, -30.0, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "parameter " << c.parameter << " = " << c.value);
+        double a[ma + 1];
+        int ia[ma + 1];
+        mrq_matrix covar = mrq_matrix_of(ma, ma);
+        for (int i = 1; i <= ma; ++i) {
+            a[i] = truth[i];
+            ia[i] = 1;
+            covar[size_t(i)][size_t(i)] = 0.01;
+        }
+        double chisq = 480.0;
+        if (c.parameter > 0) a[c.parameter] = c.value;
+        if (c.parameter == 0) chisq = c.value;
+        if (c.parameter < 0) covar[size_t(-c.parameter)][size_t(-c.parameter)] = c.value;
+        if (c.held) ia[std::abs(c.parameter)] = 0;
+        EXPECT_EQ(mrq_result_fault(x.data(), n, a, ia, ma, chisq, covar), c.fault);
+    }
 }
 
 class MrqCommand : public kavo_test::TempDirTest {
