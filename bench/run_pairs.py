@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs benchmark pairs (case beside anchor) and prints medians, ranges and ratios.
 
-usage: bench/run_pairs.py BIN_DIR [--only print|ft|jcamp|road|macros|relaxation ...]   (BIN_DIR: build/release/bin)
+usage: bench/run_pairs.py BIN_DIR [--only print|ft|jcamp|road|macros|relaxation|linefit ...]   (BIN_DIR: build/release/bin)
 """
 import json, os, statistics, subprocess, sys, time
 
@@ -92,6 +92,8 @@ PAIRS = [
     ("macros", lambda: [pair_in_one("LOOP of EM 0", "bench_shell_macros", "BM_MacroLoop100000OfEM0", "BM_EMCalledDirectly", "per_line", 5),
                    pair_in_one("200,000 lines", "bench_shell_macros", "BM_Macro200000LinesOfEM0", "BM_EMCalledDirectly", "per_line", 5)]),
     ("relaxation", lambda: [pair_in_one("relaxation", "bench_relaxation", "BM_FitT1ThreeParameters16Delays", "BM_SimplexOnBareModel16Delays", "cpu", 5)]),
+    ("linefit", lambda: [pair_in_one("key E, %d lines" % n, "bench_line_fit", "BM_KeyE/%d" % n, "BM_LeastSquaresReference/%d" % n,
+                                     "cpu", 15) for n in (1, 3, 10)]),
 ]
 
 for key, fn in PAIRS:

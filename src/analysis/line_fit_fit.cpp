@@ -314,6 +314,44 @@ namespace {
 
 constexpr double GAUSS_FACTOR = 2.772589;
 
+struct line_values {
+    double x0, h, inverse_width, f;
+};
+
+// Adds a line over m points to the residuals r; with d, its derivatives by centre, height, width
+// and fraction go into d[0..3].
+template <bool Gaussian>
+void add_line(const line_values& l, const double* __restrict hz, size_t m, double* __restrict r,
+              double* const* d) {
+    const double x0 = l.x0, h = l.h, iw = l.inverse_width, f = l.f;
+    if (!d) {
+        for (size_t i = 0; i < m; ++i) {
+            const double e = (x0 - hz[i]) * iw, e2 = e * e;
+            const double q = 1.0 / (1.0 + 4.0 * e2);
+            const double g = Gaussian ? std::exp(-GAUSS_FACTOR * e2) : 0.0;
+            r[i] += h * (f * q + (1.0 - f) * g);
+        }
+        return;
+    }
+    double* __restrict d0 = d[0];
+    double* __restrict d1 = d[1];
+    double* __restrict d2 = d[2];
+    double* __restrict d3 = d[3];
+    for (size_t i = 0; i < m; ++i) {
+        const double e = (x0 - hz[i]) * iw, e2 = e * e;
+        const double q = 1.0 / (1.0 + 4.0 * e2);
+        const double g = Gaussian ? std::exp(-GAUSS_FACTOR * e2) : 0.0;
+        const double shape = f * q + (1.0 - f) * g;
+        r[i] += h * shape;
+        // d model / d e, then by the chain through e = (x0 - hz) / w.
+        const double dm_de = -2.0 * h * e * (4.0 * f * q * q + GAUSS_FACTOR * (1.0 - f) * g);
+        d0[i] = dm_de * iw;
+        d1[i] = shape;
+        d2[i] = -dm_de * e * iw;
+        d3[i] = h * (q - g);
+    }
+}
+
 // The residuals (model minus data) over the region and their derivatives by the iterated
 // parameters, the Jacobian, column by column.
 class line_problem {
@@ -349,7 +387,7 @@ class line_problem {
             }
         }
         jacobian_.resize(points_ * slots_.size());
-        scratch_.resize(points_);
+        scratch_.resize(PARAMETERS * points_);  // the derivatives of held values, one column each
         return !slots_.empty();
     }
 
@@ -377,33 +415,14 @@ class line_problem {
             double* d[PARAMETERS];
             for (int k = 0; k < PARAMETERS; ++k) {
                 const int c = column_of_[PARAMETERS * j + size_t(k)];
-                d[k] = c >= 0 ? &jacobian_[size_t(c) * m] : scratch_.data();
+                d[k] = c >= 0 ? &jacobian_[size_t(c) * m] : &scratch_[size_t(k) * m];
             }
             // The Gaussian part is left out where it weighs nothing and moves nothing.
-            const bool gaussian = f < 1.0 || column_of_[PARAMETERS * j + 3] >= 0;
-            if (!derivatives) {
-                for (size_t i = 0; i < m; ++i) {
-                    const double e = (x0 - hz[i]) / w, e2 = e * e;
-                    const double q = 1.0 / (1.0 + 4.0 * e2);
-                    const double g = gaussian ? std::exp(-GAUSS_FACTOR * e2) : 0.0;
-                    r[i] += h * (f * q + (1.0 - f) * g);
-                }
-                continue;
-            }
-            double *d0 = d[0], *d1 = d[1], *d2 = d[2], *d3 = d[3];
-            for (size_t i = 0; i < m; ++i) {
-                const double e = (x0 - hz[i]) / w, e2 = e * e;
-                const double q = 1.0 / (1.0 + 4.0 * e2);
-                const double g = gaussian ? std::exp(-GAUSS_FACTOR * e2) : 0.0;
-                const double shape = f * q + (1.0 - f) * g;
-                r[i] += h * shape;
-                // d model / d e, then by the chain through e = (x0 - hz) / w.
-                const double dm_de = -2.0 * h * e * (4.0 * f * q * q + GAUSS_FACTOR * (1.0 - f) * g);
-                d0[i] = dm_de / w;
-                d1[i] = shape;
-                d2[i] = -dm_de * e / w;
-                d3[i] = h * (q - g);
-            }
+            const line_values l{x0, h, 1.0 / w, f};
+            if (f < 1.0 || column_of_[PARAMETERS * j + 3] >= 0)
+                add_line<true>(l, hz, m, r, derivatives ? d : nullptr);
+            else
+                add_line<false>(l, hz, m, r, derivatives ? d : nullptr);
         }
         double sum = 0.0;
         for (size_t i = 0; i < m; ++i) sum += r[i] * r[i];
