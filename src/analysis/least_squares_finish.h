@@ -1,5 +1,6 @@
-// The least-squares finish of the non-linear fits: Levenberg-Marquardt in double precision from
-// where a simplex left a fit, until a step changes no parameter beyond the rounding of doubles.
+// The least-squares fit of the non-linear fits: Levenberg-Marquardt in double precision from a
+// start (where a simplex left a fit, or the line fit's lines as they stand), until a step changes
+// no parameter beyond the rounding of doubles.
 // The fit gives its sum of squares and its normal equations; bounds are kept by projecting each
 // trial step onto them.
 #pragma once
