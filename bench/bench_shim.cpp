@@ -1,6 +1,6 @@
-// The shimming simulator: one evaluation of the model at its defaults (profile, FID synthesis,
-// broadening, FFT, figures; target < 250 us), "As A Person" at level 4 after a challenge (target
-// < 5 s) and "Simplex" at level 4 (at most 10^4 evaluations; target < 3 s).
+// The shimming simulator: one evaluation of the model at its defaults with a new Z1 setting each
+// time (profile, FID synthesis, broadening, FFT, figures; target < 250 us), "As A Person" at level 4
+// after a challenge (target < 5 s) and "Simplex" at level 4 (at most 10^4 evaluations; target < 3 s).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,9 +22,15 @@ void challenge() {
     recompute_shim_model();
 }
 
+// Z1 walks through more settings than the model keeps syntheses of: each evaluation synthesises
+// its FID anew.
 void BM_ShimEvaluation(benchmark::State& state) {
     challenge();
+    const int32_t z1 = shim_model.setting[1];
+    int32_t walk = 0;
     for (auto _ : state) {
+        shim_model.setting[1] = z1 + walk;
+        walk = (walk + 1) % 1000;
         term_changed[1] = 1;
         recompute_shim_model();
         benchmark::DoNotOptimize(shim_model.lock_level);

@@ -1,6 +1,9 @@
 #include "simulation/shim_model.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -160,79 +163,253 @@ int make_field_profile() {
 
 namespace {
 
-// isin_mdeg / a of every angle from -360000 to 449999 millidegrees (the range of k x s within one
-// turn either way, and a quarter turn on for the cosine), made again only when the amplitude
-// divisor a changes: the FID synthesis takes two values per sample point and FID point, the bulk
-// of a repaint.
-constexpr int32_t TABLE_LOW = -FULL_TURN, TABLE_HIGH = FULL_TURN + 90000;
-const float* phasor_parts(float a) {
+// isin_mdeg / a of every angle from 0 to 179999 millidegrees, made again only when the amplitude
+// divisor a changes. Every other angle's value follows from these exactly: isin_mdeg is odd and
+// changes sign over a half turn, and a quotient's sign is its dividend's. The half turn (720 KB)
+// stays in the processor's cache, where a table of every angle (3.2 MB) does not: the look-ups of
+// the FID synthesis, two per sample point and FID point, are the bulk of a repaint.
+constexpr int32_t HALF_TURN = FULL_TURN / 2, QUARTER_TURN = FULL_TURN / 4;
+const float* half_turn_parts(float a) {
     static std::vector<float> table;
     static float table_divisor = 0.0f;
-    if (table.empty() || table_divisor != a) {
-        table.resize(static_cast<size_t>(TABLE_HIGH - TABLE_LOW));
-        for (int32_t angle = TABLE_LOW; angle < TABLE_HIGH; ++angle)
-            table[static_cast<size_t>(angle - TABLE_LOW)] = static_cast<float>(isin_mdeg(angle)) / a;
+    if (table.empty() || std::bit_cast<uint32_t>(table_divisor) != std::bit_cast<uint32_t>(a)) {
+        table.resize(static_cast<size_t>(HALF_TURN));
+        for (int32_t angle = 0; angle < HALF_TURN; ++angle)
+            table[static_cast<size_t>(angle)] = static_cast<float>(isin_mdeg(angle)) / a;
         table_divisor = a;
     }
-    return table.data() - TABLE_LOW;
+    return table.data();
 }
 
 int32_t phase_step(float f, float r) {
     return static_cast<int32_t>(f * r * 180000.0f);
 }
 
-// Adds the phasors of k x s millidegrees, k = 0 ... n - 1, `times` times over to the FID. The
-// angle stays within one turn with the sign of k x s (which would overflow int32 for long FIDs):
-// isin_mdeg and icos_mdeg give the same values for both.
-void add_phasors(const float* parts, int32_t s, int32_t n, int times, float* fid) {
-    int32_t angle = 0;
-    for (int32_t k = 0; k < n; ++k) {
-        const float re = parts[angle + 90000];  // icos_mdeg
-        const float im = parts[angle];
-        for (int j = 0; j < times; ++j) {
-            fid[2 * k] += re;
-            fid[2 * k + 1] += im;
+// Sample points one after another with the same phase step (those outside the window between them
+// add nothing): they add the same phasors one after another (a nearly uniform field has long runs).
+struct phasor_run {
+    int32_t step;  // millidegrees per FID point
+    int32_t times;
+};
+
+template <int Width>
+struct lanes {
+    typedef float floats __attribute__((vector_size(4 * Width)));
+    typedef int32_t ints __attribute__((vector_size(4 * Width)));
+};
+
+[[gnu::target("avx2")]] inline void gather_8(const float* half, const lanes<8>::ints& at,
+                                             lanes<8>::ints& bits) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer does not see into a gather: each look-up is read once more for it.
+    for (int lane = 0; lane < 8; ++lane)
+        static_cast<void>(*static_cast<const volatile float*>(half + at[lane]));
+#endif
+    bits = reinterpret_cast<lanes<8>::ints>(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(half), reinterpret_cast<__m256i>(at), 4));
+}
+
+// isin_mdeg(c) / a for -360000 < c < 360000. (Vectors go by reference: these are inlined into
+// callers of either width.)
+template <int Width>
+[[gnu::always_inline]] inline void look_up(const float* half, const typename lanes<Width>::ints& angle,
+                                           typename lanes<Width>::floats& value) {
+    using ints = typename lanes<Width>::ints;
+    ints c = angle;
+    const ints negative = c < 0;
+    c = negative ? -c : c;
+    const ints beyond = c >= HALF_TURN;
+    c -= beyond & HALF_TURN;
+    ints bits;
+    if constexpr (Width == 8)
+        gather_8(half, c, bits);
+    else
+        for (int lane = 0; lane < Width; ++lane) bits[lane] = std::bit_cast<int32_t>(half[c[lane]]);
+    bits ^= (negative ^ beyond) & int32_t(0x80000000u);
+    std::memcpy(&value, &bits, sizeof value);
+}
+
+template <int Width>
+[[gnu::always_inline]] inline void within_turn(typename lanes<Width>::ints& angle) {
+    angle -= (angle >= FULL_TURN) & FULL_TURN;
+    angle += (angle <= -FULL_TURN) & FULL_TURN;
+}
+
+// The angles k x s of Width FID points at a time, each within one turn with the sign of k x s
+// (k x s itself overflows int32 for long FIDs; isin_mdeg and icos_mdeg give the same values for
+// both), looked up in the half turn: an angle is folded into 0 ... 179999 as isin_mdeg folds it
+// and the sign of its value flipped for each fold that changes it. The sums take the phasors in
+// the order of the sample points, as one point after another would; a sum that starts at +0 takes
+// the same values whatever the sign of a zero added to it.
+template <int Width>
+[[gnu::always_inline]] inline void add_runs(const float* half, const phasor_run* runs, int count, int32_t n,
+                                            float* re, float* im) {
+    using ints = typename lanes<Width>::ints;
+    using floats = typename lanes<Width>::floats;
+    for (int r = 0; r < count; ++r) {
+        const int32_t s = runs[r].step;
+        const int times = runs[r].times;
+        ints angle;
+        int32_t a = 0;
+        for (int lane = 0; lane < Width; ++lane) {
+            angle[lane] = a;
+            a += s;
+            a -= a >= FULL_TURN ? FULL_TURN : 0;
+            a += a <= -FULL_TURN ? FULL_TURN : 0;
         }
-        angle += s;
-        if (angle >= FULL_TURN) {
-            angle -= FULL_TURN;
-        } else if (angle <= -FULL_TURN) {
-            angle += FULL_TURN;
+        const ints step = ints{} + static_cast<int32_t>((int64_t{Width} * s) % FULL_TURN);
+        int32_t k = 0;
+        for (; k + Width <= n; k += Width) {
+            ints quarter_on = angle + QUARTER_TURN;  // icos_mdeg
+            within_turn<Width>(quarter_on);
+            floats c, v;
+            look_up<Width>(half, quarter_on, c);
+            look_up<Width>(half, angle, v);
+            floats x, y;
+            std::memcpy(&x, re + k, sizeof x);
+            std::memcpy(&y, im + k, sizeof y);
+            for (int j = 0; j < times; ++j) {
+                x += c;
+                y += v;
+            }
+            std::memcpy(re + k, &x, sizeof x);
+            std::memcpy(im + k, &y, sizeof y);
+            angle += step;
+            within_turn<Width>(angle);
+        }
+        // The last points, fewer than the lanes.
+        if (k < n) {
+            ints quarter_on = angle + QUARTER_TURN;
+            within_turn<Width>(quarter_on);
+            floats c, v;
+            look_up<Width>(half, quarter_on, c);
+            look_up<Width>(half, angle, v);
+            for (int lane = 0; k + lane < n; ++lane)
+                for (int j = 0; j < times; ++j) {
+                    re[k + lane] += c[lane];
+                    im[k + lane] += v[lane];
+                }
         }
     }
 }
+
+void add_runs_4(const float* half, const phasor_run* runs, int count, int32_t n, float* re, float* im) {
+    add_runs<4>(half, runs, count, n, re, im);
+}
+
+// Eight at a time where the processor gathers eight look-ups in one instruction.
+[[gnu::target("avx2")]] void add_runs_8(const float* half, const phasor_run* runs, int count, int32_t n,
+                                        float* re, float* im) {
+    add_runs<8>(half, runs, count, n, re, im);
+}
+
+const bool eight_at_a_time = [] {
+    __builtin_cpu_init();  // the check may run before the library's own initialisation
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The sums of the last syntheses, each with the runs, point count and table divisor it came from
+// (everything a synthesis depends on). Automatic shimming comes back to settings it has tried (the
+// best so far, the apex, the start of each search of the shims below), and the same runs give the
+// same sums: a repeated synthesis costs a copy. At most 128 of them and 1 MB, the oldest replaced.
+class recent_syntheses {
+   public:
+    // The sums kept for these runs, or null.
+    const float* find(const phasor_run* runs, int count, int32_t n, float a) const {
+        const uint64_t key = hash(runs, count, n, a);
+        for (const entry& e : entries_)
+            if (e.key == key && e.n == n && std::bit_cast<uint32_t>(e.a) == std::bit_cast<uint32_t>(a) &&
+                e.runs.size() == static_cast<size_t>(count) &&
+                std::equal(runs, runs + count, e.runs.begin(),
+                           [](phasor_run x, phasor_run y) { return x.step == y.step && x.times == y.times; }))
+                return e.sums.data();
+        return nullptr;
+    }
+    void keep(const phasor_run* runs, int count, int32_t n, float a, const float* sums) {
+        const size_t bytes = 2 * sizeof(float) * static_cast<size_t>(n) + sizeof(phasor_run) * count;
+        const size_t most = std::clamp<size_t>((size_t{1} << 20) / bytes, 1, 128);
+        if (entries_.size() > most) {  // the point count has grown
+            entries_.clear();
+            oldest_ = 0;
+        }
+        entry* e = nullptr;
+        if (entries_.size() < most) {
+            e = &entries_.emplace_back();
+        } else {
+            e = &entries_[oldest_];
+            oldest_ = (oldest_ + 1) % entries_.size();
+        }
+        e->key = hash(runs, count, n, a);
+        e->n = n;
+        e->a = a;
+        e->runs.assign(runs, runs + count);
+        e->sums.assign(sums, sums + 2 * static_cast<size_t>(n));
+    }
+    void clear() {
+        entries_ = {};
+        oldest_ = 0;
+    }
+
+   private:
+    struct entry {
+        uint64_t key = 0;
+        int32_t n = 0;
+        float a = 0.0f;
+        std::vector<phasor_run> runs;
+        std::vector<float> sums;
+    };
+    static uint64_t hash(const phasor_run* runs, int count, int32_t n, float a) {
+        uint64_t h = (uint64_t{static_cast<uint32_t>(n)} << 32) ^ std::bit_cast<uint32_t>(a);
+        for (int r = 0; r < count; ++r) {
+            h ^= (uint64_t{static_cast<uint32_t>(runs[r].step)} << 32) | static_cast<uint32_t>(runs[r].times);
+            h *= 0x9E3779B97F4A7C15u;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+    std::vector<entry> entries_;
+    size_t oldest_ = 0;
+};
+
+recent_syntheses syntheses;
 
 }  // namespace
 
 int make_QEL_FID(int count) {
     const int32_t n = shim_model.points;
     if (!QEL_FID) return 0;
-    std::fill(QEL_FID, QEL_FID + n, fcomplex(0.0f, 0.0f));
     const float sw = shim_model.sweep_width;
     const float r = 1.0f / sw;
-    const float a = 0.8f * sw;
     auto inside = [sw](float f) { return -sw < f && f < sw; };
-    const float* parts = nullptr;
-    float* out = reinterpret_cast<float*>(QEL_FID);
-    int used = 0;
-    for (int i = 0; i < count;) {
+    static phasor_run runs[MAX_SAMPLE_POINTS];
+    int run_count = 0, used = 0;
+    for (int i = 0; i < count; ++i) {
         const float f = sample_profile[i];
-        if (!inside(f)) {
-            ++i;
-            continue;
-        }
-        // Neighbouring points with the same phase step add the same phasors one after another;
-        // they are looked up once for the run (a nearly uniform field has long runs).
+        if (!inside(f)) continue;
         const int32_t s = phase_step(f, r);
-        int run = 1;
-        while (i + run < count && inside(sample_profile[i + run]) &&
-               phase_step(sample_profile[i + run], r) == s)
-            ++run;
-        i += run;
-        used += run;
-        if (!parts) parts = phasor_parts(a);
-        add_phasors(parts, s, n, run, out);
+        ++used;
+        if (run_count > 0 && runs[run_count - 1].step == s)
+            ++runs[run_count - 1].times;
+        else
+            runs[run_count++] = {s, 1};
     }
+    // The real and imaginary sums apart, each a row of n values.
+    const float a = 0.8f * sw;
+    const float* sums = syntheses.find(runs, run_count, n, a);
+    if (!sums) {
+        static std::vector<float> made;
+        made.assign(2 * static_cast<size_t>(n), 0.0f);
+        if (run_count > 0) {
+            const float* half = half_turn_parts(a);
+            if (eight_at_a_time)
+                add_runs_8(half, runs, run_count, n, made.data(), made.data() + n);
+            else
+                add_runs_4(half, runs, run_count, n, made.data(), made.data() + n);
+        }
+        syntheses.keep(runs, run_count, n, a, made.data());
+        sums = made.data();
+    }
+    for (int32_t k = 0; k < n; ++k) QEL_FID[k] = fcomplex(sums[k], sums[n + k]);
     return used;
 }
 
@@ -513,4 +690,5 @@ int32_t QEL_score() {
 void free_QEL_buffers() {
     free_cvector(&QEL_FID);
     free_cvector(&QEL_spectrum);
+    syntheses.clear();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "data/sine_table.h"
 #include "platform/system.h"
@@ -94,6 +95,57 @@ TEST_F(ShimModelTest, LongFidKeepsItsPhase) {
             const auto angle = static_cast<int32_t>((k * s) % 360000);
             EXPECT_FLOAT_EQ(QEL_FID[k].real(), static_cast<float>(icos_mdeg(angle)) / a);
             EXPECT_FLOAT_EQ(QEL_FID[k].imag(), static_cast<float>(isin_mdeg(angle)) / a);
+        }
+    }
+}
+
+// The FID is the sum, point after point of the sample, of each point's phasors icos_mdeg / a and
+// isin_mdeg / a at k x s millidegrees: bit for bit, over fields whose points turn either way and
+// leave the window, long and short FIDs and other sweep widths, and again when a field, sweep
+// width or point count comes back.
+TEST_F(ShimModelTest, FidIsTheSumOfThePointsPhasors) {
+    struct field {
+        int32_t z0, z1, z2, z3;  // Z0 in Hz
+        float sweep_width;
+        int32_t points;
+    } fields[] = {
+        {0, 0, 0, 0, 100.0f, 256},      {0, 0, 0, 0, 200.0f, 256},         {50, 0, 0, 0, 100.0f, 256},
+        {-25, 0, 0, 0, 100.0f, 256},    {1, -900, 400, 150, 100.0f, 256},  {-90, 9000, -50, 0, 100.0f, 256},
+        {96, 0, 0, 0, 100.0f, 256},     {0, 0, 0, 0, 100.0f, 256},         {1, -900, 400, 150, 100.0f, 256},
+        {0, 25000, 0, 0, 100.0f, 1024}, {-2, 300, -900, 800, 37.5f, 8192}, {1, -20, 30, -40, 100.0f, 1},
+        {1, -20, 30, -40, 100.0f, 2},   {1, -20, 30, -40, 100.0f, 4}};
+    shim_model.coefficient[0] = 1.0f;  // 50 Hz turns by exactly a quarter turn per point, -25 Hz by -1/8
+    for (const field& c : fields) {
+        SCOPED_TRACE(::testing::Message() << c.z0 << " " << c.z1 << " " << c.z2 << " " << c.z3 << " at "
+                                          << c.sweep_width << " Hz, " << c.points << " points");
+        if (c.points != shim_model.points) {
+            ASSERT_EQ(set_QEL_points(c.points), 1);
+        }
+        shim_model.sweep_width = c.sweep_width;
+        const int32_t settings[] = {c.z0, c.z1, c.z2, c.z3};
+        for (int n = 0; n < 4; ++n) shim_model.setting[n] = settings[n];
+        mark_all_terms_changed();
+        make_field_profile();
+        const int count = QEL_sample_count();
+        const float* profile = QEL_sample_profile();
+
+        const float sw = c.sweep_width, r = 1.0f / sw, a = 0.8f * sw;
+        std::vector<fcomplex> expected(static_cast<size_t>(c.points));
+        int used = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!(-sw < profile[i] && profile[i] < sw)) continue;
+            ++used;
+            const auto s = static_cast<int32_t>(profile[i] * r * 180000.0f);
+            for (int64_t k = 0; k < c.points; ++k) {
+                const auto angle = static_cast<int32_t>((k * s) % 360000);
+                expected[k] = fcomplex(expected[k].real() + static_cast<float>(icos_mdeg(angle)) / a,
+                                       expected[k].imag() + static_cast<float>(isin_mdeg(angle)) / a);
+            }
+        }
+        EXPECT_EQ(make_QEL_FID(count), used);
+        for (int32_t k = 0; k < c.points; ++k) {
+            ASSERT_EQ(QEL_FID[k].real(), expected[k].real()) << "point " << k;
+            ASSERT_EQ(QEL_FID[k].imag(), expected[k].imag()) << "point " << k;
         }
     }
 }
