@@ -1,8 +1,11 @@
 #include "display/peak_labels.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
@@ -129,9 +132,12 @@ void layout_peak_label(const view_context& view, DC& dc, PeakRecord& r, const ch
 
 namespace {
 
+bool same_band(const PeakRecord& r, const PeakRecord& e) {
+    return r.label_bottom > e.label_top && r.label_top < e.label_bottom;
+}
+
 bool labels_overlap(const PeakRecord& r, const PeakRecord& e) {
-    return r.label_left < e.label_right && r.label_right > e.label_left && r.label_bottom > e.label_top &&
-           r.label_top < e.label_bottom;
+    return r.label_left < e.label_right && r.label_right > e.label_left && same_band(r, e);
 }
 
 // Moves the label right past `e`, marking both.
@@ -147,20 +153,34 @@ void push_past(PeakRecord& r, PeakRecord& e) {
 }  // namespace
 
 void push_label_past_overlaps(PeakRecord& r) {
+    bool pushed = false;
+    int right_most = INT_MIN;  // of the earlier labels in its band
     for (PeakRecord* e = peak_list; e && e != &r; e = e->next) {
         r.overlap_flag = 0;
-        if (labels_overlap(r, *e)) push_past(r, *e);
+        if (!same_band(r, *e)) continue;
+        right_most = std::max(right_most, e->label_right);
+        if (labels_overlap(r, *e)) {
+            push_past(r, *e);
+            pushed = true;
+        }
     }
-    // A push may have moved the label onto one it was already compared with: in a crowded
-    // cluster two labels would be printed over each other. Go on pushing until it is clear of
-    // every earlier label; each label can push it once at most, as it only moves right.
-    for (bool pushed = true; pushed;) {
-        pushed = false;
-        for (PeakRecord* e = peak_list; e && e != &r; e = e->next)
-            if (labels_overlap(r, *e)) {
-                push_past(r, *e);
-                pushed = true;
-            }
+    if (!pushed || r.label_left >= right_most) return;
+    bool still_overlaps = false;
+    for (const PeakRecord* e = peak_list; e && e != &r && !still_overlaps; e = e->next)
+        still_overlaps = labels_overlap(r, *e);
+    if (!still_overlaps) return;
+    // A push moved the label onto one it had already been compared with: in a crowded cluster two
+    // labels would be printed over each other. Walk the earlier labels of its band from the left
+    // and push it past each it meets; as it only moves right, one walk leaves it clear of all.
+    static std::vector<PeakRecord*> band;  // kept, so that a paint allocates only while lists grow
+    band.clear();
+    for (PeakRecord* e = peak_list; e && e != &r; e = e->next)
+        if (same_band(r, *e)) band.push_back(e);
+    std::sort(band.begin(), band.end(),
+              [](const PeakRecord* a, const PeakRecord* b) { return a->label_left < b->label_left; });
+    for (PeakRecord* e : band) {
+        if (e->label_left >= r.label_right) break;
+        if (labels_overlap(r, *e)) push_past(r, *e);
     }
 }
 
