@@ -34,7 +34,10 @@ void show_1d(std::vector<fcomplex>& data) {
     show.cvNMRdata = data.data();
 }
 
-void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
+// 1024 peaks added from the left edge; `falling` gives them falling frequency, as the pickers
+// add them, else rising frequency (a reversed axis: the ordered list runs from the right edge, and
+// every label is laid out after those right of it).
+void lay_out_1024_peaks(benchmark::State& state, bool falling) {
     std::vector<fcomplex> data(POINTS);
     for (long i = 0; i < POINTS; ++i) data[i] = {static_cast<float>(100.0 * std::sin(0.01 * i)), 0.0f};
     show_1d(data);
@@ -43,12 +46,13 @@ void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
     draw_width = 1920;
     draw_height = 1080;
     init_fonts();
-    // Added from the left edge, as the pickers add them: already in falling frequency.
     for (int i = 0; i < PEAKS; ++i) {
         current_peak.x_point = static_cast<int>(i * (POINTS / PEAKS));
-        current_peak.x_hz = static_cast<float>(PEAKS - i);
+        current_peak.x_hz = static_cast<float>(falling ? PEAKS - i : i);
         add_peak(PEAK_DEFAULT_ORIENTATION);
     }
+    // Ordered once, as the first paint leaves it: the rising list costs its first ordering alone.
+    order_peak_list();
     recording_dc dc;
     for (auto _ : state) {
         dc.clear();
@@ -58,7 +62,16 @@ void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
     clear_peak_list();
     show.cvNMRdata = nullptr;
 }
+
+void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
+    lay_out_1024_peaks(state, true);
+}
 BENCHMARK(BM_LayoutAndOrder1024Peaks)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutAndOrder1024PeaksReversedAxis(benchmark::State& state) {
+    lay_out_1024_peaks(state, false);
+}
+BENCHMARK(BM_LayoutAndOrder1024PeaksReversedAxis)->Unit(benchmark::kMillisecond);
 
 // A 64k-point spectrum of 64 Lorentzian lines over noise, picked at MH 5, RM 3.
 void BM_Pick1D64k(benchmark::State& state) {

@@ -1,8 +1,11 @@
 #include "display/peak_labels.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
@@ -80,13 +83,22 @@ bool visible(const PeakRecord& r) {
     return r.x_point < points_1() && (!slices || r.y_slice < points_2());
 }
 
+// The point a label stands over: its peak's, moved by the user's offset.
+long label_point(const PeakRecord& r) {
+    // Offsets may come from a saved list as typed there: held to whole numbers an int can carry.
+    return trunc_to_int(static_cast<float>(r.x_point) + r.x_offset);
+}
+
+// The layout or the user moved the label off the place its peak gives it.
+bool label_moved(const PeakRecord& r) {
+    return r.label_shift != 0 || label_point(r) != r.x_point;
+}
+
 }  // namespace
 
 int label_x_pixel(const PeakRecord& r, const dc_rect& plot) {
     if (r.x_point < 0 || r.x_point >= points_1()) return -1;
-    // Offsets may come from a saved list as typed there: held to whole numbers an int can carry.
-    const long point = trunc_to_int(static_cast<float>(r.x_point) + r.x_offset);
-    int x = point_to_xpixel_rect(point, plot) + r.label_shift;
+    int x = point_to_xpixel_rect(label_point(r), plot) + r.label_shift;
     if (!is_2D_display()) x -= line_height / 2;
     return x;
 }
@@ -118,18 +130,57 @@ void layout_peak_label(const view_context& view, DC& dc, PeakRecord& r, const ch
     if (prevent_overlap && !is_2D_display()) push_label_past_overlaps(r);
 }
 
+namespace {
+
+bool same_band(const PeakRecord& r, const PeakRecord& e) {
+    return r.label_bottom > e.label_top && r.label_top < e.label_bottom;
+}
+
+bool labels_overlap(const PeakRecord& r, const PeakRecord& e) {
+    return r.label_left < e.label_right && r.label_right > e.label_left && same_band(r, e);
+}
+
+// Moves the label right past `e`, marking both.
+void push_past(PeakRecord& r, PeakRecord& e) {
+    const int d = e.label_right - r.label_left + 1;
+    r.label_left += d;
+    r.label_right += d;
+    r.label_shift += d;
+    e.overlap_flag = 1;
+    r.overlap_flag = 1;
+}
+
+}  // namespace
+
 void push_label_past_overlaps(PeakRecord& r) {
+    bool pushed = false;
+    int right_most = INT_MIN;  // of the earlier labels in its band
     for (PeakRecord* e = peak_list; e && e != &r; e = e->next) {
         r.overlap_flag = 0;
-        if (r.label_left < e->label_right && r.label_right > e->label_left && r.label_bottom > e->label_top &&
-            r.label_top < e->label_bottom) {
-            const int d = e->label_right - r.label_left + 1;
-            r.label_left += d;
-            r.label_right += d;
-            r.label_shift += d;
-            e->overlap_flag = 1;
-            r.overlap_flag = 1;
+        if (!same_band(r, *e)) continue;
+        right_most = std::max(right_most, e->label_right);
+        if (labels_overlap(r, *e)) {
+            push_past(r, *e);
+            pushed = true;
         }
+    }
+    if (!pushed || r.label_left >= right_most) return;
+    bool still_overlaps = false;
+    for (const PeakRecord* e = peak_list; e && e != &r && !still_overlaps; e = e->next)
+        still_overlaps = labels_overlap(r, *e);
+    if (!still_overlaps) return;
+    // A push moved the label onto one it had already been compared with: in a crowded cluster two
+    // labels would be printed over each other. Walk the earlier labels of its band from the left
+    // and push it past each it meets; as it only moves right, one walk leaves it clear of all.
+    static std::vector<PeakRecord*> band;  // kept, so that a paint allocates only while lists grow
+    band.clear();
+    for (PeakRecord* e = peak_list; e && e != &r; e = e->next)
+        if (same_band(r, *e)) band.push_back(e);
+    std::sort(band.begin(), band.end(),
+              [](const PeakRecord* a, const PeakRecord* b) { return a->label_left < b->label_left; });
+    for (PeakRecord* e : band) {
+        if (e->label_left >= r.label_right) break;
+        if (labels_overlap(r, *e)) push_past(r, *e);
     }
 }
 
@@ -208,7 +259,10 @@ void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& r, int
     int ly = r.label_bottom;
     const int u = height / 50;
     if (r.at_top) {
-        if (py <= ly) return;
+        // A peak that reaches up into the row of labels needs no leader while its label stands
+        // where the peak put it; a label pushed aside or moved by hand gets one all the same, or
+        // nothing would say which peak it names.
+        if (py <= ly && !label_moved(r)) return;
         dc.select_object(BlackPen);
         dc.move_to(lx, ly);
         dc.line_to(lx, ly + u);

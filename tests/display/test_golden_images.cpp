@@ -281,6 +281,28 @@ TEST_F(GoldenImageTest, ShimmingSimulatorFid) {
     reset_shim_model_state();
 }
 
+// A crowded multiplet of tall lines and a tall line beside it, their labels in the row at the
+// top: pushed apart along the row, each moved label with its leader down to its line.
+TEST_F(GoldenImageTest, CrowdedPeakLabels) {
+    const int lines[] = {400, 406, 412, 418, 424, 440, 700};
+    const float heights[] = {900, 1000, 950, 1000, 900, 1000, 500};
+    std::vector<float> real(1024);
+    for (int i = 0; i < 1024; ++i)
+        for (int k = 0; k < 7; ++k) {
+            const float a = static_cast<float>(i - lines[k]);
+            real[static_cast<size_t>(i)] += heights[k] / (1.0f + a * a / 2.0f);
+        }
+    load(real);
+    set_peak_labels_on(1);
+    for (int at : lines) {
+        current_peak.x_point = at;
+        current_peak.x_hz = 1000.0f - static_cast<float>(at);
+        current_peak.label[0] = '\0';
+        ASSERT_EQ(add_peak(PEAK_DEFAULT_ORIENTATION), 1);
+    }
+    check("1d_peak_cluster", paint());
+}
+
 TEST_F(GoldenImageTest, OneDimensionalViews) {
     load_spectrum();
     check("1d_trace", paint());

@@ -44,6 +44,12 @@ class PeakLabelTest : public DisplayTest {
         r.bottom = get_plot_height(draw_height);
         return r;
     }
+    static const PeakRecord* find_peak_at(int point) {
+        for (const PeakRecord* r = peak_list; r; r = r->next)
+            if (r->x_point == point) return r;
+        ADD_FAILURE() << "no peak at " << point;
+        return peak_list;
+    }
     void lay_out(PeakRecord* r, int prevent = 1) {
         layout_peak_label(view(), dc, *r, r->label, prevent, 1, draw_width, draw_height);
     }
@@ -125,6 +131,65 @@ TEST_F(PeakLabelTest, OffsetsBeyondAnyPixelStillPlaceTheLabel) {
         EXPECT_EQ(p->label_top, p->label_bottom - h);
         clear_peak_list();
     }
+}
+
+// Tall peaks reach into the row of labels at the top. A crowded cluster pushes its labels along
+// that row, clear of each other, and the label of the peak just outside it with them; every label
+// that no longer stands where its peak put it is joined to its peak by the bent leader, while a
+// label left in its place over a tall peak needs none.
+TEST_F(PeakLabelTest, LabelsPushedAlongTheTopRowKeepALeaderToTheirPeak) {
+    std::vector<float> real(200, 0.0f);
+    const int lone = 40, outside = 114;
+    const int cluster[] = {100, 102, 104, 106};
+    for (int at : {lone, outside, 100, 102, 104, 106}) real[static_cast<size_t>(at)] = 100.0f;
+    load(real);
+    set_peak_labels_on(1);
+    set_DP_labels_at_top(1);
+    // Added out of order, as a picker may add them; the layout orders the list.
+    for (int at : {outside, 104, lone, 100, 106, 102}) add(at, "", PEAK_VERTICAL);
+    draw_peak_labels(view(), dc, draw_width, draw_height);
+    ASSERT_EQ(count_peaks(), 6);
+
+    // One row, no two labels printed over each other.
+    for (const PeakRecord* r = peak_list; r; r = r->next) {
+        SCOPED_TRACE(r->x_point);
+        ASSERT_LE(point_to_ypixel(r->x_point, draw_height), r->label_bottom) << "the peak reaches the row";
+        EXPECT_EQ(r->label_top, peak_list->label_top);
+        for (const PeakRecord* e = r->next; e; e = e->next)
+            EXPECT_TRUE(r->label_right < e->label_left || e->label_right < r->label_left)
+                << "over the label of " << e->x_point;
+    }
+    const PeakRecord* first = find_peak_at(lone);
+    const PeakRecord* last = find_peak_at(outside);
+    EXPECT_EQ(first->label_shift, 0);
+    EXPECT_GT(last->label_shift, 0) << "the cluster pushes the label beside it";
+    for (int at : cluster) EXPECT_GT(last->label_left, find_peak_at(at)->label_right);
+
+    const int u = draw_height / 50;
+    const auto leader = [&](const PeakRecord& r) {
+        recording_dc lines;
+        draw_peak_leader(view(), lines, r, draw_width, draw_height);
+        std::vector<dc_point> path;
+        for (const dc_record& d : lines.records())
+            if (d.op == dc_op::move_to || d.op == dc_op::line_to) path.push_back({d.args[0], d.args[1]});
+        return path;
+    };
+    for (const PeakRecord* r = peak_list; r; r = r->next) {
+        SCOPED_TRACE(r->x_point);
+        const std::vector<dc_point> path = leader(*r);
+        if (r->label_shift == 0) {
+            EXPECT_TRUE(path.empty());
+            continue;
+        }
+        const int lx = r->label_left + (r->label_right - r->label_left) / 2, ly = r->label_bottom;
+        const int px = point_to_xpixel(r->x_point, draw_width);
+        EXPECT_EQ(path, (std::vector<dc_point>{{lx, ly}, {lx, ly + u}, {px, ly + 3 * u}, {px, ly + 4 * u}}));
+    }
+    // Moved by hand, the lone peak's label is joined to it as well.
+    peak_list->x_offset = 6.0f;
+    draw_peak_labels(view(), dc, draw_width, draw_height);
+    EXPECT_EQ(peak_list->label_shift, 0);
+    EXPECT_EQ(leader(*peak_list).size(), 4u);
 }
 
 TEST_F(PeakLabelTest, OnlyShownAndVisibleLabelsAreDrawn) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,13 +21,18 @@
 #include "data/window_state.h"
 #include "display/integral_display.h"
 #include "display/mapping.h"
+#include "display/pens.h"
+#include "display/trace1d.h"
+#include "display/view_context.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
+#include "platform/dc_recording.h"
 #include "platform/headless.h"
 #include "platform/messages.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "processing/zero_fill.h"
+#include "resources/menu_ids.h"
 #include "shell/key_dispatch.h"
 #include "shell/macros.h"
 #include "support/native_file_builder.h"
@@ -452,6 +458,54 @@ TEST_F(IntegralModeTest, PeaksAndIntegralsKeepEveryValueThroughAMacrosSaveAndRel
     EXPECT_EQ(REL_VALUE, 0.5f);
     clear_peak_list();
     set_show_integrals(0);
+}
+
+// Leaving ID takes the curves off the painted spectrum and keeps the list; AN, Tab and the View
+// item bring them back without the mode, AF takes them off again.
+TEST_F(IntegralModeTest, LeavingTheModeHidesTheIntegralsUntilTheyAreShown) {
+    log_pen integral_pen, real_pen;
+    ASSERT_TRUE(get_object(IntPen, &integral_pen));
+    ASSERT_TRUE(get_object(RealPen, &real_pen));
+    ASSERT_FALSE(integral_pen == real_pen);
+    const auto curves_painted = [&] {
+        recording_dc dc;
+        draw_spectrum(view(), dc, draw_width, draw_height);
+        for (const dc_record& r : dc.records())
+            if (r.op == dc_op::select_pen && r.pen == integral_pen) return true;
+        return false;
+    };
+    set_show_integrals(0);
+    type("ID");
+    click(100);
+    click(120);
+    click(140);
+    ASSERT_EQ(count(), 1u);
+    EXPECT_TRUE(curves_painted());
+    type("\r");
+    ASSERT_EQ(ID_active, 0);
+    EXPECT_FALSE(curves_painted());
+    EXPECT_EQ(count(), 1u);
+
+    struct Road {
+        const char* name;
+        std::function<void()> show_them;
+    } roads[] = {
+        {"AN", [&] { type("AN"); }},
+        {"Tab", [&] { type("\t"); }},
+        {"View menu",
+         [] {
+             send_message(hWndMain, MSG_COMMAND, make_word_pair(IDM_SHOW_INTEGRALS, COMMAND_FROM_MENU), 0);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.show_them();
+        EXPECT_EQ(get_show_integrals(), 1);
+        EXPECT_TRUE(curves_painted());
+        type("AF");
+        EXPECT_FALSE(curves_painted());
+    }
+    EXPECT_EQ(count(), 1u);
 }
 
 TEST_F(IntegralModeTest, ShowIntegralsWords) {

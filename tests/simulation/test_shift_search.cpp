@@ -321,9 +321,18 @@ TEST_F(ShiftSearch, WhatEachSearchSaysWhenNothingIsFound) {
     EXPECT_EQ(boxes(), std::vector<std::string>{"Could not open/find " + path("data/!mycppm.txt")});
     EXPECT_EQ(search->hits, 1);
 
+    // Without the main table, as an installation that ships only the user tables has it: its
+    // absence is said, and the user table's hits are the search's result.
+    write_table("!mycppm.txt", CARBON_USER);
+    fs::remove(dir() / "data" / "!cppm.txt");
+    EXPECT_TRUE(run_pattern_search(*search).ok());
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Could not open/find " + path("data/!cppm.txt")});
+    EXPECT_EQ(search->hits, 1);
+    EXPECT_EQ(references(), std::vector<std::string>{"201"});
+    write_table("!cppm.txt", CARBON_MAIN);
+
     // Empty queries, from the dialog: said once for each table, and the search fails, having
     // read no table.
-    write_table("!mycppm.txt", CARBON_USER);
     const struct {
         int kind;
         const char* message;
