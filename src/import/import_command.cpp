@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -83,7 +85,8 @@ int name_output(const char* path, const char* out_name, const char* out_dir) {
 // ---- This import's own folder ------------------------------------------------------------------
 
 // A new folder for one import in the run's scratch folder, with its separator: nothing else writes
-// there, so what is read back is what this import wrote. Empty when it cannot be made.
+// there, so what is read back is what this import wrote, and what is written there goes with the
+// run (it need not reach the disk). Empty when it cannot be made.
 std::string own_import_folder() {
     const std::string scratch = scratch_folder();
     if (scratch.empty()) return {};
@@ -118,17 +121,29 @@ outcome may_keep_at(HWND window, const char* input, const std::string& target) {
     return outcome::cancelled("Import: the file " + target + " was kept; nothing was imported.");
 }
 
+// The bytes of `in` from its start appended to `out`, both untouched by their streams so far:
+// copied by the system where it can, without passing through this process, else block by block
+// from where the system stopped. False when a read or write failed.
+bool copy_bytes(std::FILE* in, std::FILE* out) {
+    for (;;) {
+        const ssize_t n = ::copy_file_range(fileno(in), nullptr, fileno(out), nullptr, size_t{1} << 30, 0);
+        if (n == 0) return true;
+        if (n < 0 && errno != EINTR) break;  // not between these files: the streams go on
+    }
+    char block[1 << 16];
+    bool ok = true;
+    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        ok = std::fwrite(block, 1, got, out) == got;
+    return ok && !std::ferror(in);
+}
+
 // `target` := a copy of `source`, whole or not at all. Refused after telling why.
 outcome copy_whole(const char* source, const std::string& target) {
     int reason = 0;
     std::FILE* in = open_for_reading(source, &reason);
     replacing_file out(target.c_str());
     std::FILE* stream = in ? out.open() : nullptr;
-    bool ok = stream != nullptr;
-    char block[1 << 16];
-    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
-        ok = std::fwrite(block, 1, got, stream) == got;
-    ok = ok && !std::ferror(in) && out.commit();
+    const bool ok = stream != nullptr && copy_bytes(in, stream) && out.commit();
     if (in) std::fclose(in);
     if (ok) return outcome::done();
     return refuse_with_box(formatted_text("Unable to open output file\n%s\nfor writing!\n%s", target.c_str(),
@@ -194,8 +209,10 @@ outcome report_failure(const char* message, const char* path, const std::string&
     return refuse_with_box(formatted_text("Failed to import\n%s", message).c_str());
 }
 
-// The driver's code of the format translated into *code (0 when it failed, with the reason).
-outcome run_driver(HWND window, const char* path, const char* format, int16_t* code_out) {
+// The driver's code of the format translated into *code (0 when it failed, with the reason). An
+// output in `own_folder` (empty: none) is this import's scratch file.
+outcome run_driver(HWND window, const char* path, const char* format, const std::string& own_folder,
+                   int16_t* code_out) {
     char input[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
     copy_text(input, sizeof input, path);
     std::string translator_box;
@@ -203,7 +220,8 @@ outcome run_driver(HWND window, const char* path, const char* format, int16_t* c
     {
         box_keeping_services boxes;
         code = cdff_main_handing_rows(window, input, import_out_path, temp_file_path, format ? format : "",
-                                      message, static_cast<int16_t>(link_running), get_debug_messages());
+                                      message, static_cast<int16_t>(link_running), get_debug_messages(),
+                                      own_folder.c_str());
         translator_box = boxes.last_box;
     }
     *code_out = code;
@@ -328,7 +346,7 @@ outcome translate_and_read_file(HWND window, const char* path, const char* out_n
         return refuse_with_box(NO_OVERWRITE_MESSAGE);
     log_file_opened(path);
     int16_t code = 0;
-    outcome translated = run_driver(window, path, format, &code);
+    outcome translated = run_driver(window, path, format, own, &code);
     // The file this import wrote (the driver may have named it anew, or taken the input itself),
     // and where it is to stay.
     const bool in_own = !own.empty() && std::strncmp(import_out_path, own.c_str(), own.size()) == 0;

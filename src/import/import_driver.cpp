@@ -245,7 +245,7 @@ bool import_driver::open_output(bool translated, const char* refusal) {
         if (!may_replace(!no_questions && !caller_.ask_no_questions())) return false;
         if (translated && !caller_.make_writable(out)) return false;
     }
-    const bool created = out_fits_ && output_.create(out);
+    const bool created = out_fits_ && output_.create(out, caller_.output_durable(out));
     if (!created) {
         std::snprintf(work_, WORK_BUFFER_SIZE, refusal, out);
         const std::string text =

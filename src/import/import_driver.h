@@ -53,6 +53,9 @@ class import_caller {
     virtual bool may_write(import_driver&) { return true; }
     // An existing output that may not be written is made writable, or the import stops.
     virtual bool make_writable(const char*) { return true; }
+    // Whether the output at `path` must reach the disk before it takes its place: not when it is
+    // a scratch file of the caller's run, which no one misses after a crash.
+    virtual bool output_durable(const char*) const { return true; }
     // Writes the translated file into `output` and puts it in place.
     virtual bool write(import_driver& driver, import_output_file& output) = 0;
 };

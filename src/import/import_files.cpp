@@ -1,6 +1,7 @@
 #include "import/import_files.h"
 
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -48,26 +49,44 @@ std::FILE* memory_scratch::open() {
     return fopencookie(this, "w+b", cookie_io_functions_t{read, write, seek, close});
 }
 
+void* alloc_filled_memory(size_t bytes) {
+    constexpr size_t HUGE_PAGE = size_t{1} << 21;
+    if (bytes < HUGE_PAGE) return std::malloc(bytes);
+    void* block = nullptr;
+    if (posix_memalign(&block, HUGE_PAGE, bytes) != 0) return nullptr;
+#ifdef MADV_HUGEPAGE
+    // Advice only: where it is refused the pages are small.
+    ::madvise(block, bytes / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+memory_scratch::place memory_scratch::locate(int64_t at) {
+    constexpr int64_t SMALL_BYTES = SMALL_BLOCK * SMALL_BLOCKS;
+    if (at < SMALL_BYTES) return {static_cast<size_t>(at / SMALL_BLOCK), at % SMALL_BLOCK, SMALL_BLOCK};
+    const int64_t beyond = at - SMALL_BYTES;
+    return {static_cast<size_t>(SMALL_BLOCKS + beyond / LARGE_BLOCK), beyond % LARGE_BLOCK, LARGE_BLOCK};
+}
+
 ssize_t memory_scratch::read(void* cookie, char* buffer, size_t size) {
     auto* m = static_cast<memory_scratch*>(cookie);
     const int64_t n =
         std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(0, m->size_ - m->position_));
     for (int64_t done = 0; done < n;) {
-        const int64_t at = m->position_ + done, b = at / BLOCK, in = at % BLOCK;
-        const int64_t k = std::min(n - done, BLOCK - in);
-        const char* block =
-            static_cast<size_t>(b) < m->blocks_.size() ? m->blocks_[static_cast<size_t>(b)] : nullptr;
+        const place p = locate(m->position_ + done);
+        const int64_t k = std::min(n - done, p.size - p.in);
+        const char* block = p.block < m->blocks_.size() ? m->blocks_[p.block] : nullptr;
         if (block)
-            std::memcpy(buffer + done, block + in, static_cast<size_t>(k));
+            std::memcpy(buffer + done, block + p.in, static_cast<size_t>(k));
         else
             std::memset(buffer + done, 0, static_cast<size_t>(k));
         done += k;
     }
     m->position_ += n;
     if (m->give_back_)
-        for (int64_t b = 0; b < m->position_ / BLOCK && static_cast<size_t>(b) < m->blocks_.size(); ++b) {
-            std::free(m->blocks_[static_cast<size_t>(b)]);
-            m->blocks_[static_cast<size_t>(b)] = nullptr;
+        for (size_t b = 0, end = std::min(locate(m->position_).block, m->blocks_.size()); b < end; ++b) {
+            std::free(m->blocks_[b]);
+            m->blocks_[b] = nullptr;
         }
     return static_cast<ssize_t>(n);
 }
@@ -76,29 +95,32 @@ ssize_t memory_scratch::write(void* cookie, const char* buffer, size_t size) {
     auto* m = static_cast<memory_scratch*>(cookie);
     const int64_t n = static_cast<int64_t>(size);
     if (n > INT64_MAX - m->position_) return -1;
-    const size_t needed = static_cast<size_t>((m->position_ + n + BLOCK - 1) / BLOCK);
+    if (n == 0) return 0;
+    const size_t needed = locate(m->position_ + n - 1).block + 1;
     if (needed > m->blocks_.size()) m->blocks_.resize(needed, nullptr);
     // Bytes below the end read as written or as zero; beyond it a block may hold anything. A write
     // past the end first zeroes the bytes it skips.
     m->zero(m->size_, m->position_);
     for (int64_t done = 0; done < n;) {
-        const int64_t at = m->position_ + done, in = at % BLOCK;
-        const int64_t k = std::min(n - done, BLOCK - in);
-        char*& block = m->blocks_[static_cast<size_t>(at / BLOCK)];
+        const int64_t at = m->position_ + done;
+        const place p = locate(at);
+        const int64_t k = std::min(n - done, p.size - p.in);
+        char*& block = m->blocks_[p.block];
         if (!block) {
-            if (!(block = static_cast<char*>(std::malloc(BLOCK)))) {
+            if (!(block = static_cast<char*>(alloc_filled_memory(static_cast<size_t>(p.size))))) {
                 m->position_ += done;
                 m->size_ = std::max(m->size_, m->position_);
                 return done > 0 ? static_cast<ssize_t>(done) : -1;
             }
             // A new block stood for zeros: those of its bytes below the end that this write does not
             // cover must stay zero.
-            const int64_t start = at - in,
-                          below_end = std::min(BLOCK, std::max<int64_t>(0, m->size_ - start));
-            std::memset(block, 0, static_cast<size_t>(in));
-            if (below_end > in + k) std::memset(block + in + k, 0, static_cast<size_t>(below_end - in - k));
+            const int64_t start = at - p.in,
+                          below_end = std::min(p.size, std::max<int64_t>(0, m->size_ - start));
+            std::memset(block, 0, static_cast<size_t>(p.in));
+            if (below_end > p.in + k)
+                std::memset(block + p.in + k, 0, static_cast<size_t>(below_end - p.in - k));
         }
-        std::memcpy(block + in, buffer + done, static_cast<size_t>(k));
+        std::memcpy(block + p.in, buffer + done, static_cast<size_t>(k));
         done += k;
     }
     m->position_ += n;
@@ -108,9 +130,10 @@ ssize_t memory_scratch::write(void* cookie, const char* buffer, size_t size) {
 
 void memory_scratch::zero(int64_t from, int64_t to) {
     for (int64_t at = from; at < to;) {
-        const int64_t in = at % BLOCK, k = std::min(to - at, BLOCK - in);
-        const size_t b = static_cast<size_t>(at / BLOCK);
-        if (b < blocks_.size() && blocks_[b]) std::memset(blocks_[b] + in, 0, static_cast<size_t>(k));
+        const place p = locate(at);
+        const int64_t k = std::min(to - at, p.size - p.in);
+        if (p.block < blocks_.size() && blocks_[p.block])
+            std::memset(blocks_[p.block] + p.in, 0, static_cast<size_t>(k));
         at += k;
     }
 }
@@ -135,7 +158,7 @@ fcomplex* import_sample_rows::add(long n, bool in_range) {
     // Room first, so that the row cannot be lost between its allocation and its place.
     if (rows_.size() == rows_.capacity()) rows_.reserve(std::max<size_t>(64, 2 * rows_.capacity()));
     // Every point is filled by the caller, so the row need not be zeroed.
-    auto* row = static_cast<fcomplex*>(std::malloc(static_cast<size_t>(n) * sizeof(fcomplex)));
+    auto* row = static_cast<fcomplex*>(alloc_filled_memory(static_cast<size_t>(n) * sizeof(fcomplex)));
     if (!row) return nullptr;
     n_ = n;
     rows_.push_back(row);
@@ -205,9 +228,9 @@ void import_scratch_files::remove_all() {
     for (memory_scratch& m : memory_) m.release();
 }
 
-bool import_output_file::create(const std::string& target) {
+bool import_output_file::create(const std::string& target, bool durable) {
     abandon();
-    file_ = std::make_unique<replacing_file>(target.c_str());
+    file_ = std::make_unique<replacing_file>(target.c_str(), durable);
     stream_ = file_->open();
     error_ = file_->error();
     if (stream_) return true;

@@ -10,6 +10,12 @@
 #include "data/memory.h"
 #include "data/replacing_file.h"
 
+// Memory for `bytes` that the caller fills whole before it reads any (it is not zeroed), freed with
+// std::free; null when there is none. A block of a huge page or more starts on a huge page and asks
+// the system to back it with huge pages, so that its first touch costs a page fault every 2 MB
+// rather than every 4 KB (where the system grants none, it has small pages like any other).
+void* alloc_filled_memory(size_t bytes);
+
 // A scratch file held in the program's memory: a stream that reads, writes and seeks like a file
 // ("w+b"), its bytes kept in blocks. Bytes never written read as zero.
 class memory_scratch {
@@ -27,9 +33,16 @@ class memory_scratch {
     void release();
 
    private:
-    // Blocks small enough to come from the allocator's pools: a small file costs no mapping of
-    // its own, and a large one a few hundred blocks.
-    static constexpr int64_t BLOCK = int64_t{1} << 16;
+    // The first blocks are small enough to come from the allocator's pools, so that a small file
+    // costs no mapping of its own; the rest are a huge page each (alloc_filled_memory), so that a
+    // large file costs few blocks and few page faults.
+    static constexpr int64_t SMALL_BLOCK = int64_t{1} << 16, SMALL_BLOCKS = 4, LARGE_BLOCK = int64_t{1} << 21;
+    // The block that holds byte `at`, where that byte lies in it, and the block's size.
+    struct place {
+        size_t block;
+        int64_t in, size;
+    };
+    static place locate(int64_t at);
     static ssize_t read(void* cookie, char* buffer, size_t size);
     static ssize_t write(void* cookie, const char* buffer, size_t size);
     static int seek(void* cookie, off64_t* offset, int whence);
@@ -106,7 +119,8 @@ class import_sample_rows {
 class import_output_file {
    public:
     // False when the target may not be written; error() then says why (see replacing_file).
-    bool create(const std::string& target);
+    // `durable`: the data reach the disk before the file takes its place.
+    bool create(const std::string& target, bool durable = true);
     std::FILE* stream() const { return stream_; }
     int error() const { return error_; }
     // Puts the file in place; false after a warning when the data could not be completed.

@@ -172,8 +172,9 @@ fcomplex make_point(float first, float second, bool swapped) {
     return swapped ? fcomplex(second, first) : fcomplex(first, second);
 }
 
-// Points merged at a time: a long row goes in pieces, so its buffers stay small and warm.
-constexpr long MERGE_PIECE = 65536;
+// Points merged at a time: a long row goes in pieces, so its buffers stay small and warm (and
+// few pages to touch).
+constexpr long MERGE_PIECE = 16384;
 
 // The rows merged so far, kept for the data set when the caller asks for them: made one at a time
 // as they are merged, so they grow while the scratch files held in memory are given back.
@@ -191,7 +192,7 @@ class kept_table {
     fcomplex* row(long r) {
         if (!table_) return nullptr;
         // Every point is merged into it, so it need not be zeroed first.
-        table_[r] = static_cast<fcomplex*>(std::malloc(static_cast<size_t>(n_) * sizeof(fcomplex)));
+        table_[r] = static_cast<fcomplex*>(alloc_filled_memory(static_cast<size_t>(n_) * sizeof(fcomplex)));
         if (!table_[r]) give_up();
         return table_ ? table_[r] : nullptr;
     }
@@ -374,9 +375,9 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     if (!row) warning_box("Memory Error for temp out file.  Converting to slow method.");
 
     int64_t replaced = frame.nan_values;
-    // Rows merged in one piece are kept: they are made in the memory the scratch files give back
-    // as they are read. A longer row would stand beside all of them.
-    kept_table table(rows, n, kept && a && b && row && n <= MERGE_PIECE);
+    // The rows are kept when asked for: made as they are merged, while the scratch files held in
+    // memory give their blocks back as they are read.
+    kept_table table(rows, n, kept && a && b && row);
     const bool swapped = frame.ri_order > 0;
     int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, swapped, a, b, row, replaced, table)
                              : merge_by_points(t1, t2, out, n, rows, swapped, replaced);

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+
 #include "data/handed_rows.h"
 #include "data/memory.h"
 #include "data/services.h"
@@ -33,7 +36,8 @@ void warn_read_only(const char* format, const char* path) {
 
 class program_caller : public import_caller {
    public:
-    explicit program_caller(bool hand_rows) : hand_rows_(hand_rows) {}
+    program_caller(bool hand_rows, const char* scratch_folder)
+        : hand_rows_(hand_rows), scratch_folder_(scratch_folder ? scratch_folder : "") {}
 
     size_t path_size() const override { return IMPORT_PATH_SIZE; }
     int16_t keyword_code(const char* keyword) const override { return ::keyword_code(keyword); }
@@ -78,6 +82,10 @@ class program_caller : public import_caller {
             path);
         return false;
     }
+    bool output_durable(const char* path) const override {
+        return scratch_folder_.empty() ||
+               std::strncmp(path, scratch_folder_.c_str(), scratch_folder_.size()) != 0;
+    }
 
     bool write(import_driver& driver, import_output_file& output) override {
         import_scratch_files& scratch = driver.scratch();
@@ -96,12 +104,13 @@ class program_caller : public import_caller {
 
    private:
     bool hand_rows_;
+    std::string scratch_folder_;
 };
 
 int16_t run_import(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
                    char* message, int16_t no_questions, int16_t header_dump, bool hand_rows,
-                   translation_result* result) {
-    program_caller caller(hand_rows);
+                   const char* scratch_folder, translation_result* result) {
+    program_caller caller(hand_rows, scratch_folder);
     import_driver driver(
         caller, {owner, in_path, out_path, temp_path, keyword, message, no_questions != 0, header_dump});
     const int16_t code = driver.run();
@@ -117,21 +126,21 @@ int16_t run_import(HWND owner, char* in_path, char* out_path, const char* temp_p
 int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t,
                   const char* keyword, char* message, int16_t no_questions, int16_t header_dump) {
     return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, false,
-                      nullptr);
+                      nullptr, nullptr);
 }
 
 int16_t cdff_main_handing_rows(HWND owner, char* in_path, char* out_path, const char* temp_path,
-                               const char* keyword, char* message, int16_t no_questions,
-                               int16_t header_dump) {
+                               const char* keyword, char* message, int16_t no_questions, int16_t header_dump,
+                               const char* scratch_folder) {
     return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, true,
-                      nullptr);
+                      scratch_folder, nullptr);
 }
 
 int16_t cdff_main_giving(HWND owner, char* in_path, char* out_path, const char* temp_path,
                          const char* keyword, char* message, int16_t no_questions, int16_t header_dump,
                          translation_result& result) {
     return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, false,
-                      &result);
+                      nullptr, &result);
 }
 
 void set_bRI(int16_t flag) {

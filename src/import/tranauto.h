@@ -20,9 +20,11 @@ int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_pa
 
 // cdff_main for a caller that reads the output at once: the rows of a translated import are also
 // handed over to that read (data/handed_rows.h), which then need not read them from the file.
-// The caller drops them (drop_handed_rows) once the read is done.
+// The caller drops them (drop_handed_rows) once the read is done. An output in `scratch_folder`
+// (null or empty: none) is a scratch file of the caller's run: it is not flushed to the disk.
 int16_t cdff_main_handing_rows(HWND owner, char* in_path, char* out_path, const char* temp_path,
-                               const char* keyword, char* message, int16_t no_questions, int16_t header_dump);
+                               const char* keyword, char* message, int16_t no_questions, int16_t header_dump,
+                               const char* scratch_folder = nullptr);
 
 // What a translation left beside its native file, for a caller that checks how the translator
 // read its input: the record it filled, as the output stage left it, and the order of the parts.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/cmdlog.h"
+#include "data/replacing_file.h"
 #include "data/save.h"
 #include "data/text_util.h"
 #include "test_import_command_fixture.h"
@@ -235,6 +236,7 @@ TEST_F(ImportCommand, DefaultOutputFolderReceivesTheNativeFile) {
 // data folder stays empty; a save without a name and the kept changes of an ending run go to the
 // data folder, since the scratch folder goes with the run. In the window, or in the folder that
 // DEFAULT_IMPORT_OUT_DIR names, the file takes its place in that folder and nothing stays behind.
+// A file in the scratch folder is not flushed to the disk; the one that takes its place elsewhere is.
 TEST_F(ImportCommand, EachImportIsWrittenAndReadInItsOwnFolder) {
     const points other{{9, 9}, {8, 8}, {7, 7}, {6, 6}};
     fs::create_directories(path("a/exp"));
@@ -249,7 +251,9 @@ TEST_F(ImportCommand, EachImportIsWrittenAndReadInItsOwnFolder) {
     const std::string scratch = path("tmp") + "/import-";
 
     set_import_output_kept(0);
+    int64_t flushes = durable_flushes().flushes;
     ASSERT_EQ(im(path("a/exp/x.cdf")), 1);
+    EXPECT_EQ(durable_flushes().flushes, flushes);
     const std::string first = fileA_name;
     EXPECT_EQ(first.rfind(scratch, 0), 0u) << first;
     EXPECT_EQ(std::string(fileA_title), "$x.cdf");
@@ -284,7 +288,9 @@ TEST_F(ImportCommand, EachImportIsWrittenAndReadInItsOwnFolder) {
         fs::remove(c.folder + "$x.cdf");
         set_import_output_kept(c.kept);
         set_import_out_dir(c.named.c_str());
+        flushes = durable_flushes().flushes;
         ASSERT_EQ(im(path("a/exp/x.cdf")), 1);
+        EXPECT_EQ(durable_flushes().flushes, flushes + 1);
         EXPECT_EQ(std::string(fileA_name), c.folder + "$x.cdf");
         EXPECT_EQ(read_file_bytes(c.folder + "$x.cdf"), native_rows(sample).bytes());
         EXPECT_EQ(file_A_points(), sample);

@@ -195,16 +195,16 @@ TEST_F(OutputStage, ShortSecondPartIsCompletedWithZerosNotThePreviousRow) {
                             {12, 0}}));
 }
 
-// The rows kept for the data set are the points written, and begin where the file's data begin.
-// Rows longer than a merged piece are not kept, nor the slices of a set read one slice at a time
-// or as a 3D set.
+// The rows kept for the data set are the points written, and begin where the file's data begin,
+// also rows merged in several pieces. The slices of a set read one slice at a time or as a 3D set
+// are not kept.
 TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
     struct Case {
         long n;
         const char* type;
         bool kept;
     } cases[] = {
-        {3, "2D_MAGNITUDE", true}, {65536, "2D_HYPERCOMPLEX", true}, {65537, "2D_MAGNITUDE", false},
+        {3, "2D_MAGNITUDE", true}, {65536, "2D_HYPERCOMPLEX", true}, {65537, "2D_MAGNITUDE", true},
         {3, "1D", false},          {3, "3D_GENERIC", false},
     };
     for (const Case& c : cases) {

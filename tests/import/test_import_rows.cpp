@@ -151,17 +151,20 @@ TEST_F(HandedRows, TakenOnlyForTheFileAsWritten) {
     }
 }
 
-// The process type the translator below gives.
+// The process type and the length of the rows the translator below gives.
 const char* process_type_of_rows = "1D";
+int points_of_rows = 3;
 
-// A translator of four slices of three points, each point different.
+// A translator of four slices of `points_of_rows` points, each point different.
 int four_rows_translator(import_job& job) {
-    for (int i = 0; i < 12; ++i) {
-        const float re = static_cast<float>(i + 1), im = static_cast<float>(-10 * (i + 1));
-        std::fwrite(&re, sizeof re, 1, job.temp1);
-        std::fwrite(&im, sizeof im, 1, job.temp2);
+    std::vector<float> re(4 * static_cast<size_t>(points_of_rows)), im(re.size());
+    for (size_t i = 0; i < re.size(); ++i) {
+        re[i] = static_cast<float>(i + 1);
+        im[i] = static_cast<float>(-10 * static_cast<double>(i + 1));
     }
-    job.header->points[0] = 3;
+    std::fwrite(re.data(), sizeof(float), re.size(), job.temp1);
+    std::fwrite(im.data(), sizeof(float), im.size(), job.temp2);
+    job.header->points[0] = points_of_rows;
     job.header->points[1] = 4;
     job.header->sweep_width[0] = 1000.0f;  // the axis a translator found
     job.header->frequency[0] = 100.0f;
@@ -188,30 +191,35 @@ class ImportedRows : public kavo_test::ImportCommandTest {
 };
 
 // The data set an import leaves is the one reading its output gives, at every level the process
-// type reads, in either byte order of the output.
+// type reads, in either byte order of the output, for short rows and for rows longer than the
+// output stage merges at once and than a huge page.
 TEST_F(ImportedRows, AreThoseOfTheOutput) {
     set_test_format({CODE_BRUKERASPECT, four_rows_translator, CODE_TOPSPIN});
-    for (const char* type : {"1D", "2D_MAGNITUDE", "2D_HYPERCOMPLEX"})
-        for (int order : {1, 2}) {
-            SCOPED_TRACE(std::string(type) + " byte order " + std::to_string(order));
-            process_type_of_rows = type;
-            reset_state();
-            free_arrayed_data();
-            set_output_byte_order(order);
-            set_native_order(order == 2 ? 0 : 1);
-            kavo_test::write_file_bytes(path("import/ser"), "anything");
-            answer_dialog(path("import/ser"));
-            ASSERT_EQ(im("-type TOPSPIN"), 1);
-            const std::vector<points> imported = held();
-            const int level = get_arrayed_level();
-            ASSERT_EQ(imported.size(), std::string(type) == "1D" ? 1u : 4u);
-            ASSERT_TRUE(FileRead(nullptr, import_out_path));
-            EXPECT_EQ(get_arrayed_level(), level);
-            EXPECT_EQ(held(), imported);
-            EXPECT_EQ(imported[0][1], fcomplex(2, -20));
-        }
+    for (int n : {3, 300001})
+        for (const char* type : {"1D", "2D_MAGNITUDE", "2D_HYPERCOMPLEX"})
+            for (int order : {1, 2}) {
+                SCOPED_TRACE(std::string(type) + " byte order " + std::to_string(order) + ", " +
+                             std::to_string(n) + " points");
+                process_type_of_rows = type;
+                points_of_rows = n;
+                reset_state();
+                free_arrayed_data();
+                set_output_byte_order(order);
+                set_native_order(order == 2 ? 0 : 1);
+                kavo_test::write_file_bytes(path("import/ser"), "anything");
+                answer_dialog(path("import/ser"));
+                ASSERT_EQ(im("-type TOPSPIN"), 1);
+                const std::vector<points> imported = held();
+                const int level = get_arrayed_level();
+                ASSERT_EQ(imported.size(), std::string(type) == "1D" ? 1u : 4u);
+                ASSERT_TRUE(FileRead(nullptr, import_out_path));
+                EXPECT_EQ(get_arrayed_level(), level);
+                EXPECT_EQ(held(), imported);
+                EXPECT_EQ(imported[0][1], fcomplex(2, -20));
+            }
     set_output_byte_order(1);
     set_native_order(1);
+    points_of_rows = 3;
 }
 
 // Rows handed over for the file are what the read installs at the level of the file's process
