@@ -1,8 +1,9 @@
 // Whole-process start-up of `kavo -m` on a macro that holds only XX (close the window), beside the
 // minimal Qt program (minimal_qt_start) built here, each started from nothing to its exit. The two
 // run in interleaved pairs (A, B, A, B, ...) so that a change of load on a shared machine falls on
-// both alike; the figures are the medians of each (wall time, and the processor time the program
-// used, which a loaded machine disturbs less) and the ratios of the medians.
+// both alike; the figures are the medians of each (wall time, the processor time the program used,
+// which a loaded machine disturbs less, and the page faults it took: the pages it first touched,
+// which load does not change) and the ratios of the medians.
 //
 //   bench_start_pairs [--pairs N] [--cpu C] [--kavo PATH] [--before PATH] [--only-kavo | --only-minimal]
 //
@@ -65,8 +66,9 @@ bool parse(int argc, char** argv, options& o) {
 }
 
 struct timing {
-    double wall = -1;  // ms from the spawn of the program to its exit; negative when it failed
-    double cpu = -1;   // ms of processor time, user and system, of the program
+    double wall = -1;    // ms from the spawn of the program to its exit; negative when it failed
+    double cpu = -1;     // ms of processor time, user and system, of the program
+    double faults = -1;  // page faults of the program, minor and major
 };
 
 timing run_once(const std::vector<std::string>& args, char** env) {
@@ -91,7 +93,7 @@ timing run_once(const std::vector<std::string>& args, char** env) {
     }
     auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return {std::chrono::duration<double, std::milli>(end - start).count(),
-            ms(usage.ru_utime) + ms(usage.ru_stime)};
+            ms(usage.ru_utime) + ms(usage.ru_stime), double(usage.ru_minflt + usage.ru_majflt)};
 }
 
 double median(std::vector<double> v) {
@@ -113,11 +115,21 @@ std::vector<double> cpus(const std::vector<timing>& runs) {
     return v;
 }
 
+std::vector<double> faults(const std::vector<timing>& runs) {
+    std::vector<double> v;
+    for (const timing& t : runs) v.push_back(t.faults);
+    return v;
+}
+
 void report(const char* name, const std::vector<timing>& runs) {
     const std::vector<double> w = walls(runs);
-    std::printf("%-20s wall median %7.1f ms (min %.1f, max %.1f), processor median %7.1f ms\n", name,
-                median(w), *std::min_element(w.begin(), w.end()), *std::max_element(w.begin(), w.end()),
-                median(cpus(runs)));
+    const std::vector<double> f = faults(runs);
+    std::printf(
+        "%-20s wall median %7.1f ms (min %.1f, max %.1f), processor median %7.1f ms, page faults median %.0f "
+        "(%.0f-%.0f)\n",
+        name, median(w), *std::min_element(w.begin(), w.end()), *std::max_element(w.begin(), w.end()),
+        median(cpus(runs)), median(f), *std::min_element(f.begin(), f.end()),
+        *std::max_element(f.begin(), f.end()));
 }
 
 // The wall time of each run over that of the minimal program in the same pair: their median and range.
@@ -206,15 +218,17 @@ int main(int argc, char** argv) {
     if (o.kavo) report("kavo -m (XX only)", kavo_runs);
     if (o.minimal) report("minimal Qt program", minimal_runs);
     if (o.kavo && o.minimal) {
-        std::printf("ratio wall %.2f (%s), processor %.2f\n",
+        std::printf("ratio wall %.2f (%s), processor %.2f, page faults %.3f\n",
                     median(walls(kavo_runs)) / median(walls(minimal_runs)),
                     pair_ratios(kavo_runs, minimal_runs).c_str(),
-                    median(cpus(kavo_runs)) / median(cpus(minimal_runs)));
+                    median(cpus(kavo_runs)) / median(cpus(minimal_runs)),
+                    median(faults(kavo_runs)) / median(faults(minimal_runs)));
         if (with_before)
-            std::printf("earlier build: ratio wall %.2f (%s), processor %.2f\n",
+            std::printf("earlier build: ratio wall %.2f (%s), processor %.2f, page faults %.3f\n",
                         median(walls(before_runs)) / median(walls(minimal_runs)),
                         pair_ratios(before_runs, minimal_runs).c_str(),
-                        median(cpus(before_runs)) / median(cpus(minimal_runs)));
+                        median(cpus(before_runs)) / median(cpus(minimal_runs)),
+                        median(faults(before_runs)) / median(faults(minimal_runs)));
     }
     return 0;
 }

@@ -33,6 +33,9 @@ struct undo_slot {
 int undo_on = 0;
 int undo_index = 0;
 undo_slot slots[UNDO_SLOTS];
+// Whether a slot may hold a name or a state: until one is named the exit need not read the slots,
+// which would only bring their pages in then.
+bool slots_used = false;
 
 // The header type a data set is written in: its own when that is 1 to 3, else the type in force.
 // The header and the slices must agree, or the slices land where the header does not say.
@@ -66,6 +69,7 @@ int slot_path(int n, char* path) {
 }
 
 bool name_slot(undo_slot& slot, int n) {
+    slots_used = true;
     return slot.name[0] || slot_path(n, slot.name);
 }
 
@@ -210,7 +214,7 @@ int restore_undo(HWND window) {
 void delete_undo_files() {
     for (int n = 0; n < UNDO_SLOTS; ++n) {
         // A slot never named holds nothing; clearing it would only bring its pages in at the exit.
-        if (slots[n].name[0] || slots[n].saved) {
+        if (slots_used && (slots[n].name[0] || slots[n].saved)) {
             if (slots[n].name[0]) ::unlink(slots[n].name);
             slots[n] = undo_slot{};
         }
@@ -218,6 +222,7 @@ void delete_undo_files() {
         char path[PATH_SIZE];
         if (slot_path(n, path)) ::unlink(path);
     }
+    slots_used = false;
     undo_index = 0;
 }
 
@@ -225,4 +230,5 @@ void reset_undo_state() {
     undo_on = 0;
     undo_index = 0;
     for (undo_slot& slot : slots) slot = undo_slot{};
+    slots_used = false;
 }

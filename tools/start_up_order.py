@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""The order in which the program's start-up first touches its code and data, for the linker.
+
+Runs the program (built with -ffunction-sections -fdata-sections and linked at a fixed address, as
+the optimised build makes it) under valgrind's lackey on a macro holding only XX, offscreen, and
+notes every function and object of the program's own file that the run reads or writes, in the
+order of their first touch. Writes the input sections that hold them, one a line, for the linker's
+--section-ordering-file: the linker lays them side by side, so that the start-up faults in a few
+pages of code and data instead of pages spread over the whole file.
+
+    start_up_order.py BUILD_DIR OUTPUT
+
+BUILD_DIR is the optimised build (bin/kavo and the layers' objects under CMakeFiles). Run it again
+when the start-up changes; a name the list holds that is gone only costs its line.
+"""
+import argparse
+import bisect
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HEADER = """\
+# The program's input sections in the order its start-up first touches them (`kavo -m` of a macro
+# holding only XX, offscreen), for the linker's --section-ordering-file. Made by
+# tools/start_up_order.py from the optimised build; run it again when the start-up changes.
+"""
+
+
+def elf_type(path):
+    with open(path, "rb") as f:
+        head = f.read(18)
+    return int.from_bytes(head[16:18], "little")
+
+
+def load_segments(exe):
+    """The address ranges the program file is loaded at."""
+    out = subprocess.run(["readelf", "-lW", exe], capture_output=True, text=True, check=True).stdout
+    ranges = []
+    for line in out.splitlines():
+        p = line.split()
+        if p and p[0] == "LOAD":
+            start = int(p[2], 16)
+            ranges.append((start, start + int(p[5], 16)))
+    return ranges
+
+
+def touched_addresses(exe, ranges):
+    """Each address of the program file that the run touches, once, in the order of first touch."""
+    low = min(r[0] for r in ranges)
+    high = max(r[1] for r in ranges)
+    with tempfile.TemporaryDirectory() as scratch:
+        macro = os.path.join(scratch, "close.mac")
+        with open(macro, "w") as f:
+            f.write("KAVOMACRO\nXX\n")
+        runtime = os.path.join(scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TMPDIR=scratch, XDG_RUNTIME_DIR=runtime)
+        read_end, write_end = os.pipe()
+        run = subprocess.Popen(
+            ["valgrind", "--tool=lackey", "--trace-mem=yes", f"--log-fd={write_end}", exe, "-m", macro],
+            env=env,
+            pass_fds=(write_end,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(write_end)
+        # Lackey writes a line for every access; grep keeps those inside the file's range cheaply.
+        digits = "[0-9a-f]"
+        pattern = address_pattern(low, high, digits)
+        keep = subprocess.Popen(["grep", "-E", pattern], stdin=read_end, stdout=subprocess.PIPE, text=True)
+        os.close(read_end)
+        seen = set()
+        order = []
+        for line in keep.stdout:
+            address = int(line.split()[1].split(",")[0], 16)
+            if low <= address < high and address not in seen:
+                seen.add(address)
+                order.append(address)
+        keep.wait()
+        if run.wait() != 0:
+            sys.exit("start_up_order: the program did not end its run cleanly")
+    return order
+
+
+def address_pattern(low, high, digits):
+    """A regular expression for lackey's lines whose 8-digit address starts as those in the range."""
+    prefixes = sorted({f"{a:08x}"[:3] for a in range(low, high, 0x10000)} | {f"{high - 1:08x}"[:3]})
+    return r"^ ?[ILSM] +(" + "|".join(prefixes) + ")" + digits + "{5},"
+
+
+def symbols(exe):
+    out = subprocess.run(["nm", "-S", "--defined-only", exe], capture_output=True, text=True, check=True)
+    out = out.stdout
+    found = []
+    for line in out.splitlines():
+        p = line.split()
+        if len(p) == 4:
+            found.append((int(p[0], 16), int(p[1], 16), p[3]))
+    found.sort()
+    return found
+
+
+def touched_symbols(addresses, table):
+    """The symbols the addresses fall in, each once, in the order of first touch, with their sizes."""
+    starts = [s[0] for s in table]
+    seen = set()
+    order = []
+    for a in addresses:
+        i = bisect.bisect_right(starts, a) - 1
+        if i < 0 or a >= table[i][0] + table[i][1]:
+            continue
+        name = table[i][2]
+        if name not in seen:
+            seen.add(name)
+            order.append((name, table[i][1]))
+    return order
+
+
+def section_names(build):
+    """For each symbol a section of the layers' objects is named after, that section's names."""
+    objects = glob.glob(os.path.join(build, "CMakeFiles", "**", "*.o"), recursive=True)
+    named = {}
+    prefix = re.compile(
+        r"^(\.text(?:\.startup|\.unlikely|\.hot)?|\.rodata|\.data(?:\.rel(?:\.ro)?(?:\.local)?)?"
+        r"|\.bss|\.tbss|\.tdata)\.(.+)$"
+    )
+    for start in range(0, len(objects), 100):
+        batch = objects[start : start + 100]
+        out = subprocess.run(["readelf", "-SW"] + batch, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            m = re.match(r"\s*\[\s*\d+\]\s+(\S+)", line)
+            if not m:
+                continue
+            whole = prefix.match(m.group(1))
+            if whole:
+                named.setdefault(whole.group(2), set()).add(m.group(1))
+    return named
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("output")
+    args = parser.parse_args()
+    exe = os.path.join(args.build, "bin", "kavo")
+    if elf_type(exe) != 2:
+        sys.exit("start_up_order: bin/kavo is not linked at a fixed address")
+    order = touched_symbols(touched_addresses(exe, load_segments(exe)), symbols(exe))
+    named = section_names(args.build)
+    code, small, large = [], [], []
+    for name, size in order:
+        # The part of a function the compiler moved out of line (name.cold) lies in the function's
+        # section of unlikely code; it is listed only when the start-up runs it.
+        cold = name.endswith(".cold")
+        base = name[: -len(".cold")] if cold else name
+        for section in sorted(named.get(base, ())):
+            if section.startswith(".text"):
+                if cold == section.startswith(".text.unlikely."):
+                    code.append(section)
+            else:
+                # Small objects first, so that those the start-up touches share their pages; of a
+                # large one (a path, a header, a table) it mostly touches the start.
+                (small if size < 1024 else large).append(section)
+    lines = code + small + large
+    with open(args.output, "w") as f:
+        f.write(HEADER)
+        seen = set()
+        for line in lines:
+            if line not in seen:
+                seen.add(line)
+                f.write(line + "\n")
+    print(f"{len(order)} functions and objects touched, {len(seen)} sections listed", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
