@@ -2,7 +2,8 @@
 #   make run    build the program folder (kavo, its manual, macros and data tables) and start kavo;
 #               with no display, run its demo macro offscreen
 #   make test   install what is missing, build with sanitizers, run every test suite (cases shuffled)
-#   make bench  build and run the benchmarks (optimised build)
+#   make bench  build and run the benchmarks (optimised build), then say of each target in
+#               bench/targets.tsv whether it was met
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS (fuzz/README.md)
 #   make install PREFIX=dir   build optimised and install kavo, its libraries, headers and
 #                      pkg-config files under dir (/usr/local when not given)
@@ -65,12 +66,31 @@ run: deps $(RUN_BUILD)/build.ninja
 		echo "Spectrum written to $$out"; \
 	fi
 
+# Each program's results go to $(BENCH_RESULTS): Google Benchmark's JSON (<program>.json), or the
+# output of bench_start_pairs, which times its pairs itself (<program>.txt). The summary then gives
+# one line per benchmark of bench/targets.tsv, met or MISSED, and fails the make when one is missed
+# or a program failed (the others still run).
+BENCH_RESULTS := $(RUN_BUILD)/bench-results
 bench: deps $(RUN_BUILD)/build.ninja
 	$(RUN_WERROR)
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 	@# Without a display the benchmarks that draw use Qt's offscreen platform, as `make run` does.
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then export QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen}; fi; \
-	for b in $(RUN_BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS) || exit 1; \
+	failed=; \
+	for b in $(RUN_BUILD)/bin/bench_*; do \
+		[ -x "$$b" ] || continue; \
+		name=$$(basename "$$b"); \
+		case $$name in \
+		bench_start_pairs) \
+			"$$b" > $(BENCH_RESULTS)/$$name.txt; status=$$?; cat $(BENCH_RESULTS)/$$name.txt ;; \
+		*) "$$b" --benchmark_out=$(BENCH_RESULTS)/$$name.json --benchmark_out_format=json; status=$$? ;; \
+		esac; \
+		[ $$status -eq 0 ] || failed="$$failed $$name"; \
+	done; \
+	python3 tools/bench_summary.py bench/targets.tsv $(BENCH_RESULTS); summary=$$?; \
+	if [ -n "$$failed" ]; then echo "== Benchmark programs that failed:$$failed"; exit 1; fi; \
+	exit $$summary
 
 PREFIX ?= /usr/local
 install: deps $(RUN_BUILD)/build.ninja

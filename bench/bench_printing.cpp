@@ -88,8 +88,16 @@ void BM_PrintSlice1MA4At600Dpi(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintSlice1MA4At600Dpi)->Unit(benchmark::kMillisecond);
 
-// Goal: under 2 MB and 1 s. The argument is the lowest level in hundredths of a percent of the
-// plane's range (MH): 500 draws the peaks; 5 also every ripple of the noise, a nearly black page.
+// The process's largest resident size so far, in MB.
+double peak_resident_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The argument is the lowest level in hundredths of a percent of the plane's range (MH): 500 draws
+// the peaks (goal under 2 MB and 1 s); 5 also every ripple of the noise, lines that would cover
+// most of the page and are drawn from a coarser grid (goal under 2 s and 200 MB).
 void BM_PrintContourPage1024x1024(benchmark::State& state) {
     headless::start_application();
     kavo_bench::load_cosy_like_plane(1024);
@@ -104,6 +112,7 @@ void BM_PrintContourPage1024x1024(benchmark::State& state) {
         const auto bytes = std::filesystem::file_size(pdf_path(), error);
         if (!error) state.counters["pdf_bytes"] = static_cast<double>(bytes);
     }
+    state.counters["peak_MB"] = peak_resident_mb();
     set_2D_display(0);
     show.cvNMRdata = nullptr;
     free_arrayed_data();
@@ -129,13 +138,6 @@ void unload_wide_plane() {
     show.cvNMRdata = nullptr;
     free_arrayed_data();
     set_arrayed_level(LEVEL_NONE);
-}
-
-// The process's largest resident size so far, in MB.
-double peak_resident_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // The wide plane printed with the display's own settings (intensity map, levels from 5 %): the

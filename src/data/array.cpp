@@ -94,18 +94,21 @@ bool table_fits(const entry& e, long d2, long planes, long cubes) {
            bytes <= physical_memory();
 }
 
+// Every row that fill() reads is left unzeroed (a read zeroes what the file does not hold); the
+// B vectors of pairs made from one slice each are zero.
 bool allocate(const entry& e, long d2, level_tables& t) {
     const long n = headerA.points[0], planes = headerA.points[2], cubes = headerA.points[3];
     if (n < 1 || d2 < 1 || planes < 1 || cubes < 1 || !table_fits(e, d2, planes, cubes)) return false;
+    const new_rows start = e.kind == layout::single_pairs ? new_rows::zeroed : new_rows::overwritten;
     switch (e.level) {
         case LEVEL_COMPLEX:
-            return (t.slices = alloc_cvmx(d2, n)) != nullptr;
+            return (t.slices = alloc_cvmx(d2, n, start)) != nullptr;
         case LEVEL_PAIRWISE:
-            return (t.pairs = alloc_cvpairs(d2, n)) != nullptr;
+            return (t.pairs = alloc_cvpairs(d2, n, start)) != nullptr;
         case LEVEL_3D:
-            return (t.planes = alloc_cvmx3(planes, d2, n)) != nullptr;
+            return (t.planes = alloc_cvmx3(planes, d2, n, start)) != nullptr;
         default:
-            return (t.cubes = alloc_cvmx4(cubes, planes, d2, n)) != nullptr;
+            return (t.cubes = alloc_cvmx4(cubes, planes, d2, n, start)) != nullptr;
     }
 }
 
@@ -130,21 +133,23 @@ void read_counted_slice(std::FILE* stream, fcomplex* vector, bool& count_reporte
     read_cvector(stream, vector, headerA.points[0]);
 }
 
-// Fills the table from File A's data offset. Slices missing at the end of the file stay zero.
-void fill(std::FILE* stream, const entry& e, long d2, level_tables& t) {
-    if (seek_to(stream, get_data_offset(headerA)) != 0) return;
+// Fills the table from File A's data offset; slices missing at the end of the file are zero. False
+// when File A's data cannot be reached.
+bool fill(std::FILE* stream, const entry& e, long d2, level_tables& t) {
+    if (seek_to(stream, get_data_offset(headerA)) != 0) return false;
     bool count_reported = false;
     if (e.kind == layout::rows) {
         long rows = d2;
         if (e.level >= LEVEL_3D) rows *= headerA.points[2];
         if (e.level == LEVEL_4D) rows *= headerA.points[3];
         for (long i = 0; i < rows; ++i) read_slice(stream, row_in_file_order(t, i, d2), headerA);
-        return;
+        return true;
     }
     for (long p = 0; p < d2; ++p) {
         read_counted_slice(stream, t.pairs[p]->A, count_reported);
         if (e.kind == layout::pairs) read_counted_slice(stream, t.pairs[p]->B, count_reported);
     }
+    return true;
 }
 
 // The common refusals of the entries.
@@ -264,12 +269,17 @@ outcome enter(HWND window, const entry& e) {
     if (e.wait_cursor) begin_wait_cursor();
     level_tables t;
     const bool allocated = allocate(e, d2, t);
-    if (allocated) fill(stream, e, d2, t);
+    const bool filled = allocated && fill(stream, e, d2, t);
     std::fclose(stream);
     if (e.wait_cursor) end_wait_cursor();
     if (!allocated) {
         restore();
         return fail_with_file_box(window, e.memory_message, fileA_name);
+    }
+    if (!filled) {
+        restore();
+        return fail_with_file_box(window, "Could not read the data of file %s\nto enter Arrayed Mode.",
+                                  fileA_name);
     }
     install(e, d2, t, file_slice);
     unpaired_slice(e, slices);

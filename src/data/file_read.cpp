@@ -86,39 +86,42 @@ outcome data_offset_is_sound(const cdff_header& layout, int64_t file_size) {
         static_cast<long long>(offset), static_cast<long long>(file_size));
 }
 
+// The tables' rows are not zeroed: every row is filled by row_reader, which zeroes what the file
+// does not hold.
 bool allocate_tables(const cdff_header& h, int level, slice_tables& t) {
     const long n = h.points[0], d2 = h.points[1], d3 = h.points[2], d4 = h.points[3];
+    constexpr new_rows FILLED = new_rows::overwritten;
     switch (level) {
         case LEVEL_NONE:
-            return (t.slices = alloc_cvmx(1, n)) != nullptr;
+            return (t.slices = alloc_cvmx(1, n, FILLED)) != nullptr;
         case LEVEL_COMPLEX:
-            return (t.slices = alloc_cvmx(d2, n)) != nullptr;
+            return (t.slices = alloc_cvmx(d2, n, FILLED)) != nullptr;
         case LEVEL_PAIRWISE:
-            return (t.pairs = alloc_cvpairs(d2, n)) != nullptr;
+            return (t.pairs = alloc_cvpairs(d2, n, FILLED)) != nullptr;
         case LEVEL_3D:
-            return (t.planes = alloc_cvmx3(d3, d2, n)) != nullptr;
+            return (t.planes = alloc_cvmx3(d3, d2, n, FILLED)) != nullptr;
         default:
-            return (t.cubes = alloc_cvmx4(d4, d3, d2, n)) != nullptr;
+            return (t.cubes = alloc_cvmx4(d4, d3, d2, n, FILLED)) != nullptr;
     }
 }
 
-// Reads rows into tables that were allocated zeroed: once the file ends, the rows it does not
-// hold are left as they are, so a header that claims far more than the file holds costs no time.
+// Reads rows one after another; the points the file does not hold (it ended in the row or before
+// it) are zero. A header that claims far more than the file holds has been cut to it before.
 class row_reader {
    public:
     row_reader(std::FILE* stream, const cdff_header& layout) : stream_(stream), layout_(layout) {}
 
     // False when the row was not read whole.
     bool read(fcomplex* row, long n) {
-        if (ended_) return false;
+        if (ended_) return zero_from(row, 0, n);
         int32_t count;
         if (layout_.hdr_type == 1 && std::fread(&count, sizeof count, 1, stream_) != 1) {
             ended_ = true;
-            return false;
+            return zero_from(row, 0, n);
         }
         const size_t got = std::fread(row, sizeof(fcomplex), static_cast<size_t>(n), stream_);
-        // A point read in part is left zero like the rest.
-        if (got < static_cast<size_t>(n)) std::memset(static_cast<void*>(row + got), 0, sizeof(fcomplex));
+        // A point read in part is zero like the rest.
+        if (got < static_cast<size_t>(n)) zero_from(row, static_cast<long>(got), n);
         if (get_native_order() == 0) reverse_floats(row, got * 2);
         points_ += static_cast<int64_t>(got);
         ended_ = got < static_cast<size_t>(n);
@@ -127,6 +130,10 @@ class row_reader {
     int64_t points() const { return points_; }
 
    private:
+    static bool zero_from(fcomplex* row, long first, long n) {
+        if (first < n) std::memset(static_cast<void*>(row + first), 0, sizeof(fcomplex) * size_t(n - first));
+        return false;
+    }
     std::FILE* stream_;
     const cdff_header& layout_;
     bool ended_ = false;
@@ -227,7 +234,9 @@ void install_tables(const slice_tables& t) {
 // Reads the slices of `level` (counts of headerA) from the data offset of `layout` into new
 // tables; they replace the current ones only when complete. `points_read` (when given) receives
 // the points the file held.
-outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t* points_read = nullptr) {
+// `handed` (when given) is set when the rows were the writer's own (data/handed_rows.h).
+outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t* points_read = nullptr,
+                   bool* handed = nullptr) {
     if (level < LEVEL_NONE || level > LEVEL_4D)
         return fail_warn("Try to read a file in Arrayed Mode level = %d  ???", level);
     const int64_t size = stream_size(stream);
@@ -237,6 +246,7 @@ outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int6
     slice_tables t;
     if (take_written_rows(stream, layout, level, t, points_read)) {
         install_tables(t);
+        if (handed) *handed = true;
         return outcome::done();
     }
     if (!allocate_tables(headerA, level, t))
@@ -534,12 +544,15 @@ outcome FileRead(HWND window, const char* path) {
     const int level = process_type_level(headerA.validate_process_type());
     const int old_level = get_arrayed_level();
     int64_t points_read = 0;
+    bool handed = false;
     if (const outcome sound = header_length_is_sound(stream, headerA, path); !sound) return refused(sound);
     if (const outcome held = cut_to_points_held(stream, path, level); !held) return refused(held);
-    if (const outcome read = read_level(stream, headerA, level, &points_read); !read) return refused(read);
+    if (const outcome read = read_level(stream, headerA, level, &points_read, &handed); !read)
+        return refused(read);
     announce_level(old_level, level);
     warn_points_mismatch(stream, path, level, points_read);
-    const long nonfinite = nonfinite_points_in_file(stream, headerA, level);
+    // Rows handed over by the file's writer hold finite points only, as does the rest of its file.
+    const long nonfinite = handed ? 0 : nonfinite_points_in_file(stream, headerA, level);
     seek_past_slices(stream, headerA);
     const int buffers = read_saved_buffer_data(stream);
     std::fclose(stream);

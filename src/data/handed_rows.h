@@ -13,7 +13,8 @@
 // Keeps `rows` (a table of `count` rows of `n` points made by alloc_cvmx or in the same way: each
 // row and the table freed on their own, the table ended by a null entry) as the data block of the
 // native file `path`, whose first point lies at byte `data_offset`. The rows are the points in
-// memory order, as written. An earlier hand-over is dropped. Ownership passes here; the rows are
+// memory order, as written, and every point of the file is a finite number (the read that takes
+// them counts none that is not). An earlier hand-over is dropped. Ownership passes here; the rows are
 // freed when the path cannot be looked at.
 void hand_over_rows(fcomplex** rows, long count, long n, const char* path, int64_t data_offset);
 

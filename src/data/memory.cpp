@@ -15,18 +15,23 @@ bool injected_failure() {
     return --failure_countdown == 0;
 }
 
-// Zeroed storage for count elements of size bytes each; null on overflow or a short heap.
-void* zeroed(size_t count, size_t size) {
+// Storage for count elements of size bytes each, zeroed unless the caller overwrites it; null on
+// overflow or a short heap.
+void* storage(size_t count, size_t size, new_rows start) {
     if (count == 0 || size == 0) return nullptr;
     if (count > std::numeric_limits<size_t>::max() / size) return nullptr;
     if (injected_failure()) return nullptr;
-    return std::calloc(count, size);
+    return start == new_rows::zeroed ? std::calloc(count, size) : std::malloc(count * size);
+}
+
+void* zeroed(size_t count, size_t size) {
+    return storage(count, size, new_rows::zeroed);
 }
 
 template <typename T>
-T* alloc_vector(long n) {
+T* alloc_vector(long n, new_rows start = new_rows::zeroed) {
     if (n <= 0) return nullptr;
-    return static_cast<T*>(zeroed(static_cast<size_t>(n), sizeof(T)));
+    return static_cast<T*>(storage(static_cast<size_t>(n), sizeof(T), start));
 }
 
 // Frees the rows of a null-terminated table, then the table.
@@ -38,7 +43,7 @@ void free_rows(T** table) {
 }
 
 template <typename T>
-T** alloc_matrix(long rows, long n) {
+T** alloc_matrix(long rows, long n, new_rows start = new_rows::zeroed) {
     if (rows <= 0 || n <= 0) return nullptr;
     T** table = static_cast<T**>(zeroed(static_cast<size_t>(rows) + 1, sizeof(T*)));
     if (!table) {
@@ -46,7 +51,7 @@ T** alloc_matrix(long rows, long n) {
         return nullptr;
     }
     for (long r = 0; r < rows; ++r) {
-        table[r] = alloc_vector<T>(n);
+        table[r] = alloc_vector<T>(n, start);
         if (!table[r]) {
             message_beep(0);
             free_rows(table);
@@ -84,7 +89,7 @@ void free_table_of(Entry* table, Free release) {
 }
 
 template <typename Pair, typename T>
-Pair** alloc_pairs(long pairs, long n) {
+Pair** alloc_pairs(long pairs, long n, new_rows start = new_rows::zeroed) {
     if (pairs <= 0 || n <= 0) return nullptr;
     Pair** table = static_cast<Pair**>(zeroed(static_cast<size_t>(pairs) + 1, sizeof(Pair*)));
     if (!table) return nullptr;
@@ -104,8 +109,8 @@ Pair** alloc_pairs(long pairs, long n) {
         }
     }
     for (long i = 0; i < pairs; ++i) {
-        table[i]->A = alloc_vector<T>(n);
-        table[i]->B = table[i]->A ? alloc_vector<T>(n) : nullptr;
+        table[i]->A = alloc_vector<T>(n, start);
+        table[i]->B = table[i]->A ? alloc_vector<T>(n, start) : nullptr;
         if (!table[i]->B) {
             message_beep(0);
             release_all();
@@ -129,7 +134,7 @@ void free_pairs(Pair** table) {
 template <typename T>
 T* copy_vector(const T* source, long n) {
     if (!source) return nullptr;
-    T* v = alloc_vector<T>(n);
+    T* v = alloc_vector<T>(n, new_rows::overwritten);
     if (v) std::memcpy(v, source, sizeof(T) * static_cast<size_t>(n));
     return v;
 }
@@ -137,7 +142,7 @@ T* copy_vector(const T* source, long n) {
 template <typename T>
 T** copy_matrix(T* const* source, long rows, long n) {
     if (!source) return nullptr;
-    T** m = alloc_matrix<T>(rows, n);
+    T** m = alloc_matrix<T>(rows, n, new_rows::overwritten);
     if (!m) return nullptr;
     for (long r = 0; r < rows; ++r) std::memcpy(m[r], source[r], sizeof(T) * static_cast<size_t>(n));
     return m;
@@ -189,8 +194,8 @@ double** alloc_dmatrix(long rows, long n) {
 void free_dmatrix(double** m) {
     free_rows(m);
 }
-fcomplex** alloc_cvmx(long rows, long n) {
-    return alloc_matrix<fcomplex>(rows, n);
+fcomplex** alloc_cvmx(long rows, long n, new_rows start) {
+    return alloc_matrix<fcomplex>(rows, n, start);
 }
 void free_cvmx(fcomplex** m) {
     free_rows(m);
@@ -202,10 +207,10 @@ void free_zcvmx(dcomplex** m) {
     free_rows(m);
 }
 
-fcomplex*** alloc_cvmx3(long planes, long rows, long n) {
+fcomplex*** alloc_cvmx3(long planes, long rows, long n, new_rows start) {
     if (rows <= 0 || n <= 0) return nullptr;
     return alloc_table_of<fcomplex**>(
-        planes, [&] { return alloc_cvmx(rows, n); }, free_cvmx);
+        planes, [&] { return alloc_cvmx(rows, n, start); }, free_cvmx);
 }
 void free_cvmx3(fcomplex*** a) {
     free_table_of(a, free_cvmx);
@@ -220,17 +225,17 @@ void free_zcvmx3(dcomplex*** a) {
     free_table_of(a, free_zcvmx);
 }
 
-fcomplex**** alloc_cvmx4(long cubes, long planes, long rows, long n) {
+fcomplex**** alloc_cvmx4(long cubes, long planes, long rows, long n, new_rows start) {
     if (planes <= 0 || rows <= 0 || n <= 0) return nullptr;
     return alloc_table_of<fcomplex***>(
-        cubes, [&] { return alloc_cvmx3(planes, rows, n); }, free_cvmx3);
+        cubes, [&] { return alloc_cvmx3(planes, rows, n, start); }, free_cvmx3);
 }
 void free_cvmx4(fcomplex**** a) {
     free_table_of(a, free_cvmx3);
 }
 
-cvpair** alloc_cvpairs(long pairs, long n) {
-    return alloc_pairs<cvpair, fcomplex>(pairs, n);
+cvpair** alloc_cvpairs(long pairs, long n, new_rows start) {
+    return alloc_pairs<cvpair, fcomplex>(pairs, n, start);
 }
 void free_cvpairs(cvpair** t) {
     free_pairs(t);

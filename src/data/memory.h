@@ -19,6 +19,11 @@ struct zcvpair {
     dcomplex* B = nullptr;
 };
 
+// What the rows of a new table hold: zeros, or nothing yet, for a caller that writes every point
+// of every row before anything reads one (a load, a transposed copy): no pass over the memory
+// that the caller's own pass would overwrite.
+enum class new_rows { zeroed, overwritten };
+
 void* alloc_mem(size_t bytes);
 int free_mem(void* block);
 
@@ -31,19 +36,19 @@ float** alloc_fmatrix(long rows, long n);
 void free_fmatrix(float** m);
 double** alloc_dmatrix(long rows, long n);
 void free_dmatrix(double** m);
-fcomplex** alloc_cvmx(long rows, long n);
+fcomplex** alloc_cvmx(long rows, long n, new_rows start = new_rows::zeroed);
 void free_cvmx(fcomplex** m);
 dcomplex** alloc_zcvmx(long rows, long n);
 void free_zcvmx(dcomplex** m);
 
-fcomplex*** alloc_cvmx3(long planes, long rows, long n);
+fcomplex*** alloc_cvmx3(long planes, long rows, long n, new_rows start = new_rows::zeroed);
 void free_cvmx3(fcomplex*** a);
 dcomplex*** alloc_zcvmx3(long planes, long rows, long n);
 void free_zcvmx3(dcomplex*** a);
-fcomplex**** alloc_cvmx4(long cubes, long planes, long rows, long n);
+fcomplex**** alloc_cvmx4(long cubes, long planes, long rows, long n, new_rows start = new_rows::zeroed);
 void free_cvmx4(fcomplex**** a);
 
-cvpair** alloc_cvpairs(long pairs, long n);
+cvpair** alloc_cvpairs(long pairs, long n, new_rows start = new_rows::zeroed);
 void free_cvpairs(cvpair** t);
 zcvpair** alloc_zcvpairs(long pairs, long n);
 void free_zcvpairs(zcvpair** t);

@@ -1,6 +1,7 @@
 #include "display/contours.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -227,6 +228,25 @@ int draw_contours(DC& dc, const contour_node* grid, int points, int rows, const 
     }
     if (kept) dc.select_object(kept);
     return 1;
+}
+
+double contour_ink(const contour_node* grid, int points, int rows, const contour_levels& levels) {
+    if (!grid || points < 2 || rows < 2 || levels.count < 2 || !ascending_levels(levels)) return 0.0;
+    std::vector<crossed_cell> crossed;
+    try {
+        find_crossed_cells(grid, points, rows, levels, crossed);
+    } catch (const std::bad_alloc&) {
+        return 0.0;
+    }
+    long lines = 0;
+    for (const crossed_cell& c : crossed) {
+        if (c.plus_lo <= c.plus_hi) lines += c.plus_hi - c.plus_lo + 1;
+        if (c.minus_lo <= c.minus_hi) lines += c.minus_hi - c.minus_lo + 1;
+    }
+    const float width = (grid[points - 1].x - grid[0].x) / static_cast<float>(points - 1);
+    const float height =
+        (grid[0].y - grid[static_cast<long>(rows - 1) * points].y) / static_cast<float>(rows - 1);
+    return static_cast<double>(lines) * 0.5 * (std::fabs(width) + std::fabs(height));
 }
 
 void draw_contour_segment(DC& dc, COLORREF colour, int x0, int y0, int x1, int y1) {

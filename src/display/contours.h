@@ -32,6 +32,11 @@ struct contour_levels {
 // working rows cannot be had (after saying so), else 1.
 int draw_contours(DC& dc, const contour_node* grid, int points, int rows, const contour_levels& levels);
 
+// The ink the lines of every level would lay over the grid, in pixels: each level that crosses a
+// cell counted as a line across it (its width and height averaged). An estimate made in one sweep,
+// before anything is drawn.
+double contour_ink(const contour_node* grid, int points, int rows, const contour_levels& levels);
+
 // One segment in the selected pen, its end pixel set to `colour` (lines leave it out). A segment
 // whose two ends coincide is a single pixel, drawn unless it repeats the last such dot.
 void draw_contour_segment(DC& dc, COLORREF colour, int x0, int y0, int x1, int y1);

@@ -184,42 +184,66 @@ void fold_row(const fcomplex* row, long first, long n, long step, float* values,
     }
 }
 
-// The grid of the shown points in pixels, then its contour lines. The grid has at most one node
-// per pixel each way: more points than pixels are folded together (the largest value of each
-// group stands for it), so the work and the memory of a drawing are bounded by what it can show,
-// on a window, a printed page or a recorded picture alike. A slice that cannot be read ends the
-// map: a grid with a hole would draw lines that are not in the data.
-void draw_contour_map(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
+// The grid of the shown points in pixels, `step_x` points and `step_y` slices to a node (the
+// largest value of each group stands for it), into `grid`; its size into *nx, *ny. False when a
+// slice cannot be read.
+bool fill_contour_grid(const map_frame& f, plane_rows& rows, long step_x, long step_y,
+                       std::vector<contour_node>& grid, std::vector<float>& values, long* nx, long* ny) {
     const long n = f.points.last - f.points.first + 1;
     const long r = f.slices.last - f.slices.first + 1;
-    const long step_x = std::max(1L, (n + std::max(f.plot.width(), 1) - 1) / std::max(f.plot.width(), 1));
-    const long step_y = std::max(1L, (r + std::max(f.plot.height(), 1) - 1) / std::max(f.plot.height(), 1));
-    const long nx = (n + step_x - 1) / step_x, ny = (r + step_y - 1) / step_y;
-    std::vector<contour_node> grid;
-    std::vector<float> values;
-    try {
-        grid.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
-        values.resize(static_cast<size_t>(nx));
-    } catch (const std::bad_alloc&) {
-        warning_box("Memory error #1 for Contour in IP.CPP");
-        return;
-    }
+    *nx = (n + step_x - 1) / step_x;
+    *ny = (r + step_y - 1) / step_y;
+    grid.resize(static_cast<size_t>(*nx) * static_cast<size_t>(*ny));
+    values.resize(static_cast<size_t>(*nx));
     const float dx = f.pixels_per_point * static_cast<float>(step_x);
     const float dy = f.pixels_per_slice * static_cast<float>(step_y);
     float y = static_cast<float>(f.plot.bottom);
-    for (long i = 0; i < ny; ++i) {
+    for (long i = 0; i < *ny; ++i) {
         for (long s = i * step_y; s < std::min(r, (i + 1) * step_y); ++s) {
             const fcomplex* row = rows.row(f.slices.first + s);
-            if (!row) return;
+            if (!row) return false;
             fold_row(row, f.points.first, n, step_x, values.data(), s == i * step_y);
         }
-        contour_node* node = grid.data() + i * nx;
+        contour_node* node = grid.data() + i * *nx;
         float x = static_cast<float>(f.plot.left);
-        for (long j = 0; j < nx; ++j) {
+        for (long j = 0; j < *nx; ++j) {
             node[j] = contour_node{x, y, values[static_cast<size_t>(j)]};
             x += dx;
         }
         y -= dy;
+    }
+    return true;
+}
+
+// The grid of the shown points in pixels, then its contour lines. The grid has at most one node
+// per pixel each way: more points than pixels are folded together (the largest value of each
+// group stands for it), so the work and the memory of a drawing are bounded by what it can show,
+// on a window, a printed page or a recorded picture alike. Lines that would ink more than half of
+// the plot (levels in the noise, every ripple contoured) show no line apart from the others: the
+// grid is then folded further, two nodes each way into one, until they ink at most half of it. A
+// slice that cannot be read ends the map: a grid with a hole would draw lines that are not in the
+// data.
+void draw_contour_map(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
+    const long n = f.points.last - f.points.first + 1;
+    const long r = f.slices.last - f.slices.first + 1;
+    long step_x = std::max(1L, (n + std::max(f.plot.width(), 1) - 1) / std::max(f.plot.width(), 1));
+    long step_y = std::max(1L, (r + std::max(f.plot.height(), 1) - 1) / std::max(f.plot.height(), 1));
+    const double half_plot = 0.5 * double(std::max(f.plot.width(), 1)) * double(std::max(f.plot.height(), 1));
+    constexpr long FEWEST_NODES = 16;  // a grid this small each way is not folded further
+    std::vector<contour_node> grid;
+    std::vector<float> values;
+    long nx = 0, ny = 0;
+    try {
+        for (;;) {
+            if (!fill_contour_grid(f, rows, step_x, step_y, grid, values, &nx, &ny)) return;
+            if (nx < 2 * FEWEST_NODES || ny < 2 * FEWEST_NODES) break;
+            if (contour_ink(grid.data(), int(nx), int(ny), levels.for_contours()) <= half_plot) break;
+            step_x *= 2;
+            step_y *= 2;
+        }
+    } catch (const std::bad_alloc&) {
+        warning_box("Memory error #1 for Contour in IP.CPP");
+        return;
     }
     draw_contours(dc, grid.data(), static_cast<int>(nx), static_cast<int>(ny), levels.for_contours());
 }

@@ -22,7 +22,7 @@ outcome combine_slices(signs s) {
     const long p1 = headerA.points[0];
     const long half = headerA.points[1] / 2;
     if (!cvmxSlices) return outcome::failed(NO_SLICES, told_by::status);
-    fcomplex** table = alloc_cvmx(half, p1);
+    fcomplex** table = alloc_cvmx(half, p1, new_rows::overwritten);
     if (!table) return fail_with_box("Memory allocation failure in combining slices");
     for (long i = 0; i < half; ++i) {
         const fcomplex* a = cvmxSlices[2 * i];

@@ -293,7 +293,7 @@ outcome TD_2D() {
         show.cvNMRdata = old[0];
         return outcome::done();
     }
-    fcomplex** table = old ? alloc_cvmx(p1, p2) : nullptr;
+    fcomplex** table = old ? alloc_cvmx(p1, p2, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("TD");
     transpose_tiles(
         p2, p1, [&](long k) { return old[k]; }, [&](long j) { return table[j]; });
@@ -309,7 +309,7 @@ outcome PairWise(int code) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
     cvpair** old = cvmxPairs;
-    cvpair** table = old ? alloc_cvpairs(p1, p2) : nullptr;
+    cvpair** table = old ? alloc_cvpairs(p1, p2, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("PairWise TD");
     for (long j0 = 0; j0 < p1; j0 += TILE) {
         const long j1 = std::min(p1, j0 + TILE);
@@ -356,7 +356,7 @@ outcome TD_2to1() {
         show.cvNMRdata = old[0][0];
         return outcome::done();
     }
-    fcomplex*** table = old ? alloc_cvmx3(p3, p1, p2) : nullptr;
+    fcomplex*** table = old ? alloc_cvmx3(p3, p1, p2, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("TD_2to1 module of TD");
     for (long p = 0; p < p3; ++p)
         transpose_tiles(
@@ -372,7 +372,7 @@ outcome TD_2to1() {
 outcome TD_3to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2];
     fcomplex*** old = cvmx3D;
-    fcomplex*** table = old ? alloc_cvmx3(p1, p2, p3) : nullptr;
+    fcomplex*** table = old ? alloc_cvmx3(p1, p2, p3, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("TD_3to1 module of TD");
     for (long k = 0; k < p2; ++k)
         transpose_tiles(
@@ -407,7 +407,7 @@ outcome TD_4D_2to1() {
         show.cvNMRdata = old[0][0][0];
         return outcome::done();
     }
-    fcomplex**** table = old ? alloc_cvmx4(p4, p3, p1, p2) : nullptr;
+    fcomplex**** table = old ? alloc_cvmx4(p4, p3, p1, p2, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("TD_4D_2to1 module of TD");
     for (long c = 0; c < p4; ++c)
         for (long p = 0; p < p3; ++p)
@@ -421,7 +421,7 @@ outcome TD_4D_2to1() {
 outcome TD_4D_3to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
     fcomplex**** old = cvmx4D;
-    fcomplex**** table = old ? alloc_cvmx4(p4, p1, p2, p3) : nullptr;
+    fcomplex**** table = old ? alloc_cvmx4(p4, p1, p2, p3, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("TD_4D_3to1 module of TD");
     for (long c = 0; c < p4; ++c)
         for (long k = 0; k < p2; ++k)
@@ -435,7 +435,7 @@ outcome TD_4D_3to1() {
 outcome TD_4D_4to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
     fcomplex**** old = cvmx4D;
-    fcomplex**** table = old ? alloc_cvmx4(p1, p3, p2, p4) : nullptr;
+    fcomplex**** table = old ? alloc_cvmx4(p1, p3, p2, p4, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("TD_4D_4to1 module of TD");
     for (long p = 0; p < p3; ++p)
         for (long k = 0; k < p2; ++k)

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "data/dataset.h"
 #include "data/file.h"
 #include "data/jcampdxb.h"
+#include "data/memory.h"
 #include "data/size_guard.h"
 #include "file_fixture.h"
 
@@ -154,6 +156,39 @@ TEST_F(ReadGuards, PointsThatDifferFromTheDataAreSaid) {
         if (c.bytes[0] == '#') {
             EXPECT_EQ(show.cvNMRdata[0], fcomplex(1.0f, 2.0f));
         }
+    }
+}
+
+// The rows of a read are not zeroed before the file fills them: what the file does not hold, in the
+// row it ends in and in the rows after it, is zero all the same, at every level that reads rows, on
+// a heap whose free rows held other points.
+TEST_F(ReadGuards, PointsAFileDoesNotHoldAreZeroInRowsTheHeapHadUsed) {
+    for (const char* type : {"2D_MAGNITUDE", "3D_GENERIC"}) {
+        SCOPED_TRACE(type);
+        services().reset();
+        // Rows of the read's size filled and given back, so the heap may hand them out again.
+        fcomplex** used = alloc_cvmx(8, 64);
+        ASSERT_NE(used, nullptr);
+        for (long r = 0; r < 8; ++r)
+            for (long k = 0; k < 64; ++k) used[r][k] = {-7.0f, 7.0f};
+        free_cvmx(used);
+        const std::string plane = std::string("##$POINTS=64, 2, ") + (type[0] == '3' ? "2" : "1") + ", 1";
+        const long planes = type[0] == '3' ? 2 : 1;
+        write_file_bytes(path("cut.dat"),
+                         type3_file(plane + "\r\n##$PROCESSTYPE=" + type, counting(2 * (64 + 50))));
+        ASSERT_EQ(read("cut.dat"), 1);
+        ASSERT_EQ(headerA.points[1], 2);
+        for (long p = 0; p < planes; ++p)
+            for (long r = 0; r < 2; ++r) {
+                const fcomplex* slice = planes > 1 ? cvmx3D[p][r] : cvmxSlices[r];
+                const long file_row = p * 2 + r;
+                for (long k = 0; k < 64; ++k) {
+                    const long at = file_row * 64 + k;
+                    const fcomplex expected =
+                        at < 114 ? fcomplex(float(2 * at + 1), float(2 * at + 2)) : 0.0f;
+                    ASSERT_EQ(slice[k], expected) << "plane " << p << ", row " << r << ", point " << k;
+                }
+            }
     }
 }
 

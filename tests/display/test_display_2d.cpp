@@ -328,6 +328,41 @@ TEST_F(ContourTest, TheContourPlotDrawsOnlyTheLevelsInUse) {
     EXPECT_EQ(used, (std::set<COLORREF>{RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64)}));
 }
 
+// The lowest levels in the noise: a ripple that every level up to 16 crosses in every cell, under a
+// peak. Drawn from the plot's grid its lines would ink the plot several times over; they come from
+// a grid folded until they ink at most half of it, and the peak's own levels are still drawn (plots
+// of normal data, drawn from the full grid as before, are in the golden images).
+TEST_F(ContourTest, LinesThatWouldInkMostOfThePlotAreDrawnFromACoarserGrid) {
+    set_2D_contour_mode(1);
+    set_contour_sign(0);
+    MH = 0.2f;  // level k at 0.2 % of the range (1140) times 1, 2, 4, ... 512: 2.3 ... 1167
+    const auto peak = [](int s, int k) {
+        const float d = float((s - 128) * (s - 128) + (k - 128) * (k - 128));
+        return 1000.0f * std::exp(-d / 400.0f);
+    };
+    // The ink of the lines drawn: each segment as long as its longer side, from where the last
+    // move or line left the pen.
+    const auto ink = [&] {
+        long total = 0;
+        dc_point at{0, 0};
+        for (const dc_record& r : dc.records()) {
+            if (r.op != dc_op::move_to && r.op != dc_op::line_to) continue;
+            const dc_point to{r.args[0], r.args[1]};
+            if (r.op == dc_op::line_to) total += std::max(std::abs(to.x - at.x), std::abs(to.y - at.y));
+            at = to;
+        }
+        return total;
+    };
+    load_plane(256, 256, [&](int s, int k) { return peak(s, k) + ((s + k) % 2 ? 40.0f : -40.0f); });
+    paint(256, 256);
+    EXPECT_LE(ink(), 256 * 256 / 2);
+    EXPECT_GT(ink(), 0);
+    const std::set<COLORREF> top_levels{level_colour(8), level_colour(9)};  // 292 and 584 of 1040
+    std::set<COLORREF> used;
+    for (const dc_record& r : records(dc, dc_op::set_pixel)) used.insert(COLORREF(r.args[2]));
+    for (COLORREF c : top_levels) EXPECT_TRUE(used.count(c)) << "the peak's levels near its top";
+}
+
 // ---- Abort key, slices on disk, zoom regions -------------------------------------------------------------
 
 TEST_F(Display2DTest, TheAbortKeyStopsTheMapButNotTheAxes) {

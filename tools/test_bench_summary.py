@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""bench_summary.py against a small fixture: Google Benchmark JSON as the library writes it (with
+and without repetitions, a failed run, names carrying how they were run), a pair program's output
+and a targets table; each line met or MISSED as the figures say, and the exit status."""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "bench_summary.py")
+
+
+def run(name, real, cpu, unit="ms", **extra):
+    return dict({"name": name, "run_name": name, "run_type": "iteration", "iterations": 10,
+                 "real_time": real, "cpu_time": cpu, "time_unit": unit}, **extra)
+
+
+def median(name, real, cpu, unit="ms", **extra):
+    return dict(run(name, real, cpu, unit, **extra), name=name + "_median", run_type="aggregate",
+                aggregate_name="median")
+
+
+FIXTURE = {
+    "bench_alpha": [
+        # One run each: a time, a counter, a name that says how it was run.
+        run("BM_Fast", 900, 400),                      # 0.4 s CPU
+        run("BM_Slow", 3000, 1500),                    # 1.5 s CPU
+        run("BM_Paged/5", 10, 9, peak_MB=148.0),
+        run("BM_Once/iterations:1", 4000, 4200),       # named BM_Once in the table
+        run("BM_Keys", 1, 1, items_per_second=38500.0),
+        run("BM_Broken", 0, 0, error_occurred=True, error_message="could not write"),
+        run("BM_Cost", 2, 1.5), run("BM_Whole", 25, 19.0),
+    ],
+    "bench_beta": [
+        # Repetitions: the medians count, not the last run.
+        run("BM_Road", 60, 30, cpu_less_flushes=30.0), run("BM_Road", 50, 22, cpu_less_flushes=20.0),
+        median("BM_Road", 55, 25, cpu_less_flushes=21.0),
+        run("BM_Read", 8, 7, cpu_less_flushes=7.0), run("BM_Read", 7, 7, cpu_less_flushes=6.0),
+        median("BM_Read", 7.5, 7, cpu_less_flushes=6.5),
+        run("BM_Tiny", 300, 240, unit="us"),
+    ],
+}
+
+TABLE = """# a comment, then a blank line
+
+bench_alpha\tBM_Fast\tcpu\t< 1 s
+bench_alpha\tBM_Slow\tcpu\t< 1 s
+bench_alpha\tBM_Slow\treal\t<= 3000 ms
+bench_alpha\tBM_Paged/5\tpeak_MB\t< 200
+bench_alpha\tBM_Once\tcpu\t< 5 s
+bench_alpha\tBM_Keys\titems_per_second\t>= 20000
+bench_alpha\tBM_Broken\tcpu\t< 1 s
+bench_alpha\tBM_Gone\tcpu\t< 1 s
+bench_alpha\tBM_Whole\tcpu\t< 20 ms over BM_Cost
+bench_beta\tBM_Road\tcpu_less_flushes\t< 3x BM_Read
+bench_beta\tBM_Road\tcpu\t< 4x BM_Read
+bench_beta\tBM_Tiny\tcpu\t< 250 us
+bench_gamma\tBM_NeverBuilt\tcpu\t< 1 s
+bench_start_pairs\t-\twall_ratio\t<= 1.15
+bench_start_pairs\t-\tprocessor_ratio\t<= 1.15
+"""
+
+PAIRS_OUTPUT = """60 pairs
+kavo -m (XX only)    wall median    51.1 ms (min 40.0, max 70.0), processor median    40.0 ms
+minimal Qt program   wall median    49.9 ms (min 39.0, max 69.0), processor median    30.0 ms
+ratio wall 1.08 (pair ratios: median 1.08, range 0.82-1.49), processor 1.33
+"""
+
+
+class Summary(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.results = os.path.join(self.dir.name, "results")
+        os.mkdir(self.results)
+        for program, runs in FIXTURE.items():
+            with open(os.path.join(self.results, program + ".json"), "w") as f:
+                json.dump({"context": {"date": "now"}, "benchmarks": runs}, f)
+        with open(os.path.join(self.results, "bench_start_pairs.txt"), "w") as f:
+            f.write(PAIRS_OUTPUT)
+        self.table = os.path.join(self.dir.name, "targets.tsv")
+        with open(self.table, "w") as f:
+            f.write(TABLE)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def summary(self, table=None):
+        done = subprocess.run([sys.executable, SCRIPT, table or self.table, self.results],
+                              capture_output=True, text=True)
+        return done.returncode, done.stdout, done.stderr
+
+    def verdicts(self, out):
+        """{(program, benchmark, measure, target): first word of its line}"""
+        found = {}
+        for line in out.splitlines():
+            if line.startswith("=="):
+                continue
+            m = re.match(r"(met|MISSED|not run)\s+(.*?): ", line)
+            self.assertTrue(m, line)
+            found[m.group(2)] = m.group(1)
+        return found
+
+    def test_each_target_met_or_missed_as_its_figures_say(self):
+        status, out, _ = self.summary()
+        v = self.verdicts(out)
+        expected = {
+            "bench_alpha BM_Fast (cpu < 1 s)": "met",
+            "bench_alpha BM_Slow (cpu < 1 s)": "MISSED",
+            "bench_alpha BM_Slow (real <= 3000 ms)": "met",  # equal to the bound
+            "bench_alpha BM_Paged/5 (peak_MB < 200)": "met",
+            "bench_alpha BM_Once (cpu < 5 s)": "met",
+            "bench_alpha BM_Keys (items_per_second >= 20000)": "met",
+            "bench_alpha BM_Broken (cpu < 1 s)": "MISSED",  # the run failed
+            "bench_alpha BM_Gone (cpu < 1 s)": "MISSED",  # the program has no such benchmark
+            "bench_alpha BM_Whole (cpu < 20 ms over BM_Cost)": "met",  # 17.5 ms beyond the cost
+            "bench_beta BM_Road (cpu_less_flushes < 3x BM_Read)": "MISSED",  # medians: 21 / 6.5
+            "bench_beta BM_Road (cpu < 4x BM_Read)": "met",  # medians: 25 / 7
+            "bench_beta BM_Tiny (cpu < 250 us)": "met",
+            "bench_gamma BM_NeverBuilt (cpu < 1 s)": "not run",
+            "bench_start_pairs - (wall_ratio <= 1.15)": "met",
+            "bench_start_pairs - (processor_ratio <= 1.15)": "MISSED",
+        }
+        self.assertEqual(expected, v)
+        self.assertIn("BM_Road (cpu_less_flushes < 3x BM_Read): 3.23x", out)
+        self.assertIn("BM_Broken (cpu < 1 s): the run failed (could not write)", out)
+        self.assertIn("== 9 met, 5 missed, 1 not run", out)
+        self.assertEqual(1, status)
+
+    def test_all_met_exits_zero(self):
+        met_only = os.path.join(self.dir.name, "met.tsv")
+        with open(met_only, "w") as f:
+            f.write("bench_alpha\tBM_Fast\tcpu\t< 1 s\nbench_gamma\tBM_NeverBuilt\tcpu\t< 1 s\n")
+        status, out, _ = self.summary(met_only)
+        self.assertEqual(0, status, out)
+
+    def test_a_table_it_cannot_read_is_refused(self):
+        for bad in ("bench_alpha\tBM_Fast\tcpu\n", "bench_alpha\tBM_Fast\tcpu\tabout 1 s\n",
+                    "bench_alpha\tBM_Fast\tcpu\t< 1 hour\n"):
+            path = os.path.join(self.dir.name, "bad.tsv")
+            with open(path, "w") as f:
+                f.write(bad)
+            status, _, err = self.summary(path)
+            self.assertEqual(2, status, bad)
+            self.assertIn("bad.tsv:1", err)
+
+    def test_the_repository_table_reads(self):
+        table = os.path.join(HERE, "..", "bench", "targets.tsv")
+        status, out, err = self.summary(table)
+        self.assertNotEqual(2, status, err)
+        self.assertIn("BM_SerToSavedSpectrum", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
