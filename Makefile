@@ -83,7 +83,7 @@ bench: deps $(RUN_BUILD)/build.ninja
 		name=$$(basename "$$b"); \
 		case $$name in \
 		bench_start_pairs) \
-			"$$b" > $(BENCH_RESULTS)/$$name.txt; status=$$?; cat $(BENCH_RESULTS)/$$name.txt ;; \
+			"$$b" --pairs 60 > $(BENCH_RESULTS)/$$name.txt; status=$$?; cat $(BENCH_RESULTS)/$$name.txt ;; \
 		*) "$$b" --benchmark_out=$(BENCH_RESULTS)/$$name.json --benchmark_out_format=json; status=$$? ;; \
 		esac; \
 		[ $$status -eq 0 ] || failed="$$failed $$name"; \
