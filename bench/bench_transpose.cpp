@@ -59,6 +59,9 @@ void BM_TransposeFile2048x2048(benchmark::State& state) {
         return;
     }
     remember_file_A_name(file.c_str());
+    // Opened as a file is opened: unchanged. FileRead alone leaves the flag as the last pass (or
+    // benchmark) left it, and TD in a macro refuses to drop changes not saved.
+    data_modified = 0;
     if (get_arrayed_level() != LEVEL_NONE) must(exit_arrayed_mode(nullptr));
     macro_running = 1;
     long turn = 0;
@@ -66,7 +69,13 @@ void BM_TransposeFile2048x2048(benchmark::State& state) {
         // Each transpose goes to the file that is not File A now.
         const std::string out = (dir / (turn++ % 2 ? "a.dat" : "b.dat")).string();
         std::snprintf(fileC_name, sizeof fileC_name, "%s", out.c_str());
-        if (!do_TD(nullptr, fileA_name, TD_DIM2)) state.SkipWithError("TD failed");
+        if (const outcome done = do_TD(nullptr, fileA_name, TD_DIM2); !done) {
+            state.SkipWithError(("TD failed: " + done.reason()).c_str());
+            break;
+        }
+        // TD marks the set it read back as changed; what it read is the new File A as it is on
+        // disk, which the next pass transposes as a file just opened.
+        data_modified = 0;
     }
     macro_running = 0;
     state.SetBytesProcessed(state.iterations() * int64_t{N} * N * 8);
