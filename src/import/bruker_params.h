@@ -146,11 +146,16 @@ void settle_axis(cdff_header& header, const bruker_acquisition_words& words, con
 // returns the width to use, or `current` when neither settles it.
 struct bruker_indirect_width {
     double sw_h = -1, sw_ppm = -1;
+    bool sw_h_seen = false;
     void take(const std::string& key, double value) {
-        if (key == "##$SW_h") sw_h = value;
+        if (key == "##$SW_h") sw_h = value, sw_h_seen = true;
         if (key == "##$SW") sw_ppm = value;
     }
-    // `dump`: the header dumps are on.
+    // The sweep width of dimension `dimension` (2 or 3) once every line is read: `current` where
+    // ##$SW_h and ##$SW x ##$SFO1 (`frequency`) agree within 1 %, SW x SFO1 where they differ or
+    // where SW_h gives no sweep width (missing, not a number, not above 0: the instrument's own
+    // relation stands in, and a warning names a SW_h that was given), else `current`, for the
+    // output stage to settle. `dump`: the header dumps are on.
     float settle(float current, double frequency, int dimension, bool dump, int64_t& nan_values) const;
 };
 
