@@ -583,12 +583,10 @@ void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* valu
     }
 }
 
-bool settle_rows(int32_t rows, const char* parameters) {
-    if (rows >= 1) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The ##$TD of %s gives %d rows: not a number of rows.\nImport refused.", parameters, rows);
-    warning_box(message_buffer);
-    return false;
+bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
+                 const std::string& data_path) {
+    return settle_count(rows, "the ##$TD " + std::to_string(rows) + " of " + parameters,
+                        rows_held(data_bytes, row_bytes), data_path);
 }
 
 void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3,

@@ -254,9 +254,12 @@ class bruker_sample_reader {
     int64_t block_at_ = 0, block_end_ = 0;  // the bytes of the file that bytes_ holds
 };
 
-// The rows (##$TD of acqu2s or acqu3s) a ser file's parameters give; false after a message when
-// they give none (0, -1, a word that is no number).
-bool settle_rows(int32_t rows, const char* parameters);
+// The rows (##$TD of acqu2s) or planes (of acqu3s) a ser file's parameters give, settled against
+// those its `data_bytes` hold in `row_bytes` each (settle_count): a count of none (0, -1, a word
+// that is no number) is refused while the file holds more than one, else named and 1 is used.
+// False after the message.
+bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
+                 const std::string& data_path);
 
 // The raw-data layout of a fid or ser file: `points1` complex points a row, rows that start every
 // `row_bytes` (a row is padded to the next 1024 bytes when the file's size shows that it is).
