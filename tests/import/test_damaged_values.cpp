@@ -1090,6 +1090,22 @@ std::optional<file_set> philips2_rows(const damage& d, int) {
     return file_set{{{"ph2/x.spar", spar}, {"ph2/x.SDAT", sdat}}, "ph2/x.spar", "", nullptr, 2};
 }
 
+// Chemagnetics type 3: current_size2 of proc gives the rows.
+std::optional<file_set> chemagnetics_rows(const damage& d, int) {
+    if (d.where != field::points) return std::nullopt;
+    const std::string proc =
+        text_lines({"current_size1=4", "current_size2=" + std::string(d.value), "datatype=0", "domain1=0"});
+    const std::string acq = text_lines({"sf1=400.1", "ch1=1", "sw=50", "na=16"});
+    return file_set{{{"c2.dat/data", kavo_test::sample_words(
+                                         {1, 2, 3, 4, 5, 6, 7, 8, 10, 20, 30, 40, 50, 60, 70, 80}, true)},
+                     {"c2.dat/proc", proc},
+                     {"c2.dat/acq", acq}},
+                    "c2.dat/data",
+                    "",
+                    nullptr,
+                    2};
+}
+
 // A family whose files give dimensions 2 to 4 values of their own.
 struct family_nd {
     const char* record;
@@ -1127,6 +1143,7 @@ const family_nd FAMILIES_ND[] = {
     {"SMIS", smis_rows, {1}, {field::points}},
     {"GE Medical Systems", ge_medical_rows, {1}, {field::points}},
     {"Philips spectroscopy type II", philips2_rows, {1}, {field::points}},
+    {"Chemagnetics", chemagnetics_rows, {1}, {field::points}},
 };
 
 // Families that hold no header values of their own.
