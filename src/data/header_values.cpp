@@ -37,15 +37,24 @@ bool axis_value_usable(axis_field kind, double v) {
     return false;
 }
 
-bool settle_axis_value(float& value, axis_field kind, int dimension, const std::string& path) {
+bool settle_axis_value(float& value, axis_field kind, int dimension, const std::string& path,
+                       const std::string& as_written) {
     if (axis_value_usable(kind, value)) return false;
     const axis_rule& rule = rule_of(kind);
     const std::string of_dimension = dimension > 0 ? " of dimension " + std::to_string(dimension + 1) : "";
-    char read[64];
-    std::snprintf(read, sizeof read, "%g", static_cast<double>(value));
+    std::string read = as_written;
+    if (read.empty()) {
+        char number[64];
+        std::snprintf(number, sizeof number, "%g", static_cast<double>(value));
+        read = std::string(number) + " " + rule.unit;
+    }
     const std::string warning = path + "\ngives no usable " + rule.what + of_dimension + " (it reads " +
-                                read + " " + rule.unit + "):\n" + rule.instead + " is used instead.";
+                                read + "):\n" + rule.instead + " is used instead.";
     warning_box(warning.c_str());
     value = rule.stand_in;
     return true;
+}
+
+bool settle_axis_value(float& value, axis_field kind, int dimension, const std::string& path) {
+    return settle_axis_value(value, kind, dimension, path, std::string());
 }

@@ -24,3 +24,7 @@ bool axis_value_usable(axis_field kind, double v);
 // [of dimension n] (it reads <value> <unit>):\n<stand-in> is used instead." names it. True when
 // the value was replaced.
 bool settle_axis_value(float& value, axis_field kind, int dimension, const std::string& path);
+// The same for a value the file writes as `as_written` ("SF 300,13"), which the warning names in
+// place of the number read: "(it reads SF 300,13)".
+bool settle_axis_value(float& value, axis_field kind, int dimension, const std::string& path,
+                       const std::string& as_written);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -114,7 +115,16 @@ bool philips_mr_test(const import_probe& probe) {
 // What the walk of the parameter stage gives beside the header.
 struct walk_result {
     int64_t data_offset = 0;  // Philips MR: where the points start; 0 when no sample block was met
+    // Philips MR: where the sample block's value begins and its length (the points end it, and 2
+    // bytes follow them); the row count as the tag gives it.
+    int64_t block_at = 0, block_length = 0;
+    std::string rows_given;
 };
+
+// Philips MR: where the points of the sample block begin, its last 2 bytes after them.
+int64_t sample_start(const walk_result& r, const cdff_header& h) {
+    return r.block_at + (r.block_length - 8 * int64_t{h.points[0]} * h.points[1]) - 2;
+}
 
 // Stores the tags of the table into the header; writes one line per entry to `dump` when given.
 walk_result read_tags(probe_window& bytes, cdff_header& h, bool philips, std::FILE* dump) {
@@ -147,10 +157,14 @@ walk_result read_tags(probe_window& bytes, cdff_header& h, bool philips, std::FI
                 break;
             case POINTS_2:
                 h.points[1] = token_integer(text);
+                r.rows_given = "the row count " + blank_trimmed(text) + " (0019,1084)";
                 break;
             case SAMPLE_BLOCK:
-                if (philips)
-                    r.data_offset = e.value_at + (e.length - 8 * int64_t{h.points[0]} * h.points[1]) - 2;
+                if (philips) {
+                    r.block_at = e.value_at;
+                    r.block_length = e.length;
+                    r.data_offset = sample_start(r, h);
+                }
                 break;
             default:
                 break;
@@ -263,6 +277,13 @@ int translate_philips_mr(import_job& job) {
     walk_result r;
     if (!read_parameters(job, true, r)) return 0;
     cdff_header& h = *job.header;
+    // A row count below 1 would read one row of those the sample block holds.
+    if (h.points[1] < 1 && r.block_length > 0) {
+        if (!settle_count(h.points[1], r.rows_given,
+                          rows_held(r.block_length - 2, int64_t{std::max(h.points[0], 0)} * 8), job.path))
+            return 0;
+        r.data_offset = sample_start(r, h);
+    }
     if (!import_size_fits(h)) return 0;
     if (r.data_offset <= 0 || r.data_offset >= job.probe->size())
         return report_refusal(job.path, "holds no sample block (8201,1001) that its point counts fit.",

@@ -19,6 +19,7 @@
 
 #include "data/c_locale.h"
 #include "data/decimal_word.h"
+#include "data/header_values.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/text_util.h"
@@ -349,8 +350,20 @@ float bruker_indirect_width::settle(float current, double frequency, int dimensi
                                     int64_t& nan_values) const {
     const bool hertz = sw_h > 0 && std::isfinite(sw_h);
     const bool ppm = sw_ppm > 0 && std::isfinite(sw_ppm) && frequency > 0 && std::isfinite(frequency);
-    if (!hertz || !ppm) return current;
+    if (!ppm) return current;
     const double from_ppm = sw_ppm * frequency;
+    if (!axis_value_usable(axis_field::sweep_width, from_ppm)) return current;
+    if (!hertz) {
+        if (sw_h_seen) {
+            char text[256];
+            std::snprintf(text, sizeof text,
+                          "##$SW_h= %g of dimension %d is not a sweep width:\n"
+                          "##$SW= %g ppm x ##$SFO1= %g MHz = %g Hz is used instead.",
+                          sw_h, dimension, sw_ppm, frequency, from_ppm);
+            warn_text(text);
+        }
+        return to_float(from_ppm, nan_values);
+    }
     if (std::fabs(sw_h - from_ppm) <= 0.01 * from_ppm) return to_float(sw_h, nan_values);
     if (dump) {
         replacing_file listing("BRUKERHDR.TXT", false);
@@ -570,12 +583,10 @@ void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* valu
     }
 }
 
-bool settle_rows(int32_t rows, const char* parameters) {
-    if (rows >= 1) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The ##$TD of %s gives %d rows: not a number of rows.\nImport refused.", parameters, rows);
-    warning_box(message_buffer);
-    return false;
+bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
+                 const std::string& data_path) {
+    return settle_count(rows, "the ##$TD " + std::to_string(rows) + " of " + parameters,
+                        rows_held(data_bytes, row_bytes), data_path);
 }
 
 void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3,

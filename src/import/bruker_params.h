@@ -146,11 +146,16 @@ void settle_axis(cdff_header& header, const bruker_acquisition_words& words, con
 // returns the width to use, or `current` when neither settles it.
 struct bruker_indirect_width {
     double sw_h = -1, sw_ppm = -1;
+    bool sw_h_seen = false;
     void take(const std::string& key, double value) {
-        if (key == "##$SW_h") sw_h = value;
+        if (key == "##$SW_h") sw_h = value, sw_h_seen = true;
         if (key == "##$SW") sw_ppm = value;
     }
-    // `dump`: the header dumps are on.
+    // The sweep width of dimension `dimension` (2 or 3) once every line is read: `current` where
+    // ##$SW_h and ##$SW x ##$SFO1 (`frequency`) agree within 1 %, SW x SFO1 where they differ or
+    // where SW_h gives no sweep width (missing, not a number, not above 0: the instrument's own
+    // relation stands in, and a warning names a SW_h that was given), else `current`, for the
+    // output stage to settle. `dump`: the header dumps are on.
     float settle(float current, double frequency, int dimension, bool dump, int64_t& nan_values) const;
 };
 
@@ -249,9 +254,12 @@ class bruker_sample_reader {
     int64_t block_at_ = 0, block_end_ = 0;  // the bytes of the file that bytes_ holds
 };
 
-// The rows (##$TD of acqu2s or acqu3s) a ser file's parameters give; false after a message when
-// they give none (0, -1, a word that is no number).
-bool settle_rows(int32_t rows, const char* parameters);
+// The rows (##$TD of acqu2s) or planes (of acqu3s) a ser file's parameters give, settled against
+// those its `data_bytes` hold in `row_bytes` each (settle_count): a count of none (0, -1, a word
+// that is no number) is refused while the file holds more than one, else named and 1 is used.
+// False after the message.
+bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
+                 const std::string& data_path);
 
 // The raw-data layout of a fid or ser file: `points1` complex points a row, rows that start every
 // `row_bytes` (a row is padded to the next 1024 bytes when the file's size shows that it is).

@@ -178,6 +178,15 @@ void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension, int64_t& n
     } while (r.next());
 }
 
+namespace {
+
+// The bytes of one row of the ser file the acquisition parameters give.
+int64_t row_bytes(const cdff_header& h, const bruu_words& words) {
+    return int64_t{std::max(h.points[0], 0)} * 2 * words.format().word_bytes();
+}
+
+}  // namespace
+
 int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h,
              const bruu_words& words, int64_t& nan_values) {
     if (!bruker_rewind_all(input, t1, t2, "BRUUData")) return 0;
@@ -305,14 +314,15 @@ int translate_bruker_unix(import_job& job) {
         BRUU_procs(job.owner, procs.get(), h, 1, job.frame.nan_values);
     if (acqu2s) {
         if (!BRUU_acqu2s(job.owner, acqu2s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
-            !settle_rows(h.points[1], "acqu2s"))
+            !settle_rows(h.points[1], "acqu2s", data_bytes, row_bytes(h, words), job.path))
             return 0;
         if (bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")})
             BRUU_procs(job.owner, proc2s.get(), h, 2, job.frame.nan_values);
         h.domain[1] = 0;
     }
     if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
-                   !settle_rows(h.points[2], "acqu3s")))
+                   !settle_rows(h.points[2], "acqu3s", data_bytes,
+                                row_bytes(h, words) * std::max(h.points[1], 1), job.path)))
         return 0;
     if (acqu2s) {
         bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")};

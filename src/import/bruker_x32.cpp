@@ -226,7 +226,8 @@ int translate_bruker_x32(import_job& job) {
     bruker_file procs(bruker_path::open(job.folder, "pdata/1/procs"));
     if (procs && !BRUX_Procs_1D(job.owner, procs.get(), h, job.frame.nan_values)) return 0;
     if (two_d) {
-        if (!BRUX_Parm_2D(job.owner, acqu2s, h, job.frame.nan_values) || !settle_rows(h.points[1], "acqu2s"))
+        if (!BRUX_Parm_2D(job.owner, acqu2s, h, job.frame.nan_values) ||
+            !settle_rows(h.points[1], "acqu2s", data_bytes, int64_t{std::max(h.points[0], 0)} * 8, job.path))
             return 0;
         h.domain[1] = 0;
     } else {

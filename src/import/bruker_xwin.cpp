@@ -462,7 +462,10 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
         XWIN_acqu2s(files.acqu2s.get(), h, words, dump, nan_values);
         bruker_take_indirect_scheme(h, files.acqu2s.get(), files.proc2s.get());
     }
-    if (set.two_d && !set.processed && files.acqu2s && !settle_rows(h.points[1], "acqu2s")) return 0;
+    if (set.two_d && !set.processed && files.acqu2s &&
+        !settle_rows(h.points[1], "acqu2s", size_of(files.data.get()),
+                     int64_t{std::max(h.points[0], 0)} * 2 * (words.doubles ? 8 : 4), data_path))
+        return 0;
     if (set.two_d)
         bruker_take_row_delays(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h,
                                nan_values);

@@ -87,7 +87,8 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE*
 // The rule every translation's record passes before its output is written, whichever driver
 // writes it: a number of points of dimension 1 below 2 gives way to the `held` points a single
 // row holds, and is refused (0 after a warning) when there are not two or the set has rows; a
-// number of rows below 1 becomes 1 (without a word: the translators' mark of no rows); a sweep width or
+// number of rows below 1 becomes 1 (without a word: the translators' mark of no rows), unless the
+// samples written fill more rows than one, which is refused with the count named; a sweep width or
 // spectrometer frequency of dimension 1 that is missing (-1, the reset value), not a number, not above 0
 // or beyond any instrument's, one of dimension 2 of a set of rows that is not a number, below 0 (but
 // not -1, no value given) or beyond any instrument's, and an offset that is not a number or beyond any

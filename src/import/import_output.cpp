@@ -118,9 +118,18 @@ int64_t clear_values_not_numbers(cdff_header& h) {
 // to the points that row holds, with a warning; with rows, or fewer than 2 points held, a count
 // below 1 is refused (a count of 1 is left to the check of the points held). A count of rows
 // below 1 becomes 1: translators leave it so for a set without rows, and one that reads a count
-// of its file settles it against the rows the file holds (settle_count).
+// of its file settles it against the rows the file holds (settle_count); where the samples the
+// translator wrote fill more than one row, the count is refused here all the same.
 bool settle_point_counts(cdff_header& h, const std::string& path, int64_t held) {
-    if (h.points[1] < 1) h.points[1] = 1;  // translators' mark of a set without rows
+    if (h.points[1] < 1) {
+        // Translators' mark of a set without rows; one whose samples fill more rows than one lost
+        // its count on the way, and a count of 1 would drop the rest.
+        if (h.points[0] >= 1 && held / h.points[0] > 1 && h.points[2] <= 1 && h.points[3] <= 1 &&
+            !settle_count(h.points[1], "the row count " + std::to_string(h.points[1]), held / h.points[0],
+                          path))
+            return false;
+        h.points[1] = 1;
+    }
     const int32_t given = h.points[0];
     const bool one_row = h.points[1] == 1 && h.points[2] <= 1 && h.points[3] <= 1;
     if (given > 1 || (given == 1 && (held < 2 || !one_row))) return true;

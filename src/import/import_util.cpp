@@ -116,8 +116,13 @@ void report_value_replaced(const std::string& path, const std::string& value, co
     warning_box(text.c_str());
 }
 
-bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path) {
+bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path,
+                  bool zero_is_no_rows) {
     if (count >= 1) return true;
+    if (count == 0 && zero_is_no_rows && held <= 1) {
+        count = 1;
+        return true;
+    }
     if (held > 1) {
         const std::string text = path + "\ngives " + what + ": no count, while the file holds " +
                                  std::to_string(held) + " of them.\nImport refused.";
@@ -127,6 +132,11 @@ bool settle_count(int32_t& count, const std::string& what, int64_t held, const s
     report_value_replaced(path, what + ", no count", "A count of 1");
     count = 1;
     return true;
+}
+
+int64_t rows_held(int64_t data_bytes, int64_t row_bytes) {
+    if (row_bytes < 1) return 1;
+    return std::max<int64_t>(data_bytes, 0) / row_bytes;
 }
 
 char* read_exact_line(char* buffer, int n, std::FILE* file) {

@@ -62,9 +62,15 @@ void report_value_replaced(const std::string& path, const std::string& value, co
 // A count of rows, planes or cubes that the header gives as `count` under the name `what`
 // ("dim1 = 0"): one below 1 is no count. When the file holds more than one of them (`held`), the
 // import is refused, with a warning that names the value, since a count of 1 would drop the rest;
-// else one stands in, and a warning names the value and the stand-in. True when the import goes
-// on, with `count` at least 1.
-bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path);
+// else one stands in, and a warning names the value and the stand-in. A format whose files mark a
+// set without rows by 0 (`zero_is_no_rows`) has that 0 taken as 1 without a word where the file
+// holds no more than one row. True when the import goes on, with `count` at least 1.
+bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path,
+                  bool zero_is_no_rows = false);
+
+// The whole rows of `row_bytes` that `data_bytes` of samples hold, for settle_count: 1 when a row's
+// size is not known (no points, or none that fit), as no more than one row can be told apart.
+int64_t rows_held(int64_t data_bytes, int64_t row_bytes);
 
 // One line of an older text format, read so that nothing after its line end is taken: the line
 // ends at CR (with the LF that follows it), LF or NUL, so binary data that follow the last text

@@ -150,10 +150,12 @@ bool starts_with_own_name(std::FILE* file, int n, const std::string& own_name) {
 }
 
 // Rows from the word the preamble's fifth line starts with; false when the line has none.
-bool rows_from_line(const char* line, int32_t& rows) {
-    line_cursor c(line);
-    std::string word;
-    if (!c.next(WORD_SEPARATORS, word)) return false;
+bool rows_from_line(const char* line, int32_t& rows, std::string& word) {
+    // The whole first word: "300,13 rows" gives no count, not 300.
+    const std::string text(line);
+    const size_t start = text.find_first_not_of(WORD_SEPARATORS);
+    if (start == std::string::npos) return false;
+    word = text.substr(start, text.find_first_of(" \t\r\n", start) - start);
     rows = integer_of(word);
     return true;
 }
@@ -236,7 +238,8 @@ int JEOL_mac_fork(std::FILE* file, cdff_header& h, int64_t& nan_values) {
     auto number = [file](long offset) { return number_of(field_at(file, offset, 6)); };
     const int32_t rows = bruker_param_reader::to_int32(number(156));
     const int32_t points = bruker_param_reader::to_int32(number(1368)) / 2;
-    if (rows < 1 || points < 1) return 0;
+    if (points < 1) return 0;
+    // A row count below 1 is settled against the rows the data file holds (translate_jeol_gx).
     h.points[1] = rows;
     h.points[0] = points;
     h.frequency[0] = to_float(number(1189), nan_values);
@@ -265,6 +268,7 @@ int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool he
     const size_t slash = path.find_last_of('/');
     if (starts_with_own_name(file.get(), n, path.substr(slash == std::string::npos ? 0 : slash + 1))) {
         gx.mac_fork_found = true;
+        gx.rows_given = "the row count " + blank_trimmed(field_at(file.get(), 156, 6)) + " (byte 156)";
         return JEOL_mac_fork(file.get(), h, nan_values);
     }
     // Both forms are read from the start: the first word belongs to the first record or line.
@@ -287,9 +291,12 @@ int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool he
             if (!read_file_line(line.data(), PREAMBLE_LINE_MAX, file.get())) return 0;
             listing.line(line.data());
         }
-        if (!rows_from_line(line.data(), rows)) return 0;
+        std::string word;
+        if (!rows_from_line(line.data(), rows, word)) return 0;
+        gx.rows_given = "the row count " + word + " (the fifth line)";
     }
-    h.points[1] = std::max(rows, 1);
+    // A count below 1 is settled against the rows the data file holds (translate_jeol_gx).
+    h.points[1] = rows;
 
     for (;;) {
         const int status = binary ? JEOL_read_binary_record(file.get(), name, value, raw)
@@ -438,7 +445,12 @@ std::string parameter_path(const import_job& job, const char* ext) {
 
 int translate_jeol_gx(import_job& job) {
     jeol_gx_state gx{};
-    if (!JEOLParm(parameter_path(job, ".gxp"), *job.header, gx, job.frame.header_dump, job.frame.nan_values))
+    cdff_header& h = *job.header;
+    if (!JEOLParm(parameter_path(job, ".gxp"), h, gx, job.frame.header_dump, job.frame.nan_values)) return 0;
+    const int64_t start = gx.mac_fork_found ? 128 : 0;
+    if (!settle_count(h.points[1], gx.rows_given,
+                      rows_held(job.frame.file_size - start, int64_t{std::max(h.points[0], 0)} * 8),
+                      job.path))
         return 0;
     return JEOLData(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.file_size,
                     job.frame.nan_values);

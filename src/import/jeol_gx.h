@@ -24,6 +24,8 @@ struct jeol_gx_state {
     bool mac_fork_found = false;
     // The generic export's samples: 64-bit floats, or 32-bit integers.
     bool generic_float = true;
+    // The row count as the parameter file gives it, for the warning that names a damaged one.
+    std::string rows_given;
 };
 
 // The parameter stages: 1, or 0 after a warning (or silently where the file gives nothing to

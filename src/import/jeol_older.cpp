@@ -101,6 +101,8 @@ int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_stat
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.points[0] = le32_at(b, 1240);
     h.points[1] = le32_at(b, 1244);
+    jeol_older.rows_at = 1244;
+    jeol_older.samples_at = LAMBDA_DATA;
     h.averages = le32_at(b, 1324);
     h.sweep_width[0] = le_float_at(b, 1408);
     h.sweep_width[1] = le_float_at(b, 1412);
@@ -179,6 +181,8 @@ int als_header_size(const jeol_older_state& jeol_older) {
 int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older,
                       translation_frame& frame) {
     dump_import_header(input, als_header_size(jeol_older), "ALS_HDR.TXT", 0, frame.header_dump);
+    jeol_older.rows_at = jeol_older.als_version == 1 ? 1246 : 1422;
+    jeol_older.samples_at = als_header_size(jeol_older);
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     if (jeol_older.als_version != 1) {
@@ -242,6 +246,8 @@ int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state
     h.acquisition_mode[1] = h.acquisition_mode[0] = le16_at(b, 512);
     h.points[0] = le32_at(b, 552);
     h.points[1] = le32_at(b, 556);
+    jeol_older.rows_at = 556;
+    jeol_older.samples_at = (int64_t{le32_at(b, 72)} - 1) * 512;
     h.averages = le32_at(b, 588);
     h.pulse_length = vax_double(b + 1896);
     h.delay = vax_double(b + 1888);
@@ -353,8 +359,17 @@ int translate_with(import_job& job, Test test, Parm parm, Data data, const char*
                    const char* test_name) {
     jeol_older_state jeol_older{};
     if (!test(job.owner, job.input, jeol_older)) return not_this_format(job, what, test_name);
-    if (!parm(job.owner, job.input, *job.header, jeol_older, job.frame)) return 0;
-    if (!import_size_fits(*job.header)) return 0;
+    cdff_header& h = *job.header;
+    if (!parm(job.owner, job.input, h, jeol_older, job.frame)) return 0;
+    // A row count below 1 would read one row of those the file holds.
+    const std::string rows_given =
+        "the row count " + std::to_string(h.points[1]) + " (byte " + std::to_string(jeol_older.rows_at) + ")";
+    const int64_t row_bytes = int64_t{std::max(h.points[0], 0)} * 8;
+    if (jeol_older.rows_at > 0 &&
+        !settle_count(h.points[1], rows_given,
+                      rows_held(job.frame.file_size - jeol_older.samples_at, row_bytes), job.path))
+        return 0;
+    if (!import_size_fits(h)) return 0;
     return data(job.owner, job.input, job.temp1, job.temp2, *job.header, jeol_older, job.frame) ? 1 : 0;
 }
 

@@ -24,6 +24,9 @@ struct jeol_older_state {
     unsigned char als_header2[ALS_HEADER2_BYTES] = {};
     unsigned char alpha_header[ALPHA_HEADER_BYTES] = {};
     int fxq_scale_exponent = 0;
+    // Where the header gives the row count (0: it gives none) and where the samples begin.
+    int rows_at = 0;
+    int64_t samples_at = 0;
 
     bool operator==(const jeol_older_state&) const = default;
 };

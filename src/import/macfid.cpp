@@ -124,7 +124,7 @@ int16_t detect_macfid(detect_context& c) {
 }
 
 int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_state& macf,
-                 int64_t& nan_values) {
+                 const std::string& path, int64_t& nan_values) {
     unsigned char b[BLOCK];
     if (!read_block(file, macf.header_position, b, BLOCK)) return say("Seek error in MACNMR2_parm.");
     h.points[1] = 1;
@@ -139,6 +139,13 @@ int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_st
     h.delay = to_float(be_double(b, 218), nan_values);
     h.offset[0] = to_float(-be_double(b, 438), nan_values);
     h.domain[0] = h.domain[1] = b[8] != 0 ? 1 : 0;
+    // A row count below 1 would read one row of those the file holds, and look for the tail
+    // after it.
+    if (!settle_count(h.points[1], "the row count " + std::to_string(h.points[1]) + " (byte 0)",
+                      rows_held(file_length(file) - (macf.header_position + BLOCK),
+                                int64_t{std::max(h.points[0], 0)} * 8),
+                      path))
+        return 0;
 
     char version[48];
     std::snprintf(version, sizeof version, "Ver= %d", be16(b, 6));
@@ -188,7 +195,7 @@ int translate_macfid(import_job& job) {
     macfid_state macf{};
     MACF_test(job.input, macf);
     const bool tail = job.code == CODE_MACNMR1 || job.code == CODE_MACNMR2;
-    if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0, macf, job.frame.nan_values)) return 0;
+    if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0, macf, job.path, job.frame.nan_values)) return 0;
     return MACF_data(job.input, job.temp1, job.temp2, *job.header, macf, job.frame.nan_values);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
@@ -24,7 +25,7 @@ int32_t make_long_be(unsigned char b0, unsigned char b1, unsigned char b2, unsig
 // The header and, with `read_tail`, the MacNMR tail block. 1, or 0 after a warning. Here and in
 // the samples, values that are not numbers are added to `nan_values`.
 int MACNMR2_parm(std::FILE* file, cdff_header& header, int read_tail, const macfid_state& macf,
-                 int64_t& nan_values);
+                 const std::string& path, int64_t& nan_values);
 int read_MacTail(std::FILE* file, cdff_header& header, const macfid_state& macf, int64_t& nan_values);
 int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
               const macfid_state& macf, int64_t& nan_values);

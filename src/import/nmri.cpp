@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -108,7 +109,7 @@ int NMRi_Parm(std::FILE* input, cdff_header& h, const nmri_state& nmri) {
     h.pulse_length = w[128];
     h.d1_list[0] = w[199];
     std::fill(h.d1_list + 1, h.d1_list + D1_LIST_SIZE, 0.0f);
-    h.points[1] = std::max(1, truncated(w[219]));
+    h.points[1] = truncated(w[219]);  // 0 marks one row; settled in translate_nmri
     h.sweep_width[1] = w[229];
     unsigned char header[NMRI_HEADER_BYTES];
     if (!read_header_bytes(input, header, sizeof header)) {
@@ -142,8 +143,17 @@ int translate_nmri(import_job& job) {
             "is not an NMRi file: its word 0 is not zero, or its words 106, 107 and 119 are out of "
             "range.",
             "NMRi_test");
-    if (!NMRi_Parm(job.input, *job.header, nmri)) return 0;
-    if (!import_size_fits(*job.header)) return 0;
+    cdff_header& h = *job.header;
+    if (!NMRi_Parm(job.input, h, nmri)) return 0;
+    char rows_given[64];
+    std::snprintf(rows_given, sizeof rows_given, "the row count %g (word 219)",
+                  static_cast<double>(nmri.words[219]));
+    if (!settle_count(
+            h.points[1], rows_given,
+            rows_held(job.frame.file_size - NMRI_HEADER_BYTES, int64_t{std::max(h.points[0], 0)} * 8),
+            job.path, true))
+        return 0;
+    if (!import_size_fits(h)) return 0;
     return NMRi_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, nmri, job.frame.nan_values);
 }
 

@@ -129,7 +129,12 @@ int translate_siemens_rda(import_job& job) {
         return report_refusal(job.path, "ends before the line \">>> End of header <<<\".",
                               "SIEMENS_RDA_Parm");
     const long start = std::ftell(job.input);
-    if (start < 0 || !import_size_fits(h)) return 0;
+    if (start < 0) return 0;
+    // A row count below 1 would read one row of those the file holds.
+    if (!settle_count(h.points[1], "AcquisitionNumber: " + std::to_string(h.points[1]),
+                      rows_held(job.probe->size() - start, int64_t{std::max(h.points[0], 0)} * 16), job.path))
+        return 0;
+    if (!import_size_fits(h)) return 0;
     const int64_t points = int64_t{std::max(h.points[0], 1)} * std::max(h.points[1], 1);
     const pair_layout layout{.kind = sample_kind::float64};
     if (!rewind_scratch(job.temp1, job.temp2) ||

@@ -126,12 +126,6 @@ int SMIS_Parm(HWND, std::FILE* input, cdff_header& h) {
     if (multiplier > 1)
         h.points[1] = static_cast<int32_t>(
             std::clamp<int64_t>(int64_t{h.points[1]} * multiplier, INT32_MIN, INT32_MAX));
-    if (h.points[1] < 1) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The header gives %d rows.\n\nError in SMIS_Parm Module", h.points[1]);
-        warning_box(message_buffer);
-        return 0;
-    }
     copy_text(h.comment, TEXT_SIZE, fixed_text(b + TITLE_AT, TITLE_END - TITLE_AT), COMMENT_CHARS);
     keep_printable(h.comment);
     return 1;
@@ -167,7 +161,15 @@ int SMIS_Tail(HWND, std::FILE* input, cdff_header& h) {
 
 int translate_smis(import_job& job) {
     if (!SMIS_Parm(job.owner, job.input, *job.header)) return 0;
-    if (!import_size_fits(*job.header)) return 0;
+    // A row count below 1 would read one row of those the file holds (its text tail counted with
+    // them, which can only make a damaged count refused rather than replaced).
+    cdff_header& header = *job.header;
+    if (!settle_count(
+            header.points[1], "the row count " + std::to_string(header.points[1]) + " (byte 4)",
+            rows_held(file_length(job.input) - SMIS_HEADER_BYTES, int64_t{std::max(header.points[0], 0)} * 8),
+            job.path))
+        return 0;
+    if (!import_size_fits(header)) return 0;
     if (!SMISData(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values)) return 0;
     cdff_header& h = *job.header;
     SMIS_Tail(job.owner, job.input, h);

@@ -113,8 +113,9 @@ int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std:
     for (int d = 0; d < 4; ++d) {
         h.acquisition_mode[d] = 1;
         h.domain[d] = 1;
-        // A count of dimension 1 below 1 is left for the output stage to name.
-        h.points[d] = d == 0 ? le32_at(b, 36) : std::max(le32_at(b, 36 + 4 * d), 1);
+        // A count of dimension 1 below 1 is left for the output stage to name; one of a further
+        // dimension is settled below against the rows the file holds.
+        h.points[d] = le32_at(b, 36 + 4 * d);
         h.frequency[d] = header_float(le_double_at(b, 104 + 8 * d));
     }
     if (le16_at(b, 216) == 2) std::swap(h.frequency[0], h.frequency[1]);
@@ -131,6 +132,18 @@ int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std:
     for (int d = 0; d < 4; ++d) copy_text(h.nucleus[d], TEXT_SIZE, fixed_text(b + 916 + 16 * d, 15), 15);
     copy_text(h.solvent, TEXT_SIZE, fixed_text(b + 1012, 15), 15);
 
+    // The rows that fit between the header and the parameter block after the samples, shared among
+    // the further dimensions whose counts are not damaged.
+    const int64_t rows =
+        rows_held(file_size - HEADER_BYTES - BLOCK_BYTES, int64_t{std::max(h.points[0], 0)} * 8);
+    for (int d = 1; d < 4; ++d) {
+        int64_t others = 1;
+        for (int e = 1; e < 4; ++e)
+            if (e != d) others *= std::max(h.points[e], 1);
+        const std::string given = "the point count " + std::to_string(h.points[d]) + " of dimension " +
+                                  std::to_string(d + 1) + " (byte " + std::to_string(36 + 4 * d) + ")";
+        if (!settle_count(h.points[d], given, rows / others, path)) return 0;
+    }
     int64_t sample_bytes = 0;
     if (!sample_bytes_of(h, sample_bytes) || sample_bytes > file_size)
         return report_refusal(path, "Its point counts describe more samples than the file holds.",

@@ -367,9 +367,20 @@ TEST_F(AsciiRead, FilesItCannotTakeLeaveTheDataSetAlone) {
         {"an empty file", "", {"End of file found before keyword DATA.", "Error reading file for %s."}},
         {"101 lines without DATA", too_long + "DATA\n1\n", {"Error reading file for %s."}},
         {"no points line (an E1 export)", std::string(HEADER) + "DATA  Reals,Imaginaries\r\n" + PAIRS, {}},
-        {"no points named", "POINTS\nDATA\n1\n", {}},
-        {"negative points", "POINTS -7\nDATA\n1\n", {}},
+        {"no points named",
+         "POINTS\nDATA\n1\n",
+         {"%s\ngives POINTS (nothing): not a number of points.\nFile not read."}},
+        {"negative points",
+         "POINTS -7\nDATA\n1\n",
+         {"%s\ngives POINTS -7: not a number of points.\nFile not read."}},
+        {"points with a decimal comma",
+         "SF 100\nPOINTS 1638,4\nDATA\n1\n",
+         {"%s\ngives POINTS 1638,4: not a number of points.\nFile not read."}},
+        {"hex points",
+         "COMPLEX POINTS = 0x10\nDATA\n1\n",
+         {"%s\ngives COMPLEX POINTS 0x10: not a number of points.\nFile not read."}},
     };
+    const cdff_header header_before = headerA;
     const points before = data();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,10 +394,53 @@ TEST_F(AsciiRead, FilesItCannotTakeLeaveTheDataSetAlone) {
         EXPECT_EQ(services().box_texts(), expected);
         EXPECT_EQ(headerA.points[0], 5);
         EXPECT_EQ(data(), before);
+        // Nothing of the header read is kept either.
+        EXPECT_EQ(headerA.frequency[0], header_before.frequency[0]);
     }
     services().reset();
     EXPECT_EQ(read_ascii_file(nullptr), 0);  // cancelled
     EXPECT_TRUE(services().box_texts().empty());
+}
+
+// A header value is one whole number or none: a decimal comma, hex, a letter inside or bytes after
+// it make it no number, which a warning names with the stand-in used, as every import does; a
+// value no axis can use (0, below 0, past any instrument) alike. A point that is no number reads as
+// 0 and is counted.
+TEST_F(AsciiRead, DamagedHeaderValuesAreNamedWithTheirStandIns) {
+    const struct {
+        const char* line;
+        const char* named;  // as the warning gives it
+        float frequency, sweep_width, offset;
+    } cases[] = {
+        {"SF 300,13", "spectrometer frequency (it reads SF 300,13):\nA frequency of 1 MHz", 1, 5000, 3},
+        {"SF 0x10", "spectrometer frequency (it reads SF 0x10):", 1, 5000, 3},
+        {"Spectrometer frequency: 40Q.112", "(it reads Spectrometer frequency 40Q.112):", 1, 5000, 3},
+        {"SF 1e30", "(it reads SF 1e30):", 1, 5000, 3},
+        {"SW 4000;x", "sweep width (it reads SW 4000;x):\nA sweep width of 1 Hz", 400, 1, 3},
+        {"SWEEP width = 0", "sweep width (it reads SWEEP width 0):", 400, 1, 3},
+        {"SW -5", "(it reads SW -5):", 400, 1, 3},
+        {"OFFSET 12,5", "offset (it reads OFFSET 12,5):\nAn offset of 0 Hz", 400, 5000, 0},
+        {"OF nan", "offset (it reads OF nan):", 400, 5000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(read(std::string("PTS 2\nSF 400\nSW 5000\nOFFSET 3\n") + c.line + "\nDATA\n1\n2\n"), 1);
+        ASSERT_EQ(services().box_texts().size(), 1u);
+        EXPECT_EQ(services().box_texts()[0].rfind(path("in.txt") + "\ngives no usable ", 0), 0u);
+        EXPECT_NE(services().box_texts()[0].find(c.named), std::string::npos) << services().box_texts()[0];
+        EXPECT_EQ(headerA.frequency[0], c.frequency);
+        EXPECT_EQ(headerA.sweep_width[0], c.sweep_width);
+        EXPECT_EQ(headerA.offset[0], c.offset);
+    }
+    // The number of scans, and points that are no numbers.
+    ASSERT_EQ(read("PTS 3\nNS 6,4\nDATA\n1,2x\n0x10 5\n3 4\n"), 1);
+    EXPECT_EQ(data(), (points{{1, 0}, {0, 5}, {3, 4}}));
+    EXPECT_EQ(headerA.averages, 0);
+    EXPECT_EQ(services().box_texts(),
+              (std::vector<std::string>{
+                  path("in.txt") + "\ngives NS 6,4, no number of scans:\nA count of 0 is used instead.",
+                  path("in.txt") + "\ngives 2 point values that are no numbers or lie beyond the range of "
+                                   "floats:\nthey read as 0."}));
 }
 
 // A points line is checked against the memory a data set may take before anything is allocated.

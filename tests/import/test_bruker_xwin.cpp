@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -644,6 +646,54 @@ TEST_F(XwinImport, IndirectSweepWidthFollowsSwWhereSwHIsStale) {
     const fs::path cosy = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser";
     ASSERT_EQ(import("", "", cosy.string()), CODE_TOPSPIN) << message;
     EXPECT_NEAR(translated.header.sweep_width[1], 10.9942 * 500.13224958474, 0.01);
+}
+
+// The shared COSY with ##$SW_h= 0 in acqu2s: its ##$SW (ppm) x ##$SFO1 is the sweep width of
+// dimension 2, whichever of the lines comes first, and a warning names the SW_h given. The width
+// expected is the F1 axis of the vendor's 2rr in the reference table (axes.tsv).
+TEST_F(XwinImport, RealCosyWithoutSwHTakesSwTimesSfo1) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path set = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
+    double first = 0, last = 0, rows = 0;
+    std::ifstream table(kavo_test::testdata_dir() / "axes.tsv");
+    for (std::string line; std::getline(table, line);) {
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string w; std::getline(fields, w, '\t');) f.push_back(w);
+        if (f.size() >= 6 && f[0].starts_with("bruker/cyclosporin_cosy/") && f[0].ends_with("2rr") &&
+            f[2] == "F1")
+            rows = std::stod(f[3]), first = std::stod(f[4]), last = std::stod(f[5]);
+    }
+    ASSERT_GT(rows, 1) << "axes.tsv has no F1 row of the COSY's 2rr";
+    const double width_ppm = (first - last) * rows / (rows - 1);
+    put("cosy/1/acqus", kavo_test::read_file_bytes((set / "acqus").string()));
+    put("cosy/1/ser", kavo_test::read_file_bytes((set / "ser").string()));
+    const std::string acqu2s = kavo_test::read_file_bytes((set / "acqu2s").string());
+    std::vector<std::string> lines;
+    std::stringstream in(acqu2s);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    auto is = [](const std::string& line, const char* key) { return line.rfind(key, 0) == 0; };
+    for (const bool sw_first : {false, true}) {
+        SCOPED_TRACE(sw_first ? "SW and SW_h before SFO1" : "the file's own order (SFO1 first)");
+        std::string edited, moved;
+        for (const std::string& line : lines) {
+            const std::string kept = is(line, "##$SW_h=") ? "##$SW_h= 0\n" : line;
+            (sw_first && (is(line, "##$SW=") || is(line, "##$SW_h=")) ? moved : edited) += kept;
+        }
+        if (sw_first) edited.insert(edited.find("##$"), moved);
+        ASSERT_NE(edited.find("##$SW_h= 0\n"), std::string::npos);
+        put("cosy/1/acqu2s", edited);
+        services().reset();
+        ASSERT_EQ(import("cosy/1/ser"), CODE_TOPSPIN) << message;
+        const cdff_header& h = translated.header;
+        EXPECT_NEAR(h.sweep_width[1], 10.9942 * 500.13224958474, 0.01);
+        EXPECT_NEAR(h.sweep_width[1] / h.frequency[1], width_ppm, 1e-4);
+        const auto said = services().box_texts();
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& box) {
+            return box.find("##$SW_h= 0 of dimension 2 is not a sweep width") != std::string::npos &&
+                   box.find("Hz is used instead") != std::string::npos;
+        }));
+    }
 }
 
 // The process type comes from the indirect acquisition mode: FnMODE of acqu2s, or MC2 of the

@@ -109,6 +109,9 @@ struct file_set {
     const char* keyword = "";
     const char* shown =
         nullptr;  // the value as the warning gives it, where the file stores it in other units
+    // The rows the samples fill (of every further dimension together), where a row count is
+    // damaged: a set kept from it holds them all, never a count of 1 in their stead.
+    long rows = 0;
 };
 
 // A family's builder gives the set whose header holds the damaged value, or nothing when the
@@ -424,8 +427,8 @@ std::optional<file_set> chemagnetics(const damage& d) {
 std::optional<file_set> ge_omega(const damage& d) {
     if (d.where == field::dwell) return std::nullopt;
     const std::string header =
-        text_lines({"block_size = 1024", "dim0 = " + text_of(d, field::points, "2"), "dim1 = 1",
-                    "ftflag0 = 0", "spec_width0 = " + text_of(d, field::sweep_width, "5000"),
+        text_lines({"block_size = 1024", "groupnum = 1", "dim0 = " + text_of(d, field::points, "2"),
+                    "dim1 = 1", "ftflag0 = 0", "spec_width0 = " + text_of(d, field::sweep_width, "5000"),
                     "dim0_freq = " + text_of(d, field::frequency, "300.13")});
     return file_set{{{"o/one.dat", header + "BEGIN DATA\r\n" + stored<float>({1, 2, 3, 4}, true)}},
                     "o/one.dat",
@@ -822,7 +825,10 @@ std::optional<file_set> bruker_ser(const damage& d, int) {
         {{"b2/1/acqus", acqus},
          {"b2/1/acqu2s", acqu2s},
          {"b2/1/ser", kavo_test::sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})}},
-        "b2/1/ser"};
+        "b2/1/ser",
+        "",
+        nullptr,
+        2};
 }
 
 // Varian: a fid of two traces beside procpar (sw1, dfrq the frequency of dimension 2, ni the
@@ -850,14 +856,16 @@ std::optional<file_set> varian_2d(const damage& d, int) {
 // GE Omega, one file: dim1 rows, spec_width1 and dim1_freq of two rows.
 std::optional<file_set> ge_omega_2d(const damage& d, int) {
     const std::string header =
-        text_lines({"block_size = 1024", "dim0 = 2", "dim1 = " + text_of(d, field::points, "2"),
-                    "ftflag0 = 0", "spec_width0 = 5000", "dim0_freq = 300.13",
-                    "spec_width1 = " + text_of(d, field::sweep_width, "2500"),
+        text_lines({"block_size = 1024", "groupnum = 1", "dim0 = 2",
+                    "dim1 = " + text_of(d, field::points, "2"), "ftflag0 = 0", "spec_width0 = 5000",
+                    "dim0_freq = 300.13", "spec_width1 = " + text_of(d, field::sweep_width, "2500"),
                     "dim1_freq = " + text_of(d, field::frequency, "75.47")});
     return file_set{
         {{"o3/one.dat", header + "BEGIN DATA\r\n" + stored<float>({1, 2, 3, 4, 5, 6, 7, 8}, true)}},
         "o3/one.dat",
-        "OMEGA_ONE_FILE"};
+        "OMEGA_ONE_FILE",
+        nullptr,
+        2};
 }
 
 // The JEOL generic export: y_curr_points, y_sweep and y_freq of two rows.
@@ -868,7 +876,10 @@ std::optional<file_set> jeol_generic_2d(const damage& d, int) {
                     "y_sweep " + text_of(d, field::sweep_width, "4000")},
                    "\r\n");
     return file_set{{{"jg2/g.hdr", hdr}, {"jg2/g.BIN", stored<double>({1, -1, 2, -2, 3, -3, 4, -4}, true)}},
-                    "jg2/g.BIN"};
+                    "jg2/g.BIN",
+                    "",
+                    nullptr,
+                    2};
 }
 
 // Azara: a "dim" block a dimension (npts, block, sw, sf); the damage in dimension `dim` (1 to 3)
@@ -895,7 +906,10 @@ std::optional<file_set> azara_nd(const damage& d, int dim) {
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i + 1);
     return file_set{
         {{"a2/set.par", "! This File = set.par\n" + text_lines(lines)}, {"a2/X.DAT", stored(samples, true)}},
-        "a2/set.par"};
+        "a2/set.par",
+        "",
+        nullptr,
+        1L << dim};
 }
 
 // DDF: "DIM: k" and "npts: N ..." lines for dimensions 1 to dim + 1 (the width the last token:
@@ -915,7 +929,181 @@ std::optional<file_set> ddf_nd(const damage& d, int dim) {
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i + 1);
     return file_set{{{"s/x.ddf", "version 3\r\nDATA DESCRIPTOR FILE\r\n" + text_lines(lines, "\r\n")},
                      {"s/x.RAW", stored(samples)}},
-                    "s/x.RAW"};
+                    "s/x.RAW",
+                    "",
+                    nullptr,
+                    1L << dim};
+}
+
+// ---- Row counts of the binary and text headers ---------------------------------------------------
+// Each file holds two rows (of dimension `dim` + 1) and gives their count where its format keeps
+// it; the count alone is damaged.
+
+// Whether a binary integer field of type T can hold the damage: a number in its range, no text.
+template <typename T>
+bool binary_holds(const damage& d) {
+    return d.where == field::points && !d.token && fits<T>(value_of(d));
+}
+
+// JEOL GX: the fifth preamble line begins with the rows.
+std::optional<file_set> jeol_gx_rows(const damage& d, int) {
+    if (d.where != field::points) return std::nullopt;
+    const std::string gxp = "JEOL GX\nexperiment\nsample\nblock\n" + std::string(d.value) + " rows\n" +
+                            text_lines({"POINT     4", "OBFRQ     399.78", "FREQU     6000.5"});
+    return file_set{{{"g2/a.gxp", gxp}, {"g2/a.GXD", kavo_test::sample_words({2, 1, 4, 3, 6, 5, 8, 7})}},
+                    "g2/a.GXD",
+                    "",
+                    nullptr,
+                    2};
+}
+
+// JEOL Lambda: the rows at 1244.
+std::optional<file_set> jeol_lambda_rows(const damage& d, int) {
+    if (!binary_holds<int32_t>(d)) return std::nullopt;
+    byte_image h(LAMBDA_HEADER_BYTES);
+    h.text(0, "JEOLUSF001");
+    h.put(1240, int32_t{2}).put(1244, count_of(d, field::points, 2)).put(1344, int32_t{0});
+    h.put(1408, 5000.0f).put(2512, 400e6).put(2576, 2e3);
+    return file_set{{{"l2/x.dat", h.bytes() + stored<float>({2, 1, 4, 3, 6, 5, 8, 7})}},
+                    "l2/x.dat",
+                    "JEOL_LAMBDA",
+                    nullptr,
+                    2};
+}
+
+// JEOL ALS (second header form): the rows at 1422; each half of the samples all the rows' parts.
+std::optional<file_set> jeol_als_rows(const damage& d, int) {
+    if (!binary_holds<int32_t>(d)) return std::nullopt;
+    byte_image h(ALS_HEADER2_BYTES);
+    h.text(258, "WIN NMR VERSION");
+    h.put(1034, 399.8f).put(1368, int32_t{8}).put(1386, int32_t{2}).put(1398, 5000.0f);
+    h.put(1410, int32_t{1}).put(1422, count_of(d, field::points, 2)).put(1474, int16_t{0});
+    return file_set{{{"als2/x.als", h.bytes() + stored<float>({1, 2, 3, 4, 5, 6, 7, 8})}},
+                    "als2/x.als",
+                    "JEOL_ALS",
+                    nullptr,
+                    2};
+}
+
+// MacFID: the rows at 0.
+std::optional<file_set> macfid_rows(const damage& d, int) {
+    if (!binary_holds<int32_t>(d)) return std::nullopt;
+    byte_image h(2048, true);
+    h.put(0, count_of(d, field::points, 2)).put(6, int16_t{9500}).put(50, int32_t{2}).put(54, int32_t{16});
+    h.put(154, 1.0).put(162, 400.13).put(170, 2500.0);
+    return file_set{{{"m2/a.fid", h.bytes() + stored<float>({1, 2, 3, 4, 5, 6, 7, 8}, true)}},
+                    "m2/a.fid",
+                    "MACFID1",
+                    nullptr,
+                    2};
+}
+
+// NMRi: the rows as the float word 219, which holds NaN, infinity and 1e30 too.
+std::optional<file_set> nmri_rows(const damage& d, int) {
+    if (d.where != field::points || d.token) return std::nullopt;
+    byte_image h(NMRI_HEADER_BYTES, true);
+    h.put(4 * 99, 2.0f).put(4 * 100, 1000.0f).put(4 * 119, 300.0f).put(4 * 106, 1.0f);
+    h.put(4 * 128, 9.0f).put(4 * 118, 75.0f).put(4 * 219, static_cast<float>(value_of(d)));
+    return file_set{{{"n2/x.dat", h.bytes() + stored<float>({1, 2, 3, 4, 5, 6, 7, 8}, true)}},
+                    "n2/x.dat",
+                    "NMRI",
+                    nullptr,
+                    2};
+}
+
+// Tecmag NT: the points of dimension `dim` + 1 at 36 + 4 dim, two of them, 1 in the others.
+std::optional<file_set> tecmag_rows(const damage& d, int dim) {
+    if (!binary_holds<int32_t>(d)) return std::nullopt;
+    byte_image h(1056);
+    h.text(8, "TMAG").put(36, int32_t{2});
+    for (int k = 1; k < 4; ++k) h.put(36 + 4 * k, k == dim ? count_of(d, field::points, 2) : int32_t{1});
+    h.put(104, 400.13).put(260, 2500.0);
+    byte_image block(2080);
+    block.put(840, int16_t{0}).put(2076, int32_t{5});
+    return file_set{
+        {{"t2/x.tnt", h.bytes() + stored<float>({1, 2, 3, -4, 5, 6, 7, -8}) + block.bytes() + "s2pul"}},
+        "t2/x.tnt",
+        "",
+        nullptr,
+        2};
+}
+
+// Siemens RDA: AcquisitionNumber gives the rows.
+std::optional<file_set> siemens_rda_rows(const damage& d, int) {
+    if (d.where != field::points) return std::nullopt;
+    const std::string text = ">>> Begin of header <<<\r\n" +
+                             text_lines({"DwellTime: 500", "MRFrequency: 123.2", "VectorSize: 2",
+                                         "AcquisitionNumber: " + std::string(d.value)},
+                                        "\r\n") +
+                             ">>> End of header <<<\r\n";
+    return file_set{
+        {{"r2/x.rda", text + stored<double>({1, 2, 3, 4, 5, 6, 7, 8})}}, "r2/x.rda", "", nullptr, 2};
+}
+
+// Philips MR: the rows as the text of (0019,1084); the sample block ends in both rows' points.
+std::optional<file_set> philips_mr_rows(const damage& d, int) {
+    if (d.where != field::points) return std::nullopt;
+    std::string b = tag_entry(0x0008, 0x0010, "ACR-NEMA 2.0") + tag_entry(0x0010, 0x0010, "Doe") +
+                    tag_entry(0x0019, 0x1084, d.value) + tag_entry(0x0019, 0x1085, "512");
+    b += tag_entry(0x0029, 0x0001, std::string(5000 - 16 - b.size(), 'f'));
+    return file_set{
+        {{"pm2/x.spc", b + tag_entry(0x8201, 0x1001, std::string(8194, '\0'))}}, "pm2/x.spc", "", nullptr, 2};
+}
+
+// SMIS: the rows at 4, then the text tail.
+std::optional<file_set> smis_rows(const damage& d, int) {
+    if (!binary_holds<int32_t>(d)) return std::nullopt;
+    byte_image h(SMIS_HEADER_BYTES);
+    h.put(0, int32_t{2}).put(4, count_of(d, field::points, 2)).put(18, int16_t{21}).put(156, int32_t{1});
+    const std::string tail = ":SAMPLE_PERIOD 1 200\r\n:OBSERVE_FREQUENCY 1H, 300130000\r\n:END\r\n";
+    return file_set{{{"sm2/x.MRD", h.bytes() + stored<float>({1, 2, 3, 4, 5, 6, 7, 8}) + tail}},
+                    "sm2/x.MRD",
+                    "",
+                    nullptr,
+                    2};
+}
+
+// GE Medical Systems: the rows as a 16-bit word at 74; one receiver.
+std::optional<file_set> ge_medical_rows(const damage& d, int) {
+    if (!binary_holds<int16_t>(d)) return std::nullopt;
+    byte_image b(61464);
+    b.put(0, 9.0f).text(34, "ge_med_nmr").put(74, static_cast<int16_t>(value_of(d)));
+    b.put(80, uint16_t{2}).put(82, int16_t{4}).put(200, int16_t{1}).put(202, int16_t{1});
+    b.put(216, 5000.0f).put(368, 5000.0f);
+    b.raw(424, be(static_cast<uint32_t>(638600000), 4));
+    return file_set{{{"ge2/x.7", b.bytes() + stored<int32_t>({9, 9, 9, 9, 1, 2, 3, 4, 5, 6, 7, 8})}},
+                    "ge2/x.7",
+                    "",
+                    nullptr,
+                    2};
+}
+
+// Philips spectroscopy type II: "rows : n" of the .spar.
+std::optional<file_set> philips2_rows(const damage& d, int) {
+    if (d.where != field::points) return std::nullopt;
+    const std::string spar = "!-----------\r\n! Philips\r\n!   GYROSCAN spectro\r\n!\r\n" +
+                             text_lines({"samples : 2", "rows : " + std::string(d.value),
+                                         "synthesizer_frequency : 63895000", "sample_frequency : 2000"},
+                                        "\r\n");
+    std::string sdat;
+    for (float v : {1.5f, -2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f}) sdat += kavo_test::vax_bytes(v);
+    return file_set{{{"ph2/x.spar", spar}, {"ph2/x.SDAT", sdat}}, "ph2/x.spar", "", nullptr, 2};
+}
+
+// Chemagnetics type 3: current_size2 of proc gives the rows.
+std::optional<file_set> chemagnetics_rows(const damage& d, int) {
+    if (d.where != field::points) return std::nullopt;
+    const std::string proc =
+        text_lines({"current_size1=4", "current_size2=" + std::string(d.value), "datatype=0", "domain1=0"});
+    const std::string acq = text_lines({"sf1=400.1", "ch1=1", "sw=50", "na=16"});
+    return file_set{{{"c2.dat/data", kavo_test::sample_words(
+                                         {1, 2, 3, 4, 5, 6, 7, 8, 10, 20, 30, 40, 50, 60, 70, 80}, true)},
+                     {"c2.dat/proc", proc},
+                     {"c2.dat/acq", acq}},
+                    "c2.dat/data",
+                    "",
+                    nullptr,
+                    2};
 }
 
 // A family whose files give dimensions 2 to 4 values of their own.
@@ -944,6 +1132,18 @@ const family_nd FAMILIES_ND[] = {
     // Azara sets of more than two dimensions are refused whole.
     {"Azara", azara_nd, {1}, {field::sweep_width, field::frequency, field::points}},
     {"DDF raw CSI", ddf_nd, {1, 2, 3}, {field::sweep_width, field::points}},
+    {"JEOL GX and the JEOL generic export", jeol_gx_rows, {1}, {field::points}},
+    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_lambda_rows, {1}, {field::points}},
+    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_als_rows, {1}, {field::points}},
+    {"MacFID and MacNMR", macfid_rows, {1}, {field::points}},
+    {"NMRi", nmri_rows, {1}, {field::points}},
+    {"Tecmag NT-NMR", tecmag_rows, {1, 2, 3}, {field::points}},
+    {"Siemens RDA", siemens_rda_rows, {1}, {field::points}},
+    {"ACR-NEMA images and Philips MR", philips_mr_rows, {1}, {field::points}},
+    {"SMIS", smis_rows, {1}, {field::points}},
+    {"GE Medical Systems", ge_medical_rows, {1}, {field::points}},
+    {"Philips spectroscopy type II", philips2_rows, {1}, {field::points}},
+    {"Chemagnetics", chemagnetics_rows, {1}, {field::points}},
 };
 
 // Families that hold no header values of their own.
@@ -1045,6 +1245,12 @@ void DamagedValues::expect_not_taken_in_silence(const file_set& set, const damag
     EXPECT_TRUE(named) << "imported (code " << code << ") and said:\n" << said;
     // Whatever was said, the set's axis in the damaged dimension is one an axis can use.
     const cdff_header& h = translated.header;
+    // A damaged row count keeps every row the file holds.
+    if (d.where == field::points && set.rows > 0) {
+        EXPECT_GE(int64_t{h.points[1]} * std::max(h.points[2], 1) * std::max(h.points[3], 1), set.rows)
+            << "rows lost: " << h.points[1] << " x " << h.points[2] << " x " << h.points[3] << "\n"
+            << said;
+    }
     if (d.where == field::frequency) {
         EXPECT_TRUE(axis_value_usable(axis_field::frequency, h.frequency[dim])) << h.frequency[dim] << "\n"
                                                                                 << said;
@@ -1083,6 +1289,47 @@ TEST_F(DamagedValues, NoneOfAFurtherDimensionIsTakenInSilence) {
                              d.name());
                 expect_not_taken_in_silence(*set, d, dim);
             }
+}
+
+// Every family's file reads where nothing in it is damaged, so a refusal in the table is the
+// damaged value's and not the file's. (No family's file gives an offset to damage here.)
+TEST_F(DamagedValues, FilesReadWhereNothingIsDamaged) {
+    const damage none{field::offset, "0", false};
+    for (const family& f : FAMILIES) {
+        const std::optional<file_set> set = f.make(none);
+        if (!set) continue;
+        SCOPED_TRACE(f.record);
+        for (const auto& [name, bytes] : set->files) put(name, bytes);
+        services().reset();
+        EXPECT_NE(import(set->input, set->keyword), 0)
+            << message << "\n"
+            << (services().boxes.empty() ? "" : services().boxes[0].text);
+        for (const auto& [name, bytes] : set->files) std::filesystem::remove(path(name));
+    }
+}
+
+// The files of the row-count cells read whole where their count is the rows they hold, so a
+// refusal in the table above is the damaged count's and not the file's.
+TEST_F(DamagedValues, RowCountFilesReadWholeUndamaged) {
+    const damage whole{field::points, "2", false};
+    for (const family_nd& f : FAMILIES_ND)
+        for (int dim : f.dimensions) {
+            if (std::find(f.fields.begin(), f.fields.end(), field::points) == f.fields.end()) continue;
+            const std::optional<file_set> set = f.make(whole, dim);
+            ASSERT_TRUE(set && set->rows > 0) << f.record;
+            SCOPED_TRACE(std::string(f.record) + ", dimension " + std::to_string(dim + 1));
+            for (const auto& [name, bytes] : set->files) put(name, bytes);
+            services().reset();
+            std::string said;
+            EXPECT_NE(import(set->input, set->keyword), 0) << message;
+            for (const std::string& box : services().box_texts()) said += box + "\n---\n";
+            SCOPED_TRACE(said);
+            for (const auto& [name, bytes] : set->files) std::filesystem::remove(path(name));
+            const cdff_header& h = translated.header;
+            EXPECT_EQ(int64_t{h.points[1]} * std::max(h.points[2], 1) * std::max(h.points[3], 1), set->rows);
+            for (const std::string& box : services().box_texts())
+                EXPECT_EQ(box.find("count"), std::string::npos) << box;
+        }
 }
 
 // The native reader: every damage in every dimension is refused with a message, or read with a

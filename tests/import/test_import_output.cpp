@@ -102,6 +102,26 @@ TEST_F(OutputStage, NothingStoredIsRefused) {
     }
 }
 
+// A row count below 1 is the translators' mark of a set without rows: read as one row where the
+// samples written fill no more, refused where they fill more (a count of 1 would drop them).
+TEST_F(OutputStage, ARowCountBelowOneNeverDropsRows) {
+    for (const int32_t rows : {0, -5}) {
+        SCOPED_TRACE(rows);
+        services().reset();
+        header.points[0] = 2, header.points[1] = rows;
+        EXPECT_EQ(run({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}), 0);
+        EXPECT_EQ(services().box_texts(),
+                  std::vector<std::string>{input + "\ngives the row count " + std::to_string(rows) +
+                                           ": no count, while the file holds 3 of them.\nImport refused."});
+        services().reset();
+        header.points[1] = rows;
+        ASSERT_EQ(run({1, 2}, {3, 4}), 1);
+        EXPECT_EQ(header.points[1], 1);
+        EXPECT_EQ(data, (points{{1, 3}, {2, 4}}));
+        EXPECT_TRUE(services().box_texts().empty());
+    }
+}
+
 // Fewer samples than the sizes give: a 1D set keeps the points held, a set of rows its complete
 // rows; the message says how many.
 TEST_F(OutputStage, FewerSamplesThanTheSizesKeepWhatIsHeldAndSaySo) {

@@ -295,7 +295,7 @@ TEST_F(SmallInstrumentImport, SmisRefusals) {
         const char* text;
     } cases[] = {
         {"data type 20", 8, 20, "SMIS data not floating point complex pairs."},
-        {"no rows", 0, 21, "The header gives 0 rows."},
+        {"no rows", 0, 21, "gives the row count 0 (byte 4), no count"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
