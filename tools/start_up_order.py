@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """The order in which the program's start-up first touches its code and data, for the linker.
 
-Runs the program (built with -ffunction-sections -fdata-sections and linked at a fixed address, as
-the optimised build makes it) under valgrind's lackey on a macro holding only XX, offscreen, and
+Runs the program (built with -ffunction-sections -fdata-sections, as the optimised build makes it)
+under valgrind's lackey on a macro holding only XX, offscreen, and
 notes every function and object of the program's own file that the run reads or writes, in the
 order of their first touch. Writes the input sections that hold them, one a line, for the linker's
 --section-ordering-file: the linker lays them side by side, so that the start-up faults in a few
 pages of code and data instead of pages spread over the whole file.
+
+A position-independent program is placed by valgrind at a fixed base (VALGRIND_PIE_BASE); the
+loader's writes of its relocated pointers are touches too, so the objects it relocates come first
+and lie together.
 
     start_up_order.py BUILD_DIR OUTPUT
 
@@ -35,6 +39,19 @@ def elf_type(path):
     return int.from_bytes(head[16:18], "little")
 
 
+# Where valgrind places a position-independent program's image; checked against the run's first
+# instruction of the program (its entry point).
+VALGRIND_PIE_BASE = 0x108000
+
+
+def entry_point(exe):
+    out = subprocess.run(["readelf", "-hW", exe], capture_output=True, text=True, check=True).stdout
+    for line in out.splitlines():
+        if line.strip().startswith("Entry point address:"):
+            return int(line.split(":")[1], 16)
+    sys.exit("start_up_order: no entry point in " + exe)
+
+
 def load_segments(exe):
     """The address ranges the program file is loaded at."""
     out = subprocess.run(["readelf", "-lW", exe], capture_output=True, text=True, check=True).stdout
@@ -47,10 +64,13 @@ def load_segments(exe):
     return ranges
 
 
-def touched_addresses(exe, ranges):
-    """Each address of the program file that the run touches, once, in the order of first touch."""
-    low = min(r[0] for r in ranges)
-    high = max(r[1] for r in ranges)
+def touched_addresses(exe, ranges, base):
+    """Each address of the program file that the run touches, once, in the order of first touch, as
+    the file's own addresses (the run's less the image's base)."""
+    low = min(r[0] for r in ranges) + base
+    high = max(r[1] for r in ranges) + base
+    entry = entry_point(exe) + base
+    entered = False
     with tempfile.TemporaryDirectory() as scratch:
         macro = os.path.join(scratch, "close.mac")
         with open(macro, "w") as f:
@@ -76,12 +96,15 @@ def touched_addresses(exe, ranges):
         order = []
         for line in keep.stdout:
             address = int(line.split()[1].split(",")[0], 16)
+            entered = entered or address == entry
             if low <= address < high and address not in seen:
                 seen.add(address)
-                order.append(address)
+                order.append(address - base)
         keep.wait()
         if run.wait() != 0:
             sys.exit("start_up_order: the program did not end its run cleanly")
+    if not entered:
+        sys.exit("start_up_order: the run never reached the program's entry point at its expected base")
     return order
 
 
@@ -91,13 +114,20 @@ def address_pattern(low, high, digits):
     return r"^ ?[ILSM] +(" + "|".join(prefixes) + ")" + digits + "{5},"
 
 
+def thread_local_names(exe):
+    """The thread-local objects, whose values are offsets in each thread's block, not addresses."""
+    out = subprocess.run(["readelf", "-sW", exe], capture_output=True, text=True, check=True).stdout
+    return {p[7] for p in (line.split() for line in out.splitlines()) if len(p) >= 8 and p[3] == "TLS"}
+
+
 def symbols(exe):
     out = subprocess.run(["nm", "-S", "--defined-only", exe], capture_output=True, text=True, check=True)
     out = out.stdout
+    thread_local = thread_local_names(exe)
     found = []
     for line in out.splitlines():
         p = line.split()
-        if len(p) == 4:
+        if len(p) == 4 and p[3] not in thread_local:
             found.append((int(p[0], 16), int(p[1], 16), p[3]))
     found.sort()
     return found
@@ -146,9 +176,11 @@ def main():
     parser.add_argument("output")
     args = parser.parse_args()
     exe = os.path.join(args.build, "bin", "kavo")
-    if elf_type(exe) != 2:
-        sys.exit("start_up_order: bin/kavo is not linked at a fixed address")
-    order = touched_symbols(touched_addresses(exe, load_segments(exe)), symbols(exe))
+    kind = elf_type(exe)
+    if kind not in (2, 3):
+        sys.exit("start_up_order: bin/kavo is not a program")
+    base = VALGRIND_PIE_BASE if kind == 3 else 0
+    order = touched_symbols(touched_addresses(exe, load_segments(exe), base), symbols(exe))
     named = section_names(args.build)
     code, small, large = [], [], []
     for name, size in order:
@@ -156,15 +188,22 @@ def main():
         # section of unlikely code; it is listed only when the start-up runs it.
         cold = name.endswith(".cold")
         base = name[: -len(".cold")] if cold else name
+        # A function's local alias lies in the function's own section.
+        base = base[: -len(".localalias")] if base.endswith(".localalias") else base
         for section in sorted(named.get(base, ())):
             if section.startswith(".text"):
                 if cold == section.startswith(".text.unlikely."):
                     code.append(section)
             else:
                 # Small objects first, so that those the start-up touches share their pages; of a
-                # large one (a path, a header, a table) it mostly touches the start.
-                (small if size < 1024 else large).append(section)
-    lines = code + small + large
+                # large one (a path, a header, a table) it mostly touches the start, so the large
+                # ones follow from the smallest: one that is not a page long shares the page of the
+                # small ones' end, not a page of its own behind the paths.
+                if size < 1024:
+                    small.append(section)
+                else:
+                    large.append((size, len(large), section))
+    lines = code + small + [section for _, _, section in sorted(large)]
     with open(args.output, "w") as f:
         f.write(HEADER)
         seen = set()
