@@ -382,6 +382,65 @@ bool replacing_file::copy_into_target() {
     return ok;
 }
 
+namespace {
+
+// The bytes of `in` from its start appended to `out`, both untouched by their streams so far:
+// copied by the system where it can, without passing through this process, else block by block
+// from where the system stopped. False when a read or write failed.
+bool copy_bytes(std::FILE* in, std::FILE* out) {
+    for (;;) {
+        const ssize_t n = ::copy_file_range(fileno(in), nullptr, fileno(out), nullptr, size_t{1} << 30, 0);
+        if (n == 0) return true;
+        if (n < 0 && errno != EINTR) break;  // not between these files: the streams go on
+    }
+    char block[1 << 16];
+    bool ok = true;
+    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        ok = std::fwrite(block, 1, got, out) == got;
+    return ok && !std::ferror(in);
+}
+
+// `source` opened for reading and writing when it is a regular file with one name, else null.
+std::FILE* open_own_file(const char* source) {
+    const int fd = ::open(source, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    std::FILE* stream =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 ? ::fdopen(fd, "r+b") : nullptr;
+    if (!stream) ::close(fd);
+    return stream;
+}
+
+}  // namespace
+
+bool replacing_file::take_file(const char* source, bool* moved) {
+    if (moved) *moved = false;
+    if (!stream_) {
+        if (!error_) error_ = EBADF;
+        return false;
+    }
+    if (!in_place_ && source) {
+        struct stat made {};
+        std::FILE* own = open_own_file(source);
+        const int fd = own ? ::fileno(own) : -1;
+        // Owner first: a change of owner clears the set-id bits that the mode then gives back.
+        if (own && ::fstat(::fileno(stream_), &made) == 0 && ::fchown(fd, made.st_uid, made.st_gid) == 0 &&
+            ::fchmod(fd, made.st_mode & 07777) == 0 && std::rename(source, temp_.c_str()) == 0) {
+            std::fclose(stream_);  // the empty temporary, whose name the moved file has taken
+            stream_ = own;
+            if (moved) *moved = true;
+            return true;
+        }
+        if (own) std::fclose(own);
+    }
+    int reason = 0;
+    std::FILE* in = open_for_reading(source, &reason);
+    const bool ok = in && copy_bytes(in, stream_);
+    if (!ok) error_ = in ? (errno ? errno : EIO) : reason;
+    if (in) std::fclose(in);
+    return ok;
+}
+
 int replacing_file::commit() {
     if (!stream_) {
         if (!error_) error_ = EBADF;

@@ -98,6 +98,12 @@ class replacing_file {
 
     // The open stream (reading and writing), or null: error() says why.
     std::FILE* open();
+    // After open(), in place of writing the stream: the finished file `source` (one of this
+    // process's own, written and closed, with no other name) becomes what is written. On the same
+    // file system it is moved in as the temporary, given the mode and owner the temporary was given
+    // (no byte is copied, and `source` is gone); else it is copied and stays. *moved says which.
+    // False, error() saying why, when neither worked.
+    bool take_file(const char* source, bool* moved = nullptr);
     // Flushes, closes and puts the file in place; 1 on success, else 0 and error() says why.
     int commit();
     // Closes and removes the temporary without touching the target.

@@ -121,33 +121,14 @@ outcome may_keep_at(HWND window, const char* input, const std::string& target) {
     return outcome::cancelled("Import: the file " + target + " was kept; nothing was imported.");
 }
 
-// The bytes of `in` from its start appended to `out`, both untouched by their streams so far:
-// copied by the system where it can, without passing through this process, else block by block
-// from where the system stopped. False when a read or write failed.
-bool copy_bytes(std::FILE* in, std::FILE* out) {
-    for (;;) {
-        const ssize_t n = ::copy_file_range(fileno(in), nullptr, fileno(out), nullptr, size_t{1} << 30, 0);
-        if (n == 0) return true;
-        if (n < 0 && errno != EINTR) break;  // not between these files: the streams go on
-    }
-    char block[1 << 16];
-    bool ok = true;
-    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
-        ok = std::fwrite(block, 1, got, out) == got;
-    return ok && !std::ferror(in);
-}
-
-// `target` := a copy of `source`, whole or not at all. Refused after telling why.
-outcome copy_whole(const char* source, const std::string& target) {
-    int reason = 0;
-    std::FILE* in = open_for_reading(source, &reason);
+// `target` := the file `source`, whole or not at all: moved there when it can be (*moved), else
+// copied. Refused after telling why.
+outcome keep_whole(const char* source, const std::string& target, bool* moved) {
     replacing_file out(target.c_str());
-    std::FILE* stream = in ? out.open() : nullptr;
-    const bool ok = stream != nullptr && copy_bytes(in, stream) && out.commit();
-    if (in) std::fclose(in);
+    const bool ok = out.open() != nullptr && out.take_file(source, moved) && out.commit();
     if (ok) return outcome::done();
     return refuse_with_box(formatted_text("Unable to open output file\n%s\nfor writing!\n%s", target.c_str(),
-                                          refusal_text(in ? out.error() : reason).c_str())
+                                          refusal_text(out.error()).c_str())
                                .c_str());
 }
 
@@ -352,16 +333,18 @@ outcome translate_and_read_file(HWND window, const char* path, const char* out_n
     const bool in_own = !own.empty() && std::strncmp(import_out_path, own.c_str(), own.size()) == 0;
     std::string target;
     if (code && in_own && !kept_in.empty()) target = kept_in + (import_out_path + own.size());
+    bool moved = false;
     if (translated && !target.empty()) {
         translated = may_keep_at(window, path, target);
-        if (translated) translated = copy_whole(import_out_path, target);
+        if (translated) translated = keep_whole(import_out_path, target, &moved);
     }
     if (!translated) {
         drop_handed_rows();
         remove_folder(own);
         return translated;
     }
-    const outcome read = FileRead(window, import_out_path);
+    // A file moved is the same file under its new name: the rows it handed over go with it.
+    const outcome read = FileRead(window, moved ? target.c_str() : import_out_path);
     drop_handed_rows();  // those the read did not take
     if (!read) {
         if (!target.empty()) remove_folder(own);

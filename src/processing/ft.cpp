@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "data/dataset.h"
 #include "data/numbers.h"
@@ -84,8 +85,34 @@ outcome power_of_two_points_or_end_link() {
 
 }  // namespace
 
+namespace {
+
+// The largest component of the set as run_transform found it in its check of every point, before
+// the transform changed any: the first range check of that transform takes it instead of reading
+// the set again. Empty outside that window.
+std::optional<double> checked_largest;
+
+}  // namespace
+
 outcome transform_stays_finite(long m) {
-    return stays_finite(largest_component(), m);
+    const double largest = checked_largest ? *checked_largest : largest_component();
+    checked_largest.reset();
+    return stays_finite(largest, m);
+}
+
+outcome check_set_before_transform(const char* command) {
+    checked_largest.reset();
+    const double largest = largest_component();
+    // NaN when a part is NaN, infinite when a part is: then the points that are not finite are
+    // counted for the refusal.
+    if (!std::isfinite(largest))
+        if (const outcome finite = refuse_nonfinite_in_set(command); !finite) return finite;
+    checked_largest = largest;
+    return outcome::done();
+}
+
+void forget_checked_set() {
+    checked_largest.reset();
 }
 
 namespace {

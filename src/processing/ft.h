@@ -40,6 +40,12 @@ outcome complex_ft_4D(int exchange_halves);
 // set a finite float; else refused or failed with the warning, nothing changed. Every transform
 // checks this before it changes a point.
 outcome transform_stays_finite(long m);
+// run_transform's check of the set before a transform: refused, with the count of the points that
+// are not finite numbers, when there are any. Its scan also finds the largest component, which the
+// transform's first transform_stays_finite then takes as it stands, until forget_checked_set: what
+// changes points between the two (a rotation) forgets it first.
+[[nodiscard]] outcome check_set_before_transform(const char* command);
+void forget_checked_set();
 
 // Whole-data-set transforms along dimension 1; done, or the failure (shown).
 outcome do_inverse_ft();

@@ -33,7 +33,10 @@ outcome complex_ft_along(int d, int exchange_halves) {
 
 // The complex transform of a decay that may still carry the digital filter's delay.
 outcome rotated_complex_ft(HWND window) {
-    if (headerA.decimation > 0) rotate_data(window, 1);
+    if (headerA.decimation > 0) {
+        forget_checked_set();  // the rotation mixes the parts: the largest may grow
+        rotate_data(window, 1);
+    }
     return complex_ft_1D(1);
 }
 
@@ -172,12 +175,13 @@ outcome ft_command(HWND window, const char*) {
 outcome run_transform(HWND window, const char* command, const std::function<outcome()>& transform) {
     if (!show.cvNMRdata) return refuse_reply("   %s: there is no data set to transform.", command);
     // A NaN or an infinity would fill every point it is transformed with.
-    if (const outcome finite = refuse_nonfinite_in_set(command); !finite) return finite;
+    if (const outcome finite = check_set_before_transform(command); !finite) return finite;
     outcome done;
     {
         wait_cursor_guard busy;
         done = transform();
     }
+    forget_checked_set();
     if (!done) return done;
     redraw_after_command(window);
     return done;

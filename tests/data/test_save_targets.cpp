@@ -156,3 +156,52 @@ TEST_F(SaveTargets, LargeFilesArriveWholeAndOnlyDurableOnesAreFlushed) {
         EXPECT_EQ(durable_flushes().flushes - before.flushes, c.flushes);
     }
 }
+
+// A finished file of the program's own taken as the output: on the same file system it is moved
+// in (no copy: the source is gone, its inode is the target's) with the mode the target had, and
+// flushed; a file the target shares with another name is written into, the source copied and kept;
+// an existing target is replaced whole.
+TEST_F(SaveTargets, AFinishedFileIsMovedInWhereItCanBeElseCopied) {
+    struct Case {
+        const char* name;
+        bool old_target, other_name, moved;
+    } cases[] = {
+        {"new.dat", false, false, true},
+        {"existing.dat", true, false, true},
+        {"linked.dat", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path(c.name), source = path(std::string("made.") + c.name);
+        const std::string want(70000, 'k');
+        write_file_bytes(source, want);
+        if (c.old_target) {
+            write_file_bytes(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        }
+        if (c.other_name) fs::create_hard_link(target, path(std::string("other.") + c.name));
+        struct stat made {};
+        ASSERT_EQ(::stat(source.c_str(), &made), 0);
+        const durable_flush_totals before = durable_flushes();
+        replacing_file file(target.c_str());
+        ASSERT_NE(file.open(), nullptr);
+        bool moved = !c.moved;
+        ASSERT_TRUE(file.take_file(source.c_str(), &moved));
+        ASSERT_EQ(file.commit(), 1);
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(read_file_bytes(target), want);
+        EXPECT_EQ(fs::exists(source), !c.moved);
+        struct stat kept {};
+        ASSERT_EQ(::stat(target.c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino == made.st_ino, c.moved);
+        if (c.old_target) {
+            EXPECT_EQ(kept.st_mode & 07777, 0640u);
+        }
+        if (c.other_name) {
+            EXPECT_EQ(read_file_bytes(path(std::string("other.") + c.name)), want);
+        }
+        EXPECT_EQ(durable_flushes().flushes - before.flushes, c.other_name ? 2 : 1);
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"existing.dat", "linked.dat", "made.linked.dat", "new.dat",
+                                                   "other.linked.dat"}));
+}

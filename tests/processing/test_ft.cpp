@@ -313,7 +313,7 @@ TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
 // spread over its whole row), are refused and every point stays as it was to the bit, whichever
 // row holds the value: more rows are checked before any is touched, one row as its odd points are
 // negated for its transform (they get their signs back, zeros included), in the scan's vectors and
-// in its tail. A NaN is refused with the count of such points in the whole set.
+// in its tail. A NaN or an infinity is refused with the count of such points in the whole set.
 TEST_F(FourierTransform, DataTooLargeToTransformOrHoldingNaNAreLeftAsTheyWere) {
     struct large_case {
         int level;
@@ -323,15 +323,17 @@ TEST_F(FourierTransform, DataTooLargeToTransformOrHoldingNaNAreLeftAsTheyWere) {
                                 {LEVEL_COMPLEX, 16, 1, 0, 15}, {LEVEL_NONE, 16, 1, 0, 0},
                                 {LEVEL_NONE, 64, 1, 0, 63},    {LEVEL_NONE, 4, 1, 0, 2}};
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const bool with_nan : {false, true})
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const float odd : {1e38f, nan, -infinity})
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(with_nan ? "NaN" : "large") + " level " + std::to_string(c.level) +
-                         " points " + std::to_string(c.points) + " rows " + std::to_string(c.rows) + " row " +
+            const bool with_nan = !std::isfinite(odd);
+            SCOPED_TRACE(std::to_string(odd) + " level " + std::to_string(c.level) + " points " +
+                         std::to_string(c.points) + " rows " + std::to_string(c.rows) + " row " +
                          std::to_string(c.large_row));
             make(c.level, c.points, c.rows);
             fcomplex* large_row = row_of(c.level, 0, 0, c.large_row, 0);
             large_row[1] = fcomplex(-0.0f, 0.0f);
-            large_row[c.at] = with_nan ? fcomplex(-2.0f, nan) : fcomplex(-2.0f, 1e38f);
+            large_row[c.at] = fcomplex(-2.0f, odd);
             const auto before = rows();
             services().reset();
             EXPECT_EQ(command(ft_command), 0);
