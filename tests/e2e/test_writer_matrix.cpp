@@ -46,6 +46,7 @@
 #include "shell/command_table.h"
 #include "shell/links.h"
 #include "simulation/simulation_file.h"
+#include "support/numbered_sets.h"
 
 namespace {
 
@@ -535,15 +536,7 @@ struct dim_set {
 };
 
 std::string type3_bytes(const dim_set& d) {
-    char head[600];
-    std::snprintf(head, sizeof head,
-                  "##TITLE= dimensions\r\n%s\r\n##$POINTS=%d, %d, %d, %d\r\n##$PROCESSTYPE=%s\r\n"
-                  "##$FREQUENCY=400.130000, 100.610000, 100.610000, 100.610000\r\n"
-                  "##$SWEEP_WIDTH=4001.300000, 2000.000000, 2000.000000, 2000.000000\r\n"
-                  "##$FREQ_OFFSET=0.000000, 0.000000, 0.000000, 0.000000\r\n"
-                  "##BINARY(1)=8,IEEE32L\r\n\x1a",
-                  JCAMPDXB_MARKER, d.points[0], d.points[1], d.points[2], d.points[3], d.process_type);
-    std::string bytes = head;
+    std::string bytes = kavo_test::type3_header("dimensions", d.points, d.process_type);
     for (long s = 0; s < d.slices(); ++s)
         for (long k = 0; k < d.points[0]; ++k) {
             const point p = value_of(s, k);

@@ -33,16 +33,22 @@ inline std::vector<std::complex<float>> numbered_row(long row, long points, floa
     return out;
 }
 
-inline std::string numbered_set_bytes(const numbered_set& d) {
+// The header of a type-3 native file of little-endian complex floats: the points of each
+// dimension, the process type, and fixed axes.
+inline std::string type3_header(const char* title, const int32_t (&points)[4], const char* process_type) {
     char head[600];
     std::snprintf(head, sizeof head,
-                  "##TITLE= numbered rows\r\n%s\r\n##$POINTS=%d, %d, %d, %d\r\n##$PROCESSTYPE=%s\r\n"
+                  "##TITLE= %s\r\n%s\r\n##$POINTS=%d, %d, %d, %d\r\n##$PROCESSTYPE=%s\r\n"
                   "##$FREQUENCY=400.130000, 100.610000, 100.610000, 100.610000\r\n"
                   "##$SWEEP_WIDTH=4001.300000, 2000.000000, 2000.000000, 2000.000000\r\n"
                   "##$FREQ_OFFSET=0.000000, 0.000000, 0.000000, 0.000000\r\n"
                   "##BINARY(1)=8,IEEE32L\r\n\x1a",
-                  JCAMPDXB_MARKER, d.points[0], d.points[1], d.points[2], d.points[3], d.process_type);
-    std::string bytes = head;
+                  title, JCAMPDXB_MARKER, points[0], points[1], points[2], points[3], process_type);
+    return head;
+}
+
+inline std::string numbered_set_bytes(const numbered_set& d) {
+    std::string bytes = type3_header("numbered rows", d.points, d.process_type);
     for (long r = 0; r < d.rows(); ++r)
         for (const std::complex<float>& p : numbered_row(r, d.points[0]))
             bytes.append(reinterpret_cast<const char*>(&p), sizeof p);
