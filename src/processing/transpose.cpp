@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "data/command_args.h"
@@ -19,6 +20,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/wait_cursor.h"
+#include "processing/data_walk.h"
 #include "processing/phase.h"
 
 namespace {
@@ -305,41 +307,123 @@ outcome TD_2D() {
     return outcome::done();
 }
 
+namespace {
+
+// A tile of pairs gathered from the table: vectors A and B of up to TILE pairs at up to TILE points.
+struct pair_tile {
+    fcomplex a[TILE][TILE];
+    fcomplex b[TILE][TILE];
+};
+
+// Points [j0, j0 + jn) of pairs [k0, k0 + kn) into `t`, pair k at row k - k0.
+void take_tile(cvpair* const* pairs, long k0, long kn, long j0, long jn, pair_tile& t) {
+    const auto take = [&](long k, auto bytes) {
+        std::memcpy(t.a[k], pairs[k0 + k]->A + j0, bytes);
+        std::memcpy(t.b[k], pairs[k0 + k]->B + j0, bytes);
+    };
+    if (jn == TILE)
+        for (long k = 0; k < kn; ++k) take(k, std::integral_constant<size_t, sizeof t.a[0]>());
+    else
+        for (long k = 0; k < kn; ++k) take(k, sizeof(fcomplex) * size_t(jn));
+}
+
+// Asks for the cache lines of a tile that take_tile will read next, so that they come from memory
+// together while the tile before is turned.
+void ask_for_tile(cvpair* const* pairs, long k0, long kn, long j0, long jn) {
+    for (long k = 0; k < kn; ++k) {
+        prefetch_points(pairs[k0 + k]->A + j0, jn);
+        prefetch_points(pairs[k0 + k]->B + j0, jn);
+    }
+}
+
+// The tile taken at pairs [k0, k0 + kn), points [j0, j0 + jn) turned into pairs [j0, j0 + jn) at
+// points [k0, k0 + kn), each point's A and B recombined by `pair`.
+template <class Recombine>
+void put_tile(const pair_tile& t, long k0, long kn, long j0, long jn, cvpair* const* pairs, Recombine pair) {
+    for (long j = 0; j < jn; ++j) {
+        fcomplex* a = pairs[j0 + j]->A + k0;
+        fcomplex* b = pairs[j0 + j]->B + k0;
+        for (long k = 0; k < kn; ++k) pair(t.a[k][j], t.b[k][j], a[k], b[k]);
+    }
+}
+
+// The transpose of p2 pairs of p1 points into p1 pairs of p2 points, a tile at a time: into `to`,
+// or, for a square table (to == from), within the table itself, a tile and its mirror image taken
+// before either is written.
+template <class Recombine>
+void transpose_pairs(cvpair* const* from, cvpair* const* to, long p1, long p2, Recombine pair) {
+    pair_tile t, mirror;
+    const bool within = to == from;
+    // The tiles in the order they are taken: within a square table a row of tiles (k0, j0) from the
+    // diagonal on, each with its mirror image (j0, k0); into a new table a column of tiles at a time,
+    // so that the new pairs of the column are written whole while they stay in the cache.
+    struct place {
+        long k0, j0;
+    };
+    const auto next = [&](place at) {
+        if (within) {
+            at.j0 += TILE;
+            if (at.j0 >= p1) at.j0 = at.k0 += TILE;
+        } else {
+            at.k0 += TILE;
+            if (at.k0 >= p2) {
+                at.k0 = 0;
+                at.j0 += TILE;
+            }
+        }
+        return at;
+    };
+    for (place at{0, 0}; at.k0 < p2 && at.j0 < p1; at = next(at)) {
+        const long k0 = at.k0, j0 = at.j0;
+        const long kn = std::min(TILE, p2 - k0), jn = std::min(TILE, p1 - j0);
+        if (const place n = next(at); n.k0 < p2 && n.j0 < p1) {
+            const long nkn = std::min(TILE, p2 - n.k0), njn = std::min(TILE, p1 - n.j0);
+            ask_for_tile(from, n.k0, nkn, n.j0, njn);
+            if (within && n.j0 != n.k0) ask_for_tile(from, n.j0, njn, n.k0, nkn);
+        }
+        take_tile(from, k0, kn, j0, jn, t);
+        const bool mirrored = within && j0 != k0;
+        if (mirrored) take_tile(from, j0, jn, k0, kn, mirror);
+        put_tile(t, k0, kn, j0, jn, to, pair);
+        if (mirrored) put_tile(mirror, j0, jn, k0, kn, to, pair);
+    }
+}
+
+void transpose_pairs_by_code(cvpair* const* from, cvpair* const* to, long p1, long p2, int code) {
+    if (code == TD_ECHO)
+        // Each pair holds the echo first and the anti-echo second, the two of opposite sign, as the
+        // spectrometers record them (conjugated by the import, t1 too): a = echo + anti-echo is
+        // 2i sin, b = echo - anti-echo 2 cos. The rows a States pair would hold are the cosine part
+        // b and minus the sine part, -a / i = i a; so the t1 signal of the F2 real parts is
+        // (Re b, -Im a) and that of the F2 imaginary parts (Im b, Re a), as `TD hyper` makes them.
+        transpose_pairs(from, to, p1, p2, [](fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) {
+            na = {b.real(), -a.imag()};
+            nb = {b.imag(), a.real()};
+        });
+    else if (code == TD_NOSWAP)
+        transpose_pairs(from, to, p1, p2, [](fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) {
+            na = a;
+            nb = b;
+        });
+    else
+        transpose_pairs(from, to, p1, p2, [](fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) {
+            na = {a.real(), b.real()};
+            nb = {a.imag(), b.imag()};
+        });
+}
+
+}  // namespace
+
 outcome PairWise(int code) {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
     cvpair** old = cvmxPairs;
-    cvpair** table = old ? alloc_cvpairs(p1, p2, new_rows::overwritten) : nullptr;
+    // A square table is turned within itself: no second table to allocate and fill.
+    cvpair** table = old && p1 == p2 ? old : old ? alloc_cvpairs(p1, p2, new_rows::overwritten) : nullptr;
     if (!table) return out_of_memory("PairWise TD");
-    for (long j0 = 0; j0 < p1; j0 += TILE) {
-        const long j1 = std::min(p1, j0 + TILE);
-        for (long k = 0; k < p2; ++k) {
-            const fcomplex* a = old[k]->A;
-            const fcomplex* b = old[k]->B;
-            for (long j = j0; j < j1; ++j) {
-                fcomplex& na = table[j]->A[k];
-                fcomplex& nb = table[j]->B[k];
-                if (code == TD_ECHO) {
-                    // Each pair holds the echo first and the anti-echo second, the two of opposite
-                    // sign, as the spectrometers record them (conjugated by the import, t1 too):
-                    // a = echo + anti-echo is 2i sin, b = echo - anti-echo 2 cos. The rows a
-                    // States pair would hold are the cosine part b and minus the sine part,
-                    // -a / i = i a; so the t1 signal of the F2 real parts is (Re b, -Im a) and that
-                    // of the F2 imaginary parts (Im b, Re a), as `TD hyper` makes them.
-                    na = {b[j].real(), -a[j].imag()};
-                    nb = {b[j].imag(), a[j].real()};
-                } else if (code == TD_NOSWAP) {
-                    na = a[j];
-                    nb = b[j];
-                } else {
-                    na = {a[j].real(), b[j].real()};
-                    nb = {a[j].imag(), b[j].imag()};
-                }
-            }
-        }
-    }
+    transpose_pairs_by_code(old, table, p1, p2, code);
     exchange_in_header(2);
-    free_cvpairs(old);
+    if (table != old) free_cvpairs(old);
     cvmxPairs = table;
     slice_index = 0;
     show.cvNMRdata = table[0]->A;
