@@ -115,11 +115,18 @@ long weigh_rows(int reach, long n, Weight&& weight, const overflow_refusal& refu
         if (level < 0 || level > reach) return -1;
     }
     std::unique_ptr<double[]> table(n > 0 ? new (std::nothrow) double[n] : nullptr);
+    // Weights that are finite and no larger than 1 in magnitude carry no finite point beyond the
+    // float range: the data need no look before they are weighted.
+    bool within_one = table != nullptr;
     if (table)
-        for (long i = 0; i < n; ++i) table[i] = weight(i);
+        for (long i = 0; i < n; ++i) {
+            table[i] = weight(i);
+            within_one = within_one && std::fabs(table[i]) <= 1.0;
+        }
     const auto weight_of = [&](long i) { return table ? table[i] : double(weight(i)); };
     bool fits = true;
-    walk_reach(reach, [&](fcomplex* row) { fits = fits && weights_stay_finite(row, n, weight_of); });
+    if (!within_one)
+        walk_reach(reach, [&](fcomplex* row) { fits = fits && weights_stay_finite(row, n, weight_of); });
     if (!fits) {
         *refused = refusal();
         return 0;
