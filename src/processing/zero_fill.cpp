@@ -49,23 +49,23 @@ bool fits_point_count(long long m) {
     return m >= 1 && m <= INT32_MAX;
 }
 
-// A table of the level with the shape s and rows of m points, all zeroed.
-bool alloc_tables(int level, const data_shape& s, long m, level_tables& t) {
+// A table of the level with the shape s and rows of m points, zeroed unless `start` says otherwise.
+bool alloc_tables(int level, const data_shape& s, long m, new_rows start, level_tables& t) {
     switch (level) {
         case LEVEL_NONE:
-            t.slices = alloc_cvmx(1, m);
+            t.slices = alloc_cvmx(1, m, start);
             return t.slices != nullptr;
         case LEVEL_COMPLEX:
-            t.slices = alloc_cvmx(s.slices, m);
+            t.slices = alloc_cvmx(s.slices, m, start);
             return t.slices != nullptr;
         case LEVEL_PAIRWISE:
-            t.pairs = alloc_cvpairs(s.slices, m);
+            t.pairs = alloc_cvpairs(s.slices, m, start);
             return t.pairs != nullptr;
         case LEVEL_3D:
-            t.planes = alloc_cvmx3(s.planes, s.slices, m);
+            t.planes = alloc_cvmx3(s.planes, s.slices, m, start);
             return t.planes != nullptr;
         case LEVEL_4D:
-            t.cubes = alloc_cvmx4(s.cubes, s.planes, s.slices, m);
+            t.cubes = alloc_cvmx4(s.cubes, s.planes, s.slices, m, start);
             return t.cubes != nullptr;
         default:
             return false;
@@ -125,14 +125,14 @@ int copy_points(const fcomplex* source, long source_n, fcomplex* target, long ta
 }
 
 resize_result replace_rows_with(long m, unsigned levels, new_current where, row_fill_callback fill,
-                                void* context) {
+                                void* context, new_rows start) {
     const int level = get_arrayed_level();
     if (level < 0 || level > LEVEL_4D || !(levels & level_bit(level))) return RESIZE_BAD_LEVEL;
     const level_tables old = current_tables();
     const data_shape shape = shape_of(old, level);
     if (shape.rows() == 0) return RESIZE_NO_DATA;
     level_tables fresh;
-    if (m < 1 || !alloc_tables(level, shape, m, fresh)) return RESIZE_NO_MEMORY;
+    if (m < 1 || !alloc_tables(level, shape, m, start, fresh)) return RESIZE_NO_MEMORY;
     const level_tables target = as_walkable(level, fresh);
     for (long c = 0; c < shape.cubes; ++c)
         for (long p = 0; p < shape.planes; ++p)
@@ -158,10 +158,15 @@ outcome do_zero_fill() {
     const long m = zero_fill_length(n);
     if (m == n) return outcome::done();
     resize_result r = RESIZE_NO_MEMORY;
+    // The new rows are written once: the old points, then the zeros.
     if (m > n)
         r = replace_rows(
             m, LEVELS_0_TO_3, new_current::at_position,
-            [n](const fcomplex* old_row, fcomplex* new_row) { std::copy(old_row, old_row + n, new_row); });
+            [n, m](const fcomplex* old_row, fcomplex* new_row) {
+                std::copy(old_row, old_row + n, new_row);
+                std::fill(new_row + n, new_row + m, fcomplex());
+            },
+            new_rows::overwritten);
     if (r == RESIZE_NO_DATA) return no_data;
     if (r != RESIZE_DONE) {
         message_beep(0);

@@ -53,20 +53,22 @@ constexpr unsigned LEVELS_0_TO_4 = 0x1Fu;
 
 // Replaces every row of the current data set by a new row of m points written by
 // fill(old_row, new_row). All new rows are allocated and filled before the old table is freed
-// and the new one installed; the caller sets the header's point count.
+// and the new one installed; the caller sets the header's point count. The new rows come zeroed,
+// or with `start` overwritten, for a fill that writes every one of the m points.
 using row_fill_callback = void (*)(void* context, const fcomplex* old_row, fcomplex* new_row);
 resize_result replace_rows_with(long m, unsigned levels, new_current where, row_fill_callback fill,
-                                void* context);
+                                void* context, new_rows start = new_rows::zeroed);
 
 template <class Fn>
-resize_result replace_rows(long m, unsigned levels, new_current where, Fn&& fill) {
+resize_result replace_rows(long m, unsigned levels, new_current where, Fn&& fill,
+                           new_rows start = new_rows::zeroed) {
     using F = std::remove_reference_t<Fn>;
     return replace_rows_with(
         m, levels, where,
         [](void* context, const fcomplex* old_row, fcomplex* new_row) {
             (*static_cast<F*>(context))(old_row, new_row);
         },
-        const_cast<void*>(static_cast<const void*>(&fill)));
+        const_cast<void*>(static_cast<const void*>(&fill)), start);
 }
 
 // Command handlers: ZF, SH/Shrink, /2/brickwall and *2/expand (S@ and its dialog are the shell's).
