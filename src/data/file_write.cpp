@@ -96,13 +96,20 @@ outcome write_levels(std::FILE* stream, const char* path, int level, int type) {
                  write_slices(stream, cvmxSlices, d2, n, type);
             break;
         case LEVEL_PAIRWISE:
-            for (long p = 0; p < d2; ++p) {
-                if (!cvmxPairs[p] || !write_cvector(stream, cvmxPairs[p]->A, n))
-                    return warn_save_failed("Failed trying to save PairWise Complex section A of file\n%s\n",
-                                            path, errno);
-                if (!write_cvector(stream, cvmxPairs[p]->B, n))
-                    return warn_save_failed("Failed trying to save PairWise Complex section B of file\n%s\n",
-                                            path, errno);
+            // Vectors A and B of each pair in turn, handed over in runs of pairs so that large
+            // vectors go to the file in gathered writes from where they lie.
+            for (long p = 0; p < d2; p += GATHER_VECTORS / 2) {
+                const fcomplex* vectors[GATHER_VECTORS];
+                const long pairs = std::min<long>(GATHER_VECTORS / 2, d2 - p);
+                for (long i = 0; i < pairs; ++i) {
+                    if (!cvmxPairs[p + i])
+                        return warn_save_failed(
+                            "Failed trying to save PairWise Complex section A of file\n%s\n", path, 0);
+                    vectors[2 * i] = cvmxPairs[p + i]->A;
+                    vectors[2 * i + 1] = cvmxPairs[p + i]->B;
+                }
+                if (!write_cvectors(stream, vectors, 2 * pairs, n))
+                    return warn_save_failed("Failed trying to save PairWise Complex file\n%s\n", path, errno);
             }
             break;
         case LEVEL_3D:
