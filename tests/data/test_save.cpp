@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -203,6 +204,36 @@ TEST_F(Save, ArrayedLevelsWriteTheWholeSet) {
         EXPECT_EQ(headerA.points[1], c.p2);  // the counts stay above level 0
         EXPECT_EQ(data_modified, 0);
     }
+}
+
+// The pairs go to the file vector A, then B, pair after pair: short vectors through the stream,
+// long ones gathered straight from memory, in more runs than one.
+TEST_F(Save, PairsAreWrittenVectorAThenBPairAfterPair) {
+    struct {
+        int points, pairs;
+    } cases[] = {{8, 3}, {600, 300}};
+    set_header_type(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        make_arrayed(LEVEL_PAIRWISE, c.points, c.pairs);
+        ASSERT_EQ(run(save_file_command, "pairs.dat"), 1);
+        cdff_header written;
+        slices_of(path("pairs.dat"), &written);
+        const std::string bytes = read_file_bytes(path("pairs.dat"));
+        const size_t offset = size_t(get_data_offset(written));
+        const size_t vector_bytes = sizeof(fcomplex) * size_t(c.points);
+        ASSERT_GE(bytes.size(), offset + 2 * size_t(c.pairs) * vector_bytes);
+        long wrong = 0;
+        for (int s = 0; s < 2 * c.pairs; ++s)
+            for (int k = 0; k < c.points; ++k) {
+                fcomplex v;
+                std::memcpy(&v, bytes.data() + offset + size_t(s) * vector_bytes + sizeof v * size_t(k),
+                            sizeof v);
+                if (v != kavo_test::native_file_builder::numbered(s, k)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    set_header_type(1);
 }
 
 // A save that does not happen leaves the names, the counts and the path text as they were.
