@@ -1,7 +1,11 @@
 #include "data/noise.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <utility>
+
+#include "platform/vector_units.h"
 
 namespace {
 constexpr long MOST_SEGMENTS = 64;
@@ -45,6 +49,73 @@ void group_std_devs(const fcomplex* v, long width, double* out) {
     for (long g = 0; g < GROUP; ++g) out[g] = std::sqrt(squares[g] / static_cast<double>(width - 1));
 }
 
+// The real parts of points i .. i + 3 of the eight segments `stride` floats apart from f (f at
+// point i of the first), in double precision: x[k][h] holds point i + k of segments 4h .. 4h + 3.
+// Four points of each segment come in one load; two rounds of shuffles turn the eight loads so
+// that each vector holds one point of four segments.
+[[gnu::target("avx2")]] inline void eight_segments_4_points(const float* f, long stride, __m256d x[4][2]) {
+    __m256 a[GROUP];
+    for (long g = 0; g < GROUP; ++g) a[g] = _mm256_loadu_ps(f + g * stride);
+    __m256 pairs[4];  // each 128-bit half: points 0 and 1 (2 and 3) of segments 2p and 2p + 1
+    for (int p = 0; p < 4; ++p) pairs[p] = _mm256_shuffle_ps(a[2 * p], a[2 * p + 1], _MM_SHUFFLE(2, 0, 2, 0));
+    for (int h = 0; h < 2; ++h) {
+        // point 0 | point 2 and point 1 | point 3 of segments 4h .. 4h + 3
+        const __m256 even = _mm256_shuffle_ps(pairs[2 * h], pairs[2 * h + 1], _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 odd = _mm256_shuffle_ps(pairs[2 * h], pairs[2 * h + 1], _MM_SHUFFLE(3, 1, 3, 1));
+        x[0][h] = _mm256_cvtps_pd(_mm256_castps256_ps128(even));
+        x[1][h] = _mm256_cvtps_pd(_mm256_castps256_ps128(odd));
+        x[2][h] = _mm256_cvtps_pd(_mm256_extractf128_ps(even, 1));
+        x[3][h] = _mm256_cvtps_pd(_mm256_extractf128_ps(odd, 1));
+    }
+}
+
+// The real part of point i of segments 4h .. 4h + 3, one at a time, for the last points of a
+// width that is not a multiple of four.
+[[gnu::target("avx2")]] inline __m256d four_segments_1_point(const float* f, long stride, int h) {
+    return _mm256_set_pd(f[(4 * h + 3) * stride], f[(4 * h + 2) * stride], f[(4 * h + 1) * stride],
+                         f[4 * h * stride]);
+}
+
+[[gnu::target("avx2")]] inline void add_square(__m256d& squares, __m256d x, __m256d mean) {
+    const __m256d d = _mm256_sub_pd(x, mean);
+    squares = _mm256_add_pd(squares, _mm256_mul_pd(d, d));
+}
+
+// group_std_devs on processors with four-double vectors: the eight segments' sums lie in the lanes
+// of two vectors, each lane adding its segment's points in the segment's order with the same
+// roundings as std_dev, so the results are again the same to the bit.
+[[gnu::target("avx2")]] void group_std_devs_8_lanes(const fcomplex* v, long width, double* out) {
+    const float* f = reinterpret_cast<const float*>(v);
+    const long stride = 2 * width;
+    __m256d sum[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+    long i = 0;
+    for (; i + 4 <= width; i += 4) {
+        __m256d x[4][2];
+        eight_segments_4_points(f + 2 * i, stride, x);
+        for (int k = 0; k < 4; ++k)
+            for (int h = 0; h < 2; ++h) sum[h] = _mm256_add_pd(sum[h], x[k][h]);
+    }
+    for (; i < width; ++i)
+        for (int h = 0; h < 2; ++h)
+            sum[h] = _mm256_add_pd(sum[h], four_segments_1_point(f + 2 * i, stride, h));
+    const __m256d count = _mm256_set1_pd(static_cast<double>(width));
+    const __m256d mean[2] = {_mm256_div_pd(sum[0], count), _mm256_div_pd(sum[1], count)};
+    __m256d squares[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+    for (i = 0; i + 4 <= width; i += 4) {
+        __m256d x[4][2];
+        eight_segments_4_points(f + 2 * i, stride, x);
+        for (int k = 0; k < 4; ++k)
+            for (int h = 0; h < 2; ++h) add_square(squares[h], x[k][h], mean[h]);
+    }
+    for (; i < width; ++i)
+        for (int h = 0; h < 2; ++h)
+            add_square(squares[h], four_segments_1_point(f + 2 * i, stride, h), mean[h]);
+    double sq[GROUP];
+    _mm256_storeu_pd(sq, squares[0]);
+    _mm256_storeu_pd(sq + 4, squares[1]);
+    for (long g = 0; g < GROUP; ++g) out[g] = std::sqrt(sq[g] / static_cast<double>(width - 1));
+}
+
 }  // namespace
 
 float noise_rms(const fcomplex* v, long n) {
@@ -55,11 +126,12 @@ float noise_rms(const fcomplex* v, long n) {
         segments /= 2;
         width = n / segments;
     }
+    const auto group_std_devs_of = eight_float_lanes() ? group_std_devs_8_lanes : group_std_devs;
     float smallest = 0.0f;
     for (long j = 0; j < segments;) {
         double group[GROUP];
         const bool grouped = v && width >= FEWEST_POINTS && segments - j >= GROUP;
-        if (grouped) group_std_devs(v + j * width, width, group);
+        if (grouped) group_std_devs_of(v + j * width, width, group);
         const long count = grouped ? GROUP : 1;
         for (long g = 0; g < count; ++g, ++j) {
             const float s =

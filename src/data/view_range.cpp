@@ -1,6 +1,7 @@
 #include "data/view_range.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "data/dataset.h"
@@ -8,6 +9,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
+#include "platform/vector_units.h"
 
 int axis_warning_shown[2] = {0, 0};
 int display_2D_on = 0;
@@ -34,26 +36,85 @@ int below(int count) {
 }
 
 // The extremes and sums of n points, in order: the sums add point after point as a reader of
-// the data would, the extremes take any larger (smaller) value.
-void scan_points(const fcomplex* v, long n) {
-    float re_min = v[0].real(), re_max = re_min, re_sum = re_min;
-    float im_min = v[0].imag(), im_max = im_min, im_sum = im_min;
-    for (long i = 1; i < n; ++i) {
-        const float re = v[i].real();
-        const float im = v[i].imag();
-        re_sum += re;
-        im_sum += im;
-        re_max = re > re_max ? re : re_max;
-        re_min = re < re_min ? re : re_min;
-        im_max = im > im_max ? im : im_max;
-        im_min = im < im_min ? im : im_min;
+// the data would, the extremes take any larger (smaller) value. The two sums are chains of float
+// additions whose roundings depend on the order, so they keep it; the extremes do not, and are
+// taken Width / 2 points at a time in the lanes of two vectors beside them. Every lane starts at the
+// first point, as the one running extreme of a plain loop does: a NaN never replaces an extreme,
+// and a NaN first point stays the extreme. Of equal extremes a plain loop keeps the first one met;
+// only +0 and -0 tell equal values apart, so a zero extreme is that of the first zero of its part.
+struct extremes_and_sums {
+    float re_min, re_max, re_sum, im_min, im_max, im_sum;
+};
+
+float first_zero(const fcomplex* v, long n, int part) {
+    const float* f = reinterpret_cast<const float*>(v) + part;
+    for (long i = 0; i < n; ++i)
+        if (f[2 * i] == 0.0f) return f[2 * i];
+    return 0.0f;
+}
+
+template <int Width>
+[[gnu::always_inline]] inline extremes_and_sums scan_points_in_lanes(const fcomplex* v, long n) {
+    using floats = typename float_lanes<Width>::floats;
+    constexpr long POINTS = Width / 2;  // the lanes alternate real and imaginary parts
+    floats high, low;
+    for (int lane = 0; lane < Width; lane += 2) {
+        high[lane] = low[lane] = v[0].real();
+        high[lane + 1] = low[lane + 1] = v[0].imag();
     }
-    show.data_min = re_min;
-    show.data_max = re_max;
-    show.real_sum = re_sum;
-    show.imag_min = im_min;
-    show.imag_max = im_max;
-    show.imag_sum = im_sum;
+    float re_sum = v[0].real(), im_sum = v[0].imag();
+    float most[2] = {v[0].real(), v[0].imag()}, least[2] = {v[0].real(), v[0].imag()};
+    const auto one_point = [&](long i) {
+        const float part[2] = {v[i].real(), v[i].imag()};
+        re_sum += part[0];
+        im_sum += part[1];
+        for (int p = 0; p < 2; ++p) {
+            most[p] = part[p] > most[p] ? part[p] : most[p];
+            least[p] = part[p] < least[p] ? part[p] : least[p];
+        }
+    };
+    long i = 1;
+    for (; i < POINTS && i < n; ++i) one_point(i);
+    for (; i + POINTS <= n; i += POINTS) {
+        floats u;
+        std::memcpy(&u, v + i, sizeof u);
+        high = u > high ? u : high;
+        low = u < low ? u : low;
+        for (long k = 0; k < POINTS; ++k) {
+            re_sum += v[i + k].real();
+            im_sum += v[i + k].imag();
+        }
+    }
+    for (; i < n; ++i) one_point(i);
+    for (int lane = 0; lane < Width; ++lane) {
+        float& m = most[lane % 2];
+        float& l = least[lane % 2];
+        m = high[lane] > m ? high[lane] : m;
+        l = low[lane] < l ? low[lane] : l;
+    }
+    for (int p = 0; p < 2; ++p) {
+        if (most[p] == 0.0f) most[p] = first_zero(v, n, p);
+        if (least[p] == 0.0f) least[p] = first_zero(v, n, p);
+    }
+    return {least[0], most[0], re_sum, least[1], most[1], im_sum};
+}
+
+[[gnu::target("avx2")]] extremes_and_sums scan_points_8_lanes(const fcomplex* v, long n) {
+    return scan_points_in_lanes<8>(v, n);
+}
+
+extremes_and_sums scan_points_4_lanes(const fcomplex* v, long n) {
+    return scan_points_in_lanes<4>(v, n);
+}
+
+void scan_points(const fcomplex* v, long n) {
+    const extremes_and_sums e = eight_float_lanes() ? scan_points_8_lanes(v, n) : scan_points_4_lanes(v, n);
+    show.data_min = e.re_min;
+    show.data_max = e.re_max;
+    show.real_sum = e.re_sum;
+    show.imag_min = e.im_min;
+    show.imag_max = e.im_max;
+    show.imag_sum = e.im_sum;
 }
 
 // The slices extremes restart at slice 0 and follow every later slice. The scanned slice is the

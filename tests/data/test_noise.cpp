@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "data/noise.h"
+#include "support/random_slices.h"
 
 namespace {
 
@@ -65,6 +67,33 @@ TEST(NoiseRms, NoiseFreeStretchesArePassedOver) {
     EXPECT_NEAR(noise_rms(v.data(), 1024), alternating_sd(16, 0.5), 1e-6);
     std::vector<fcomplex> zeros(4096, fcomplex{});
     EXPECT_EQ(noise_rms(zeros.data(), 4096), 0.0f);
+}
+
+// The noise level as its rule states it: std_dev of each segment of the layout in turn, the
+// smallest non-zero one kept.
+float quietest_segment(const std::vector<fcomplex>& v) {
+    const long n = static_cast<long>(v.size());
+    if (n <= 64) return static_cast<float>(std_dev(v.data(), 0, n - 1));
+    long segments = 64;
+    while (n / segments < 16 && segments > 1) segments /= 2;
+    const long width = n / segments;
+    float smallest = 0.0f;
+    for (long j = 0; j < segments; ++j) {
+        const float s = static_cast<float>(std_dev(v.data(), j * width, j * width + width - 1));
+        if (s != 0.0f && (smallest == 0.0f || s < smallest)) smallest = s;
+    }
+    return smallest;
+}
+
+// The segments measured side by side, in vector lanes or not, give what std_dev gives one
+// segment after another, to the bit (NaN where it gives NaN): infinities, denormals, constant
+// slices and odd widths.
+TEST(NoiseRms, SegmentsMeasuredSideBySideGiveWhatEachGivesAlone) {
+    kavo_test::check_random_slices(5, 3000, [](const std::vector<fcomplex>& v) {
+        const float want = quietest_segment(v);
+        const float got = noise_rms(v.data(), static_cast<long>(v.size()));
+        return kavo_test::same_bits_or_both_nan(got, want) ? std::string() : kavo_test::against(got, want);
+    });
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // sections, and the reading of the tailer of the file that is being read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/subroutine_state.h"
@@ -209,10 +211,16 @@ TEST_F(TailerTest, ReaderHandsEachSectionToItsOwnerUpToEndTailer) {
 
 TEST_F(TailerTest, TailerIsFoundThroughTheFilesOwnHeader) {
     make_fileA("a.dat", 2, 8, 3);
-    headerA.points[0] = 16;  // zero filled in memory, not saved
+    // Zero filled in memory, not saved.
+    std::vector<fcomplex> filled(16, fcomplex{});
+    std::copy_n(show.cvNMRdata, 8, filled.begin());
+    fcomplex* const read = std::exchange(show.cvNMRdata, filled.data());
+    headerA.points[0] = 16;
     headerA.points[1] = 1;
     headerA.name1[0] = '\0';
-    ASSERT_TRUE(read_tailer(nullptr).ok());
+    const bool found = read_tailer(nullptr).ok();
+    show.cvNMRdata = read;
+    ASSERT_TRUE(found);
     EXPECT_STREQ(headerA.name1, "ethanol");
 }
 

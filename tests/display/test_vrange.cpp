@@ -4,15 +4,18 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "data/file.h"
 #include "data/memory.h"
+#include "data/noise.h"
 #include "display/geometry.h"
 #include "display/vrange.h"
 #include "display_fixture.h"
 #include "processing/phase.h"
 #include "support/native_file_builder.h"
+#include "support/random_slices.h"
 
 namespace {
 
@@ -53,6 +56,48 @@ TEST_F(RangeTest, ExtremesAndSumsOfTheCurrentSlice) {
     EXPECT_EQ(std::vector<float>({show.data_min, show.data_max, show.real_sum}),
               std::vector<float>({0, 0, 0}));
     EXPECT_EQ(get_display_range(), 0.0f);
+}
+
+// The figures of a slice as a plain loop over its points finds them: extremes and sums of the
+// real parts, then of the imaginary parts (a larger or smaller value replaces the one held, the
+// sums add point after point), and the noise level.
+std::vector<float> point_by_point(const std::vector<fcomplex>& v) {
+    float least[2] = {v[0].real(), v[0].imag()}, most[2] = {v[0].real(), v[0].imag()};
+    float sum[2] = {v[0].real(), v[0].imag()};
+    for (size_t i = 1; i < v.size(); ++i)
+        for (int p = 0; p < 2; ++p) {
+            const float x = p == 0 ? v[i].real() : v[i].imag();
+            sum[p] += x;
+            most[p] = x > most[p] ? x : most[p];
+            least[p] = x < least[p] ? x : least[p];
+        }
+    return {least[0],
+            most[0],
+            sum[0],
+            least[1],
+            most[1],
+            sum[1],
+            noise_rms(v.data(), static_cast<long>(v.size()))};
+}
+
+// The scan takes the extremes several points at a time beside the sums, which keep their order:
+// the same figures to the bit as the plain loop (NaN where it gives NaN), on slices of every kind
+// (NaN first or anywhere, infinities, denormals, constant and zero slices, lengths below a
+// vector's), with the processor's widest lanes and with the plain ones.
+TEST_F(RangeTest, ScanGivesWhatAPlainLoopGivesToTheBit) {
+    kavo_test::check_random_slices(3, 3000, [this](const std::vector<fcomplex>& v) {
+        data = v;
+        headerA.points[0] = static_cast<int32_t>(data.size());
+        show.cvNMRdata = data.data();
+        find_data_min_max();
+        const float got[] = {show.data_min, show.data_max, show.real_sum,   show.imag_min,
+                             show.imag_max, show.imag_sum, show.noise_level};
+        const std::vector<float> want = point_by_point(data);
+        for (size_t f = 0; f < want.size(); ++f)
+            if (!kavo_test::same_bits_or_both_nan(got[f], want[f]))
+                return "figure " + std::to_string(f) + ": " + kavo_test::against(got[f], want[f]);
+        return std::string();
+    });
 }
 
 // MH's rms form reads the level the scan measures: a quiet stretch of baseline sets it.

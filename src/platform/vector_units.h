@@ -1,0 +1,19 @@
+// Vectors of floats the compiler keeps in the processor's vector registers, and the choice of the
+// wider registers at run time. A hot loop is written once as a template over the number of lanes;
+// its four-lane copy runs on every processor, its eight-lane copy (built with
+// [[gnu::target("avx2")]]) where eight_float_lanes() says the processor has them.
+#pragma once
+
+#include <cstdint>
+
+template <int Width>
+struct float_lanes {
+    typedef float floats __attribute__((vector_size(4 * Width)));
+    typedef int32_t ints __attribute__((vector_size(4 * Width)));
+};
+
+// True where the processor runs AVX2 code and the wider copies have not been turned off.
+bool eight_float_lanes();
+// Off makes eight_float_lanes() false until it is on again: tests run the four-lane copies so on
+// any processor.
+void allow_eight_float_lanes(bool allowed);
