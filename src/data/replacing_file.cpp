@@ -270,11 +270,19 @@ void replacing_file::abandon() {
     temp_.clear();
 }
 
+namespace {
+// The number in the next temporary's name.
+unsigned temp_counter = 0;
+}  // namespace
+
+std::string replacing_file::next_temp_name(const std::string& folder) const {
+    return folder + temp_prefix(name_part(real_)) + std::to_string(::getpid()) + "-" +
+           std::to_string(++temp_counter) + TEMP_END;
+}
+
 bool replacing_file::create_temporary(const std::string& folder) {
-    static unsigned counter = 0;
-    const std::string prefix = folder + temp_prefix(name_part(real_)) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = prefix + std::to_string(++counter) + TEMP_END;
+        const std::string name = next_temp_name(folder);
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -413,6 +421,30 @@ std::FILE* open_own_file(const char* source) {
 
 }  // namespace
 
+bool replacing_file::move_in(const char* source) {
+    // A name beside the empty temporary that holds no file: a rename over an existing file makes
+    // some file systems start writing the moved file's data out at once (ext4's guard for files
+    // replaced by a rename), which the flush before the file takes its place does anyway.
+    const std::string folder = folder_part(temp_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = next_temp_name(folder);
+        if (::renameat2(AT_FDCWD, source, AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            std::fclose(stream_);
+            stream_ = nullptr;
+            ::unlink(temp_.c_str());
+            temp_ = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    // Where the system cannot rename without replacing, the moved file takes the temporary's name.
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (std::rename(source, temp_.c_str()) != 0) return false;
+    std::fclose(stream_);  // the empty temporary, whose name the moved file has taken
+    stream_ = nullptr;
+    return true;
+}
+
 bool replacing_file::take_file(const char* source, bool* moved) {
     if (moved) *moved = false;
     if (!stream_) {
@@ -425,8 +457,7 @@ bool replacing_file::take_file(const char* source, bool* moved) {
         const int fd = own ? ::fileno(own) : -1;
         // Owner first: a change of owner clears the set-id bits that the mode then gives back.
         if (own && ::fstat(::fileno(stream_), &made) == 0 && ::fchown(fd, made.st_uid, made.st_gid) == 0 &&
-            ::fchmod(fd, made.st_mode & 07777) == 0 && std::rename(source, temp_.c_str()) == 0) {
-            std::fclose(stream_);  // the empty temporary, whose name the moved file has taken
+            ::fchmod(fd, made.st_mode & 07777) == 0 && move_in(source)) {
             stream_ = own;
             if (moved) *moved = true;
             return true;

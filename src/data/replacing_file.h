@@ -116,6 +116,9 @@ class replacing_file {
 
    private:
     bool create_temporary(const std::string& folder);
+    std::string next_temp_name(const std::string& folder) const;
+    // Moves the finished file `source` in as the temporary, whose empty file it replaces.
+    bool move_in(const char* source);
     bool copy_into_target();
 
     std::string target_, real_, temp_;

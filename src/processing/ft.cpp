@@ -368,14 +368,21 @@ void fill_split_factors(fcomplex* f, long n) {
 // readings x; it becomes X[0 .. n-1], the first n points of their 2n-point transform:
 // X[k] = E[k] + W^k O[k], E[k] = (Z[k] + conj Z[n-k]) / 2, O[k] = (Z[k] - conj Z[n-k]) / 2i.
 // Points k and n - k are made together, X[n-k] = conj(E[k] - W^k O[k]). With D = Z[k] - conj Z[n-k]
-// and f[k] = W^k / 2 = (c, s): W^k O[k] = (s Re D + c Im D, s Im D - c Re D). Two k at a time in
-// vector registers, the last odd one alone.
-void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
+// and f[k] = W^k / 2 = (c, s): W^k O[k] = (s Re D + c Im D, s Im D - c Re D).
+//
+// The points 0 and n/2, which are their own partners; false when there is no other point.
+bool split_ends(fcomplex* z, long n) {
     const fcomplex z0 = z[0];
     z[0] = fcomplex(z0.real() + z0.imag(), 0.0f);
-    if (n < 2) return;
+    if (n < 2) return false;
+    z[n / 2] = std::conj(z[n / 2]);
+    return true;
+}
+
+// The points k .. n/2 - 1 and their partners, two k at a time in vector registers, the last odd
+// one alone.
+void split_points_from(fcomplex* z, long n, const fcomplex* f, long k) {
     const long h = n / 2;
-    z[h] = std::conj(z[h]);
     typedef float float4 __attribute__((vector_size(16)));
     const auto load = [](const fcomplex* at) {
         float4 v;
@@ -384,7 +391,6 @@ void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
     };
     const auto store = [](fcomplex* at, float4 v) { std::memcpy(static_cast<void*>(at), &v, sizeof v); };
     const float4 conjugate = {1.0f, -1.0f, 1.0f, -1.0f};
-    long k = 1;
     for (; k + 1 < h; k += 2) {
         const float4 a = load(z + k);
         const float4 b_up = load(z + n - k - 1);  // Z[n-k-1], Z[n-k]
@@ -409,6 +415,10 @@ void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
     }
 }
 
+void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
+    if (split_ends(z, n)) split_points_from(z, n, f, 1);
+}
+
 // One sequentially sampled vector of n points holds 2n readings, two to a point. With every second
 // pair negated and the first reading halved, the first n points of their transform replace the
 // vector: the vector itself is transformed as n complex points and split (w: fill_split_factors).
@@ -426,6 +436,75 @@ bool sequential_ft_row(fcomplex* v, long n, const fcomplex* w) {
     return true;
 }
 
+// The same on processors with eight-float registers: the signs and the split four points at a
+// time. Every part is made by the same operations in the same order as above (no fused
+// multiply-add), so the results are the same to the bit.
+[[gnu::target("avx2")]] void negate_odd_points_8(fcomplex* v, long n) {
+    typedef uint32_t bits8 __attribute__((vector_size(32)));
+    constexpr uint32_t SIGN = 0x80000000u;
+    const bits8 odd_points = {0, 0, SIGN, SIGN, 0, 0, SIGN, SIGN};
+    long k = 0;
+    for (; k + 3 < n; k += 4) {
+        bits8 points;
+        std::memcpy(&points, v + k, sizeof points);
+        points ^= odd_points;
+        std::memcpy(static_cast<void*>(v + k), &points, sizeof points);
+    }
+    negate_odd_points(v + k, n - k);  // k is even: the rest keeps its places' parity
+}
+
+typedef float float8 __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] inline float8 load_8(const fcomplex* at) {
+    float8 v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+[[gnu::target("avx2")]] inline void store_8(fcomplex* at, float8 v) {
+    std::memcpy(static_cast<void*>(at), &v, sizeof v);
+}
+
+[[gnu::target("avx2")]] void split_readings_transform_8(fcomplex* z, long n, const fcomplex* f) {
+    if (!split_ends(z, n)) return;
+    const long h = n / 2;
+    const float8 conjugate = {1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f};
+    long k = 1;
+    for (; k + 3 < h; k += 4) {
+        const float8 a = load_8(z + k);
+        const float8 b_up = load_8(z + n - k - 3);  // Z[n-k-3] .. Z[n-k]
+        const float8 b = __builtin_shufflevector(b_up, b_up, 6, 7, 4, 5, 2, 3, 0, 1) * conjugate;
+        const float8 e = 0.5f * (a + b);
+        const float8 d = a - b;
+        const float8 w = load_8(f + k);
+        const float8 t = __builtin_shufflevector(w, w, 1, 1, 3, 3, 5, 5, 7, 7) * d +
+                         __builtin_shufflevector(w, w, 0, 0, 2, 2, 4, 4, 6, 6) * conjugate *
+                             __builtin_shufflevector(d, d, 1, 0, 3, 2, 5, 4, 7, 6);
+        store_8(z + k, e + t);
+        const float8 x = (e - t) * conjugate;
+        store_8(z + n - k - 3, __builtin_shufflevector(x, x, 6, 7, 4, 5, 2, 3, 0, 1));
+    }
+    split_points_from(z, n, f, k);
+}
+
+[[gnu::target("avx2")]] bool sequential_ft_row_8(fcomplex* v, long n, const fcomplex* w) {
+    const fcomplex first = v[0];
+    negate_odd_points_8(v, n);
+    v[0] = fcomplex(first.real() / 2, first.imag());
+    if (!float_fft_4_2(v, int32_t(n), -1)) {
+        negate_odd_points_8(v, n);
+        v[0] = first;
+        return false;
+    }
+    split_readings_transform_8(v, n, w);
+    return true;
+}
+
+const bool eight_floats_at_a_time = [] {
+    __builtin_cpu_init();  // the check may run before the library's own initialisation
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
 }  // namespace
 
 outcome do_sequential_ft() {
@@ -442,7 +521,7 @@ outcome do_sequential_ft() {
     fill_split_factors(w, n);
     bool ok = true;
     for_each_row_ahead(LEVEL_3D, n, [&](fcomplex* row) {
-        if (ok) ok = sequential_ft_row(row, n, w);
+        if (ok) ok = eight_floats_at_a_time ? sequential_ft_row_8(row, n, w) : sequential_ft_row(row, n, w);
     });
     free_cvector(&w);
     if (!ok) return fail_with_box("Bruker FT routine failed");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,6 +188,13 @@ TEST_F(SaveTargets, AFinishedFileIsMovedInWhereItCanBeElseCopied) {
         ASSERT_NE(file.open(), nullptr);
         bool moved = !c.moved;
         ASSERT_TRUE(file.take_file(source.c_str(), &moved));
+        // Until it takes the target's place, the file taken is the one temporary beside the
+        // target: the empty one it stood for is gone.
+        const std::string mark = "." + std::string(c.name) + ".kavo-";
+        const std::vector<std::string> names = entries();
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [&](const std::string& e) { return e.rfind(mark, 0) == 0; }),
+                  1);
         ASSERT_EQ(file.commit(), 1);
         EXPECT_EQ(moved, c.moved);
         EXPECT_EQ(read_file_bytes(target), want);

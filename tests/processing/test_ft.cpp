@@ -421,7 +421,7 @@ TEST_F(FourierTransform, SequentialDataPutTheirZeroFrequencyInTheMiddle) {
 // halved, and keeps the first n outputs of the DFT of the 2n readings: here the DFT itself, in
 // double precision, on random readings, three different rows a size.
 TEST_F(FourierTransform, SequentialRowsAreTheDftOfTheirReadings) {
-    for (long n : {1L, 2L, 4L, 8L, 1024L}) {
+    for (long n : {1L, 2L, 4L, 8L, 16L, 1024L}) {
         SCOPED_TRACE(n);
         std::mt19937 gen(static_cast<unsigned>(n));
         std::uniform_real_distribution<double> u(-1.0, 1.0);
