@@ -139,7 +139,7 @@ std::vector<entry_ref> all_entries() {
 std::vector<std::string> words_of(const command_entry& e) {
     std::vector<std::string> words;
     for (const char* w : e.words)
-        if (w) words.emplace_back(w);
+        if (*w) words.emplace_back(w);
     return words;
 }
 
@@ -553,14 +553,14 @@ int check(const words_file& words, const text_file& statements, const text_file&
     for (const entry_ref& ref : all_entries()) {
         const command_entry& e = *ref.entry;
         const word_line* line = line_of(e, words);
-        if (!e.sub_words || !line || !e.words[0]) continue;
+        if (!e.sub_words || !line || !e.words[0][0]) continue;
         const std::span<const sub_word> table = e.sub_words();
         const std::vector<std::string> typed = words_description::typed_words(line->arguments);
         for (const sub_word& s : table) {
             bool named = false;
             for (const char* name : s.names)
                 for (const std::string& t : typed)
-                    named = named || (name && strcasecmp(name, t.c_str()) == 0);
+                    named = named || (*name && strcasecmp(name, t.c_str()) == 0);
             if (!named)
                 problems.push_back("line " + std::to_string(line->line) + ": the sub-word " + s.names[0] +
                                    " of " + e.words[0] + " is not among its further words");

@@ -338,7 +338,7 @@ const sub_word* array_sub_word(const char* word) {
     const sub_word* s = find_sub_word(ARRAY_SUB_WORDS, word);
     if (!s || s->code == ARRAY_3D || s->code == ARRAY_4D) return s;
     for (const char* name : s->names)
-        if (name && std::strcmp(name, word) == 0) return s;
+        if (*name && std::strcmp(name, word) == 0) return s;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "data/decimal_word.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "data/text_util.h"
 
@@ -178,10 +180,12 @@ void store_offsets(cdff_header& h, char* rest) {
 }
 
 // One keyword of the header: its key, whether case matters, and how its value is stored.
-struct keyword {
+// A keyword as written: its step by pointer. The reader keeps the table made from it (keyword: the
+// key in place, the step by number in KEYWORD_STEPS), which holds no pointer (data/numbered_forms.h).
+struct written_keyword {
     const char* key;
     bool exact;
-    void (*store)(cdff_header& h, char* rest);
+    form_ref<void (*)(cdff_header& h, char* rest)> store;
 };
 
 void store_sweep_widths(cdff_header& h, char* rest) {
@@ -251,7 +255,7 @@ void store_first_number_if_given(double& field, char* rest) {
 }
 
 // clang-format off
-const keyword keywords[] = {
+constexpr written_keyword WRITTEN_KEYWORDS[] = {
     {"##OWNER", false, [](cdff_header& h, char* r) { STORE(h.user, without_leading_blanks(r), 127); }},
     {"##$DATE", true, [](cdff_header& h, char* r) { STORE(h.date, r, 127); }},
     {"##DATA TYPE", false, [](cdff_header& h, char* r) {
@@ -325,6 +329,27 @@ const keyword keywords[] = {
     {"##$CHI", false, [](cdff_header& h, char* r) { store_first_number_if_given(h.chi, r); }},
 };
 // clang-format on
+
+constexpr auto KEYWORD_STEPS = given_forms<count_given(&written_keyword::store, WRITTEN_KEYWORDS)>(
+    &written_keyword::store, WRITTEN_KEYWORDS);
+
+struct keyword {
+    char key[28];
+    bool exact;
+    unsigned short step;
+
+    void store(cdff_header& h, char* rest) const { call_form<KEYWORD_STEPS>(step - 1, h, rest); }
+};
+
+constexpr auto keywords = [] {
+    std::array<keyword, std::size(WRITTEN_KEYWORDS)> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        copy_name(table[i].key, WRITTEN_KEYWORDS[i].key);
+        table[i].exact = WRITTEN_KEYWORDS[i].exact;
+        table[i].step = form_number(WRITTEN_KEYWORDS, &written_keyword::store, i);
+    }
+    return table;
+}();
 
 const keyword* find_keyword(const char* key) {
     for (const keyword& k : keywords)

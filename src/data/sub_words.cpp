@@ -6,7 +6,7 @@ const sub_word* find_sub_word(std::span<const sub_word> table, const char* word)
     if (!word) return nullptr;
     for (const sub_word& s : table)
         for (const char* name : s.names)
-            if (name && is_word(word, name)) return &s;
+            if (*name && is_word(word, name)) return &s;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 // absurd and surplus words, so a sub-word is checked the day it enters its table.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -17,13 +18,19 @@ enum class sub_word_takes : unsigned char {
     words,    // a name, a text or one of a few words of its own
 };
 
+// The longest name and example a sub-word holds, in place (a table holds no pointers, so the loader
+// writes none of it at start; a longer name does not compile).
+inline constexpr size_t SUB_WORD_NAME_SIZE = 28;
+inline constexpr size_t SUB_WORD_EXAMPLE_SIZE = 20;
+
 struct sub_word {
-    const char* names[3];  // one to three synonyms, compared whole, without regard to case
-    int code;              // the handler's own name for it
+    char names[3][SUB_WORD_NAME_SIZE];  // one to three synonyms ("" for none), compared whole, without regard
+                                        // to case
+    int code;                           // the handler's own name for it
     sub_word_takes takes;
     // The further words of a use that works, blank-separated ("" when it takes none): the sweep puts
     // absurd words in their places and a word after them.
-    const char* example;
+    char example[SUB_WORD_EXAMPLE_SIZE];
 };
 
 // The entry of `table` that holds `word`; null when none does (or `word` is null).

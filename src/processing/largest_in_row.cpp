@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/system.h"
+
 namespace {
 
 template <int Width>
@@ -79,17 +81,16 @@ template <bool Copy>
     return largest_of<8, Copy>(f, to, m, negate_odd);
 }
 
-const bool eight_at_a_time = [] {
-    __builtin_cpu_init();  // the check may run before the library's own initialisation
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+bool eight_at_a_time() {
+    return processor_has_avx2();
+}
 
 }  // namespace
 
 float largest_in_row(const fcomplex* row, long n, fcomplex* copy, bool negate_odd) {
     const float* f = reinterpret_cast<const float*>(row);
     float* to = reinterpret_cast<float*>(copy);
-    if (eight_at_a_time)
+    if (eight_at_a_time())
         return copy ? largest_of_8<true>(f, to, 2 * n, negate_odd)
                     : largest_of_8<false>(f, to, 2 * n, negate_odd);
     return copy ? largest_of_4<true>(f, to, 2 * n, negate_odd)

@@ -18,7 +18,7 @@ std::string running_word;
 
 bool holds(const command_entry& entry, const char* word) {
     for (const char* w : entry.words)
-        if (w && strcasecmp(w, word) == 0) return true;
+        if (*w && strcasecmp(w, word) == 0) return true;
     return false;
 }
 
@@ -78,9 +78,8 @@ outcome run_command_entry(HWND window, const command_entry& entry, const char* w
     running_word = word ? word : "";
     if (entry.further == entry_words::no_words)
         if (const outcome more = no_word_left(running_word.c_str()); !more) return more;
-    const entry_action::outcome_form action = entry.action.gives_outcome();
-    const outcome given = action ? action(window, word, entry.argument)
-                                 : unbuilt_operation(window, entry.operation, entry.argument);
+    const outcome given = entry.action ? entry.action.run(window, word, entry.argument)
+                                       : unbuilt_operation(window, entry.operation, entry.argument);
     if (!given.ok()) return given;
     return by_rule(window, entry.rule, given);
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <type_traits>
 
+#include "data/numbered_forms.h"
 #include "data/outcome.h"
 #include "data/sub_words.h"
 #include "platform/window_handle.h"
@@ -31,23 +32,25 @@ enum class entry_rule : unsigned char {
 // The action of a built entry: the main window, the command word as typed and the entry's fixed
 // argument; it reads further words from the shared tokenizer position and gives its outcome
 // (data/outcome.h), to which the entry's rule adds the redraw or the modified mark on success.
-class entry_action {
+// An entry holds its action by its number among the tables' actions (command_table_words.cpp), so
+// the tables hold no pointer the loader would have to write at each start.
+class entry_action : public numbered_form<entry_action> {
    public:
     using outcome_form = outcome (*)(HWND window, const char* word, int argument);
+    using numbered_form::numbered_form;
 
-    constexpr entry_action() = default;
-    constexpr entry_action(std::nullptr_t) {}
-    constexpr entry_action(outcome_form action) : gives_outcome_(action) {}
-    // A lambda without captures.
-    template <class F>
-    requires std::is_convertible_v<F, outcome_form>
-    constexpr entry_action(F action) : gives_outcome_(action) {}
+    // Runs the action (which must be there).
+    outcome run(HWND window, const char* word, int argument) const;
+};
 
-    explicit constexpr operator bool() const { return gives_outcome_ != nullptr; }
-    outcome_form gives_outcome() const { return gives_outcome_; }
+// The sub-words an entry's action dispatches from (data/sub_words.h), when it reads one after the
+// word: its number among the tables' sub-word lists, none for an action that reads none.
+class entry_sub_words : public numbered_form<entry_sub_words> {
+   public:
+    using list_form = std::span<const sub_word> (*)();
+    using numbered_form::numbered_form;
 
-   private:
-    outcome_form gives_outcome_ = nullptr;
+    std::span<const sub_word> operator()() const;
 };
 
 // Whether an entry's command reads words after its own. One that takes none refuses a further word
@@ -57,14 +60,21 @@ enum class entry_words : unsigned char {
     no_words,        // nothing may follow the command word
 };
 
+// The longest command word and the longest operation name an entry holds (in place: the tables hold
+// no pointers, and a longer name does not compile).
+inline constexpr size_t ENTRY_WORD_SIZE = 20;
+inline constexpr size_t ENTRY_OPERATION_SIZE = 52;
+
 struct command_entry {
-    const char* words[3];  // one to three synonyms, compared whole, without regard to case
+    char words[3][ENTRY_WORD_SIZE];  // one to three synonyms ("" for none), compared whole, without regard to
+                                     // case
     entry_rule rule;
-    const char* operation;  // the operation it calls (for an Acq/Proc/Link entry its field selector)
-    int argument;           // the fixed argument (a digit, a link number, ...), else 0
-    entry_action action;    // null while the operation is not built
+    char operation[ENTRY_OPERATION_SIZE];  // the operation it calls (for an Acq/Proc/Link entry its field
+                                           // selector)
+    int argument;                          // the fixed argument (a digit, a link number, ...), else 0
+    entry_action action;                   // null while the operation is not built
     // The sub-words its action dispatches from (data/sub_words.h), when it reads one after the word.
-    std::span<const sub_word> (*sub_words)() = nullptr;
+    entry_sub_words sub_words = nullptr;
     // The program's tables take it from the manual's description of the words (docs/manual/words.txt).
     entry_words further = entry_words::read_by_action;
 };

@@ -26,6 +26,7 @@
 #include "data/find_file.h"
 #include "data/header_scan.h"
 #include "data/jcamp_export.h"
+#include "data/numbered_forms.h"
 #include "data/save.h"
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
@@ -129,6 +130,18 @@
 namespace {
 
 using enum entry_rule;
+
+// An entry as written below: its words, operation, action and sub-word list by pointer. The program
+// keeps each table as command_entry values made from these when it is compiled (names in place,
+// actions and sub-word lists by number), so no table holds a pointer the loader must write.
+struct written_entry {
+    const char* words[3];
+    entry_rule rule;
+    const char* operation;
+    int argument;
+    form_ref<entry_action::outcome_form> action;
+    form_ref<entry_sub_words::list_form> sub_words = nullptr;
+};
 
 outcome leave_subroutines_action(HWND window, const char*, int) {
     exit_all_subroutines(window);
@@ -251,7 +264,7 @@ outcome JJ_action(HWND window, const char*, int proton) {
 }
 
 // clang-format off
-constexpr command_entry WRITTEN_WORDS[] = {
+constexpr written_entry WRITTEN_WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
     {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>},  // 2
     {{"2A"}, redraw, "show_PTS2AVE", 0, handler_action<pts2ave_command>},  // 3
@@ -593,11 +606,11 @@ constexpr command_entry WRITTEN_WORDS[] = {
 
 // The menu item "&Delete" types DE: the delete-file dialog, which the table's second "D1" entry
 // would call but which no typed word could reach behind the first one.
-constexpr command_entry WRITTEN_ADDED_WORDS[] = {
+constexpr written_entry WRITTEN_ADDED_WORDS[] = {
     {{"DE"}, flag, "delete_file_dialog", 0, delete_file_action},
 };
 
-constexpr command_entry WRITTEN_PAIRS[] = {
+constexpr written_entry WRITTEN_PAIRS[] = {
     {{"UD"}, plain, "redraw_all", 0, redraw_all_action},
     {{"UF"}, pass, "set_undo", 0, undo_action},
     {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>},
@@ -721,7 +734,7 @@ consteval int described_place(const char* word) {
 
 // Whether an entry reads words after its own, as the description of its words says: the line of the
 // first of its words that has one. An entry none of whose words has a line does not compile.
-consteval entry_words described_further(const command_entry& entry) {
+consteval entry_words described_further(const written_entry& entry) {
     for (const char* w : entry.words) {
         if (!w) continue;
         const int place = described_place(w);
@@ -731,23 +744,12 @@ consteval entry_words described_further(const command_entry& entry) {
     throw "a command word has no line in docs/manual/words.txt";
 }
 
-// A table as written, each entry with its words as the description says.
-template <size_t N>
-consteval std::array<command_entry, N> with_described_words(const command_entry (&written)[N]) {
-    std::array<command_entry, N> table{};
-    for (size_t i = 0; i < N; ++i) {
-        table[i] = written[i];
-        table[i].further = described_further(written[i]);
-    }
-    return table;
-}
-
 // Whether `word` is a word of an entry of the word table or a two-character command.
 consteval bool in_tables(const char* word) {
-    for (const command_entry& e : WRITTEN_WORDS)
+    for (const written_entry& e : WRITTEN_WORDS)
         for (const char* w : e.words)
             if (w && compare_words(w, word) == 0) return true;
-    for (const command_entry& e : WRITTEN_PAIRS)
+    for (const written_entry& e : WRITTEN_PAIRS)
         if (compare_words(e.words[0], word) == 0) return true;
     return false;
 }
@@ -760,9 +762,44 @@ consteval bool families_in_tables() {
 }
 static_assert(families_in_tables(), "a family names a word the command table does not hold");
 
-constexpr auto WORDS = with_described_words(WRITTEN_WORDS);
-constexpr auto ADDED_WORDS = with_described_words(WRITTEN_ADDED_WORDS);
-constexpr auto PAIRS = with_described_words(WRITTEN_PAIRS);
+// The actions and sub-word lists of the written tables (the word table, the added words, the
+// two-character commands), in order, called through call_form: the program keeps no list of them. An entry
+// holds its own by number (data/numbered_forms.h).
+constexpr auto ENTRY_ACTIONS =
+    given_forms<count_given(&written_entry::action, WRITTEN_WORDS, WRITTEN_ADDED_WORDS, WRITTEN_PAIRS)>(
+        &written_entry::action, WRITTEN_WORDS, WRITTEN_ADDED_WORDS, WRITTEN_PAIRS);
+constexpr auto ENTRY_SUB_WORD_LISTS =
+    given_forms<count_given(&written_entry::sub_words, WRITTEN_WORDS, WRITTEN_ADDED_WORDS, WRITTEN_PAIRS)>(
+        &written_entry::sub_words, WRITTEN_WORDS, WRITTEN_ADDED_WORDS, WRITTEN_PAIRS);
+
+// A table as written, its names in place, its action and sub-word list by number, and its words as
+// the description says.
+template <size_t N>
+consteval std::array<command_entry, N> with_described_words(const written_entry (&written)[N],
+                                                            size_t actions_before, size_t sub_words_before) {
+    std::array<command_entry, N> table{};
+    for (size_t i = 0; i < N; ++i) {
+        const written_entry& w = written[i];
+        command_entry& e = table[i];
+        for (size_t s = 0; s < 3; ++s) copy_name(e.words[s], w.words[s]);
+        e.rule = w.rule;
+        copy_name(e.operation, w.operation);
+        e.argument = w.argument;
+        e.action = entry_action::numbered(form_number(written, &written_entry::action, i, actions_before));
+        e.sub_words =
+            entry_sub_words::numbered(form_number(written, &written_entry::sub_words, i, sub_words_before));
+        e.further = described_further(w);
+    }
+    return table;
+}
+
+constexpr auto WORDS = with_described_words(WRITTEN_WORDS, 0, 0);
+constexpr auto ADDED_WORDS =
+    with_described_words(WRITTEN_ADDED_WORDS, count_given(&written_entry::action, WRITTEN_WORDS),
+                         count_given(&written_entry::sub_words, WRITTEN_WORDS));
+constexpr auto PAIRS = with_described_words(
+    WRITTEN_PAIRS, count_given(&written_entry::action, WRITTEN_WORDS, WRITTEN_ADDED_WORDS),
+    count_given(&written_entry::sub_words, WRITTEN_WORDS, WRITTEN_ADDED_WORDS));
 
 // A word of the tables by its place: the word table (0) or the added words (1), the entry, the
 // synonym. Plain numbers: the index below needs no relocation when the program is loaded.
@@ -782,7 +819,7 @@ constexpr const char* word_at(word_place p) {
 constexpr size_t count_words(std::span<const command_entry> table) {
     size_t n = 0;
     for (const command_entry& entry : table)
-        for (const char* w : entry.words) n += w ? 1 : 0;
+        for (const char* w : entry.words) n += *w ? 1 : 0;
     return n;
 }
 
@@ -801,10 +838,10 @@ constexpr auto WORD_INDEX = [] {
     };
     for (unsigned short e = 0; e < std::size(WORDS); ++e)
         for (unsigned char s = 0; s < 3; ++s)
-            if (WORDS[e].words[s]) add({0, s, e});
+            if (WORDS[e].words[s][0]) add({0, s, e});
     for (unsigned short e = 0; e < std::size(ADDED_WORDS); ++e)
         for (unsigned char s = 0; s < 3; ++s)
-            if (ADDED_WORDS[e].words[s]) add({1, s, e});
+            if (ADDED_WORDS[e].words[s][0]) add({1, s, e});
     return index;
 }();
 
@@ -835,4 +872,12 @@ std::span<const char* const> family_words(command_family family) {
     for (const family_list& f : FAMILIES)
         if (f.family == family) return f.words;
     return {};
+}
+
+outcome entry_action::run(HWND window, const char* word, int argument) const {
+    return call_form<ENTRY_ACTIONS>(number_ - 1, window, word, argument);
+}
+
+std::span<const sub_word> entry_sub_words::operator()() const {
+    return number_ ? call_form<ENTRY_SUB_WORD_LISTS>(number_ - 1) : std::span<const sub_word>{};
 }

@@ -132,7 +132,7 @@ void apply_key(HWND main_window, FILE* file, const char* key, const char* value)
         if (strcasecmp(k.name, key) != 0) continue;
         ini_entry entry{main_window, file, value};
         reading_key = k.name;
-        k.apply(entry, k.a, k.b);
+        k.apply(entry);
         reading_key = nullptr;
         return;
     }

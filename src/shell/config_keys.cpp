@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/undo.h"
@@ -246,7 +248,15 @@ void level_colour(ini_entry& e, int component, int level) {
 enum { RED = 1, GREEN = 2, BLUE = 3 };
 
 // ---- The table -----------------------------------------------------------------------------------
-const ini_key KEYS[] = {
+// A key as written: its step by pointer. The program keeps the table made from it (ini_key).
+struct written_key {
+    const char* name;
+    form_ref<void (*)(ini_entry& entry, int a, int b)> apply;
+    int a = 0;
+    int b = 0;
+};
+
+constexpr written_key WRITTEN_KEYS[] = {
     {"BACKGROUND_COLOR", background},
     {"AXIS_COLOR", text<set_axis_color_text>},
     {"AXIS_FONT_COLOR", text<set_axis_font_color>},
@@ -451,7 +461,26 @@ const ini_key KEYS[] = {
     {"IP_BLUE_MINUS_10", level_colour, BLUE, -10},
 };
 
+// The steps of the keys, called by number (call_form): the program keeps no list of them.
+constexpr auto KEY_STEPS =
+    given_forms<count_given(&written_key::apply, WRITTEN_KEYS)>(&written_key::apply, WRITTEN_KEYS);
+
+constexpr auto KEYS = [] {
+    std::array<ini_key, std::size(WRITTEN_KEYS)> keys{};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        copy_name(keys[i].name, WRITTEN_KEYS[i].name);
+        keys[i].step = form_number(WRITTEN_KEYS, &written_key::apply, i);
+        keys[i].a = WRITTEN_KEYS[i].a;
+        keys[i].b = WRITTEN_KEYS[i].b;
+    }
+    return keys;
+}();
+
 }  // namespace
+
+void ini_key::apply(ini_entry& entry) const {
+    call_form<KEY_STEPS>(step - 1, entry, a, b);
+}
 
 std::span<const ini_key> ini_key_table() {
     return KEYS;

@@ -2,6 +2,7 @@
 // step that hands its value to the owning setter.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <span>
 
@@ -15,13 +16,19 @@ struct ini_entry {
     const char* value = "";
 };
 
-// One key: its name (compared without regard to case), its step and two small arguments the step
-// reads (a slot, level or colour component), so that numbered families share one step.
+// One key: its name (compared without regard to case, held in place), its step by number among the
+// table's steps and two small arguments the step reads (a slot, level or colour component), so that
+// numbered families share one step. The table holds no pointer (data/numbered_forms.h).
+inline constexpr size_t INI_KEY_NAME_SIZE = 24;
+
 struct ini_key {
-    const char* name;
-    void (*apply)(ini_entry& entry, int a, int b);
+    char name[INI_KEY_NAME_SIZE];
+    unsigned short step;
     int a = 0;
     int b = 0;
+
+    // Hands the entry to the key's step.
+    void apply(ini_entry& entry) const;
 };
 
 std::span<const ini_key> ini_key_table();

@@ -150,16 +150,16 @@ bool same_item(const std::string& word, const char* item) {
     return strcasecmp(word.c_str(), item) == 0;
 }
 
-outcome run_statement_item(HWND window, const char* keyword, const char* kind, const statement_item* items,
-                           size_t count) {
+outcome run_statement_item(HWND window, const char* keyword, const char* kind,
+                           std::span<const statement_item> items, statement_runner run) {
     name_statement(keyword);
     std::string word;
     if (!statement_word(&word)) return statement_refusal(std::string("the ") + kind + " is missing");
-    for (size_t i = 0; i < count; ++i) {
-        if (!same_item(word, items[i].word)) continue;
-        const std::string name = std::string(keyword) + " " + items[i].word;
+    for (const statement_item& item : items) {
+        if (!same_item(word, item.word)) continue;
+        const std::string name = std::string(keyword) + " " + item.word;
         name_statement(name);
-        return items[i].run(window, items[i].variant);
+        return run(window, item);
     }
     name_statement(std::string(keyword) + " " + word);
     return statement_refusal(std::string("no such ") + kind);
@@ -505,7 +505,7 @@ outcome set_math(HWND, int) {
     return statement_refusal(word.substr(0, 40) + " is not DECPLACES, REGISTER or COMMENT");
 }
 
-const statement_item SET_ITEMS[] = {
+constexpr written_statement_item WRITTEN_SET_ITEMS[] = {
     {"AXISHZ", set_axis, 2},
     {"AXISNONE", set_axis, 0},
     {"AXISPPM", set_axis, 3},
@@ -583,6 +583,13 @@ const statement_item SET_ITEMS[] = {
     {"MATH", set_math, 0},
 };
 
+constexpr auto SET_STEPS = statement_steps(WRITTEN_SET_ITEMS);
+constexpr auto SET_ITEMS = kept_items(WRITTEN_SET_ITEMS);
+
+outcome run_set_item(HWND window, const statement_item& item) {
+    return call_form<SET_STEPS>(item.step - 1, window, item.variant);
+}
+
 }  // namespace
 
 std::span<const statement_item> set_statement_items() {
@@ -590,5 +597,5 @@ std::span<const statement_item> set_statement_items() {
 }
 
 outcome macro_SET(HWND window) {
-    return run_statement_item(window, "SET", "setting", SET_ITEMS, std::size(SET_ITEMS));
+    return run_statement_item(window, "SET", "setting", SET_ITEMS, run_set_item);
 }

@@ -10,11 +10,13 @@
 // outside what the item takes, and a word after the last value are refused, and nothing changes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "data/numbered_forms.h"
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
@@ -50,18 +52,50 @@ outcome statement_end();
 std::string statement_rest();
 bool same_item(const std::string& word, const char* item);
 
-// A table of statement items: the item word and what it does with the rest of the line.
-struct statement_item {
+// A table of statement items: the item word and what it does with the rest of the line, as written
+// (the step by pointer). A file keeps its table as statement_item values made from it (kept_items:
+// the word in place, the step by its number in the table), so the table holds no pointer the loader
+// would write at start, and runs an item's step through call_form (data/numbered_forms.h).
+struct written_statement_item {
     const char* word;
-    outcome (*run)(HWND window, int variant);
+    form_ref<outcome (*)(HWND window, int variant)> run;
     int variant;
 };
+inline constexpr size_t STATEMENT_WORD_SIZE = 32;
+struct statement_item {
+    char word[STATEMENT_WORD_SIZE];
+    unsigned short step;  // from 1, the place of its written item
+    int variant;
+};
+template <size_t N>
+constexpr std::array<statement_item, N> kept_items(const written_statement_item (&written)[N]) {
+    std::array<statement_item, N> items{};
+    for (size_t i = 0; i < N; ++i) {
+        copy_name(items[i].word, written[i].word);
+        items[i].step = form_number(written, &written_statement_item::run, i);
+        items[i].variant = written[i].variant;
+    }
+    return items;
+}
+// The steps of a written table, by number (every item has one).
+template <size_t N>
+consteval std::array<outcome (*)(HWND, int), N> statement_steps(const written_statement_item (&written)[N]) {
+    std::array<outcome (*)(HWND, int), N> steps{};
+    for (size_t i = 0; i < N; ++i) {
+        if (!written[i].run.given) throw "a statement item has no step";
+        steps[i] = written[i].run.form;
+    }
+    return steps;
+}
+// Runs an item of one table (its file's call_form over the table's steps).
+using statement_runner = outcome (*)(HWND window, const statement_item& item);
+
 // Runs the entry whose word is the statement's next word; refused when the word is missing or no
 // entry holds it ("SET FOO: no such setting"; `kind` names what the items are). An item that
 // reached something not built yet fails whatever it answered: "<keyword> <item> is not available
 // yet".
-outcome run_statement_item(HWND window, const char* keyword, const char* kind, const statement_item* items,
-                           size_t count);
+outcome run_statement_item(HWND window, const char* keyword, const char* kind,
+                           std::span<const statement_item> items, statement_runner run);
 // The items of SET, DO and ASK, in the order they are compared.
 std::span<const statement_item> set_statement_items();
 std::span<const statement_item> do_statement_items();

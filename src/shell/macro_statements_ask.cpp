@@ -144,7 +144,7 @@ outcome ask_math(HWND window, int) {
     return outcome::done();
 }
 
-const statement_item ASK_ITEMS[] = {
+constexpr written_statement_item WRITTEN_ASK_ITEMS[] = {
     {"EXPORTFILE", ask_file, ASK_EXPORT},
     {"FILEA", ask_file, ASK_FILE_A},
     {"FILEB", ask_file, ASK_FILE_B},
@@ -161,6 +161,13 @@ const statement_item ASK_ITEMS[] = {
     {"MATH", ask_math, 0},
 };
 
+constexpr auto ASK_STEPS = statement_steps(WRITTEN_ASK_ITEMS);
+constexpr auto ASK_ITEMS = kept_items(WRITTEN_ASK_ITEMS);
+
+outcome run_ask_item(HWND window, const statement_item& item) {
+    return call_form<ASK_STEPS>(item.step - 1, window, item.variant);
+}
+
 }  // namespace
 
 std::span<const statement_item> ask_statement_items() {
@@ -168,5 +175,5 @@ std::span<const statement_item> ask_statement_items() {
 }
 
 outcome macro_ASK(HWND window) {
-    return run_statement_item(window, "ASK", "question", ASK_ITEMS, std::size(ASK_ITEMS));
+    return run_statement_item(window, "ASK", "question", ASK_ITEMS, run_ask_item);
 }

@@ -212,11 +212,13 @@ outcome math_LF_areas(HWND, int) {
     return outcome::done();
 }
 
-const statement_item MATH_ITEMS[] = {
+constexpr written_statement_item WRITTEN_MATH_ITEMS[] = {
     {"clear", math_clear, 0},       {"ZOOM_REGION", math_zoom_region, 0}, {"NOTE", math_note, 0},
     {"GET_INT", math_integrals, 0}, {"GET_LF_AREAS", math_LF_areas, 0},   {"ENTER", math_enter, 0},
     {"REGISTER", math_register, 0}, {"MEMORY", math_memory, 0},           {"INTEGRAL", math_integral, 0},
 };
+constexpr auto MATH_STEPS = statement_steps(WRITTEN_MATH_ITEMS);
+constexpr auto MATH_ITEMS = kept_items(WRITTEN_MATH_ITEMS);
 
 outcome do_math(HWND window, int) {
     std::string word;
@@ -245,7 +247,7 @@ outcome do_math(HWND window, int) {
     for (const statement_item& item : MATH_ITEMS)
         if (same_item(word, item.word)) {
             name_statement(statement_name() + " " + item.word);
-            return item.run(window, item.variant);
+            return call_form<MATH_STEPS>(item.step - 1, window, item.variant);
         }
     name_statement(statement_name() + " " + word.substr(0, 40));
     return statement_refusal("no such operation");
@@ -362,7 +364,7 @@ outcome do_zzwait(HWND, int) {
     return outcome::done();
 }
 
-const statement_item DO_ITEMS[] = {
+constexpr written_statement_item WRITTEN_DO_ITEMS[] = {
     {"DELETEFILE", do_delete_file, 0},
     {"EXTRACT_PPM", do_extract, 0},
     {"REQUIRE_2D", do_require_2d, 0},
@@ -373,6 +375,13 @@ const statement_item DO_ITEMS[] = {
     {"SLEEP", do_sleep, 0},
     {"ZZWAIT", do_zzwait, 0},
 };
+
+constexpr auto DO_STEPS = statement_steps(WRITTEN_DO_ITEMS);
+constexpr auto DO_ITEMS = kept_items(WRITTEN_DO_ITEMS);
+
+outcome run_do_item(HWND window, const statement_item& item) {
+    return call_form<DO_STEPS>(item.step - 1, window, item.variant);
+}
 
 }  // namespace
 
@@ -387,5 +396,5 @@ std::span<const statement_item> do_statement_items() {
 }
 
 outcome macro_DO(HWND window) {
-    return run_statement_item(window, "DO", "action", DO_ITEMS, std::size(DO_ITEMS));
+    return run_statement_item(window, "DO", "action", DO_ITEMS, run_do_item);
 }

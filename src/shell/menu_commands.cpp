@@ -1,6 +1,7 @@
 #include "shell/menu_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -8,6 +9,7 @@
 #include "analysis/line_fit_work.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
@@ -138,12 +140,14 @@ void data_table_command(HWND window, const char* line) {
     post_chars(window, "\r2N\r");
 }
 
-struct direct_action {
+// An id that acts at once, as written: its action by pointer. The program keeps the table made from
+// it (direct_action: the action by its number in DIRECT_STEPS, called through call_form).
+struct written_direct_action {
     int id;
-    void (*act)(HWND window);
+    form_ref<void (*)(HWND window)> act;
 };
 
-const direct_action DIRECT_ACTIONS[] = {
+constexpr written_direct_action WRITTEN_DIRECT_ACTIONS[] = {
     {IDM_ABOUT, [](HWND w) { show_about_box(w); }},
     {IDM_AUTO_TAILER_READ, [](HWND) { toggle_checked(auto_tailer_read, IDM_AUTO_TAILER_READ); }},
     {IDM_AUTO_TAILER_OVERWRITE,
@@ -261,6 +265,24 @@ const direct_action DIRECT_ACTIONS[] = {
     {IDM_DATA_TABLE_CLEAR, [](HWND w) { data_table_command(w, "DT CLEAR"); }},
     {IDM_DATA_TABLE_CLIP, [](HWND w) { data_table_command(w, "DT CLIP"); }},
 };
+
+constexpr auto DIRECT_STEPS = given_forms<count_given(&written_direct_action::act, WRITTEN_DIRECT_ACTIONS)>(
+    &written_direct_action::act, WRITTEN_DIRECT_ACTIONS);
+
+struct direct_action {
+    int id;
+    unsigned short step;
+
+    void act(HWND window) const { call_form<DIRECT_STEPS>(step - 1, window); }
+};
+
+constexpr auto DIRECT_ACTIONS = [] {
+    std::array<direct_action, std::size(WRITTEN_DIRECT_ACTIONS)> actions{};
+    for (size_t i = 0; i < actions.size(); ++i)
+        actions[i] = {WRITTEN_DIRECT_ACTIONS[i].id,
+                      form_number(WRITTEN_DIRECT_ACTIONS, &written_direct_action::act, i)};
+    return actions;
+}();
 
 const direct_action* find_direct_action(int id) {
     const auto* a = std::find_if(std::begin(DIRECT_ACTIONS), std::end(DIRECT_ACTIONS),

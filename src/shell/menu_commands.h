@@ -16,10 +16,11 @@ enum menu_action_kind {
     MENU_KEYS_REDRAW,  // posts the characters, then asks for a redraw
     MENU_SENDS,        // hands the characters to the key handler before the item returns
 };
+// The characters are held in place: the table holds no pointer the loader would write at start.
 struct menu_keys_row {
     int id;
     menu_action_kind kind;
-    const char* chars;
+    char chars[8];
 };
 // The rows of the ids that post or send characters (menu_commands_table.cpp), in rising id order;
 // null when the id is not among them.

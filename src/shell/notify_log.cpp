@@ -10,9 +10,10 @@ HWND notify_log_window = nullptr;
 
 namespace {
 
+// The name in place: the table holds no pointer the loader would write at start.
 struct code_name {
     int code;
-    const char* name;
+    char name[32];
 };
 
 // The notification codes of the common controls, by their constants' names (A: narrow, W: wide).

@@ -2,10 +2,12 @@
 // subroutine_keys.cpp walks them, subroutine_keys_tables.cpp holds the plain ones).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "data/key_outcome.h"
+#include "data/numbered_forms.h"
 #include "platform/window_handle.h"
 
 // display_layout of the zoom region.
@@ -18,10 +20,19 @@ enum : unsigned {
 
 // One key of a mode and its action, which says how it ended: done, or refused or failed with the
 // reason it could not act (the key road names the sub-routine and the key).
+struct written_key_action {
+    int key;
+    form_ref<outcome (*)(HWND window)> run;
+    unsigned flags;
+};
+// A key's action as the program keeps it: the action by its number among the actions of
+// the tables (subroutine_keys_tables.cpp), so that no table holds a pointer the loader would write.
 struct key_action {
     int key;
-    outcome (*run)(HWND window);
+    unsigned short action;
     unsigned flags;
+
+    outcome run(HWND window) const;
 };
 
 // An action that always does its work, as a key action: acts<function>, or acts<+[](HWND) {...}>
@@ -40,8 +51,9 @@ struct key_table {
 };
 
 template <std::size_t N>
-constexpr key_table make_key_table(const key_action (&actions)[N], key_outcome (*unknown)(HWND, int)) {
-    return {actions, N, unknown};
+constexpr key_table make_key_table(const std::array<key_action, N>& actions,
+                                   key_outcome (*unknown)(HWND, int)) {
+    return {actions.data(), N, unknown};
 }
 
 // The sub-routines in the order their keys are tried, each with its table (null for one whose keys

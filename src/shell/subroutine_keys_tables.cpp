@@ -1,6 +1,8 @@
 // The plain single-key tables: one action per key, and what an unknown key does.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <span>
 
 #include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
@@ -11,6 +13,7 @@
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
+#include "data/numbered_forms.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -108,7 +111,7 @@ void open_AS_dialog(HWND window, void (*focus)()) {
 }
 
 // ---- LOOK viewer ----------------------------------------------------------------------------------
-const key_action LOOK_ACTIONS[] = {
+constexpr written_key_action LOOK_ACTIONS[] = {
     {'F',
      [](HWND w) {
          close_LOOK_file();
@@ -143,7 +146,7 @@ key_outcome LOOK_moves(HWND window, int key) {
     {                                                             \
         c, acts<+[](HWND) { adjust_shim_by_key(c); }>, KEY_REDRAW \
     }
-const key_action SHIM_SIM_ACTIONS[] = {
+constexpr written_key_action SHIM_SIM_ACTIONS[] = {
     SHIM_KEY('0'),
     SHIM_KEY('1'),
     SHIM_KEY('2'),
@@ -203,7 +206,7 @@ const key_action SHIM_SIM_ACTIONS[] = {
 #undef SHIM_KEY
 
 // ---- BU buffer list -------------------------------------------------------------------------------
-const key_action BU_ACTIONS[] = {
+constexpr written_key_action BU_ACTIONS[] = {
     {'+', +[](HWND w) { return buffer_math(w, 0); }, KEY_REDRAW},
     {'-', +[](HWND w) { return buffer_math(w, 1); }, KEY_REDRAW},
     {'*', +[](HWND w) { return buffer_math(w, 2); }, KEY_REDRAW},
@@ -224,14 +227,14 @@ const key_action BU_ACTIONS[] = {
 };
 
 // ---- MT regions ---------------------------------------------------------------------------------------
-const key_action MT_ACTIONS[] = {
+constexpr written_key_action MT_ACTIONS[] = {
     {'A', [](HWND) { return failed_unless(add_MT_region(), "There was no memory for another region."); },
      KEY_REDRAW},
     {'C', acts<+[](HWND) { free_MT_regions(); }>, KEY_REDRAW},
 };
 
 // ---- SP stacked plot ------------------------------------------------------------------------------
-const key_action SP_ACTIONS[] = {
+constexpr written_key_action SP_ACTIONS[] = {
     {'{', acts<+[](HWND) { step_within(cube_index, -1, headerA.points[3]); }>, KEY_REDRAW},
     {'}', acts<+[](HWND) { step_within(cube_index, 1, headerA.points[3]); }>, KEY_REDRAW},
     {'[', acts<+[](HWND) { step_within(plane_index, -1, headerA.points[2]); }>, KEY_REDRAW},
@@ -261,7 +264,7 @@ void add_line(HWND w, int vertical) {
     draw_PPM_lines(w);
 }
 
-const key_action PPM_BUTTON_ACTIONS[] = {
+constexpr written_key_action PPM_BUTTON_ACTIONS[] = {
     {'C', acts<delete_all_lines>, 0},
     {'H', acts<+[](HWND w) { add_line(w, 0); }>, 0},
     {'L',
@@ -276,7 +279,7 @@ const key_action PPM_BUTTON_ACTIONS[] = {
     {'V', acts<+[](HWND w) { add_line(w, 1); }>, 0},
 };
 
-const key_action PPM_LINE_ACTIONS[] = {
+constexpr written_key_action PPM_LINE_ACTIONS[] = {
     {'C', acts<delete_all_lines>, 0},
     {'D', [](HWND) { return delete_current_PPM_line(); }, KEY_REDRAW},
     {'E', edit_PPM_line, KEY_REDRAW},
@@ -285,7 +288,7 @@ const key_action PPM_LINE_ACTIONS[] = {
 };
 
 // ---- DR relaxation --------------------------------------------------------------------------------
-const key_action DR_ACTIONS[] = {
+constexpr written_key_action DR_ACTIONS[] = {
     {'C', acts<move_clipboard_text>, 0},
     {'D', acts<+[](HWND w) { open_TimeArray_box(w); }>, KEY_REDRAW},
     {'F', acts<+[](HWND w) { show_DR_box(w); }>, KEY_REDRAW},
@@ -304,7 +307,7 @@ const key_action DR_ACTIONS[] = {
 };
 
 // ---- FB baseline fit ------------------------------------------------------------------------------
-const key_action FB_ACTIONS[] = {
+constexpr written_key_action FB_ACTIONS[] = {
     {'3', acts<+[](HWND w) {
          FB_linear_spline(w);
          exit_FB(w);
@@ -331,7 +334,7 @@ const key_action FB_ACTIONS[] = {
 };
 
 // ---- RE resonance extraction ------------------------------------------------------------------------
-const key_action RE_ACTIONS[] = {
+constexpr written_key_action RE_ACTIONS[] = {
     {'D', subtract_RE_resonance, KEY_REDRAW},
     {'E', acts<+[](HWND w) { show_RE_parm_box(w); }>, KEY_REDRAW},
     {'F', +[](HWND w) { return fit_RE(w); }, KEY_REDRAW},
@@ -339,7 +342,7 @@ const key_action RE_ACTIONS[] = {
 };
 
 // ---- LF line fitting ----------------------------------------------------------------------------------
-const key_action LF_ACTIONS[] = {
+constexpr written_key_action LF_ACTIONS[] = {
     {'%', acts<+[](HWND w) { show_fraction_lorentzian_box(w); }>, KEY_REDRAW},
     {'+', acts<+[](HWND) { set_LF_show_type(2); }>, KEY_REDRAW},
     {'-', acts<+[](HWND) { set_LF_show_type(4); }>, KEY_REDRAW},
@@ -378,7 +381,7 @@ const key_action LF_ACTIONS[] = {
 };
 
 // ---- NS spin simulation -----------------------------------------------------------------------------
-const key_action NS_ACTIONS[] = {
+constexpr written_key_action NS_ACTIONS[] = {
     {'-', acts<+[](HWND) { set_NS_show_type(4); }>, KEY_REDRAW},
     {'B', acts<+[](HWND) { set_NS_show_type(3); }>, KEY_REDRAW},
     {'C', acts<+[](HWND) { set_NS_show_type(0); }>, KEY_REDRAW},
@@ -404,7 +407,7 @@ const key_action NS_ACTIONS[] = {
 };
 
 // ---- DP peaks ---------------------------------------------------------------------------------------
-const key_action DP_ACTIONS[] = {
+constexpr written_key_action DP_ACTIONS[] = {
     {'#', acts<+[](HWND) { order_peak_list(); }>, KEY_REDRAW},
     {'A', [](HWND w) { return is_2D_display() ? pick_2D_peaks(w, nullptr) : pick_1D_peaks(w, nullptr); },
      KEY_REDRAW},
@@ -427,14 +430,14 @@ const key_action DP_ACTIONS[] = {
 };
 
 // ---- Notes and inserts ------------------------------------------------------------------------------
-const key_action NOTE_ACTIONS[] = {
+constexpr written_key_action NOTE_ACTIONS[] = {
     {'A', acts<add_middle_note>, KEY_REDRAW},
     {'C', acts<+[](HWND) { free_notes(); }>, KEY_REDRAW},
     {'P', acts<parameters_to_note>, KEY_REDRAW},
     {'S', acts<+[](HWND) { set_note_show(!get_note_show()); }>, KEY_REDRAW},
 };
 
-const key_action INSERT_ACTIONS[] = {
+constexpr written_key_action INSERT_ACTIONS[] = {
     {'A', add_zoom_insert, KEY_REDRAW},
     {'C', acts<+[](HWND) { free_inserts(); }>, KEY_REDRAW},
     {'D', [](HWND) { return refused_unless(delete_insert(), "No insert is chosen to delete."); }, KEY_REDRAW},
@@ -444,7 +447,7 @@ const key_action INSERT_ACTIONS[] = {
 };
 
 // ---- Molecule -------------------------------------------------------------------------------------
-const key_action MOLECULE_ACTIONS[] = {
+constexpr written_key_action MOLECULE_ACTIONS[] = {
     {'#', acts<+[](HWND) { toggle_atom_numbers(); }>, KEY_REDRAW},
     {'+', on_current_molecule<+[](HWND) { increment_molecule_line_width(); }>, KEY_REDRAW},
     {'-', on_current_molecule<+[](HWND) { decrement_molecule_line_width(); }>, KEY_REDRAW},
@@ -465,7 +468,7 @@ const key_action MOLECULE_ACTIONS[] = {
 };
 
 // ---- AS add/subtract --------------------------------------------------------------------------------
-const key_action AS_ACTIONS[] = {
+constexpr written_key_action AS_ACTIONS[] = {
     {'+', [](HWND) { return add_or_subtract_buffer(1); }, KEY_REDRAW},
     {'=', [](HWND) { return add_or_subtract_buffer(1); }, KEY_REDRAW},
     {'-', [](HWND) { return add_or_subtract_buffer(0); }, KEY_REDRAW},
@@ -487,7 +490,7 @@ const key_action AS_ACTIONS[] = {
 };
 
 // ---- MO Meta Objects --------------------------------------------------------------------------------
-const key_action MO_ACTIONS[] = {
+constexpr written_key_action MO_ACTIONS[] = {
     {'A', add_MO_view, KEY_REDRAW},
     {'C', paste_Meta_object, KEY_REDRAW},
     {'D', [](HWND) { return delete_Meta_object(); }, KEY_REDRAW},
@@ -499,7 +502,59 @@ const key_action MO_ACTIONS[] = {
     {'S', acts<show_Meta_object_frame>, 0},
 };
 
+// ---- The tables as the program keeps them ---------------------------------------------------------
+// Each action by its number among the actions of all tables (KEY_RUNS, called through call_form).
+constexpr auto KEY_RUNS = given_forms<count_given(
+    &written_key_action::run, LOOK_ACTIONS, SHIM_SIM_ACTIONS, BU_ACTIONS, MT_ACTIONS, SP_ACTIONS,
+    PPM_BUTTON_ACTIONS, PPM_LINE_ACTIONS, DR_ACTIONS, FB_ACTIONS, RE_ACTIONS, LF_ACTIONS, NS_ACTIONS,
+    DP_ACTIONS, NOTE_ACTIONS, INSERT_ACTIONS, MOLECULE_ACTIONS, AS_ACTIONS, MO_ACTIONS)>(
+    &written_key_action::run, LOOK_ACTIONS, SHIM_SIM_ACTIONS, BU_ACTIONS, MT_ACTIONS, SP_ACTIONS,
+    PPM_BUTTON_ACTIONS, PPM_LINE_ACTIONS, DR_ACTIONS, FB_ACTIONS, RE_ACTIONS, LF_ACTIONS, NS_ACTIONS,
+    DP_ACTIONS, NOTE_ACTIONS, INSERT_ACTIONS, MOLECULE_ACTIONS, AS_ACTIONS, MO_ACTIONS);
+
+// A table as kept, and the number of the last action of the tables up to it.
+template <std::size_t N>
+struct kept_table {
+    std::array<key_action, N> actions;
+    std::size_t end;
+};
+
+template <std::size_t N>
+consteval kept_table<N> kept_actions(const written_key_action (&written)[N], std::size_t before) {
+    kept_table<N> kept{};
+    kept.end = before;
+    for (std::size_t i = 0; i < N; ++i) {
+        kept.actions[i] = {written[i].key, form_number(written, &written_key_action::run, i, before),
+                           written[i].flags};
+        if (kept.actions[i].action) kept.end = kept.actions[i].action;
+    }
+    return kept;
+}
+
+constexpr auto LOOK_ACTIONS_KEPT = kept_actions(LOOK_ACTIONS, 0);
+constexpr auto SHIM_SIM_ACTIONS_KEPT = kept_actions(SHIM_SIM_ACTIONS, LOOK_ACTIONS_KEPT.end);
+constexpr auto BU_ACTIONS_KEPT = kept_actions(BU_ACTIONS, SHIM_SIM_ACTIONS_KEPT.end);
+constexpr auto MT_ACTIONS_KEPT = kept_actions(MT_ACTIONS, BU_ACTIONS_KEPT.end);
+constexpr auto SP_ACTIONS_KEPT = kept_actions(SP_ACTIONS, MT_ACTIONS_KEPT.end);
+constexpr auto PPM_BUTTON_ACTIONS_KEPT = kept_actions(PPM_BUTTON_ACTIONS, SP_ACTIONS_KEPT.end);
+constexpr auto PPM_LINE_ACTIONS_KEPT = kept_actions(PPM_LINE_ACTIONS, PPM_BUTTON_ACTIONS_KEPT.end);
+constexpr auto DR_ACTIONS_KEPT = kept_actions(DR_ACTIONS, PPM_LINE_ACTIONS_KEPT.end);
+constexpr auto FB_ACTIONS_KEPT = kept_actions(FB_ACTIONS, DR_ACTIONS_KEPT.end);
+constexpr auto RE_ACTIONS_KEPT = kept_actions(RE_ACTIONS, FB_ACTIONS_KEPT.end);
+constexpr auto LF_ACTIONS_KEPT = kept_actions(LF_ACTIONS, RE_ACTIONS_KEPT.end);
+constexpr auto NS_ACTIONS_KEPT = kept_actions(NS_ACTIONS, LF_ACTIONS_KEPT.end);
+constexpr auto DP_ACTIONS_KEPT = kept_actions(DP_ACTIONS, NS_ACTIONS_KEPT.end);
+constexpr auto NOTE_ACTIONS_KEPT = kept_actions(NOTE_ACTIONS, DP_ACTIONS_KEPT.end);
+constexpr auto INSERT_ACTIONS_KEPT = kept_actions(INSERT_ACTIONS, NOTE_ACTIONS_KEPT.end);
+constexpr auto MOLECULE_ACTIONS_KEPT = kept_actions(MOLECULE_ACTIONS, INSERT_ACTIONS_KEPT.end);
+constexpr auto AS_ACTIONS_KEPT = kept_actions(AS_ACTIONS, MOLECULE_ACTIONS_KEPT.end);
+constexpr auto MO_ACTIONS_KEPT = kept_actions(MO_ACTIONS, AS_ACTIONS_KEPT.end);
+
 }  // namespace
+
+outcome key_action::run(HWND window) const {
+    return call_form<KEY_RUNS>(action - 1, window);
+}
 
 key_outcome run_key_table(HWND window, const key_table& table, int key) {
     for (std::size_t i = 0; i < table.count; ++i) {
@@ -574,21 +629,21 @@ void move_clipboard_text(HWND window) {
     send_message(window, MSG_LBUTTON_DOWN, all_flags, all_bits);
 }
 
-const key_table LOOK_KEYS = make_key_table(LOOK_ACTIONS, LOOK_moves);
-const key_table SHIM_SIM_KEYS = make_key_table(SHIM_SIM_ACTIONS, unknown_sub_command);
-const key_table BU_KEYS = make_key_table(BU_ACTIONS, unknown_sub_command);
-const key_table MT_KEYS = make_key_table(MT_ACTIONS, unknown_sub_command);
-const key_table SP_KEYS = make_key_table(SP_ACTIONS, unknown_in_SP);
-const key_table PPM_BUTTON_KEYS = make_key_table(PPM_BUTTON_ACTIONS, unknown_always_passes);
-const key_table PPM_LINE_KEYS = make_key_table(PPM_LINE_ACTIONS, unknown_passes);
-const key_table DR_KEYS = make_key_table(DR_ACTIONS, unknown_redraws);
-const key_table FB_KEYS = make_key_table(FB_ACTIONS, unknown_ignored);
-const key_table RE_KEYS = make_key_table(RE_ACTIONS, unknown_ignored);
-const key_table LF_KEYS = make_key_table(LF_ACTIONS, unknown_command);
-const key_table NS_KEYS = make_key_table(NS_ACTIONS, unknown_command);
-const key_table DP_KEYS = make_key_table(DP_ACTIONS, unknown_beeps_and_passes);
-const key_table NOTE_KEYS = make_key_table(NOTE_ACTIONS, unknown_beeps_and_passes);
-const key_table INSERT_KEYS = make_key_table(INSERT_ACTIONS, unknown_beeps_and_passes);
-const key_table MOLECULE_KEYS = make_key_table(MOLECULE_ACTIONS, unknown_beeps_and_passes);
-const key_table AS_KEYS = make_key_table(AS_ACTIONS, unknown_command);
-const key_table MO_KEYS = make_key_table(MO_ACTIONS, unknown_passes);
+const key_table LOOK_KEYS = make_key_table(LOOK_ACTIONS_KEPT.actions, LOOK_moves);
+const key_table SHIM_SIM_KEYS = make_key_table(SHIM_SIM_ACTIONS_KEPT.actions, unknown_sub_command);
+const key_table BU_KEYS = make_key_table(BU_ACTIONS_KEPT.actions, unknown_sub_command);
+const key_table MT_KEYS = make_key_table(MT_ACTIONS_KEPT.actions, unknown_sub_command);
+const key_table SP_KEYS = make_key_table(SP_ACTIONS_KEPT.actions, unknown_in_SP);
+const key_table PPM_BUTTON_KEYS = make_key_table(PPM_BUTTON_ACTIONS_KEPT.actions, unknown_always_passes);
+const key_table PPM_LINE_KEYS = make_key_table(PPM_LINE_ACTIONS_KEPT.actions, unknown_passes);
+const key_table DR_KEYS = make_key_table(DR_ACTIONS_KEPT.actions, unknown_redraws);
+const key_table FB_KEYS = make_key_table(FB_ACTIONS_KEPT.actions, unknown_ignored);
+const key_table RE_KEYS = make_key_table(RE_ACTIONS_KEPT.actions, unknown_ignored);
+const key_table LF_KEYS = make_key_table(LF_ACTIONS_KEPT.actions, unknown_command);
+const key_table NS_KEYS = make_key_table(NS_ACTIONS_KEPT.actions, unknown_command);
+const key_table DP_KEYS = make_key_table(DP_ACTIONS_KEPT.actions, unknown_beeps_and_passes);
+const key_table NOTE_KEYS = make_key_table(NOTE_ACTIONS_KEPT.actions, unknown_beeps_and_passes);
+const key_table INSERT_KEYS = make_key_table(INSERT_ACTIONS_KEPT.actions, unknown_beeps_and_passes);
+const key_table MOLECULE_KEYS = make_key_table(MOLECULE_ACTIONS_KEPT.actions, unknown_beeps_and_passes);
+const key_table AS_KEYS = make_key_table(AS_ACTIONS_KEPT.actions, unknown_command);
+const key_table MO_KEYS = make_key_table(MO_ACTIONS_KEPT.actions, unknown_passes);

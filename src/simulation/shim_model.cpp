@@ -303,10 +303,9 @@ void add_runs_4(const float* half, const phasor_run* runs, int count, int32_t n,
     add_runs<8>(half, runs, count, n, re, im);
 }
 
-const bool eight_at_a_time = [] {
-    __builtin_cpu_init();  // the check may run before the library's own initialisation
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+bool eight_at_a_time() {
+    return processor_has_avx2();
+}
 
 // The sums of the last syntheses, each with the runs, point count and table divisor it came from
 // (everything a synthesis depends on). Automatic shimming comes back to settings it has tried (the
@@ -401,7 +400,7 @@ int make_QEL_FID(int count) {
         made.assign(2 * static_cast<size_t>(n), 0.0f);
         if (run_count > 0) {
             const float* half = half_turn_parts(a);
-            if (eight_at_a_time)
+            if (eight_at_a_time())
                 add_runs_8(half, runs, run_count, n, made.data(), made.data() + n);
             else
                 add_runs_4(half, runs, run_count, n, made.data(), made.data() + n);

@@ -59,7 +59,7 @@ std::string unbuilt_word() {
     const char* const STATEMENTS[] = {"DO", "SET", "ASK", "IF", "GOTO", "CALL", "LOOP", "QUESTION", "END"};
     for (const command_entry& entry : command_words()) {
         const char* word = entry.words[0];
-        if (entry.action || !word || find_command_word(word) != &entry) continue;
+        if (entry.action || !*word || find_command_word(word) != &entry) continue;
         if (std::string(word).find_first_of(" ,;:\t") != std::string::npos) continue;
         bool statement = false;
         for (const char* s : STATEMENTS) statement = statement || strcasecmp(s, word) == 0;

@@ -51,7 +51,7 @@ std::vector<family_form> forms_of(command_family family) {
         for (const sub_word& s : entry->sub_words()) {
             if (s.names[0][0] == '?' || s.names[0][0] == '/') continue;
             std::string line = std::string(word) + " " + s.names[0];
-            if (s.example && s.example[0]) line += std::string(" ") + s.example;
+            if (s.example[0]) line += std::string(" ") + s.example;
             forms.push_back({line, family == command_family::window});
         }
     }

@@ -20,7 +20,7 @@ using kavo_test::ProgramTest;
 int word_count(std::span<const command_entry> table) {
     int n = 0;
     for (const command_entry& e : table)
-        for (const char* w : e.words) n += w != nullptr;
+        for (const char* w : e.words) n += *w != '\0';
     return n;
 }
 
@@ -46,9 +46,9 @@ TEST(CommandTable, HoldsItsEntriesAndWordsInOrder) {
     EXPECT_STREQ(words.back().words[0], "ZeroDiagonal");
     EXPECT_EQ(command_pairs().size(), 51u);
     for (const command_entry& e : words) {
-        SCOPED_TRACE(e.words[0] ? e.words[0] : "(none)");
-        ASSERT_NE(e.words[0], nullptr);
-        EXPECT_NE(e.operation, nullptr);
+        SCOPED_TRACE(e.words[0][0] ? e.words[0] : "(none)");
+        ASSERT_NE(e.words[0][0], '\0');
+        EXPECT_NE(e.operation[0], '\0');
     }
 }
 
@@ -59,7 +59,7 @@ TEST(CommandTable, EveryWordAndPairIsReachable) {
     for (auto table : {command_words(), added_command_words()})
         for (const command_entry& e : table)
             for (const char* w : e.words)
-                if (w) ++seen[upper(w)];
+                if (*w) ++seen[upper(w)];
     for (const auto& [word, n] : seen) EXPECT_EQ(n, 1) << word;
 
     for (const command_entry& p : command_pairs()) {
@@ -137,7 +137,7 @@ TEST(CommandTable, EveryWordReachesItsEntryInAnyCase) {
     for (auto table : {command_words(), added_command_words()})
         for (const command_entry& e : table)
             for (const char* w : e.words) {
-                if (!w) continue;
+                if (!*w) continue;
                 for (const std::string& typed : {std::string(w), upper(w), lower(w)})
                     EXPECT_EQ(find_command_word(typed.c_str()), &e) << typed;
             }

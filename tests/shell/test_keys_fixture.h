@@ -23,10 +23,9 @@ namespace kavo_test {
 
 // A made-up word whose operation is not built: every command word of the program is, so the tests
 // type this one to watch the not-available road and to count what a link or macro reached.
-inline constexpr const char* PROBE_WORD = "QJ";
-inline constexpr const char* PROBE_OPERATION = "probe_operation";
-inline constexpr command_entry PROBE_ENTRIES[] = {
-    {{PROBE_WORD, nullptr, nullptr}, entry_rule::pass, PROBE_OPERATION, 0, nullptr}};
+inline constexpr command_entry PROBE_ENTRIES[] = {{{"QJ"}, entry_rule::pass, "probe_operation", 0, nullptr}};
+inline constexpr const char* PROBE_WORD = PROBE_ENTRIES[0].words[0];
+inline constexpr const char* PROBE_OPERATION = PROBE_ENTRIES[0].operation;
 
 class KeyRoadTest : public ProgramTest {
    protected:

@@ -164,7 +164,7 @@ class NonFiniteSweep : public ProgramTest {
         std::vector<std::string> lines;
         std::set<std::string> seen;
         auto add = [&](const command_entry& e) {
-            if (!e.action || !e.words[0]) return;
+            if (!e.action || !e.words[0][0]) return;
             const std::string word = e.words[0];
             if (LEFT_OUT.count(word) || !seen.insert(word).second) return;
             lines.push_back(word);

@@ -40,7 +40,7 @@ inline std::vector<swept_command> swept_commands() {
     const auto add = [&](std::span<const command_entry> table, bool pair) {
         for (const command_entry& entry : table)
             for (const char* w : entry.words) {
-                if (!w) continue;
+                if (!*w) continue;
                 if (!pair && find_command_word(w) != &entry) continue;
                 found.push_back({w, &entry, pair});
             }

@@ -78,7 +78,7 @@ const std::vector<batch_only_word> BATCH_ONLY = {
 
 bool holds_word(const swept_command& c, const char* word) {
     for (const char* w : c.entry->words)
-        if (w && strcasecmp(w, word) == 0) return true;
+        if (*w && strcasecmp(w, word) == 0) return true;
     return false;
 }
 

@@ -271,7 +271,7 @@ std::string typed_word(const word_line& line) {
         if (!entry) continue;
         if (strcasecmp(w.c_str(), "IF") != 0) return w;
         for (const char* synonym : entry->words)
-            if (synonym && strcasecmp(synonym, "IF") != 0) return synonym;
+            if (*synonym && strcasecmp(synonym, "IF") != 0) return synonym;
     }
     return "";
 }

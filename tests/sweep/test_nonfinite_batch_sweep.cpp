@@ -54,7 +54,7 @@ std::vector<swept_lines> swept_items() {
     std::set<std::string> seen;
     const auto add = [&](std::span<const command_entry> table) {
         for (const command_entry& e : table) {
-            if (!e.action || !e.words[0]) continue;
+            if (!e.action || !e.words[0][0]) continue;
             const std::string word = e.words[0];
             if (LEFT_OUT.count(word) || !seen.insert(word).second) continue;
             items.push_back({word, {word + ","}});

@@ -47,7 +47,7 @@ std::string lower(std::string text) {
 // "DT insertrow".
 bool names_sub_word(const swept_sub_word& c, const std::string& reason) {
     for (const char* w : c.entry->words)
-        if (w && lower(reason).find(lower(std::string(w) + " " + c.sub->names[0])) != std::string::npos)
+        if (*w && lower(reason).find(lower(std::string(w) + " " + c.sub->names[0])) != std::string::npos)
             return true;
     return false;
 }
@@ -157,7 +157,7 @@ const std::vector<never_working> NEVER_WORKING = {
 bool is_entry(const swept_sub_word& c, const char* command, const char* sub) {
     if (std::strcmp(sub, "*") != 0 && strcasecmp(sub, c.sub->names[0]) != 0) return false;
     for (const char* w : c.entry->words)
-        if (w && strcasecmp(w, command) == 0) return true;
+        if (*w && strcasecmp(w, command) == 0) return true;
     return false;
 }
 
