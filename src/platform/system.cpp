@@ -1,9 +1,6 @@
 // System services on Linux: /proc, POSIX and the dynamic loader.
 #include "platform/system.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -360,27 +357,4 @@ void clear_system_requests() {
 }
 void set_system_requests_recorded_only(bool only) {
     recorded_only = only;
-}
-
-namespace {
-
-bool ask_processor_for_avx2() {
-#if defined(__x86_64__) || defined(__i386__)
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
-    unsigned saved_low = 0, saved_high = 0;  // the register state the system saves (XCR0)
-    __asm__("xgetbv" : "=a"(saved_low), "=d"(saved_high) : "c"(0));
-    if ((saved_low & 6u) != 6u) return false;  // the SSE and AVX halves of the wide registers
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
-#else
-    return false;
-#endif
-}
-
-}  // namespace
-
-bool processor_has_avx2() {
-    // Asked at the first use, not at start: the start-up runs none of the wide code.
-    static const bool has = ask_processor_for_avx2();
-    return has;
 }

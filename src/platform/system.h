@@ -109,7 +109,3 @@ struct system_request {
 const std::vector<system_request>& system_requests();
 void clear_system_requests();
 void set_system_requests_recorded_only(bool recorded_only);
-
-// Whether the processor and the system run AVX2 instructions (the processor has them and the system
-// saves the wide registers), asked of the processor at the first call and kept.
-bool processor_has_avx2();

@@ -16,6 +16,7 @@
 #include "data/services.h"
 #include "data/view_range.h"
 #include "platform/fft.h"
+#include "platform/vector_units.h"
 #include "processing/data_walk.h"
 #include "processing/largest_in_row.h"
 #include "processing/zero_fill.h"
@@ -500,11 +501,6 @@ typedef float float8 __attribute__((vector_size(32)));
     return true;
 }
 
-const bool eight_floats_at_a_time = [] {
-    __builtin_cpu_init();  // the check may run before the library's own initialisation
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 }  // namespace
 
 outcome do_sequential_ft() {
@@ -521,7 +517,7 @@ outcome do_sequential_ft() {
     fill_split_factors(w, n);
     bool ok = true;
     for_each_row_ahead(LEVEL_3D, n, [&](fcomplex* row) {
-        if (ok) ok = eight_floats_at_a_time ? sequential_ft_row_8(row, n, w) : sequential_ft_row(row, n, w);
+        if (ok) ok = eight_float_lanes() ? sequential_ft_row_8(row, n, w) : sequential_ft_row(row, n, w);
     });
     free_cvector(&w);
     if (!ok) return fail_with_box("Bruker FT routine failed");

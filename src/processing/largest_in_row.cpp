@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/system.h"
+#include "platform/vector_units.h"
 
 namespace {
 
@@ -81,16 +81,12 @@ template <bool Copy>
     return largest_of<8, Copy>(f, to, m, negate_odd);
 }
 
-bool eight_at_a_time() {
-    return processor_has_avx2();
-}
-
 }  // namespace
 
 float largest_in_row(const fcomplex* row, long n, fcomplex* copy, bool negate_odd) {
     const float* f = reinterpret_cast<const float*>(row);
     float* to = reinterpret_cast<float*>(copy);
-    if (eight_at_a_time())
+    if (eight_float_lanes())
         return copy ? largest_of_8<true>(f, to, 2 * n, negate_odd)
                     : largest_of_8<false>(f, to, 2 * n, negate_odd);
     return copy ? largest_of_4<true>(f, to, 2 * n, negate_odd)

@@ -15,6 +15,7 @@
 #include "platform/fft.h"
 #include "platform/random.h"
 #include "platform/system.h"
+#include "platform/vector_units.h"
 
 shim_model_record shim_model;
 shim_model_record magnet_gradients;
@@ -303,10 +304,6 @@ void add_runs_4(const float* half, const phasor_run* runs, int count, int32_t n,
     add_runs<8>(half, runs, count, n, re, im);
 }
 
-bool eight_at_a_time() {
-    return processor_has_avx2();
-}
-
 // The sums of the last syntheses, each with the runs, point count and table divisor it came from
 // (everything a synthesis depends on). Automatic shimming comes back to settings it has tried (the
 // best so far, the apex, the start of each search of the shims below), and the same runs give the
@@ -400,7 +397,7 @@ int make_QEL_FID(int count) {
         made.assign(2 * static_cast<size_t>(n), 0.0f);
         if (run_count > 0) {
             const float* half = half_turn_parts(a);
-            if (eight_at_a_time())
+            if (eight_float_lanes())
                 add_runs_8(half, runs, run_count, n, made.data(), made.data() + n);
             else
                 add_runs_4(half, runs, run_count, n, made.data(), made.data() + n);
