@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 template <std::size_t N>
 class table_text {
@@ -24,18 +23,6 @@ class table_text {
             chars_[n] = text[n];
             ++n;
         }
-    }
-
-    // Copies `text` at run time; false (and the text cut at a whole character) when it is longer
-    // than `capacity`.
-    bool assign(const char* text) {
-        const std::size_t length = text ? std::strlen(text) : 0;
-        std::size_t n = length < capacity ? length : capacity;
-        if (n < length)
-            while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-        std::memcpy(chars_, text ? text : "", n);
-        std::memset(chars_ + n, 0, N - n);
-        return n == length;
     }
 
     constexpr const char* c_str() const { return chars_; }
