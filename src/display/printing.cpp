@@ -82,7 +82,7 @@ void set_page_mapping(DC& dc, int width, int height) {
 
 constexpr int ID_ABORT_CANCEL = 1;
 
-const dialog_control abort_controls[] = {
+constexpr dialog_control abort_controls[] = {
     {CONTROL_STATIC, -1, "KAVO is sending the print job to the printer.", 8, 8, 184, 10, DLG_CENTER},
     {CONTROL_STATIC, -1, "Press Cancel Button", 8, 22, 184, 10, DLG_CENTER},
     {CONTROL_STATIC, -1, "to cancel the printing operation.", 8, 34, 184, 10, DLG_CENTER},
@@ -164,7 +164,7 @@ bool print_into_document(HWND window, DC& dc, int width, int height) {
 
 // ---- The Page Setup dialog ---------------------------------------------------------------------------
 
-const dialog_control page_setup_controls[] = {
+constexpr dialog_control page_setup_controls[] = {
     {CONTROL_CHECK_BOX, ID_SQUARE_2D, "Square 2D plots only", 8, 8, 120, 10},
     {CONTROL_CHECK_BOX, ID_PRINT_BOX, "Border Box Printed on Page", 8, 20, 120, 10},
     {CONTROL_CHECK_BOX, ID_PRINT_PARAMETERS, "Parameters Printed on Page", 8, 32, 120, 10},

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/table_text.h"
 #include "platform/window_handle.h"
 
 enum dialog_control_kind {
@@ -49,6 +50,7 @@ enum : unsigned {
     DLG_VERTICAL = 0x0040,    // scroll bar: vertical
     DLG_DROP_LIST = 0x0080,   // combo box: choose from the list only
     DLG_HIDDEN = 0x0100,      // starts hidden
+    DLG_LONG_TEXT = 0x0200,   // static: its text is the template's long_text, longer than a row holds
 };
 
 // Control ids with a meaning of their own.
@@ -57,11 +59,13 @@ enum : int { DIALOG_ID_OK = 1, DIALOG_ID_CANCEL = 2 };
 // One control. Position and size are in dialog units: a quarter of the dialog font's average
 // character width across, an eighth of its height down. Statics may share an id of 0 or less;
 // every other control needs an id of its own. Radio buttons with the same `group` (not 0) form
-// one group.
+// one group. The text is held in the row, so that a table of controls is read-only data the loader
+// never touches; a static's text too long for a row is the template's long_text (DLG_LONG_TEXT).
+using dialog_text = table_text<72>;
 struct dialog_control {
     dialog_control_kind kind = CONTROL_STATIC;
     int id = 0;
-    const char* text = "";
+    dialog_text text;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -78,6 +82,14 @@ struct dialog_template {
     const dialog_control* controls = nullptr;
     int count = 0;
     int font_size = 8;  // points of the dialog font (the dialog units follow it)
+    // The text of the one static marked DLG_LONG_TEXT, too long for a row.
+    const char* long_text = nullptr;
+
+    // The text of control `index`: the long text for the marked static, else the row's own.
+    const char* text(int index) const {
+        const dialog_control& c = controls[index];
+        return (c.style & DLG_LONG_TEXT) && long_text ? long_text : c.text.c_str();
+    }
 };
 
 enum dialog_event_kind {

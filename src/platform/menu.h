@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/table_text.h"
 #include "platform/window_handle.h"
 
 struct platform_menu;
@@ -22,10 +23,12 @@ enum menu_entry_kind {
 // Item states (entry flags and check_menu_item / enable_menu_item read-backs).
 enum : unsigned { MENU_CHECKED = 0x1, MENU_DISABLED = 0x2 };
 
+// The text is held in the row, so that a menu's table is read-only data the loader never touches.
+using menu_text = table_text<64>;
 struct menu_entry {
     menu_entry_kind kind;
     int id;
-    const char* text;
+    menu_text text;
     unsigned flags;
 };
 

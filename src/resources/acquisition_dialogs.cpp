@@ -9,17 +9,17 @@ namespace {
 constexpr int LABEL_X = 6, LABEL_W = 96, COLUMN_X = LABEL_X + LABEL_W + 4, COLUMN_W = 64, ROW = 14;
 constexpr int TOP = 22, FIELD_H = 12, BUTTON_W = 60, BUTTON_H = 14;
 
-const char* const DIMENSION_ROWS[] = {"Frequency (MHz) F1, F2, F3",
-                                      "Sweep Width W1, W2, W3",
-                                      "Dwell Time (usec)",
-                                      "Acquisition Time (sec)",
-                                      "Offset Frequency O1, O2, O3",
-                                      "Number of Points",
-                                      "Domain",
-                                      "Type"};
+constexpr dialog_text DIMENSION_ROWS[] = {"Frequency (MHz) F1, F2, F3",
+                                          "Sweep Width W1, W2, W3",
+                                          "Dwell Time (usec)",
+                                          "Acquisition Time (sec)",
+                                          "Offset Frequency O1, O2, O3",
+                                          "Number of Points",
+                                          "Domain",
+                                          "Type"};
 
 struct single_field {
-    const char* caption;
+    dialog_text caption;
     int id;
 };
 
@@ -51,7 +51,8 @@ std::vector<dialog_control> build(int columns) {
                                          {"DAte", ACQ_DATE},
                                          {"pulse EXperiment", ACQ_EXPERIMENT}};
     const bool four = columns == 4, three = columns == 3;
-    singles.push_back({four ? "Solvent" : "SolVent", four ? ACQ_SOLVENT_4D : ACQ_SOLVENT});
+    singles.push_back(
+        {four ? dialog_text("Solvent") : dialog_text("SolVent"), four ? ACQ_SOLVENT_4D : ACQ_SOLVENT});
     singles.push_back({"Temperature", ACQ_TEMPERATURE + (four ? 2 : three ? 1 : 0)});
     singles.push_back({"Changer Slot", ACQ_CHANGER + (four ? 2 : three ? 1 : 0)});
     singles.push_back({"Number of Acquisitions", ACQ_AVERAGES});
@@ -100,9 +101,9 @@ struct built_template {
 constexpr control_table<84> time_array_controls() {
     control_table<84> c;
     constexpr int FIELD_W = 40, FIRST_X = 40;
-    constexpr const char* ROW_LABELS[] = {"1 - 9",   "10 - 19", "20 - 29", "30 - 39",
+    constexpr dialog_text ROW_LABELS[] = {"1 - 9",   "10 - 19", "20 - 29", "30 - 39",
                                           "40 - 49", "50 - 59", "60 - 64"};
-    constexpr const char* DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    constexpr dialog_text DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     c.add({CONTROL_STATIC, -1, "Time Array Data", 6, 4, 10 * (FIELD_W + 2) + FIRST_X, 9, DLG_CENTER, 0});
     for (int col = 0; col < 10; ++col)
         c.add(

@@ -22,7 +22,7 @@ struct field_rows {
     int field_height = 12;
 
     constexpr int y(int row) const { return top + row * row_height; }
-    constexpr dialog_control label(const char* text, int row) const {
+    constexpr dialog_control label(dialog_text text, int row) const {
         return {CONTROL_STATIC, -1, text, label_x, y(row) + 2, label_width, 9, label_style, 0};
     }
     constexpr dialog_control field(int id, int row, unsigned style = 0) const {
@@ -37,19 +37,38 @@ constexpr dialog_control cancel_button(int x, int y, int width = 50) {
     return {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", x, y, width, 14, 0, 0};
 }
 
-// The template over its table of controls; the font is 8 points unless said.
-template <std::size_t N>
-constexpr dialog_template dialog_over(const char* name, const char* title, int width, int height,
-                                      const dialog_control (&controls)[N], int font_size = 8) {
-    return {name, title, width, height, controls, static_cast<int>(N), font_size};
+// The template over its table of controls; the font is 8 points unless said. `long_text` is the text
+// of the one static marked DLG_LONG_TEXT, when a dialog has a text longer than a row holds. Made
+// while compiling, so that a long text without its mark (or a mark without its text) stops it.
+consteval dialog_template dialog_over_rows(const char* name, const char* title, int width, int height,
+                                           const dialog_control* controls, int count, int font_size,
+                                           const char* long_text) {
+    int marked = 0;
+    for (int i = 0; i < count; ++i)
+        if (controls[i].style & DLG_LONG_TEXT) {
+            if (controls[i].kind != CONTROL_STATIC || !controls[i].text.empty())
+                throw "a long text's row holds it";
+            ++marked;
+        }
+    if (marked != (long_text ? 1 : 0)) throw "one static marked DLG_LONG_TEXT for the long text";
+    return {name, title, width, height, controls, count, font_size, long_text};
 }
 template <std::size_t N>
-constexpr dialog_template dialog_over(const char* name, const char* title, int width, int height,
-                                      const std::array<dialog_control, N>& controls, int font_size = 8) {
-    return {name, title, width, height, controls.data(), static_cast<int>(N), font_size};
+consteval dialog_template dialog_over(const char* name, const char* title, int width, int height,
+                                      const dialog_control (&controls)[N], int font_size = 8,
+                                      const char* long_text = nullptr) {
+    return dialog_over_rows(name, title, width, height, controls, static_cast<int>(N), font_size, long_text);
+}
+template <std::size_t N>
+consteval dialog_template dialog_over(const char* name, const char* title, int width, int height,
+                                      const std::array<dialog_control, N>& controls, int font_size = 8,
+                                      const char* long_text = nullptr) {
+    return dialog_over_rows(name, title, width, height, controls.data(), static_cast<int>(N), font_size,
+                            long_text);
 }
 template <int N>
-constexpr dialog_template dialog_over(const char* name, const char* title, int width, int height,
-                                      const control_table<N>& table, int font_size = 8) {
-    return {name, title, width, height, table.controls, table.count, font_size};
+consteval dialog_template dialog_over(const char* name, const char* title, int width, int height,
+                                      const control_table<N>& table, int font_size = 8,
+                                      const char* long_text = nullptr) {
+    return dialog_over_rows(name, title, width, height, table.controls, table.count, font_size, long_text);
 }

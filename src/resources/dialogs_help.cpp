@@ -4,7 +4,7 @@
 
 namespace {
 
-const dialog_control ABOUT_CONTROLS[] = {
+constexpr dialog_control ABOUT_CONTROLS[] = {
     {CONTROL_STATIC, -1, "Kavo", 10, 8, 220, 10, DLG_CENTER},
     {CONTROL_STATIC, -1, "A workbench for NMR data: processing, display, analysis and simulation", 10, 20,
      220, 18, DLG_CENTER},
@@ -14,7 +14,7 @@ const dialog_control ABOUT_CONTROLS[] = {
     cancel_button(130, 80),
 };
 
-const dialog_control WINDOW_SIZE_CONTROLS[] = {
+constexpr dialog_control WINDOW_SIZE_CONTROLS[] = {
     {CONTROL_GROUP_BOX, -1, "Window Size in Pixels", 6, 4, 128, 50},
     {CONTROL_STATIC, -1, "Size X", 14, 18, 40, 10},
     {CONTROL_EDIT, WINDOW_SIZE_X_FIELD, "", 60, 16, 64, 12},

@@ -8,7 +8,7 @@ constexpr int L = 8, COLUMN_W = 100, R = L + COLUMN_W + 12, FIELD_X = R + 78, FI
 constexpr int ROW = 13, TOP = 24, FIT_GROUP = 1, PICK_GROUP = 2;
 constexpr int WIDTH = FIELD_X + FIELD_W + 10, PUSH_Y = TOP + 10 * ROW + 8;
 
-constexpr dialog_control radio(int id, const char* text, int x, int row, int group) {
+constexpr dialog_control radio(int id, dialog_text text, int x, int row, int group) {
     return {CONTROL_RADIO_BUTTON, id, text, x + 6, TOP + 12 + row * ROW, COLUMN_W - 12, 10, 0, group};
 }
 

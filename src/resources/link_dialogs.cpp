@@ -12,14 +12,14 @@ constexpr void buttons(control_table<N>& c, int x, int y) {
     c.add(cancel_button(x + 58, y));
 }
 
-constexpr const char* NUMBERS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+constexpr dialog_text NUMBERS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 
 // ---- LinkBox ----------------------------------------------------------------------------------------
 
-constexpr const char* LINK_CAPTIONS[] = {"Link 0 - L0", "Link 1 - L1", "Link 2 - L2", "Link 3 - L3",
+constexpr dialog_text LINK_CAPTIONS[] = {"Link 0 - L0", "Link 1 - L1", "Link 2 - L2", "Link 3 - L3",
                                          "Link 4 - L4", "Link 5 - L5", "Link 6 - L6", "Link 7 - L7",
                                          "Link 8 - L8", "Link 9 - L9"};
-constexpr const char* EXECUTE_CAPTIONS[] = {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"};
+constexpr dialog_text EXECUTE_CAPTIONS[] = {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"};
 constexpr int LINK_LABEL_W = 50, LINK_FIELD_X = LEFT + LINK_LABEL_W + 4, LINK_FIELD_W = 260;
 constexpr int EXECUTE_X = LINK_FIELD_X + LINK_FIELD_W + 8, LINK_TOP = 20, EXECUTE_GROUP = 1;
 
@@ -60,17 +60,19 @@ constexpr control_table<23> level_controls() {
 
 // ---- ColorArray -------------------------------------------------------------------------------------
 
+// The note over the colours, too long for a row: the template holds it.
+constexpr const char* COLOR_NOTE =
+    "Each value is between 0 and 255.  Use Windows colors.exe program to test color values.  All 0s "
+    "gives black, all 255s gives white. Each contour level (plus and Minus) color can be "
+    "independently.";
+
 constexpr int COLOR_W = 28, COLOR_X = LEFT + 16, COLOR_TOP = 50,
               NEGATIVE_X = COLOR_X + 3 * (COLOR_W + 2) + 12;
 
 constexpr control_table<81> color_controls() {
-    constexpr const char* components[] = {"Red", "Green", "Blue"};
+    constexpr dialog_text components[] = {"Red", "Green", "Blue"};
     control_table<81> c;
-    c.add({CONTROL_STATIC, -1,
-           "Each value is between 0 and 255.  Use Windows colors.exe program to test color values.  All 0s "
-           "gives black, all 255s gives white. Each contour level (plus and Minus) color can be "
-           "independently.",
-           LEFT, 4, NEGATIVE_X + 3 * (COLOR_W + 2) - LEFT, 26, 0, 0});
+    c.add({CONTROL_STATIC, -1, "", LEFT, 4, NEGATIVE_X + 3 * (COLOR_W + 2) - LEFT, 26, DLG_LONG_TEXT, 0});
     c.add({CONTROL_STATIC, -1, "Positive", COLOR_X, COLOR_TOP - 22, 3 * COLOR_W, 9, DLG_CENTER, 0});
     c.add({CONTROL_STATIC, -1, "Negative", NEGATIVE_X, COLOR_TOP - 22, 3 * COLOR_W, 9, DLG_CENTER, 0});
     for (int side = 0; side < 2; ++side) {
@@ -99,5 +101,6 @@ constinit const dialog_template LINK_BOX = dialog_over("LinkBox", "Automatic Lin
                                                        EXECUTE_X + 40, LINK_TOP + 12 * ROW + 8, LINK);
 constinit const dialog_template LEVEL_ARRAY_BOX = dialog_over(
     "LvlArray", "Contour Level Mulitipliers", LEFT + 2 * LEVEL_COLUMN_W, LEVEL_TOP + 5 * ROW + 28, LEVELS);
-constinit const dialog_template COLOR_ARRAY_BOX = dialog_over(
-    "ColorArray", "Contour Colors", NEGATIVE_X + 3 * (COLOR_W + 2) + 4, COLOR_TOP + 10 * ROW + 28, COLORS);
+constinit const dialog_template COLOR_ARRAY_BOX =
+    dialog_over("ColorArray", "Contour Colors", NEGATIVE_X + 3 * (COLOR_W + 2) + 4, COLOR_TOP + 10 * ROW + 28,
+                COLORS, 8, COLOR_NOTE);

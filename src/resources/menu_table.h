@@ -6,17 +6,17 @@
 
 namespace menu_rows {
 
-constexpr menu_entry popup(const char* title) {
+constexpr menu_entry popup(menu_text title) {
     return {MENU_POPUP, 0, title, 0};
 }
 constexpr menu_entry end_popup() {
-    return {MENU_END, 0, nullptr, 0};
+    return {MENU_END, 0, {}, 0};
 }
-constexpr menu_entry item(int id, const char* text) {
+constexpr menu_entry item(int id, menu_text text) {
     return {MENU_ITEM, id, text, 0};
 }
 constexpr menu_entry separator() {
-    return {MENU_SEPARATOR, 0, nullptr, 0};
+    return {MENU_SEPARATOR, 0, {}, 0};
 }
 
 }  // namespace menu_rows

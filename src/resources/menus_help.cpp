@@ -8,7 +8,7 @@ namespace {
 
 struct help_row {
     int id;
-    const char* text;
+    menu_text text;  // held in the row: the table is read-only data the loader never writes
 };
 
 constexpr help_row HELP_TEXTS[] = {
@@ -185,5 +185,5 @@ static_assert(std::is_sorted(std::begin(HELP_TEXTS), std::end(HELP_TEXTS),
 const char* menu_help_text(int id) {
     const auto* row = std::lower_bound(std::begin(HELP_TEXTS), std::end(HELP_TEXTS), id,
                                        [](const help_row& r, int key) { return r.id < key; });
-    return row != std::end(HELP_TEXTS) && row->id == id ? row->text : "";
+    return row != std::end(HELP_TEXTS) && row->id == id ? row->text.c_str() : "";
 }

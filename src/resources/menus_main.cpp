@@ -9,7 +9,7 @@ using namespace menu_rows;
 namespace {
 
 // clang-format off
-const menu_entry MAIN_MENU[] = {
+constexpr menu_entry MAIN_MENU[] = {
     popup("&File"),
         item(IDM_NEW_FILE, "&New\tFN"),
         item(IDM_RUN_MACRO, "&Run Macro\tRU"),

@@ -9,7 +9,7 @@ using namespace menu_rows;
 namespace {
 
 // clang-format off
-const menu_entry AS_MENU[] = {
+constexpr menu_entry AS_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_AS_LOAD_BUFFER, "&Load Buffer with current spectrum\tL"),
@@ -37,7 +37,7 @@ const menu_entry AS_MENU[] = {
     end_popup(),
 };
 
-const menu_entry BU_MENU[] = {
+constexpr menu_entry BU_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_BU_SAVE_WITH_BUFFERS, "&Save File with Buffers\tS"),
@@ -64,7 +64,7 @@ const menu_entry BU_MENU[] = {
     end_popup(),
 };
 
-const menu_entry DP_MENU[] = {
+constexpr menu_entry DP_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_DP_SAVE_PEAK_LIST, "&Save Peak List to File\tS"),
@@ -97,7 +97,7 @@ const menu_entry DP_MENU[] = {
     end_popup(),
 };
 
-const menu_entry DR_MENU[] = {
+constexpr menu_entry DR_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_DR_PRINT, "&Print\tP"),
@@ -124,7 +124,7 @@ const menu_entry DR_MENU[] = {
     end_popup(),
 };
 
-const menu_entry FB_MENU[] = {
+constexpr menu_entry FB_MENU[] = {
     popup("&File"),
         separator(),
         separator(),
@@ -152,7 +152,7 @@ const menu_entry FB_MENU[] = {
     end_popup(),
 };
 
-const menu_entry ID_MENU[] = {
+constexpr menu_entry ID_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_ID_PRINT, "&Print\tP"),
@@ -199,7 +199,7 @@ const menu_entry ID_MENU[] = {
     end_popup(),
 };
 
-const menu_entry INSERT_MENU[] = {
+constexpr menu_entry INSERT_MENU[] = {
     popup("&File"),
         separator(),
         separator(),
@@ -218,7 +218,7 @@ const menu_entry INSERT_MENU[] = {
     end_popup(),
 };
 
-const menu_entry IP_MENU[] = {
+constexpr menu_entry IP_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_IP_PRINT, "&Print\tPL"),
@@ -265,7 +265,7 @@ const menu_entry IP_MENU[] = {
     end_popup(),
 };
 
-const menu_entry LF_MENU[] = {
+constexpr menu_entry LF_MENU[] = {
     popup("&File"),
         item(IDM_LF_GET_LINES_FILE, "&Get Lines Information File\tG"),
         item(IDM_LF_WRITE_LINES_FILE, "&Write Lines Information File\tW"),
@@ -306,7 +306,7 @@ const menu_entry LF_MENU[] = {
     end_popup(),
 };
 
-const menu_entry LOOK_MENU[] = {
+constexpr menu_entry LOOK_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_LO_OPEN_FILE, "Open New &File\tF"),
@@ -323,7 +323,7 @@ const menu_entry LOOK_MENU[] = {
     end_popup(),
 };
 
-const menu_entry MOLE_MENU[] = {
+constexpr menu_entry MOLE_MENU[] = {
     popup("&File"),
         separator(),
         separator(),
@@ -347,7 +347,7 @@ const menu_entry MOLE_MENU[] = {
     end_popup(),
 };
 
-const menu_entry MO_MENU[] = {
+constexpr menu_entry MO_MENU[] = {
     popup("&File"),
         separator(),
         separator(),
@@ -359,7 +359,7 @@ const menu_entry MO_MENU[] = {
     end_popup(),
 };
 
-const menu_entry MT_MENU[] = {
+constexpr menu_entry MT_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_DR_PRINT, "&Print\tP"),
@@ -368,7 +368,7 @@ const menu_entry MT_MENU[] = {
     end_popup(),
 };
 
-const menu_entry NOTE_MENU[] = {
+constexpr menu_entry NOTE_MENU[] = {
     popup("&File"),
         separator(),
         separator(),
@@ -387,7 +387,7 @@ const menu_entry NOTE_MENU[] = {
     end_popup(),
 };
 
-const menu_entry NS_MENU[] = {
+constexpr menu_entry NS_MENU[] = {
     popup("&File"),
         item(IDM_NS_OPEN_FILE, "&Open Simulation File\tG"),
         item(IDM_NS_SAVE_FILE, "&Save Simulation File\tS"),
@@ -428,7 +428,7 @@ const menu_entry NS_MENU[] = {
     end_popup(),
 };
 
-const menu_entry PPMLINES_MENU[] = {
+constexpr menu_entry PPMLINES_MENU[] = {
     popup("&File"),
         separator(),
         separator(),
@@ -436,7 +436,7 @@ const menu_entry PPMLINES_MENU[] = {
     end_popup(),
 };
 
-const menu_entry RE_MENU[] = {
+constexpr menu_entry RE_MENU[] = {
     popup("&File"),
         separator(),
         separator(),
@@ -456,7 +456,7 @@ const menu_entry RE_MENU[] = {
     end_popup(),
 };
 
-const menu_entry QEL_MENU[] = {
+constexpr menu_entry QEL_MENU[] = {
     popup("&File"),
         item(IDM_PRINTER_SETUP, "P&rinter Setup"),
         item(IDM_PAGE_SETUP, "Pa&ge Setup"),
@@ -495,7 +495,7 @@ const menu_entry QEL_MENU[] = {
     end_popup(),
 };
 
-const menu_entry SP_MENU[] = {
+constexpr menu_entry SP_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_SP_PRINT, "&Print\tP"),
@@ -526,7 +526,7 @@ const menu_entry SP_MENU[] = {
     end_popup(),
 };
 
-const menu_entry VW_MENU[] = {
+constexpr menu_entry VW_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_VW_PRINT, "&Print\tP"),
@@ -550,7 +550,7 @@ const menu_entry VW_MENU[] = {
     end_popup(),
 };
 
-const menu_entry ZO_MENU[] = {
+constexpr menu_entry ZO_MENU[] = {
     popup("&File"),
         separator(),
         item(IDM_ZO_TO_INTEGRALS, "Transfer to &Integral Routine\tI"),

@@ -14,7 +14,7 @@ constexpr int SHIFT_Y = 8 + 5 * ROW + 8, SHIFT_W = 44;
 constexpr std::array<dialog_control, 51> simdata_1_controls() {
     std::array<dialog_control, 51> c{};
     int n = 0;
-    auto label = [&](const char* text, int x, int y) {
+    auto label = [&](dialog_text text, int x, int y) {
         c[n++] = {CONTROL_STATIC, -1, text, x, y + 2, LW, 9, DLG_RIGHT, 0};
     };
     auto field = [&](int id, int x, int y, unsigned style = 0) {
@@ -44,7 +44,7 @@ constexpr std::array<dialog_control, 51> simdata_1_controls() {
     c[n++] = {CONTROL_RADIO_BUTTON, SIM_QL, "QL", COL2 + 8, 8 + 4 * ROW + 6, 40, 10, 0, 2};
     c[n++] = {CONTROL_RADIO_BUTTON, SIM_JACOBI, "Jacobi", COL2 + 56, 8 + 4 * ROW + 6, 48, 10, 0, 2};
     c[n++] = {CONTROL_STATIC, -1, "Chemical Shifts", L, SHIFT_Y, 120, 9, 0, 0};
-    constexpr const char* numbers[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+    constexpr dialog_text numbers[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
     for (int i = 0; i < 12; ++i) {
         const int x = i % 2 ? COL2 : L;
         const int y = SHIFT_Y + 12 + (i / 2) * ROW;
@@ -74,7 +74,7 @@ constexpr int JX = 20, JW = 34, JROW = 14;
 constexpr int PAIR_COUNT = 66;
 constexpr std::array<dialog_control, PAIR_COUNT + 11 + 11 + 3> simdata_j_controls() {
     std::array<dialog_control, PAIR_COUNT + 25> c{};
-    constexpr const char* numbers[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+    constexpr dialog_text numbers[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
     int n = 0;
     for (int k = 0; k < 11; ++k) {
         c[n++] = {CONTROL_STATIC, -1, numbers[k + 1], JX + k * (JW + 2), 6, JW, 9, DLG_CENTER, 0};

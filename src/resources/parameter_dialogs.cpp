@@ -10,14 +10,14 @@ constexpr int LEFT = 7, LABEL_W = 110, FIELD_X = LEFT + 6 + LABEL_W, FIELD_W = 4
               TOTAL_X = FIELD_X + FIELD_W + 50;
 constexpr int GROUP_W = TOTAL_X + FIELD_W + 10 - LEFT, ROW = 13, FIELD_H = 11;
 
-constexpr dialog_control label(const char* text, int x, int y, int width = LABEL_W, unsigned style = 0) {
+constexpr dialog_control label(dialog_text text, int x, int y, int width = LABEL_W, unsigned style = 0) {
     return {CONTROL_STATIC, -1, text, x, y + 2, width, 9, style, 0};
 }
 constexpr dialog_control field(int id, int x, int y, unsigned style = 0) {
     return {CONTROL_EDIT, id, "", x, y, FIELD_W, FIELD_H, style, 0};
 }
 // Group boxes are not statics: each needs an id of its own.
-constexpr dialog_control group(int id, const char* caption, int y, int rows) {
+constexpr dialog_control group(int id, dialog_text caption, int y, int rows) {
     return {CONTROL_GROUP_BOX, id, caption, LEFT, y, GROUP_W, rows * ROW + 14, 0, 0};
 }
 
@@ -83,11 +83,11 @@ enum : int { GROUP_LAYOUT = 1, GROUP_AXIS_1D = 2, GROUP_AXIS_2D = 3 };
 constexpr int d_group_y(int g) {
     return D_TOP + g * (D_GROUP_H + 4);
 }
-constexpr dialog_control radio(int id, const char* text, int g, int row, int radio_group) {
+constexpr dialog_control radio(int id, dialog_text text, int g, int row, int radio_group) {
     return {CONTROL_RADIO_BUTTON, id, text, D_LEFT + 6, d_group_y(g) + 12 + row * D_ROW,
             D_GROUP_W - 12,       10, 0,    radio_group};
 }
-constexpr dialog_control hint(const char* text, int g, int row) {
+constexpr dialog_control hint(dialog_text text, int g, int row) {
     return {CONTROL_STATIC, -1, text, HINT_X, d_group_y(g) + 13 + row * D_ROW, 50, 9, 0, 0};
 }
 

@@ -10,7 +10,7 @@ constexpr int row_y(int row) {
     return GROUP_Y + 12 + row * ROW;
 }
 
-constexpr dialog_control radio(int id, const char* label, int row) {
+constexpr dialog_control radio(int id, dialog_text label, int row) {
     return {CONTROL_RADIO_BUTTON, id, label, BUTTON_X, row_y(row), BUTTON_W, 10, 0, RADIO_GROUP};
 }
 

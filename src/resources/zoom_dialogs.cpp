@@ -62,7 +62,7 @@ constexpr dialog_control row(int n, bool end) {
             0};
 }
 constexpr dialog_control label(int n) {
-    constexpr const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    constexpr dialog_text digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     return {CONTROL_STATIC, -1, digits[n], R_LABEL_X, R_TOP + n * R_ROW + 2, 12, 9, DLG_RIGHT, 0};
 }
 

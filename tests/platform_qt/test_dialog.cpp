@@ -389,6 +389,15 @@ TEST_F(DialogTest, UnusableTemplatesAreRefused) {
         {CONTROL_STATIC, -1, "a", 0, 0, 10, 10},
         {CONTROL_STATIC, -1, "b", 0, 0, 10, 10},
     };
+    const dialog_control marked[] = {
+        {CONTROL_STATIC, -1, "", 0, 0, 10, 10, DLG_LONG_TEXT},
+        {CONTROL_STATIC, -1, "b", 0, 0, 10, 10},
+    };
+    const dialog_control marked_twice[] = {
+        {CONTROL_STATIC, -1, "", 0, 0, 10, 10, DLG_LONG_TEXT},
+        {CONTROL_STATIC, -1, "", 0, 0, 10, 10, DLG_LONG_TEXT},
+    };
+    const dialog_control marked_button[] = {{CONTROL_PUSH_BUTTON, 1, "", 0, 0, 10, 10, DLG_LONG_TEXT}};
     struct {
         dialog_template t;
         bool usable;
@@ -397,12 +406,37 @@ TEST_F(DialogTest, UnusableTemplatesAreRefused) {
         {{"", "", 50, 50, statics, 2}, false},
         {{"Empty", "", 50, 50, nullptr, 0}, false},
         {{"Statics", "", 50, 50, statics, 2}, true},
+        {{"LongTextMissing", "", 50, 50, marked, 2}, false},
+        {{"LongText", "", 50, 50, marked, 2, 8, "long"}, true},
+        {{"LongTextTwice", "", 50, 50, marked_twice, 2, 8, "long"}, false},
+        {{"LongTextOnAButton", "", 50, 50, marked_button, 1, 8, "long"}, false},
     };
     for (const auto& c : cases) {
         probe p;
         SCOPED_TRACE(c.t.name);
         EXPECT_EQ(run_dialog(window, c.t, &probe_proc, &p) != -1, c.usable);
     }
+}
+
+TEST_F(DialogTest, TextsAreShownWholeTheLongOneFromItsTemplate) {
+    const std::string note(3 * dialog_text::capacity, 'n');
+    const dialog_control controls[] = {
+        {CONTROL_STATIC, 50, "", 4, 4, 100, 30, DLG_LONG_TEXT},
+        {CONTROL_STATIC, 51, "A caption as long as a row holds, and not a byte longer: it is whole!!!", 4, 40,
+         100, 10},
+        {CONTROL_EDIT, 52, "1.5", 4, 54, 40, 12},
+        {CONTROL_PUSH_BUTTON, 1, "OK", 4, 70, 40, 14, DLG_DEFAULT},
+    };
+    static_assert(sizeof "A caption as long as a row holds, and not a byte longer: it is whole!!!" ==
+                  dialog_text::capacity + 1);
+    const dialog_template box{"LongNote", "", 120, 90, controls, 4, 8, note.c_str()};
+    probe p;
+    const HWND d = create_dialog(window, box, &probe_proc, &p);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(get_dialog_text(d, 50), note);
+    EXPECT_EQ(get_dialog_text(d, 51), controls[1].text.c_str());
+    EXPECT_EQ(get_dialog_text(d, 52), "1.5");
+    end_dialog(d, 0);
 }
 
 TEST_F(DialogTest, ControlsAreReadAndFilledByTheirIds) {

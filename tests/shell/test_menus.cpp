@@ -60,7 +60,8 @@ std::vector<menu_item> all_items() {
     std::vector<menu_item> items;
     for (const menu_resource* m : all_menu_resources())
         for (int i = 0; i < m->count; ++i)
-            if (m->entries[i].kind == MENU_ITEM) items.push_back({m, m->entries[i].id, m->entries[i].text});
+            if (m->entries[i].kind == MENU_ITEM)
+                items.push_back({m, m->entries[i].id, m->entries[i].text.c_str()});
     return items;
 }
 std::string key_hint(const std::string& text) {

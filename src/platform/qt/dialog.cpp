@@ -129,8 +129,12 @@ std::string multi_line_from_qt(const QString& text) {
 bool template_usable(const dialog_template& t) {
     if (!t.name || !*t.name || !t.controls || t.count <= 0) return false;
     std::set<int> ids;
+    int long_texts = 0;
     for (int i = 0; i < t.count; ++i) {
         const dialog_control& c = t.controls[i];
+        if (c.style & DLG_LONG_TEXT) {
+            if (c.kind != CONTROL_STATIC || !t.long_text || ++long_texts > 1) return false;
+        }
         if (c.kind == CONTROL_STATIC && c.id <= 0) continue;
         if (!ids.insert(c.id).second) return false;
     }
@@ -158,13 +162,13 @@ QWidget* make_widget(dialog_state& s, dialog_item& item, const dialog_control& c
         case CONTROL_EDIT: {
             if (c.style & DLG_MULTI_LINE) {
                 auto* edit = new QPlainTextEdit(frame);
-                edit->setPlainText(multi_line_to_qt(c.text));
+                edit->setPlainText(multi_line_to_qt(item.caption.c_str()));
                 edit->setReadOnly(c.style & DLG_READ_ONLY);
                 QObject::connect(edit, &QPlainTextEdit::textChanged,
                                  [w, id] { post_notification(w, id, NOTIFY_EDIT_CHANGED); });
                 return edit;
             }
-            auto* edit = new QLineEdit(text_from_bytes(c.text ? c.text : ""), frame);
+            auto* edit = new QLineEdit(text_from_bytes(item.caption), frame);
             edit->setReadOnly(c.style & DLG_READ_ONLY);
             QObject::connect(edit, &QLineEdit::textEdited,
                              [w, id] { post_notification(w, id, NOTIFY_EDIT_CHANGED); });
@@ -212,7 +216,7 @@ QWidget* make_widget(dialog_state& s, dialog_item& item, const dialog_control& c
             QObject::connect(combo, &QComboBox::activated,
                              [w, id](int) { post_notification(w, id, NOTIFY_SELECTION_CHANGED); });
             if (combo->lineEdit()) {
-                combo->lineEdit()->setText(text_from_bytes(c.text ? c.text : ""));
+                combo->lineEdit()->setText(text_from_bytes(item.caption));
                 QObject::connect(combo->lineEdit(), &QLineEdit::textEdited,
                                  [w, id] { post_notification(w, id, NOTIFY_EDIT_CHANGED); });
             }
@@ -303,7 +307,7 @@ HWND make_dialog(HWND owner, const dialog_template& t, dialog_proc proc, void* p
         item.kind = c.kind;
         item.style = c.style;
         item.group = c.group;
-        item.caption = c.text ? c.text : "";
+        item.caption = t.text(i);
         s.items.push_back(item);
         dialog_item& it = s.items.back();
         QWidget* widget = make_widget(s, it, c, frame);

@@ -74,7 +74,7 @@ bool parse(const menu_entry* table, int count, int* pos, std::vector<menu_node>*
         menu_node node;
         node.kind = e.kind;
         node.id = e.id;
-        node.text = e.text ? e.text : "";
+        node.text = e.text.c_str();
         node.flags = e.flags;
         if (e.kind == MENU_POPUP && !parse(table, count, pos, out ? &node.items : nullptr, true))
             return false;
