@@ -424,17 +424,22 @@ void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
 // pair negated and the first reading halved, the first n points of their transform replace the
 // vector: the vector itself is transformed as n complex points and split (w: fill_split_factors).
 // When the library cannot transform, the vector is left as it was.
-bool sequential_ft_row(fcomplex* v, long n, const fcomplex* w) {
+template <void (*NegateOdd)(fcomplex*, long), void (*Split)(fcomplex*, long, const fcomplex*)>
+inline bool sequential_ft_row_with(fcomplex* v, long n, const fcomplex* w) {
     const fcomplex first = v[0];
-    negate_odd_points(v, n);
+    NegateOdd(v, n);
     v[0] = fcomplex(first.real() / 2, first.imag());
     if (!float_fft_4_2(v, int32_t(n), -1)) {
-        negate_odd_points(v, n);
+        NegateOdd(v, n);
         v[0] = first;
         return false;
     }
-    split_readings_transform(v, n, w);
+    Split(v, n, w);
     return true;
+}
+
+bool sequential_ft_row(fcomplex* v, long n, const fcomplex* w) {
+    return sequential_ft_row_with<negate_odd_points, split_readings_transform>(v, n, w);
 }
 
 // The same on processors with eight-float registers: the signs and the split four points at a
@@ -489,16 +494,7 @@ typedef float float8 __attribute__((vector_size(32)));
 }
 
 [[gnu::target("avx2")]] bool sequential_ft_row_8(fcomplex* v, long n, const fcomplex* w) {
-    const fcomplex first = v[0];
-    negate_odd_points_8(v, n);
-    v[0] = fcomplex(first.real() / 2, first.imag());
-    if (!float_fft_4_2(v, int32_t(n), -1)) {
-        negate_odd_points_8(v, n);
-        v[0] = first;
-        return false;
-    }
-    split_readings_transform_8(v, n, w);
-    return true;
+    return sequential_ft_row_with<negate_odd_points_8, split_readings_transform_8>(v, n, w);
 }
 
 }  // namespace
