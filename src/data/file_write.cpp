@@ -108,8 +108,19 @@ outcome write_levels(std::FILE* stream, const char* path, int level, int type) {
                     vectors[2 * i] = cvmxPairs[p + i]->A;
                     vectors[2 * i + 1] = cvmxPairs[p + i]->B;
                 }
-                if (!write_cvectors(stream, vectors, 2 * pairs, n))
-                    return warn_save_failed("Failed trying to save PairWise Complex file\n%s\n", path, errno);
+                const off_t before = ::ftello(stream);
+                if (!write_cvectors(stream, vectors, 2 * pairs, n)) {
+                    // The vector the write stopped in: A or B of its pair.
+                    const int error = errno;
+                    const off_t after = ::ftello(stream);
+                    const off_t vector_bytes = off_t(n) * off_t(sizeof(fcomplex));
+                    const bool in_b = vector_bytes > 0 && before >= 0 && after >= before &&
+                                      (after - before) / vector_bytes % 2 == 1;
+                    return warn_save_failed(
+                        in_b ? "Failed trying to save PairWise Complex section B of file\n%s\n"
+                             : "Failed trying to save PairWise Complex section A of file\n%s\n",
+                        path, error);
+                }
             }
             break;
         case LEVEL_3D:

@@ -472,6 +472,43 @@ TEST_F(FileIO, WriteFailuresAreReportedAndLeaveNoFileBehind) {
     }
 }
 
+// A pairwise set that meets a full disk names the section its write stopped in: vector A or B of
+// the pair, counted from where the vectors begin.
+TEST_F(FileIO, PairwiseWriteFailureNamesTheSectionItStoppedIn) {
+    set_header_type(3);
+    const int points = 1024;  // 8 KB vectors: written from where they lie
+    make_arrayed(LEVEL_PAIRWISE, points, 6);
+    ASSERT_EQ(write_MD_file(nullptr, path("whole.dat").c_str()), 1);
+    ASSERT_TRUE(FileRead(nullptr, path("whole.dat").c_str()));
+    const rlim_t start = rlim_t(get_data_offset(headerA));
+    const rlim_t vector_bytes = points * sizeof(fcomplex);
+    struct Case {
+        rlim_t limit;
+        const char* section;
+    } cases[] = {{start + 100, "A"},
+                 {start + vector_bytes + 100, "B"},
+                 {start + 4 * vector_bytes, "A"},
+                 {start + 9 * vector_bytes + 8, "B"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        services().reset();
+        write_file_bytes(path("old.dat"), "previous contents");
+        make_arrayed(LEVEL_PAIRWISE, points, 6);
+        int result;
+        {
+            FullDisk full(c.limit);
+            result = write_MD_file(nullptr, path("old.dat").c_str());
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(services().box_texts(),
+                  std::vector<std::string>{std::string("Failed trying to save PairWise Complex section ") +
+                                           c.section + " of file\n" + path("old.dat") +
+                                           "\nDisk Full ???\nFile too large"});
+        EXPECT_EQ(read_file_bytes(path("old.dat")), "previous contents");
+    }
+    set_header_type(1);
+}
+
 TEST_F(FileIO, VectorWritersReportEveryFailedWrite) {
     std::vector<fcomplex> v(4096, fcomplex(1.0f, 2.0f));
     const fcomplex* const vectors[2] = {v.data(), v.data()};
