@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // A form (function) as a written row gives it, or none. Whether it is given is kept beside it: a
 // function's address is not compared with null while the program is compiled (the checked builds
@@ -109,4 +111,54 @@ constexpr void copy_name(char (&to)[S], const char* from) {
         to[n] = from[n];
     }
     to[n] = '\0';
+}
+
+// The row at `place` of `Table`, a table made when the program is compiled, taken from the code: a
+// search by halves over the places down to the row as a constant, so that the program keeps no copy
+// of the table, no pointers for the loader to write.
+template <const auto& Table, size_t Low = 0, size_t High = std::size(Table)>
+[[gnu::always_inline]] inline auto row_at(size_t place) {
+    if constexpr (High - Low == 1) {
+        constexpr auto row = Table[Low];
+        return row;
+    } else {
+        constexpr size_t middle = (Low + High) / 2;
+        if (place < middle) return row_at<Table, Low, middle>(place);
+        return row_at<Table, middle, High>(place);
+    }
+}
+
+// The rows of `Table` for a range-for, each taken by row_at: `for (const row& r : rows_of<TABLE>())`.
+template <const auto& Table>
+struct table_rows {
+    struct iterator {
+        size_t place;
+        auto operator*() const { return row_at<Table>(place); }
+        iterator& operator++() {
+            ++place;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return place != other.place; }
+    };
+    iterator begin() const { return {0}; }
+    iterator end() const { return {std::size(Table)}; }
+};
+template <const auto& Table>
+constexpr table_rows<Table> rows_of() {
+    return {};
+}
+
+// The rows of `Table` copied, when first asked for, into memory the program writes then, each taken
+// by row_at: a table that holds pointers and is not needed at every start is neither kept by the
+// program nor written by the loader at every start. The copy stays for the rest of the run.
+template <const auto& Table>
+auto kept_rows() -> std::span<const std::remove_cvref_t<decltype(Table[0])>> {
+    using row = std::remove_cvref_t<decltype(Table[0])>;
+    static const std::vector<row> rows = [] {
+        std::vector<row> copy;
+        copy.reserve(std::size(Table));
+        for (size_t place = 0; place < std::size(Table); ++place) copy.push_back(row_at<Table>(place));
+        return copy;
+    }();
+    return rows;
 }

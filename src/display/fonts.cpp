@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
@@ -241,8 +242,8 @@ void delete_fonts() {
         if (handle && !delete_object(handle)) warning_box(failure);
         handle = nullptr;
     };
-    for (const deletion& d : ORDER) release(font(d.id).screen_font, d.screen);
-    for (const deletion& d : ORDER) release(font(d.id).printer_font, d.printer);
+    for (const deletion& d : rows_of<ORDER>()) release(font(d.id).screen_font, d.screen);
+    for (const deletion& d : rows_of<ORDER>()) release(font(d.id).printer_font, d.printer);
 }
 
 void rebuild_printer_fonts(DC* dc, int id) {

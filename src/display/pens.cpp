@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/command_args.h"
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "display/printing.h"
@@ -53,7 +54,7 @@ struct solid_pen {
     bool axis_width;
     COLORREF (*colour)();
 };
-const solid_pen SOLID_PENS[] = {
+constexpr solid_pen SOLID_PENS[] = {
     {&BlackPen, false, [] { return BLACK; }},
     {&RedPen, false, [] { return RGB(255, 0, 0); }},
     {&RealPen, false, [] { return RealColor; }},
@@ -70,7 +71,7 @@ struct dotted_pen {
     HPEN* pen;
     COLORREF colour;
 };
-const dotted_pen DOTTED_PENS[] = {
+constexpr dotted_pen DOTTED_PENS[] = {
     {&DottedRedPen, RGB(255, 0, 0)}, {&DottedBluePen, RGB(0, 0, 255)},     {&DottedGreenPen, RGB(0, 255, 0)},
     {&DottedBlackPen, BLACK},        {&DottedGrayPen, RGB(128, 128, 128)},
 };
@@ -80,7 +81,7 @@ struct pen_to_delete {
     HPEN* pen;
     const char* failure;
 };
-const pen_to_delete DELETION_ORDER[] = {
+constexpr pen_to_delete DELETION_ORDER[] = {
     {&RedPen, "Failed deleting RedPen"},
     {&BlackPen, "Failed deleting BlackPen"},
     {&RealPen, "Failed deleting RealPen"},
@@ -122,16 +123,17 @@ void create_pens(int colour) {
     // Pens made one by one before the first set (the colour setters) go too, not only a set.
     delete_pens();
     const bool in_colour = colour != 0 && !monochrome;
-    for (const solid_pen& p : SOLID_PENS)
+    for (const solid_pen& p : rows_of<SOLID_PENS>())
         *p.pen = create_pen(PS_SOLID, p.axis_width ? axis : line, in_colour ? p.colour() : BLACK);
-    for (const dotted_pen& p : DOTTED_PENS) *p.pen = create_pen(PS_DOT, 1, in_colour ? p.colour : BLACK);
+    for (const dotted_pen& p : rows_of<DOTTED_PENS>())
+        *p.pen = create_pen(PS_DOT, 1, in_colour ? p.colour : BLACK);
     ZoomBrush = create_solid_brush(in_colour ? RGB(0, 128, 128) : RGB(64, 64, 64));
     paint_window_background(in_colour ? BackgroundColor : WHITE);
 }
 
 // A pen that was never made is not reported.
 void delete_pens() {
-    for (const pen_to_delete& p : DELETION_ORDER) {
+    for (const pen_to_delete& p : rows_of<DELETION_ORDER>()) {
         if (*p.pen && !delete_object(*p.pen)) warning_box(p.failure);
         *p.pen = nullptr;
     }

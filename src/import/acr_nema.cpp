@@ -326,5 +326,5 @@ constexpr detect_entry acr_nema_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record acr_nema_format{"ACR-NEMA images and Philips MR", acr_nema_codes,
-                                                     acr_nema_detection};
+extern constinit const format_record acr_nema_format{
+    "ACR-NEMA images and Philips MR", kept_rows<acr_nema_codes>, kept_rows<acr_nema_detection>};

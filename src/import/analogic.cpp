@@ -147,4 +147,5 @@ constexpr detect_entry analogic_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record analogic_format{"Analogic", analogic_codes, analogic_detection};
+extern constinit const format_record analogic_format{"Analogic", kept_rows<analogic_codes>,
+                                                     kept_rows<analogic_detection>};

@@ -313,4 +313,5 @@ constexpr detect_entry ascii_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record ascii_format{"ASCII data pairs and ATI", ascii_codes, ascii_detection};
+extern constinit const format_record ascii_format{"ASCII data pairs and ATI", kept_rows<ascii_codes>,
+                                                  kept_rows<ascii_detection>};

@@ -277,4 +277,5 @@ constexpr detect_entry azara_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record azara_format{"Azara", azara_codes, azara_detection};
+extern constinit const format_record azara_format{"Azara", kept_rows<azara_codes>,
+                                                  kept_rows<azara_detection>};

@@ -404,5 +404,5 @@ constexpr detect_entry bruker_aspect_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record bruker_aspect_format{"Bruker Aspect", bruker_aspect_codes,
-                                                          bruker_aspect_detection};
+extern constinit const format_record bruker_aspect_format{"Bruker Aspect", kept_rows<bruker_aspect_codes>,
+                                                          kept_rows<bruker_aspect_detection>};

@@ -425,5 +425,5 @@ constexpr detect_entry bruker_unix_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record bruker_unix_format{"Bruker Unix", bruker_unix_codes,
-                                                        bruker_unix_detection};
+extern constinit const format_record bruker_unix_format{"Bruker Unix", kept_rows<bruker_unix_codes>,
+                                                        kept_rows<bruker_unix_detection>};

@@ -257,4 +257,4 @@ constexpr import_format bruker_x32_codes[] = {
 
 }  // namespace
 
-extern constinit const format_record bruker_x32_format{"Bruker X32", bruker_x32_codes};
+extern constinit const format_record bruker_x32_format{"Bruker X32", kept_rows<bruker_x32_codes>};

@@ -619,5 +619,5 @@ constexpr detect_entry bruker_xwin_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record bruker_xwin_format{"Bruker XWinNMR and TopSpin", bruker_xwin_codes,
-                                                        bruker_xwin_detection};
+extern constinit const format_record bruker_xwin_format{
+    "Bruker XWinNMR and TopSpin", kept_rows<bruker_xwin_codes>, kept_rows<bruker_xwin_detection>};

@@ -316,4 +316,5 @@ constexpr detect_entry cdff_native_detection[] = {
 }  // namespace
 
 extern constinit const format_record cdff_native_format{"native files, converted rather than translated",
-                                                        cdff_native_codes, cdff_native_detection};
+                                                        kept_rows<cdff_native_codes>,
+                                                        kept_rows<cdff_native_detection>};

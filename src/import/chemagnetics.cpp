@@ -529,5 +529,5 @@ constexpr detect_entry chemagnetics_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record chemagnetics_format{"Chemagnetics", chemagnetics_codes,
-                                                         chemagnetics_detection};
+extern constinit const format_record chemagnetics_format{"Chemagnetics", kept_rows<chemagnetics_codes>,
+                                                         kept_rows<chemagnetics_detection>};

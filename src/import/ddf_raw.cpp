@@ -222,4 +222,5 @@ constexpr detect_entry ddf_raw_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record ddf_raw_format{"DDF raw CSI", ddf_raw_codes, ddf_raw_detection};
+extern constinit const format_record ddf_raw_format{"DDF raw CSI", kept_rows<ddf_raw_codes>,
+                                                    kept_rows<ddf_raw_detection>};

@@ -268,4 +268,5 @@ constexpr detect_entry elscint_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record elscint_format{"Elcint", elscint_codes, elscint_detection};
+extern constinit const format_record elscint_format{"Elcint", kept_rows<elscint_codes>,
+                                                    kept_rows<elscint_detection>};

@@ -252,4 +252,5 @@ constexpr detect_entry felix_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record felix_format{"AII and IRIS Felix", felix_codes, felix_detection};
+extern constinit const format_record felix_format{"AII and IRIS Felix", kept_rows<felix_codes>,
+                                                  kept_rows<felix_detection>};

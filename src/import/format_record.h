@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "data/numbered_forms.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
@@ -77,8 +78,15 @@ struct detect_entry {
     const char* library_reason = nullptr;  // the library's words for it, where they differ
 };
 
+// A record's codes and detection steps are written as tables (constexpr) in the translator's file
+// and given as kept_rows of them (data/numbered_forms.h): copied when first asked for, so that
+// neither the program nor the import library holds their pointers for the loader to write at every
+// start.
+inline std::span<const detect_entry> no_detection() {
+    return {};
+}
 struct format_record {
     const char* name;
-    std::span<const import_format> codes;
-    std::span<const detect_entry> detection = {};
+    std::span<const import_format> (*codes)();
+    std::span<const detect_entry> (*detection)() = no_detection;
 };

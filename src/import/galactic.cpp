@@ -611,4 +611,5 @@ constexpr detect_entry galactic_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record galactic_format{"Galactic SPC", galactic_codes, galactic_detection};
+extern constinit const format_record galactic_format{"Galactic SPC", kept_rows<galactic_codes>,
+                                                     kept_rows<galactic_detection>};

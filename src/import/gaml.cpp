@@ -347,4 +347,4 @@ constexpr detect_entry gaml_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record gaml_format{"GAML", gaml_codes, gaml_detection};
+extern constinit const format_record gaml_format{"GAML", kept_rows<gaml_codes>, kept_rows<gaml_detection>};

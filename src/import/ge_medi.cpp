@@ -62,4 +62,5 @@ constexpr detect_entry ge_medi_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record ge_medi_format{"GE MEDI", ge_medi_codes, ge_medi_detection};
+extern constinit const format_record ge_medi_format{"GE MEDI", kept_rows<ge_medi_codes>,
+                                                    kept_rows<ge_medi_detection>};

@@ -227,5 +227,5 @@ constexpr detect_entry ge_medical_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record ge_medical_format{"GE Medical Systems", ge_medical_codes,
-                                                       ge_medical_detection};
+extern constinit const format_record ge_medical_format{"GE Medical Systems", kept_rows<ge_medical_codes>,
+                                                       kept_rows<ge_medical_detection>};

@@ -274,4 +274,5 @@ constexpr detect_entry ge_omega_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record ge_omega_format{"GE Omega", ge_omega_codes, ge_omega_detection};
+extern constinit const format_record ge_omega_format{"GE Omega", kept_rows<ge_omega_codes>,
+                                                     kept_rows<ge_omega_detection>};

@@ -141,4 +141,5 @@ constexpr detect_entry hitachi_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record hitachi_format{"Hitachi R-1500", hitachi_codes, hitachi_detection};
+extern constinit const format_record hitachi_format{"Hitachi R-1500", kept_rows<hitachi_codes>,
+                                                    kept_rows<hitachi_detection>};

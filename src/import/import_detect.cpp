@@ -94,7 +94,7 @@ std::vector<detect_step> detect_steps(detect_stage stage, detect_chain chain) {
     const unsigned other_only = library ? step_program_only : step_library_only;
     std::vector<const detect_entry*> entries;
     for (const format_record* record : format_records())
-        for (const detect_entry& entry : record->detection)
+        for (const detect_entry& entry : record->detection())
             if (entry.stage == stage && !(entry.flags & other_only)) entries.push_back(&entry);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const detect_entry* a, const detect_entry* b) { return a->place < b->place; });

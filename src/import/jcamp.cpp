@@ -706,4 +706,5 @@ constexpr detect_entry jcamp_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record jcamp_format{"JCAMP-DX", jcamp_codes, jcamp_detection};
+extern constinit const format_record jcamp_format{"JCAMP-DX", kept_rows<jcamp_codes>,
+                                                  kept_rows<jcamp_detection>};

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/numbered_forms.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/units.h"
@@ -123,7 +124,7 @@ struct record_rule {
 };
 
 // clang-format off
-const record_rule record_rules[] = {
+constexpr record_rule record_rules[] = {
     {"SCANS", [](const delta_param& p, cdff_header& h, parm_state&) { h.averages = p.integer; }},
     {"SOLVENT", [](const delta_param& p, cdff_header& h, parm_state&) {
         copy_text(h.solvent, TEXT_SIZE, blank_trimmed(p.text), TEXT_SIZE - 1); }},
@@ -154,7 +155,7 @@ const record_rule record_rules[] = {
 // clang-format on
 
 void take_record(const delta_param& p, cdff_header& h, parm_state& s) {
-    for (const record_rule& rule : record_rules)
+    for (const record_rule& rule : rows_of<record_rules>())
         if (p.name == rule.name) return rule.take(p, h, s);
 }
 
@@ -394,4 +395,5 @@ constexpr detect_entry jeol_delta_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record jeol_delta_format{"JEOL Delta", jeol_delta_codes, jeol_delta_detection};
+extern constinit const format_record jeol_delta_format{"JEOL Delta", kept_rows<jeol_delta_codes>,
+                                                       kept_rows<jeol_delta_detection>};

@@ -507,5 +507,5 @@ constexpr detect_entry jeol_gx_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record jeol_gx_format{"JEOL GX and the JEOL generic export", jeol_gx_codes,
-                                                    jeol_gx_detection};
+extern constinit const format_record jeol_gx_format{"JEOL GX and the JEOL generic export",
+                                                    kept_rows<jeol_gx_codes>, kept_rows<jeol_gx_detection>};

@@ -459,5 +459,5 @@ constexpr detect_entry jeol_older_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record jeol_older_format{"JEOL Lambda, ALS, Alpha and FXQ", jeol_older_codes,
-                                                       jeol_older_detection};
+extern constinit const format_record jeol_older_format{
+    "JEOL Lambda, ALS, Alpha and FXQ", kept_rows<jeol_older_codes>, kept_rows<jeol_older_detection>};

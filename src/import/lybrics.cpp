@@ -256,4 +256,5 @@ constexpr detect_entry lybrics_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record lybrics_format{"LYBRICS", lybrics_codes, lybrics_detection};
+extern constinit const format_record lybrics_format{"LYBRICS", kept_rows<lybrics_codes>,
+                                                    kept_rows<lybrics_detection>};

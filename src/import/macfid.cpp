@@ -237,4 +237,5 @@ constexpr detect_entry macfid_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record macfid_format{"MacFID and MacNMR", macfid_codes, macfid_detection};
+extern constinit const format_record macfid_format{"MacFID and MacNMR", kept_rows<macfid_codes>,
+                                                   kept_rows<macfid_detection>};

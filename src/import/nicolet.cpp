@@ -518,5 +518,5 @@ constexpr detect_entry nicolet_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record nicolet_format{"Nicolet NT and GE 1280", nicolet_codes,
-                                                    nicolet_detection};
+extern constinit const format_record nicolet_format{"Nicolet NT and GE 1280", kept_rows<nicolet_codes>,
+                                                    kept_rows<nicolet_detection>};

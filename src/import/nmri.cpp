@@ -183,4 +183,4 @@ constexpr detect_entry nmri_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record nmri_format{"NMRi", nmri_codes, nmri_detection};
+extern constinit const format_record nmri_format{"NMRi", kept_rows<nmri_codes>, kept_rows<nmri_detection>};

@@ -189,4 +189,5 @@ constexpr detect_entry pct_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record pct_format{"Process Control Technology", pct_codes, pct_detection};
+extern constinit const format_record pct_format{"Process Control Technology", kept_rows<pct_codes>,
+                                                kept_rows<pct_detection>};

@@ -218,5 +218,5 @@ constexpr detect_entry philips2_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record philips2_format{"Philips spectroscopy type II", philips2_codes,
-                                                     philips2_detection};
+extern constinit const format_record philips2_format{
+    "Philips spectroscopy type II", kept_rows<philips2_codes>, kept_rows<philips2_detection>};

@@ -248,4 +248,5 @@ constexpr detect_entry siemens_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record siemens_format{"Siemens spectroscopy", siemens_codes, siemens_detection};
+extern constinit const format_record siemens_format{"Siemens spectroscopy", kept_rows<siemens_codes>,
+                                                    kept_rows<siemens_detection>};

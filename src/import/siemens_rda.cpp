@@ -163,5 +163,5 @@ constexpr detect_entry siemens_rda_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record siemens_rda_format{"Siemens RDA", siemens_rda_codes,
-                                                        siemens_rda_detection};
+extern constinit const format_record siemens_rda_format{"Siemens RDA", kept_rows<siemens_rda_codes>,
+                                                        kept_rows<siemens_rda_detection>};

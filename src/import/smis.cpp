@@ -213,4 +213,4 @@ constexpr detect_entry smis_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record smis_format{"SMIS", smis_codes, smis_detection};
+extern constinit const format_record smis_format{"SMIS", kept_rows<smis_codes>, kept_rows<smis_detection>};

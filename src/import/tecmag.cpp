@@ -208,4 +208,5 @@ constexpr detect_entry tecmag_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record tecmag_format{"Tecmag NT-NMR", tecmag_codes, tecmag_detection};
+extern constinit const format_record tecmag_format{"Tecmag NT-NMR", kept_rows<tecmag_codes>,
+                                                   kept_rows<tecmag_detection>};

@@ -584,4 +584,5 @@ constexpr detect_entry varian_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record varian_format{"Varian", varian_codes, varian_detection};
+extern constinit const format_record varian_format{"Varian", kept_rows<varian_codes>,
+                                                   kept_rows<varian_detection>};

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/units.h"
@@ -338,7 +339,7 @@ int fqs_parameters(HWND owner, std::FILE* aqs, std::FILE* fqs, cdff_header& h, c
 
 int16_t WinNMR_test(int16_t& code, const std::string& folder, const std::string& name,
                     const std::string& ext) {
-    for (const extension_rule& rule : extension_rules) {
+    for (const extension_rule& rule : rows_of<extension_rules>()) {
         if (strcasecmp(ext.c_str(), rule.ext) != 0) continue;
         for (const companion_code& c : rule.tried) {
             if (!c.ext || !opens(folder, name + c.ext)) continue;
@@ -625,4 +626,5 @@ constexpr detect_entry winnmr_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record winnmr_format{"Bruker WinNMR", winnmr_codes, winnmr_detection};
+extern constinit const format_record winnmr_format{"Bruker WinNMR", kept_rows<winnmr_codes>,
+                                                   kept_rows<winnmr_detection>};

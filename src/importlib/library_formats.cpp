@@ -22,7 +22,7 @@ std::vector<library_format> library_formats() {
     // The first code of a library number gives its row; a second comes back as the same number.
     std::vector<library_format> rows;
     for (const format_record* record : format_records())
-        for (const import_format& f : record->codes) {
+        for (const import_format& f : record->codes()) {
             if (f.library_code == 0) continue;
             auto same = std::find_if(rows.begin(), rows.end(),
                                      [&](const library_format& row) { return row.code == f.library_code; });
@@ -52,7 +52,7 @@ int16_t library_keyword_code(const char* keyword) {
 int16_t import_code_of(int library_code) {
     if (library_code <= 0) return 0;
     for (const format_record* record : format_records())
-        for (const import_format& f : record->codes)
+        for (const import_format& f : record->codes())
             if (f.library_code == library_code) return f.code;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/numbered_forms.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
@@ -40,8 +41,9 @@ bool is_link_key(const char* key) {
 
 bool keeps_blanks(const char* key) {
     if (is_link_key(key)) return true;
-    return std::any_of(std::begin(BLANK_KEEPING_KEYS), std::end(BLANK_KEEPING_KEYS),
-                       [key](const char* k) { return strcasecmp(k, key) == 0; });
+    for (const char* k : rows_of<BLANK_KEEPING_KEYS>())
+        if (strcasecmp(k, key) == 0) return true;
+    return false;
 }
 
 // The next token of `pos` up to one of `separators` (leading ones skipped), cut off in place;

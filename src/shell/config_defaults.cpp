@@ -5,6 +5,7 @@
 
 #include "analysis/settings.h"
 #include "data/defaults.h"
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
@@ -64,16 +65,17 @@ void set_status_defaults() {
 }
 
 void set_label_defaults() {
-    for (int d = 0; d < 4; ++d) copy_cut(dimension_label[d], DIMENSION_LABEL_SIZE, DIMENSION_LABELS[d]);
+    for (int d = 0; d < 4; ++d)
+        copy_cut(dimension_label[d], DIMENSION_LABEL_SIZE, row_at<DIMENSION_LABELS>(size_t(d)));
     for (int n = 0; n < LINK_COUNT; ++n)
         copy_cut(link_strings[n], LINK_STRING_SIZE, n == 2 ? LINK2_DEFAULT : LINK_DEFAULT);
     copy_cut(base_title, sizeof base_title, BASE_LEVEL);
 }
 
 void set_colour_defaults(HWND main_window) {
-    for (const pen_colour& p : PEN_COLOURS) p.set(p.colour);
+    for (const pen_colour& p : rows_of<PEN_COLOURS>()) p.set(p.colour);
     set_background_color(main_window, WHITE);
-    for (const curve_colour& c : CURVE_COLOURS) {
+    for (const curve_colour& c : rows_of<CURVE_COLOURS>()) {
         c.set(0, c.red);
         c.set(1, c.green);
         c.set(2, c.blue);

@@ -144,7 +144,7 @@ constexpr named_fonts FONTS[] = {
 enum { AXIS_FONT, CLIP_FONT, CMDLINE_FONT, PARM_FONT, INTEGRAL_FONT, PEAK_FONT };
 
 void named_font(ini_entry& e, int which, int) {
-    const named_fonts& f = FONTS[which];
+    const named_fonts f = row_at<FONTS>(size_t(which));
     const font_lines font = read_font_lines(e.file, f.fallback_face, 31);
     set_font(e.window, font.size, font.weight, font.italic, font.face, f.first);
     if (f.second) set_font(e.window, font.size, font.weight, font.italic, font.face, f.second);

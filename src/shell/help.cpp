@@ -11,6 +11,7 @@
 #include "analysis/relaxation.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -41,14 +42,18 @@ namespace {
 
 // ---- Help topics of the sub-routines ----------------------------------------------------------------
 
+int never_active() {
+    return 0;
+}
+
 struct help_topic {
-    int (*active)();      // null: a page that no sub-routine opens
+    int (*active)();      // never_active: a page that no sub-routine opens
     int html_context;     // the page's context number in the HTML help road
     const char* keyword;  // the page's keyword in the help-file road (help_on_key)
     const char* page;     // the manual's page, beside its start page
 };
 // The first active one gives the topic.
-const help_topic HELP_TOPICS[] = {
+constexpr help_topic HELP_TOPICS[] = {
     {[] { return is_2D_display(); }, 1, "2D display", "display_2d.html"},
     {[] { return is_AS_active(); }, 2, "Add / Subtract", "add_subtract.html"},
     {[] { return is_DP_active(); }, 4, "DP - Define Peaks", "define_peaks.html"},
@@ -61,8 +66,8 @@ const help_topic HELP_TOPICS[] = {
     {[] { return is_SP_mode(); }, 15, "SP - Stacked Plot", "stacked_plot.html"},
     {[] { return int(PH_active || PE_active); }, PHASE_HELP_CONTEXT, "PH - Phase", "phase.html"},
     {[] { return ZO_active; }, 16, "ZO - Zoom", "zoom.html"},
-    {nullptr, DATA_FILE_FORMAT_HELP_CONTEXT, "CDFF", "format.html"},
-    {nullptr, SUPPORT_HELP_CONTEXT, "Technical Support", "support.html"},
+    {never_active, DATA_FILE_FORMAT_HELP_CONTEXT, "CDFF", "format.html"},
+    {never_active, SUPPORT_HELP_CONTEXT, "Technical Support", "support.html"},
 };
 
 // Opens a page of the manual in the user's browser, the one the Browser key names (a batch run
@@ -80,16 +85,20 @@ void open_manual_page(const char* page) {
     warning_box(text);
 }
 
-// The first topic whose sub-routine is active, or null.
-const help_topic* active_topic() {
-    for (const help_topic& t : HELP_TOPICS)
-        if (t.active && t.active()) return &t;
+// The page of the first topic whose sub-routine is active, or null.
+const char* active_topic_page() {
+    for (size_t place = 0; place < std::size(HELP_TOPICS); ++place) {
+        const help_topic t = row_at<HELP_TOPICS>(place);
+        if (t.active()) return t.page;
+    }
     return nullptr;
 }
 
 const char* page_of_context(int context) {
-    for (const help_topic& t : HELP_TOPICS)
+    for (size_t place = 0; place < std::size(HELP_TOPICS); ++place) {
+        const help_topic t = row_at<HELP_TOPICS>(place);
         if (t.html_context == context) return t.page;
+    }
     return MANUAL_START_PAGE;
 }
 
@@ -184,7 +193,8 @@ outcome switch_html_help(HWND, const char*, int) {
 
 std::vector<std::string> help_pages() {
     std::vector<std::string> pages{MANUAL_START_PAGE, MANUAL_INDEX_PAGE};
-    for (const help_topic& t : HELP_TOPICS) pages.emplace_back(t.page);
+    for (size_t place = 0; place < std::size(HELP_TOPICS); ++place)
+        pages.emplace_back(row_at<HELP_TOPICS>(place).page);
     return pages;
 }
 
@@ -195,15 +205,17 @@ void help_contents(HWND) {
 void help_on_subroutine(HWND window, int context) {
     // Both roads give an active sub-routine its page; with none, the HTML road opens the start page
     // and the help-file road the index.
-    const help_topic* active = context == 0 ? active_topic() : nullptr;
-    if (active) return open_manual_page(active->page);
+    const char* active = context == 0 ? active_topic_page() : nullptr;
+    if (active) return open_manual_page(active);
     if (context != 0 || use_html_help) return show_html_help(window, context);
     open_manual_page(MANUAL_INDEX_PAGE);
 }
 
 void help_on_key(HWND, const char* key) {
-    for (const help_topic& t : HELP_TOPICS)
+    for (size_t place = 0; place < std::size(HELP_TOPICS); ++place) {
+        const help_topic t = row_at<HELP_TOPICS>(place);
         if (key && std::strcmp(key, t.keyword ? t.keyword : "") == 0) return open_manual_page(t.page);
+    }
     open_manual_page(MANUAL_INDEX_PAGE);
 }
 

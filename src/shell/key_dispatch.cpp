@@ -7,6 +7,7 @@
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "data/undo.h"
 #include "display/axes.h"
@@ -150,7 +151,7 @@ struct control_key {
     int key;
     void (*act)(HWND window);
 };
-const control_key CONTROL_KEYS[] = {
+constexpr control_key CONTROL_KEYS[] = {
     {1, step_axis_unit},
     {2, toggle_clipboard_text},
     {3, copy_window},
@@ -176,7 +177,8 @@ enum class key_route { done, subroutines, command_line };
 
 key_route control_keys(HWND window, int key) {
     if (key == '^') return is_shim_sim_active() ? key_route::subroutines : key_route::command_line;
-    for (const control_key& c : CONTROL_KEYS) {
+    for (size_t place = 0; place < std::size(CONTROL_KEYS); ++place) {
+        const control_key c = row_at<CONTROL_KEYS>(place);
         if (c.key != key) continue;
         c.act(window);
         return key_route::done;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "display/ip_levels.h"
 #include "resources/link_dialogs.h"
@@ -80,9 +81,9 @@ void click_link(HWND dialog, int id) {
     }
 }
 
-void (*const LINK_SELECTORS[LINK_COUNT])() = {select_link_L0, select_link_L1, select_link_L2, select_link_L3,
-                                              select_link_L4, select_link_L5, select_link_L6, select_link_L7,
-                                              select_link_L8, select_link_L9};
+constexpr void (*LINK_SELECTORS[LINK_COUNT])() = {
+    select_link_L0, select_link_L1, select_link_L2, select_link_L3, select_link_L4,
+    select_link_L5, select_link_L6, select_link_L7, select_link_L8, select_link_L9};
 
 // ---- LvlArray and ColorArray ------------------------------------------------------------------------
 
@@ -243,7 +244,7 @@ void ColorArray_proc(HWND dialog, const dialog_event& event) {
 
 outcome link_box_action(HWND window, const char*, int n) {
     if (n < 0 || n >= LINK_COUNT) return outcome::failed("There is no link " + std::to_string(n) + ".");
-    LINK_SELECTORS[n]();
+    row_at<LINK_SELECTORS>(size_t(n))();
     run_dialog(window, LINK_BOX, LinkBox_proc);
     // A link started draws as it runs; else the window is drawn again.
     if (run_link_string()) redraw_after_command(window);

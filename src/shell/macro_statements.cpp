@@ -24,6 +24,7 @@
 #include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/filec.h"
+#include "data/numbered_forms.h"
 #include "data/path_util.h"
 #include "data/save.h"
 #include "data/services.h"
@@ -213,9 +214,9 @@ outcome set_layout(HWND, int layout) {
     return outcome::done();
 }
 
-void (*const FONT_STEPS[])(HWND, int) = {step_axis_font,        step_clip_font,    step_peak_font_ver,
-                                         step_peak_font_hor,    step_cmdline_font, step_integral_font_ver,
-                                         step_integral_font_hor};
+constexpr void (*FONT_STEPS[])(HWND, int) = {step_axis_font,        step_clip_font,    step_peak_font_ver,
+                                             step_peak_font_hor,    step_cmdline_font, step_integral_font_ver,
+                                             step_integral_font_hor};
 // A step moves a font's size by this much at most either way (the sizes are small numbers).
 constexpr long FONT_STEP_MAX = 1000;
 
@@ -226,7 +227,7 @@ outcome set_font(HWND window, int which) {
     // the font stepped.
     if (which == 5) set_ID_horizontal_font(0);
     if (which == 6) set_ID_horizontal_font(1);
-    FONT_STEPS[which](window, static_cast<int>(step));
+    row_at<FONT_STEPS>(size_t(which))(window, static_cast<int>(step));
     return outcome::done();
 }
 
@@ -323,15 +324,15 @@ outcome set_integral(HWND, int) {
 }
 
 // Settings that take one integer.
-void (*const INTEGER_SETTERS[])(int) = {set_link_limit,        set_LN_points, set_LN_mdim,
-                                        set_LN_nsig,           set_RD_points, set_shrink_points,
-                                        set_points_to_average, set_T1,        set_T2};
+constexpr void (*INTEGER_SETTERS[])(int) = {set_link_limit,        set_LN_points, set_LN_mdim,
+                                            set_LN_nsig,           set_RD_points, set_shrink_points,
+                                            set_points_to_average, set_T1,        set_T2};
 enum { LINK_LIMIT, LN_POINTS, LN_MDIM, LN_NSIG, RD_POINTS, SHRINK, AVERAGE, T1_POINTS, T2_POINTS };
 
 outcome set_integer(HWND, int which) {
     long value = 0;
     if (outcome read = one_int(INT_LOW, INT_HIGH, &value); !read) return read;
-    INTEGER_SETTERS[which](static_cast<int>(value));
+    row_at<INTEGER_SETTERS>(size_t(which))(static_cast<int>(value));
     return outcome::done();
 }
 

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/filec.h"
+#include "data/numbered_forms.h"
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
@@ -69,7 +70,7 @@ outcome ask_answer(HWND window, const char* prompt) {
 
 enum { ASK_LB, ASK_GF, ASK_SINE_SHIFT, ASK_SLICE, ASK_SHIFT, ASK_T1, ASK_T2 };
 
-const char* const NUMBER_PROMPTS[] = {
+constexpr const char* NUMBER_PROMPTS[] = {
     "Enter desired value for line broadening (LB)",
     "Enter desired value for Lorentz/Gauss Resolution Enhancement (GF)",
     "Enter desired value for Sine Shift (S#)",
@@ -83,7 +84,8 @@ const char* const NUMBER_PROMPTS[] = {
 // range changes nothing.
 outcome ask_value(HWND window, int which) {
     if (outcome end = statement_end(); !end) return end;
-    if (outcome answered = ask_answer(window, NUMBER_PROMPTS[which]); !answered) return answered;
+    if (outcome answered = ask_answer(window, row_at<NUMBER_PROMPTS>(size_t(which))); !answered)
+        return answered;
     const char* answer = message_buffer;
     const char* name = statement_name().c_str();
     const bool whole = which == ASK_SLICE || which == ASK_T1 || which == ASK_T2;

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "analysis/calculator.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/watched_file.h"
@@ -65,7 +67,7 @@ struct header_value {
     void (*set)(double);
     bool (*legal)(double);
 };
-const header_value HEADER_VALUES[] = {
+constexpr header_value HEADER_VALUES[] = {
     {"OF1", [] { return double(headerA.offset[0]); }, [](double v) { headerA.offset[0] = float(v); },
      legal_float},
     {"OF2", [] { return double(headerA.offset[1]); }, [](double v) { headerA.offset[1] = float(v); },
@@ -82,10 +84,10 @@ const header_value HEADER_VALUES[] = {
     {"CHI", [] { return headerA.chi; }, [](double v) { headerA.chi = v; }, legal_double},
 };
 
-const header_value* find_header_value(const std::string& word) {
-    for (const header_value& h : HEADER_VALUES)
-        if (same_item(word, h.word)) return &h;
-    return nullptr;
+std::optional<header_value> find_header_value(const std::string& word) {
+    for (const header_value& h : rows_of<HEADER_VALUES>())
+        if (same_item(word, h.word)) return h;
+    return std::nullopt;
 }
 
 // The calculator's operations without operands.
@@ -93,7 +95,7 @@ struct calc_operation {
     const char* word;
     int (*run)();
 };
-const calc_operation CALC_OPERATIONS[] = {
+constexpr calc_operation CALC_OPERATIONS[] = {
     {"+", calc_add},    {"-", calc_subtract},  {"*", calc_multiply},
     {"/", calc_divide}, {"LN", calc_ln},       {"LOG", calc_log10},
     {"EXP", calc_exp},  {"POWER", calc_power}, {"RECIPROCAL", calc_reciprocal},
@@ -115,7 +117,7 @@ outcome math_register(HWND, int) {
     constexpr const char* CHOICES = "MEMORY, REGISTER or a header value";
     if (outcome read = statement_index(REGISTERS, &n); !read) return read;
     if (outcome read = target_word(CHOICES, &word); !read) return read;
-    const header_value* value = find_header_value(word);
+    const std::optional<header_value> value = find_header_value(word);
     const bool memory = same_item(word, "MEMORY"), reg = same_item(word, "REGISTER");
     if (!memory && !reg && !value) return not_a_target(word, CHOICES);
     if (memory || reg)
@@ -137,7 +139,7 @@ outcome math_memory(HWND, int) {
     constexpr const char* CHOICES = "REGISTER or a header value";
     if (outcome read = statement_index(MEMORIES, &n); !read) return read;
     if (outcome read = target_word(CHOICES, &word); !read) return read;
-    const header_value* value = find_header_value(word);
+    const std::optional<header_value> value = find_header_value(word);
     const bool reg = same_item(word, "REGISTER");
     if (!reg && !value) return not_a_target(word, CHOICES);
     if (reg)
@@ -223,14 +225,14 @@ constexpr auto MATH_ITEMS = kept_items(WRITTEN_MATH_ITEMS);
 outcome do_math(HWND window, int) {
     std::string word;
     if (outcome read = needed_word("an operation", &word); !read) return read;
-    for (const calc_operation& op : CALC_OPERATIONS)
+    for (const calc_operation& op : rows_of<CALC_OPERATIONS>())
         if (same_item(word, op.word)) {
             name_statement(statement_name() + " " + op.word);
             if (outcome end = statement_end(); !end) return end;
             op.run();
             return outcome::done();
         }
-    if (const header_value* value = find_header_value(word)) {
+    if (const std::optional<header_value> value = find_header_value(word)) {
         name_statement(statement_name() + " " + value->word);
         if (outcome end = statement_end(); !end) return end;
         const double register_0 = get_register(0);
@@ -387,7 +389,7 @@ outcome run_do_item(HWND window, const statement_item& item) {
 
 std::vector<std::string> math_header_value_words() {
     std::vector<std::string> words;
-    for (const header_value& h : HEADER_VALUES) words.emplace_back(h.word);
+    for (const header_value& h : rows_of<HEADER_VALUES>()) words.emplace_back(h.word);
     return words;
 }
 

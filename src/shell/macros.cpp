@@ -15,6 +15,7 @@
 #include "data/command_args.h"
 #include "data/file_stepping.h"
 #include "data/filec.h"
+#include "data/numbered_forms.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_line_letters.h"
@@ -399,7 +400,7 @@ struct statement {
     const char* word;
     outcome (*run)(HWND window);  // anything but done stops the macro with its reason
 };
-const statement STATEMENTS[] = {
+constexpr statement STATEMENTS[] = {
     {"DO", macro_DO},     {"SET", macro_SET},   {"ASK", macro_ASK},   {"IF", run_IF},
     {"GOTO", macro_GOTO}, {"CALL", macro_CALL}, {"LOOP", macro_LOOP},
 };
@@ -520,7 +521,7 @@ bool run_line(HWND window, const char* keyword) {
         macro_completed(window);
         return false;
     }
-    for (const statement& s : STATEMENTS) {
+    for (const statement& s : rows_of<STATEMENTS>()) {
         if (!same_word(word, s.word)) continue;
         if (s.run == macro_LOOP && loop.active()) break;  // inside a loop LOOP is typed
         body_line_too_long = false;
@@ -543,7 +544,7 @@ bool run_line(HWND window, const char* keyword) {
 
 std::vector<std::string> macro_statement_words() {
     std::vector<std::string> words;
-    for (const statement& s : STATEMENTS) words.emplace_back(s.word);
+    for (const statement& s : rows_of<STATEMENTS>()) words.emplace_back(s.word);
     return words;
 }
 

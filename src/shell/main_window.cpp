@@ -16,6 +16,7 @@
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/memory.h"
+#include "data/numbered_forms.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -279,7 +280,7 @@ struct reporting_release {
     int (*release)(HWND window);
     const char* text;
 };
-const reporting_release REPORTING_RELEASES[] = {
+constexpr reporting_release REPORTING_RELEASES[] = {
     {[](HWND) { return free_AS_buffer(); }, "Released AS memory."},
     {[](HWND) { return free_histogram_list(); }, "Released HI list memory."},
     {[](HWND w) { return free_LF_calc_spectrum(w); }, "Released LF memory."},
@@ -300,7 +301,7 @@ struct menu_to_destroy {
     const char* label;
 };
 // The PPM-lines menu is not among them.
-const menu_to_destroy SUBROUTINE_MENUS[] = {
+constexpr menu_to_destroy SUBROUTINE_MENUS[] = {
     {&hMenu_RE, "RE"},     {&hMenu_AS, "AS"},         {&hMenu_NS, "NS"},         {&hMenu_DR, "DR"},
     {&hMenu_DP, "DP"},     {&hMenu_Insert, "Insert"}, {&hMenu_Mole, "Molecule"}, {&hMenu_MT, "MT"},
     {&hMenu_Note, "Note"}, {&hMenu_FB, "FB"},         {&hMenu_LF, "LF"},         {&hMenu_VW, "VW"},
@@ -310,7 +311,8 @@ const menu_to_destroy SUBROUTINE_MENUS[] = {
 
 void destroy_menus(bool debug) {
     char text[64];
-    for (const menu_to_destroy& m : SUBROUTINE_MENUS) {
+    for (size_t place = 0; place < std::size(SUBROUTINE_MENUS); ++place) {
+        const menu_to_destroy m = row_at<SUBROUTINE_MENUS>(place);
         const bool destroyed = destroy_menu(*m.handle);
         *m.handle = nullptr;
         if (!destroyed) {
@@ -535,8 +537,10 @@ void WM_Destroy(HWND window) {
     debug_box(debug, "Cleared LF and DP lists.");
     free_quick_display();
     debug_box(debug, "Released Quick Display memory.");
-    for (const reporting_release& r : REPORTING_RELEASES)
+    for (size_t place = 0; place < std::size(REPORTING_RELEASES); ++place) {
+        const reporting_release r = row_at<REPORTING_RELEASES>(place);
         if (r.release(window) != 0) debug_box(debug, r.text);
+    }
     destroy_menus(debug);
     release_drawing_objects(debug);
     // A macro or link that closed the window types no further into it.

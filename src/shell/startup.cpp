@@ -16,6 +16,7 @@
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -76,7 +77,7 @@ struct subroutine_menu {
     HMENU* handle;
     const char* name;
 };
-const subroutine_menu SUBROUTINE_MENUS[] = {
+constexpr subroutine_menu SUBROUTINE_MENUS[] = {
     {&hMenu_AS, "AS_Menu"},         {&hMenu_Note, "Note_Menu"},
     {&hMenu_Insert, "Insert_Menu"}, {&hMenu_Mole, "Mole_Menu"},
     {&hMenu_DP, "DP_Menu"},         {&hMenu_FB, "FB_Menu"},
@@ -198,7 +199,10 @@ void set_program_paths() {
 
 bool load_menus(HWND window) {
     hMainMenu = load_menu_resource(MAIN_MENU_ID);
-    for (const subroutine_menu& m : SUBROUTINE_MENUS) *m.handle = load_menu_resource(m.name);
+    for (size_t place = 0; place < std::size(SUBROUTINE_MENUS); ++place) {
+        const subroutine_menu m = row_at<SUBROUTINE_MENUS>(place);
+        *m.handle = load_menu_resource(m.name);
+    }
     if (hMainMenu && set_menu(window, hMainMenu)) return true;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to load menu in WM_Create");
     warning_box(message_buffer);

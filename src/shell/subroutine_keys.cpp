@@ -383,10 +383,10 @@ struct key_step {
     const char* name;  // as a message names the sub-routine
     int (*active)();
     const key_table* table;
-    key_outcome (*keys)(HWND window, int key);
+    form_ref<key_outcome (*)(HWND window, int key)> keys;  // given: it sees the key, not a table
 };
 
-const key_step KEY_ORDER[] = {
+constexpr key_step KEY_ORDER[] = {
     {"LOOK", is_LOOK_mode, &LOOK_KEYS, nullptr},
     {"shim simulation", is_shim_sim_active, &SHIM_SIM_KEYS, nullptr},
     {"BU", is_BU_active, &BU_KEYS, nullptr},
@@ -447,9 +447,11 @@ key_outcome named(const char* mode, int key, const key_outcome& taken) {
 }  // namespace
 
 key_outcome subroutine_key(HWND window, int key) {
-    for (const key_step& step : KEY_ORDER) {
+    for (size_t place = 0; place < std::size(KEY_ORDER); ++place) {
+        const key_step step = row_at<KEY_ORDER>(place);
         if (!step.active()) continue;
-        const key_outcome k = step.table ? run_key_table(window, *step.table, key) : step.keys(window, key);
+        const key_outcome k =
+            step.keys.given ? step.keys.form(window, key) : run_key_table(window, *step.table, key);
         if (k.taken()) return named(step.name, key, k);
     }
     return KEY_PASSES;
@@ -457,12 +459,15 @@ key_outcome subroutine_key(HWND window, int key) {
 
 std::vector<subroutine_keys_entry> subroutine_key_order() {
     std::vector<subroutine_keys_entry> order;
-    for (const key_step& step : KEY_ORDER) order.push_back({step.name, step.table});
+    for (size_t place = 0; place < std::size(KEY_ORDER); ++place) {
+        const key_step step = row_at<KEY_ORDER>(place);
+        order.push_back({step.name, step.table});
+    }
     return order;
 }
 
 bool any_subroutine_active() {
-    for (const key_step& step : KEY_ORDER)
-        if (step.active()) return true;
+    for (size_t place = 0; place < std::size(KEY_ORDER); ++place)
+        if (row_at<KEY_ORDER>(place).active()) return true;
     return false;
 }

@@ -8,6 +8,7 @@
 #include "analysis/resonance.h"
 #include "data/command_line.h"
 #include "data/dataset.h"
+#include "data/numbered_forms.h"
 #include "data/services.h"
 #include "data/view_range.h"
 #include "data/view_slices.h"
@@ -50,7 +51,7 @@
 namespace {
 
 // The loaded menus, in the order of mode_menu.
-HMENU* const MODE_MENUS[] = {
+constexpr HMENU* MODE_MENUS[] = {
     &hMainMenu, &hMenu_AS, &hMenu_Note, &hMenu_Insert, &hMenu_Mole, &hMenu_DP,  &hMenu_FB,
     &hMenu_LF,  &hMenu_VW, &hMenu_NS,   &hMenu_DR,     &hMenu_ID,   &hMenu_ZO,  &hMenu_MO,
     &hMenu_SP,  &hMenu_RE, &hMenu_MT,   &hMenu_BU,     &hMenu_IP,   &hMenu_QEL, &hMenu_PPMLines,
@@ -79,7 +80,7 @@ struct return_step {
 
 // The modes exit_all_subroutines leaves, in this order. DP stays under a zoom, so that the zoom
 // leaves first and the peaks come back with their own Return.
-const mode_step LEAVE_ORDER[] = {
+constexpr mode_step LEAVE_ORDER[] = {
     {[] { return 1; }, leave_SP},  // SP returns at once when it is off
     {[] { return int(is_DP_active() && !ZO_active); }, exit_DP},
     {[] { return ZO_active; }, leave_zoom},
@@ -108,7 +109,7 @@ const mode_step LEAVE_ORDER[] = {
 };
 
 // Return leaves one layer: the first of these that applies is all Enter does.
-const return_step RETURN_ORDER[] = {
+constexpr return_step RETURN_ORDER[] = {
     {is_shim_sim_active, acts<exit_shim_sim_mode>},
     {is_BU_active, acts<+[](HWND w) {
          exit_BU(w);
@@ -209,7 +210,7 @@ const return_step RETURN_ORDER[] = {
 };
 
 // The modes that count for is_subroutine_active, in the order they are tested.
-int (*const COUNTED_MODES[])() = {
+constexpr int (*COUNTED_MODES[])() = {
     [] { return ZO_active; },
     [] { return dc_scroll_on; },
     [] { return ID_active; },
@@ -227,7 +228,7 @@ int (*const COUNTED_MODES[])() = {
 
 int shell_set_mode_menu(HWND window, mode_menu menu) {
     if (menu < MODE_MENU_MAIN || menu > MODE_MENU_PPM_LINES) return 0;
-    HMENU handle = *MODE_MENUS[menu];
+    HMENU handle = *row_at<MODE_MENUS>(size_t(menu));
     return handle && set_menu(window, handle) ? 1 : 0;
 }
 
@@ -238,8 +239,10 @@ int shell_restore_main_menu(HWND window) {
 // ---- Leaving --------------------------------------------------------------------------------------
 
 void shell_exit_all_subroutines(HWND window) {
-    for (const mode_step& step : LEAVE_ORDER)
+    for (size_t place = 0; place < std::size(LEAVE_ORDER); ++place) {
+        const mode_step step = row_at<LEAVE_ORDER>(place);
         if (step.applies()) step.action(window);
+    }
 }
 
 void abort_all(HWND window) {
@@ -249,14 +252,16 @@ void abort_all(HWND window) {
 }
 
 key_outcome subroutine_enter(HWND window) {
-    for (const return_step& step : RETURN_ORDER)
+    for (size_t place = 0; place < std::size(RETURN_ORDER); ++place) {
+        const return_step step = row_at<RETURN_ORDER>(place);
         if (step.applies()) return step.action(window);
+    }
     return KEY_PASSES;
 }
 
 int is_subroutine_active() {
-    for (auto active : COUNTED_MODES)
-        if (active()) return 1;
+    for (size_t place = 0; place < std::size(COUNTED_MODES); ++place)
+        if (row_at<COUNTED_MODES>(place)()) return 1;
     return 0;
 }
 

@@ -244,14 +244,14 @@ TEST(FormatRecords, EachCodeHasOneRecordAndEachStepAPlaceOfItsOwn) {
     std::set<std::pair<int, int>> places[2];
     for (const format_record* record : format_records()) {
         SCOPED_TRACE(record->name);
-        for (const import_format& f : record->codes) {
+        for (const import_format& f : record->codes()) {
             if (f.code) {
                 EXPECT_TRUE(codes.insert(f.code).second) << "code " << f.code << " twice";
             }
             // One record may give two codes one library number (the library's row is the first).
             if (f.library_code) library_numbers.insert({f.library_code, record});
         }
-        for (const detect_entry& step : record->detection) {
+        for (const detect_entry& step : record->detection()) {
             SCOPED_TRACE(step.reason);
             EXPECT_NE(step.run, nullptr);
             const int stage = static_cast<int>(step.stage);

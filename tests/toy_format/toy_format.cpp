@@ -66,4 +66,4 @@ constexpr detect_entry toy_detection[] = {
 
 }  // namespace
 
-extern constinit const format_record toy_format{"toy", toy_codes, toy_detection};
+extern constinit const format_record toy_format{"toy", kept_rows<toy_codes>, kept_rows<toy_detection>};
