@@ -19,6 +19,7 @@
 #include "data/file.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "platform/fft.h"
 #include "platform/headless.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
@@ -113,17 +114,83 @@ void BM_StatesSetToSavedSpectrum(benchmark::State& state) {
     states_program program;
     if (!program.ok) state.SkipWithError("could not write the set");
     const std::string macro = std::string(KAVO_SOURCE_DIR "/MAC/2d_states.mac");
+    const std::string road = "GA " + program.input + ",\nRU " + macro + ",\n";
+    // A road before the timed ones takes the process's one-time work, and the planner's best effort
+    // for the road's transforms is waited for: made on the planner thread while the timed roads ran,
+    // it would count in their processor time, in some repetitions hundreds of milliseconds, in
+    // others none (a batch run plans no best effort at all).
+    data_modified = 0;
+    if (program.ok && !run_lines("read.mac", road)) state.SkipWithError("the macro did not end");
+    fft_wait_for_best_plans();
     process_usage usage(state);
     for (auto _ : state) {
         usage.untimed([&] { std::remove(program.output.c_str()); });
         data_modified = 0;
-        if (!run_lines("read.mac", "GA " + program.input + ",\nRU " + macro + ",\n") ||
-            !run_lines("save.mac", "SA " + program.output + ",\n"))
+        if (!run_lines("read.mac", road) || !run_lines("save.mac", "SA " + program.output + ",\n"))
             state.SkipWithError("the macro did not end");
         if (headerA.domain[1] != 1) state.SkipWithError("F1 was not transformed");
     }
 }
 BENCHMARK(BM_StatesSetToSavedSpectrum)->Unit(benchmark::kMillisecond);
+
+// The floor beneath the road, its pieces each timed alone in the same program (the read is
+// BM_ReadStatesSetOnce): the 5,120 transforms of 2,048 points the road cannot leave out, on vectors
+// in memory as FT finds them (the 1,024 of the set, then the 4,096 of the spectrum, 80 MB in all),
+// forward and back on alternate passes so that the values stay bounded.
+void BM_StatesRoadTransformsAlone(benchmark::State& state) {
+    states_program program;
+    cvpair** set = alloc_cvpairs(PAIRS, POINTS);
+    cvpair** spectrum = alloc_cvpairs(4 * PAIRS, POINTS);
+    if (!program.ok || !set || !spectrum) state.SkipWithError("no memory for the vectors");
+    for (cvpair** table : {set, spectrum})
+        for (long k = 0; table && table[k]; ++k)
+            for (long j = 0; j < POINTS; ++j) {
+                table[k]->A[j] = {float(std::sin(0.01 * double(j * (k + 1)))), float(j % 7) - 3.0f};
+                table[k]->B[j] = {float(k % 5) - 2.0f, float(std::cos(0.02 * double(j + k)))};
+            }
+    int16_t direction = -1;
+    const auto transform_all = [&] {
+        bool done = true;
+        for (cvpair** table : {set, spectrum})
+            for (long k = 0; table && table[k]; ++k)
+                done = float_fft_4_2(table[k]->A, POINTS, direction) == 1 &&
+                       float_fft_4_2(table[k]->B, POINTS, direction) == 1 && done;
+        direction = int16_t(-direction);
+        return done;
+    };
+    // The plans the road uses after its first passes: the planner's best effort.
+    if (!transform_all()) state.SkipWithError("the vectors were not transformed");
+    fft_wait_for_best_plans();
+    process_usage usage(state);
+    for (auto _ : state)
+        if (!transform_all()) state.SkipWithError("the vectors were not transformed");
+    free_cvpairs(set);
+    free_cvpairs(spectrum);
+}
+BENCHMARK(BM_StatesRoadTransformsAlone)->Unit(benchmark::kMillisecond);
+
+// The road's save alone: the spectrum made once by the road, then saved (SA) each pass into a file
+// that does not exist yet, as the road saves it.
+void BM_SaveStatesSpectrumAlone(benchmark::State& state) {
+    states_program program;
+    const std::string macro = std::string(KAVO_SOURCE_DIR "/MAC/2d_states.mac");
+    if (!program.ok || !run_lines("read.mac", "GA " + program.input + ",\nRU " + macro + ",\n"))
+        state.SkipWithError("the spectrum was not made");
+    fft_wait_for_best_plans();  // as in BM_StatesSetToSavedSpectrum
+    const auto spectrum_bytes = uintmax_t(4 * PAIRS) * 2 * POINTS * sizeof(fcomplex);  // vectors A and B
+    process_usage usage(state);
+    for (auto _ : state) {
+        usage.untimed([&] { std::remove(program.output.c_str()); });
+        if (!run_lines("save.mac", "SA " + program.output + ",\n"))
+            state.SkipWithError("the macro did not end");
+        usage.untimed([&] {
+            std::error_code ec;
+            if (std::filesystem::file_size(program.output, ec) < spectrum_bytes)
+                state.SkipWithError("the spectrum was not saved");
+        });
+    }
+}
+BENCHMARK(BM_SaveStatesSpectrumAlone)->Unit(benchmark::kMillisecond);
 
 // A TopSpin set in a scratch folder: a ser of `rows` decays of `points` complex 32-bit points with
 // its acqus and acqu2s, or for one row a fid with its acqus; the program started beside it.

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/wait_cursor.h"
+#include "platform/vector_units.h"
 #include "processing/data_walk.h"
 #include "processing/phase.h"
 
@@ -347,6 +349,117 @@ void put_tile(const pair_tile& t, long k0, long kn, long j0, long jn, cvpair* co
     }
 }
 
+typedef float float8 __attribute__((vector_size(32)));
+// Four complex points as four 64-bit units, moved whole.
+typedef uint64_t points4 __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] inline float8 load_8(const fcomplex* at) {
+    float8 v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+[[gnu::target("avx2")]] inline void store_4(fcomplex* at, points4 v) {
+    std::memcpy(static_cast<void*>(at), &v, sizeof v);
+}
+
+// The recombinations of TD at the pairwise level, each a point at a time and, on processors with
+// eight-float registers, four points at a time: from vectors A and B of points p to p + 3 of one
+// pair, `even` holds (new A, new B) of points p and p + 2 and `odd` those of points p + 1 and p + 3.
+// Both only move bits (a sign at most), so the two give the same points to the bit.
+struct hyper_pairs {
+    void operator()(fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) const {
+        na = {a.real(), b.real()};
+        nb = {a.imag(), b.imag()};
+    }
+    [[gnu::target("avx2")]] static void split(float8 a, float8 b, points4& even, points4& odd) {
+        even = points4(__builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13));
+        odd = points4(__builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15));
+    }
+};
+
+// Each pair holds the echo first and the anti-echo second, the two of opposite sign, as the
+// spectrometers record them (conjugated by the import, t1 too): a = echo + anti-echo is 2i sin,
+// b = echo - anti-echo 2 cos. The rows a States pair would hold are the cosine part b and minus the
+// sine part, -a / i = i a; so the t1 signal of the F2 real parts is (Re b, -Im a) and that of the
+// F2 imaginary parts (Im b, Re a), as `TD hyper` makes them.
+struct echo_pairs {
+    void operator()(fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) const {
+        na = {b.real(), -a.imag()};
+        nb = {b.imag(), a.real()};
+    }
+    [[gnu::target("avx2")]] static void split(float8 a, float8 b, points4& even, points4& odd) {
+        typedef uint32_t bits8 __attribute__((vector_size(32)));
+        constexpr uint32_t SIGN = 0x80000000u;
+        const float8 minus_a = float8(bits8(a) ^ bits8{0, SIGN, 0, SIGN, 0, SIGN, 0, SIGN});
+        const points4 na = points4(__builtin_shufflevector(b, minus_a, 0, 9, 2, 11, 4, 13, 6, 15));
+        const points4 nb = points4(__builtin_shufflevector(b, a, 1, 8, 3, 10, 5, 12, 7, 14));
+        even = __builtin_shufflevector(na, nb, 0, 4, 2, 6);
+        odd = __builtin_shufflevector(na, nb, 1, 5, 3, 7);
+    }
+};
+
+struct noswap_pairs {
+    void operator()(fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) const {
+        na = a;
+        nb = b;
+    }
+    [[gnu::target("avx2")]] static void split(float8 a, float8 b, points4& even, points4& odd) {
+        even = __builtin_shufflevector(points4(a), points4(b), 0, 4, 2, 6);
+        odd = __builtin_shufflevector(points4(a), points4(b), 1, 5, 3, 7);
+    }
+};
+
+// Rows r of `u` hold (new A, new B) of points p and q of pair k + r: pairs p and q receive them at
+// points k to k + 3.
+[[gnu::target("avx2")]] inline void put_columns(const points4 u[4], fcomplex* const p[2],
+                                                fcomplex* const q[2], long k) {
+    const points4 t0 = __builtin_shufflevector(u[0], u[1], 0, 4, 2, 6);
+    const points4 t1 = __builtin_shufflevector(u[0], u[1], 1, 5, 3, 7);
+    const points4 t2 = __builtin_shufflevector(u[2], u[3], 0, 4, 2, 6);
+    const points4 t3 = __builtin_shufflevector(u[2], u[3], 1, 5, 3, 7);
+    store_4(p[0] + k, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+    store_4(p[1] + k, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+    store_4(q[0] + k, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+    store_4(q[1] + k, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+}
+
+// Pairs k to k + 3 at points j to j + 3 as (new A, new B) units, ready for put_columns.
+template <class Recombine>
+[[gnu::target("avx2")]] inline void split_block(cvpair* const* pairs, long k, long j, points4 even[4],
+                                                points4 odd[4]) {
+    for (long r = 0; r < 4; ++r)
+        Recombine::split(load_8(pairs[k + r]->A + j), load_8(pairs[k + r]->B + j), even[r], odd[r]);
+}
+
+// The units of split_block(k, j) into pairs j to j + 3 at points k to k + 3.
+[[gnu::target("avx2")]] inline void put_block(const points4 even[4], const points4 odd[4],
+                                              cvpair* const* pairs, long j, long k) {
+    fcomplex* const to[4][2] = {{pairs[j]->A, pairs[j]->B},
+                                {pairs[j + 1]->A, pairs[j + 1]->B},
+                                {pairs[j + 2]->A, pairs[j + 2]->B},
+                                {pairs[j + 3]->A, pairs[j + 3]->B}};
+    put_columns(even, to[0], to[2], k);
+    put_columns(odd, to[1], to[3], k);
+}
+
+// A whole tile, pairs k0 to k0 + TILE at points j0 to j0 + TILE, turned in registers four pairs
+// by four points at a time; within a square table (to == from) with its mirror image, each block
+// read with its mirror image before either is written. No copy of either tile is made.
+template <class Recombine>
+[[gnu::target("avx2")]] void turn_whole_tile_8(cvpair* const* from, cvpair* const* to, long k0, long j0) {
+    const bool within = to == from;
+    for (long k = k0; k < k0 + TILE; k += 4)
+        for (long j = within && j0 == k0 ? k : j0; j < j0 + TILE; j += 4) {
+            const bool mirrored = within && j != k;
+            points4 even[4], odd[4], mirror_even[4], mirror_odd[4];
+            split_block<Recombine>(from, k, j, even, odd);
+            if (mirrored) split_block<Recombine>(from, j, k, mirror_even, mirror_odd);
+            put_block(even, odd, to, j, k);
+            if (mirrored) put_block(mirror_even, mirror_odd, to, k, j);
+        }
+}
+
 // The transpose of p2 pairs of p1 points into p1 pairs of p2 points, a tile at a time: into `to`,
 // or, for a square table (to == from), within the table itself, a tile and its mirror image taken
 // before either is written.
@@ -354,6 +467,7 @@ template <class Recombine>
 void transpose_pairs(cvpair* const* from, cvpair* const* to, long p1, long p2, Recombine pair) {
     pair_tile t, mirror;
     const bool within = to == from;
+    const bool wide = eight_float_lanes();
     // The tiles in the order they are taken: within a square table a row of tiles (k0, j0) from the
     // diagonal on, each with its mirror image (j0, k0); into a new table a column of tiles at a time,
     // so that the new pairs of the column are written whole while they stay in the cache.
@@ -381,6 +495,10 @@ void transpose_pairs(cvpair* const* from, cvpair* const* to, long p1, long p2, R
             ask_for_tile(from, n.k0, nkn, n.j0, njn);
             if (within && n.j0 != n.k0) ask_for_tile(from, n.j0, njn, n.k0, nkn);
         }
+        if (wide && kn == TILE && jn == TILE) {
+            turn_whole_tile_8<Recombine>(from, to, k0, j0);
+            continue;
+        }
         take_tile(from, k0, kn, j0, jn, t);
         const bool mirrored = within && j0 != k0;
         if (mirrored) take_tile(from, j0, jn, k0, kn, mirror);
@@ -391,25 +509,11 @@ void transpose_pairs(cvpair* const* from, cvpair* const* to, long p1, long p2, R
 
 void transpose_pairs_by_code(cvpair* const* from, cvpair* const* to, long p1, long p2, int code) {
     if (code == TD_ECHO)
-        // Each pair holds the echo first and the anti-echo second, the two of opposite sign, as the
-        // spectrometers record them (conjugated by the import, t1 too): a = echo + anti-echo is
-        // 2i sin, b = echo - anti-echo 2 cos. The rows a States pair would hold are the cosine part
-        // b and minus the sine part, -a / i = i a; so the t1 signal of the F2 real parts is
-        // (Re b, -Im a) and that of the F2 imaginary parts (Im b, Re a), as `TD hyper` makes them.
-        transpose_pairs(from, to, p1, p2, [](fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) {
-            na = {b.real(), -a.imag()};
-            nb = {b.imag(), a.real()};
-        });
+        transpose_pairs(from, to, p1, p2, echo_pairs());
     else if (code == TD_NOSWAP)
-        transpose_pairs(from, to, p1, p2, [](fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) {
-            na = a;
-            nb = b;
-        });
+        transpose_pairs(from, to, p1, p2, noswap_pairs());
     else
-        transpose_pairs(from, to, p1, p2, [](fcomplex a, fcomplex b, fcomplex& na, fcomplex& nb) {
-            na = {a.real(), b.real()};
-            nb = {a.imag(), b.imag()};
-        });
+        transpose_pairs(from, to, p1, p2, hyper_pairs());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -18,6 +19,7 @@
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/wait_cursor.h"
+#include "platform/vector_units.h"
 #include "processing/data_walk.h"
 
 namespace {
@@ -45,6 +47,26 @@ void scale_row(fcomplex* v, const double* w, long n) {
         f[2 * i] = float(w[i] * f[2 * i]);
         f[2 * i + 1] = float(w[i] * f[2 * i + 1]);
     }
+}
+
+// The same two points at a time on processors with eight-float registers: each part widened, multiplied
+// by its weight and rounded back to a float as above, so the points are the same to the bit.
+[[gnu::target("avx2")]] void scale_row_8(fcomplex* v, const double* w, long n) {
+    typedef float float4 __attribute__((vector_size(16)));
+    typedef double double2 __attribute__((vector_size(16)));
+    typedef double double4 __attribute__((vector_size(32)));
+    float* f = reinterpret_cast<float*>(v);
+    long i = 0;
+    for (; i + 1 < n; i += 2) {
+        float4 parts;
+        double2 weights;
+        std::memcpy(&parts, f + 2 * i, sizeof parts);
+        std::memcpy(&weights, w + i, sizeof weights);
+        const double4 each = __builtin_shufflevector(weights, weights, 0, 0, 1, 1);
+        parts = __builtin_convertvector(each * __builtin_convertvector(parts, double4), float4);
+        std::memcpy(f + 2 * i, &parts, sizeof parts);
+    }
+    scale_row(v + i, w + i, n - i);
 }
 
 void scale_row(fcomplex* v, double w, long n) {
@@ -131,8 +153,11 @@ long weigh_rows(int reach, long n, Weight&& weight, const overflow_refusal& refu
         *refused = refusal();
         return 0;
     }
+    const bool wide = eight_float_lanes();
     return walk_reach(reach, [&](fcomplex* row) {
-        if (table)
+        if (table && wide)
+            scale_row_8(row, table.get(), n);
+        else if (table)
             scale_row(row, table.get(), n);
         else
             for (long i = 0; i < n; ++i) scale_point(row[i], weight(i));

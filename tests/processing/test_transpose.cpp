@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/path_util.h"
+#include "platform/vector_units.h"
 #include "processing/phase.h"
 #include "test_transpose_fixture.h"
 
@@ -214,7 +215,8 @@ TEST_F(Transpose, RecombinesPairsAtLevel2) {
 }
 
 // Every point of every pair, for square tables (turned within themselves, also with no memory to
-// spare) and others, of sizes that do and do not fill whole tiles.
+// spare) and others, of sizes that do and do not fill whole tiles, with the processor's widest
+// lanes and with four-float lanes alone.
 TEST_F(Transpose, RecombinesEveryPointOfThePairs) {
     const auto a_of = [](long k, long j) {
         return fcomplex(float(1000 * k + j), -float(1000 * k + j) - 0.25f);
@@ -238,32 +240,35 @@ TEST_F(Transpose, RecombinesEveryPointOfThePairs) {
         bool short_heap;
     } sizes[] = {{37, 37, false}, {64, 64, false}, {70, 70, true},
                  {37, 70, false}, {70, 37, false}, {1, 5, false}};
-    for (const auto& r : recombinations)
-        for (const auto& size : sizes) {
-            SCOPED_TRACE(std::string(r.word) + " " + std::to_string(size.points) + " points, " +
-                         std::to_string(size.pairs) + " pairs");
-            make(LEVEL_PAIRWISE, size.points, size.pairs);
-            for (long k = 0; k < size.pairs; ++k)
-                for (long j = 0; j < size.points; ++j) {
-                    cvmxPairs[k]->A[j] = a_of(k, j);
-                    cvmxPairs[k]->B[j] = b_of(k, j);
-                }
-            if (size.short_heap) set_alloc_failure_countdown(1);
-            const int done = command(TD_command, r.word);
-            set_alloc_failure_countdown(0);
-            ASSERT_EQ(done, 1);
-            ASSERT_EQ(headerA.points[0], size.pairs);
-            ASSERT_EQ(headerA.points[1], size.points);
-            long bad = 0;
-            for (long j = 0; j < size.points; ++j)
-                for (long k = 0; k < size.pairs; ++k) {
-                    const fcomplex a = a_of(k, j), b = b_of(k, j);
-                    if (cvmxPairs[j]->A[k] != r.a(a, b) || cvmxPairs[j]->B[k] != r.b(a, b)) ++bad;
-                }
-            EXPECT_EQ(bad, 0);
-            EXPECT_EQ(cvmxPairs[size.points], nullptr);
-            EXPECT_EQ(show.cvNMRdata, cvmxPairs[0]->A);
-        }
+    for (const bool eight : {true, false})
+        for (const auto& r : recombinations)
+            for (const auto& size : sizes) {
+                SCOPED_TRACE(std::string(r.word) + " " + std::to_string(size.points) + " points, " +
+                             std::to_string(size.pairs) + " pairs, " + (eight ? "eight" : "four") + " lanes");
+                allow_eight_float_lanes(eight);
+                make(LEVEL_PAIRWISE, size.points, size.pairs);
+                for (long k = 0; k < size.pairs; ++k)
+                    for (long j = 0; j < size.points; ++j) {
+                        cvmxPairs[k]->A[j] = a_of(k, j);
+                        cvmxPairs[k]->B[j] = b_of(k, j);
+                    }
+                if (size.short_heap) set_alloc_failure_countdown(1);
+                const int done = command(TD_command, r.word);
+                set_alloc_failure_countdown(0);
+                ASSERT_EQ(done, 1);
+                ASSERT_EQ(headerA.points[0], size.pairs);
+                ASSERT_EQ(headerA.points[1], size.points);
+                long bad = 0;
+                for (long j = 0; j < size.points; ++j)
+                    for (long k = 0; k < size.pairs; ++k) {
+                        const fcomplex a = a_of(k, j), b = b_of(k, j);
+                        if (cvmxPairs[j]->A[k] != r.a(a, b) || cvmxPairs[j]->B[k] != r.b(a, b)) ++bad;
+                    }
+                EXPECT_EQ(bad, 0);
+                EXPECT_EQ(cvmxPairs[size.points], nullptr);
+                EXPECT_EQ(show.cvNMRdata, cvmxPairs[0]->A);
+            }
+    allow_eight_float_lanes(true);
 }
 
 TEST_F(Transpose, OutOfMemoryLeavesTheDataSetAsItWas) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/vector_units.h"
 #include "processing/window.h"
 #include "test_window_data.h"
 
@@ -273,6 +274,30 @@ TEST_F(WindowTest, WeightTableGivesTheSameBitsAsTheSingleVectorWindow) {
             EXPECT_EQ(snapshot()[0], single);
         }
     }
+}
+
+// The rows weighed with the processor's widest lanes hold the same bits as with four-float lanes
+// alone, for an odd count of points (the last point on its own) and an even one.
+TEST_F(WindowTest, WindowsGiveTheSameBitsWithEveryLaneWidth) {
+    const std::function<outcome()> windows[] = {
+        [] { return do_sine_bell(30.0f); },
+        [] { return do_em_1D(0, 7.5f, 0); },
+        [] { return do_em_1D(10, 7.5f, 1); },
+    };
+    for (const long n : {1023L, 1024L})
+        for (size_t w = 0; w < std::size(windows); ++w) {
+            SCOPED_TRACE("window " + std::to_string(w) + ", " + std::to_string(n) + " points");
+            std::vector<std::vector<fcomplex>> weighed[2];
+            for (const bool eight : {true, false}) {
+                allow_eight_float_lanes(eight);
+                make(LEVEL_COMPLEX, n, 3);
+                EXPECT_TRUE(windows[w]().ok());
+                weighed[eight] = snapshot();
+                EXPECT_NE(weighed[eight], original());
+            }
+            allow_eight_float_lanes(true);
+            EXPECT_EQ(weighed[true], weighed[false]);
+        }
 }
 
 TEST_F(WindowTest, CentreBeyondTheVectorCountsFromTheLastPoint) {
