@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -600,8 +601,14 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndReportsNaN) {
         float value;
         double largest;
     };
-    const extreme_case cases[] = {
-        {-3e30f, double(3e30f)}, {2.5f, 2.5}, {-inf, double(inf)}, {nan, double(nan)}};
+    // NaNs of every form: the quiet one, one with the sign bit set, and the one just above an
+    // infinity in its bits (the smallest payload of a signalling NaN).
+    const float negative_nan = std::bit_cast<float>(0xffc00000u);
+    const float least_nan = std::bit_cast<float>(0x7f800001u);
+    const extreme_case cases[] = {{-3e30f, double(3e30f)},     {2.5f, 2.5},
+                                  {-inf, double(inf)},         {nan, double(nan)},
+                                  {negative_nan, double(nan)}, {least_nan, double(nan)},
+                                  {-least_nan, double(nan)}};
     for (const long n : {1L, 7L, 8L, 9L, 33L})
         for (const auto& c : cases)
             for (long at = 0; at < 2 * n; ++at) {
