@@ -10,17 +10,6 @@
 
 namespace {
 
-template <int Width>
-struct lanes;
-template <>
-struct lanes<4> {
-    typedef int32_t ints __attribute__((vector_size(16)));
-};
-template <>
-struct lanes<8> {
-    typedef int32_t ints __attribute__((vector_size(32)));
-};
-
 // The scan over Width floats at a time (4: two points, 8: four points), on the floats' bits: with
 // the sign bit cleared, the bits of a magnitude read as an integer order as the magnitudes do, an
 // infinity (0x7f800000) above every finite float and every NaN above an infinity. So one integer
@@ -30,7 +19,7 @@ struct lanes<8> {
 // each vector is read before it is written.
 template <int Width, bool Copy>
 [[gnu::always_inline]] inline float largest_of(const float* f, float* to, long m, bool negate_odd) {
-    using ints = typename lanes<Width>::ints;
+    using ints = typename float_lanes<Width>::ints;
     constexpr int32_t SIGN = int32_t(0x80000000u), MAGNITUDE = 0x7fffffff, INFINITE = 0x7f800000;
     ints second_point = {};
     if (negate_odd)

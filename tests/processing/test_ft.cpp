@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/fft.h"
+#include "platform/vector_units.h"
 #include "processing/ft.h"
 #include "test_ft_dataset.h"
 
@@ -609,19 +610,24 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndReportsNaN) {
                                   {-inf, double(inf)},         {nan, double(nan)},
                                   {negative_nan, double(nan)}, {least_nan, double(nan)},
                                   {-least_nan, double(nan)}};
-    for (const long n : {1L, 7L, 8L, 9L, 33L})
-        for (const auto& c : cases)
-            for (long at = 0; at < 2 * n; ++at) {
-                SCOPED_TRACE("n " + std::to_string(n) + " value " + std::to_string(c.value) + " at float " +
-                             std::to_string(at));
-                make(LEVEL_COMPLEX, n, 3, 1, 1,
-                     [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
-                reinterpret_cast<float*>(cvmxSlices[1])[at] = c.value;
-                if (std::isnan(c.largest))
-                    EXPECT_TRUE(std::isnan(largest_component()));
-                else
-                    EXPECT_EQ(largest_component(), c.largest);
-            }
+    for (const bool eight : {true, false}) {
+        SCOPED_TRACE(eight ? "eight lanes where the processor has them" : "four lanes");
+        allow_eight_float_lanes(eight);
+        for (const long n : {1L, 7L, 8L, 9L, 33L})
+            for (const auto& c : cases)
+                for (long at = 0; at < 2 * n; ++at) {
+                    SCOPED_TRACE("n " + std::to_string(n) + " value " + std::to_string(c.value) +
+                                 " at float " + std::to_string(at));
+                    make(LEVEL_COMPLEX, n, 3, 1, 1,
+                         [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
+                    reinterpret_cast<float*>(cvmxSlices[1])[at] = c.value;
+                    if (std::isnan(c.largest))
+                        EXPECT_TRUE(std::isnan(largest_component()));
+                    else
+                        EXPECT_EQ(largest_component(), c.largest);
+                }
+    }
+    allow_eight_float_lanes(true);
 }
 
 // The walk over lines along dimension 2 hands every line over whole and writes back the block the
