@@ -1,7 +1,7 @@
 #include "processing/largest_in_row.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,63 +10,45 @@
 
 namespace {
 
-template <int Width>
-struct lanes;
-template <>
-struct lanes<4> {
-    typedef float floats __attribute__((vector_size(16)));
-    typedef int32_t ints __attribute__((vector_size(16)));
-};
-template <>
-struct lanes<8> {
-    typedef float floats __attribute__((vector_size(32)));
-    typedef int32_t ints __attribute__((vector_size(32)));
-};
-
-// The scan over Width floats at a time (4: two points, 8: four points). Kept in floats, four
-// vectors of running maxima side by side in independent chains, each left as it is by a NaN; the
-// largest float is the largest value whatever its precision. Negating flips the sign bits of the
-// odd points (the second of each pair of points), which leaves every magnitude as it was. `to` may
-// be `f` itself: each vector is read before it is written.
+// The scan over Width floats at a time (4: two points, 8: four points), on the floats' bits: with
+// the sign bit cleared, the bits of a magnitude read as an integer order as the magnitudes do, an
+// infinity (0x7f800000) above every finite float and every NaN above an infinity. So one integer
+// maximum a lane finds the largest magnitude and shows a NaN at once, four vectors of running
+// maxima side by side in independent chains. Negating flips the sign bits of the odd points (the
+// second of each pair of points), which leaves every magnitude as it was. `to` may be `f` itself:
+// each vector is read before it is written.
 template <int Width, bool Copy>
 [[gnu::always_inline]] inline float largest_of(const float* f, float* to, long m, bool negate_odd) {
-    using floats = typename lanes<Width>::floats;
-    using ints = typename lanes<Width>::ints;
-    constexpr int32_t SIGN = int32_t(0x80000000u);
+    using ints = typename float_lanes<Width>::ints;
+    constexpr int32_t SIGN = int32_t(0x80000000u), MAGNITUDE = 0x7fffffff, INFINITE = 0x7f800000;
     ints second_point = {};
     if (negate_odd)
         for (int lane = 2; lane < Width; lane += 4) second_point[lane] = second_point[lane + 1] = SIGN;
-    floats a[4] = {};
-    ints nan[4] = {};
+    ints a[4] = {};
     long i = 0;
     for (; i + 4 * Width <= m; i += 4 * Width)
         for (int c = 0; c < 4; ++c) {
-            floats u;
+            ints u;
             std::memcpy(&u, f + i + c * Width, sizeof u);
             if constexpr (Copy) {
-                const ints nu = reinterpret_cast<ints>(u) ^ second_point;
+                const ints nu = u ^ second_point;
                 std::memcpy(to + i + c * Width, &nu, sizeof nu);
             }
-            u = reinterpret_cast<floats>(reinterpret_cast<ints>(u) & 0x7fffffff);  // |u|
-            nan[c] |= u != u;
+            u &= MAGNITUDE;
             a[c] = u > a[c] ? u : a[c];
         }
     a[0] = a[1] > a[0] ? a[1] : a[0];
     a[2] = a[3] > a[2] ? a[3] : a[2];
     a[0] = a[2] > a[0] ? a[2] : a[0];
-    const ints any_nan = nan[0] | nan[1] | nan[2] | nan[3];
-    bool seen_nan = false;
-    float largest = 0.0f;
-    for (int lane = 0; lane < Width; ++lane) {
-        largest = std::max(largest, a[0][lane]);
-        seen_nan = seen_nan || any_nan[lane] != 0;
-    }
+    int32_t largest = 0;
+    for (int lane = 0; lane < Width; ++lane) largest = std::max(largest, a[0][lane]);
     for (; i < m; ++i) {
-        largest = std::max(largest, std::fabs(f[i]));
-        seen_nan = seen_nan || std::isnan(f[i]);
+        int32_t bits;
+        std::memcpy(&bits, f + i, sizeof bits);
+        largest = std::max(largest, bits & MAGNITUDE);
         if constexpr (Copy) to[i] = negate_odd && (i / 2) % 2 == 1 ? -f[i] : f[i];
     }
-    return seen_nan ? std::numeric_limits<float>::quiet_NaN() : largest;
+    return largest > INFINITE ? std::numeric_limits<float>::quiet_NaN() : std::bit_cast<float>(largest);
 }
 
 template <bool Copy>

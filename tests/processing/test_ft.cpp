@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <random>
 
 #include "platform/fft.h"
+#include "platform/vector_units.h"
 #include "processing/ft.h"
 #include "test_ft_dataset.h"
 
@@ -600,21 +602,32 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndReportsNaN) {
         float value;
         double largest;
     };
-    const extreme_case cases[] = {
-        {-3e30f, double(3e30f)}, {2.5f, 2.5}, {-inf, double(inf)}, {nan, double(nan)}};
-    for (const long n : {1L, 7L, 8L, 9L, 33L})
-        for (const auto& c : cases)
-            for (long at = 0; at < 2 * n; ++at) {
-                SCOPED_TRACE("n " + std::to_string(n) + " value " + std::to_string(c.value) + " at float " +
-                             std::to_string(at));
-                make(LEVEL_COMPLEX, n, 3, 1, 1,
-                     [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
-                reinterpret_cast<float*>(cvmxSlices[1])[at] = c.value;
-                if (std::isnan(c.largest))
-                    EXPECT_TRUE(std::isnan(largest_component()));
-                else
-                    EXPECT_EQ(largest_component(), c.largest);
-            }
+    // NaNs of every form: the quiet one, one with the sign bit set, and the one just above an
+    // infinity in its bits (the smallest payload of a signalling NaN).
+    const float negative_nan = std::bit_cast<float>(0xffc00000u);
+    const float least_nan = std::bit_cast<float>(0x7f800001u);
+    const extreme_case cases[] = {{-3e30f, double(3e30f)},     {2.5f, 2.5},
+                                  {-inf, double(inf)},         {nan, double(nan)},
+                                  {negative_nan, double(nan)}, {least_nan, double(nan)},
+                                  {-least_nan, double(nan)}};
+    for (const bool eight : {true, false}) {
+        SCOPED_TRACE(eight ? "eight lanes where the processor has them" : "four lanes");
+        allow_eight_float_lanes(eight);
+        for (const long n : {1L, 7L, 8L, 9L, 33L})
+            for (const auto& c : cases)
+                for (long at = 0; at < 2 * n; ++at) {
+                    SCOPED_TRACE("n " + std::to_string(n) + " value " + std::to_string(c.value) +
+                                 " at float " + std::to_string(at));
+                    make(LEVEL_COMPLEX, n, 3, 1, 1,
+                         [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
+                    reinterpret_cast<float*>(cvmxSlices[1])[at] = c.value;
+                    if (std::isnan(c.largest))
+                        EXPECT_TRUE(std::isnan(largest_component()));
+                    else
+                        EXPECT_EQ(largest_component(), c.largest);
+                }
+    }
+    allow_eight_float_lanes(true);
 }
 
 // The walk over lines along dimension 2 hands every line over whole and writes back the block the
