@@ -145,8 +145,28 @@ def touched_symbols(addresses, table):
         name = table[i][2]
         if name not in seen:
             seen.add(name)
-            order.append((name, table[i][1]))
+            order.append((name, table[i][1], table[i][0]))
     return order
+
+
+def output_sections(exe):
+    """The program's sections as (start, end, name)."""
+    out = subprocess.run(["readelf", "-SW", exe], capture_output=True, text=True, check=True).stdout
+    found = []
+    for line in out.splitlines():
+        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)", line)
+        if m and int(m.group(2), 16):
+            start = int(m.group(2), 16)
+            found.append((start, start + int(m.group(3), 16), m.group(1)))
+    return found
+
+
+def output_of(section):
+    """The program's section an object's input section goes to."""
+    for prefix in (".data.rel.ro.local", ".data.rel.ro", ".data", ".bss", ".tbss", ".tdata", ".rodata"):
+        if section == prefix or section.startswith(prefix + "."):
+            return prefix
+    return section
 
 
 def section_names(build):
@@ -182,8 +202,13 @@ def main():
     base = VALGRIND_PIE_BASE if kind == 3 else 0
     order = touched_symbols(touched_addresses(exe, load_segments(exe), base), symbols(exe))
     named = section_names(args.build)
+    sections = output_sections(exe)
     code, small, large = [], [], []
-    for name, size in order:
+    for name, size, address in order:
+        # Objects of one name in several files (a name in an unnamed namespace) are told apart by
+        # where the touched one lies: another file's object of that name in another kind of section
+        # (an initialised table beside a zeroed flag) is not listed.
+        where = next((n for start, end, n in sections if start <= address < end), None)
         # The part of a function the compiler moved out of line (name.cold) lies in the function's
         # section of unlikely code; it is listed only when the start-up runs it.
         cold = name.endswith(".cold")
@@ -194,6 +219,8 @@ def main():
             if section.startswith(".text"):
                 if cold == section.startswith(".text.unlikely."):
                     code.append(section)
+            elif where and output_of(section) != where:
+                continue
             else:
                 # Small objects first, so that those the start-up touches share their pages; of a
                 # large one (a path, a header, a table) it mostly touches the start, so the large

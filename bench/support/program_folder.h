@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "data/path_util.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "shell/config.h"
@@ -52,6 +53,7 @@ class program_folder {
 inline void start_program() {
     headless::reset();
     headless::echo_unscripted_boxes(false);
+    drop_deferred_path(ini_path);
     ini_path[0] = '\0';
     if (begin_program("", 1)) headless::attach(hWndMain, program_accelerators());
     headless::pump();

@@ -278,7 +278,7 @@ outcome do_mrq(HWND, const char*) {
     if (!show.cvNMRdata || headerA.points[0] <= npt)
         return refuse_reply("   MRQ: the test needs a data set of more than %d points.", npt);
     char folder[PATH_SIZE] = "", path[PATH_SIZE] = "";
-    split_full_path(temp_file_path, folder, nullptr, nullptr);
+    split_full_path(path_now(temp_file_path), folder, nullptr, nullptr);
     if (!compose_path(path, {folder, "mrq.txt"}))
         return outcome::failed("MRQ: the path of its log is too long.");
     replacing_file file(path, false);

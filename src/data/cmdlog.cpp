@@ -33,7 +33,7 @@ constexpr int SECTION_LINE = 200;  // section lines are read at most this long
 // `name` in the folder of `temp_file_path`; before start-up has set it, in the system temp folder.
 std::string scratch_path(const char* name) {
     char folder[PATH_SIZE] = "";
-    if (temp_file_path[0] && split_path(temp_file_path, folder, nullptr, nullptr) && folder[0])
+    if (path_now(temp_file_path)[0] && split_path(temp_file_path, folder, nullptr, nullptr) && folder[0])
         return std::string(folder) + name;
     const char* tmp = std::getenv("TMPDIR");
     std::string fallback = (tmp && *tmp) ? tmp : "/tmp";

@@ -159,7 +159,7 @@ int scan_folder(HWND window, const char* report_name, const file_test& test) {
     if (!open_file_dialog(window, chosen, name)) return 0;
     char scan_dir[PATH_SIZE], temp_dir[PATH_SIZE], report[PATH_SIZE];
     split_full_path(chosen, scan_dir, nullptr, nullptr);
-    split_full_path(temp_file_path, temp_dir, nullptr, nullptr);
+    split_full_path(path_now(temp_file_path), temp_dir, nullptr, nullptr);
     if (!scan_dir[0] || !compose_path(report, {temp_dir, report_name})) return 0;
     replacing_file out(report, false);
     std::FILE* stream = out.open();

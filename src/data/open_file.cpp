@@ -285,7 +285,7 @@ int open_file_dialog(HWND window, char* path, char* name) {
 }
 
 int import_file_dialog(HWND window, char* path, char* name) {
-    return run_dialog(window, false, import_dir, file_dialog.flags, false, path, name);
+    return run_dialog(window, false, path_now(import_dir), file_dialog.flags, false, path, name);
 }
 
 outcome save_file_dialog(HWND window, char* path, char* name) {

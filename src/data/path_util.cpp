@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -106,16 +107,81 @@ void clear_text(char* out, int size) {
     if (out && size > 0) out[0] = '\0';
 }
 
-}  // namespace
-
-outcome compose_command_path(char* out, std::initializer_list<const char*> parts) {
-    std::string joined;
+// The parts joined; refused with the box when the path would not fit in PATH_SIZE.
+outcome join_parts(std::initializer_list<const char*> parts, std::string& joined) {
+    joined.clear();
     for (const char* part : parts) joined += part ? part : "";
     if (joined.size() >= static_cast<size_t>(PATH_SIZE)) {
         return fail_with_box(formatted_text(PATH_TOO_LONG_MESSAGE, PATH_SIZE - 1, joined.c_str()).c_str());
     }
+    return outcome::done();
+}
+
+// A start value kept aside for its buffer. The table has no constructor or destructor, so that
+// keeping nothing costs the program nothing at its start and exit; the values live on the heap,
+// whose first pages start-up has touched already.
+struct deferred_path {
+    const char* buffer;
+    char* value;
+};
+constexpr int DEFERRED_PATHS_MAX = 8;
+deferred_path deferred_paths[DEFERRED_PATHS_MAX];
+int deferred_count = 0;
+
+deferred_path* deferred_of(const char* buffer) {
+    for (int i = 0; i < deferred_count; ++i)
+        if (deferred_paths[i].buffer == buffer) return &deferred_paths[i];
+    return nullptr;
+}
+
+void forget(deferred_path* d) {
+    std::free(d->value);
+    *d = deferred_paths[--deferred_count];
+}
+
+}  // namespace
+
+outcome compose_command_path(char* out, std::initializer_list<const char*> parts) {
+    std::string joined;
+    if (outcome fits = join_parts(parts, joined); !fits) return fits;
     std::memcpy(out, joined.c_str(), joined.size() + 1);
     return outcome::done();
+}
+
+void defer_path(char* buffer, const std::string& value) {
+    drop_deferred_path(buffer);
+    const std::string kept = value.substr(0, PATH_SIZE - 1);
+    char* copy = deferred_count < DEFERRED_PATHS_MAX ? strdup(kept.c_str()) : nullptr;
+    if (!copy) {  // no room aside: the buffer takes its value now
+        std::memcpy(buffer, kept.c_str(), kept.size() + 1);
+        return;
+    }
+    deferred_paths[deferred_count++] = {buffer, copy};
+}
+
+int defer_composed_path(char* buffer, std::initializer_list<const char*> parts) {
+    std::string joined;
+    if (!join_parts(parts, joined)) return 0;
+    defer_path(buffer, joined);
+    return 1;
+}
+
+char* path_now(char* buffer) {
+    if (deferred_path* d = deferred_of(buffer)) {
+        std::strcpy(buffer, d->value);
+        forget(d);
+    }
+    return buffer;
+}
+
+const char* path_value(const char* buffer) {
+    const deferred_path* d = deferred_of(buffer);
+    return d ? d->value : buffer;
+}
+
+void drop_deferred_path(const char* buffer) {
+    for (int i = deferred_count - 1; i >= 0; --i)
+        if (!buffer || deferred_paths[i].buffer == buffer) forget(&deferred_paths[i]);
 }
 
 int compose_path(char* out, std::initializer_list<const char*> parts) {
@@ -223,7 +289,7 @@ void remember_data_dir(const char* path) {
     remember_dir(data_dir, path);
 }
 void remember_import_dir(const char* path) {
-    remember_dir(import_dir, path);
+    remember_dir(path_now(import_dir), path);
 }
 
 void get_file_date_time(const char* file, char* date, int date_size, char* time, int time_size) {

@@ -31,6 +31,22 @@ int compose_path(char* out, std::initializer_list<const char*> parts);
 // The same for a command: done, or failed with the box's text as the reason.
 outcome compose_command_path(char* out, std::initializer_list<const char*> parts);
 inline constexpr const char* PATH_TOO_LONG_MESSAGE = "Path longer than %d characters refused:\n%.300s";
+// A path buffer that start-up fills but that only a later action reads (the manual's page, the
+// browser, the scratch file, the import and macro folders) keeps its start value aside until that
+// action asks: a run that never asks writes none of the buffer's page. Every use of such a buffer,
+// reading or writing, goes through path_now(buffer), which puts the kept value in at the first use.
+// defer_path(buffer, value) keeps `value` for `buffer` (in place of what an earlier call kept);
+// defer_composed_path does so for the parts joined, refused as compose_path refuses a path too long
+// (the box said, 0 returned, nothing kept).
+void defer_path(char* buffer, const std::string& value);
+int defer_composed_path(char* buffer, std::initializer_list<const char*> parts);
+// `buffer`, holding its start value when one was kept for it and not yet put in.
+char* path_now(char* buffer);
+// What path_now(buffer) would hold, read without putting a kept value in: for a reader that only
+// looks (the exit's clean-up of the scratch folder), which would otherwise write the page to read it.
+const char* path_value(const char* buffer);
+// Forgets what was kept for `buffer` (a reset that empties it), or for every buffer (null).
+void drop_deferred_path(const char* buffer);
 // A folder as a name is joined to it: the folder text with a separator at its end, whether or not
 // it was written with one (the folders of the configuration, DATADIR, MACRODIR, ..., come either
 // way). Empty (the current folder) stays empty.

@@ -5,7 +5,7 @@
 #include "data/path_util.h"
 
 std::string scratch_folder() {
-    if (!temp_file_path[0]) return {};
+    if (!path_now(temp_file_path)[0]) return {};
     char folder[PATH_SIZE] = "";
     split_full_path(temp_file_path, folder, nullptr, nullptr);
     return folder;

@@ -75,8 +75,10 @@ void reset_settings() {
     auto_tailer_read = auto_tailer_overwrite = 0;
     header_at_128 = 0;
     real_factor = imag_factor = 1.0f;
-    for (char* folder : {data_dir, import_dir, temp_file_path, root_path, macro_dir, browser_path})
+    for (char* folder : {data_dir, import_dir, temp_file_path, root_path, macro_dir, browser_path}) {
+        drop_deferred_path(folder);
         std::memset(folder, 0, PATH_SIZE);
+    }
     set_file_dialog_title(nullptr);
     reset_file_dialog_flags();
     set_alloc_failure_countdown(0);

@@ -63,7 +63,7 @@ struct slot_settings {
 // "Undo<n>.tmp" in the folder of temp_file_path; 0 when that path is too long.
 int slot_path(int n, char* path) {
     char folder[PATH_SIZE] = "", file[32];
-    split_full_path(temp_file_path, folder, nullptr, nullptr);
+    split_full_path(path_value(temp_file_path), folder, nullptr, nullptr);
     std::snprintf(file, sizeof file, "Undo%d.tmp", n);
     return compose_path(path, {folder, file});
 }

@@ -300,7 +300,7 @@ outcome show_directory_listing(HWND, const char* folder) {
     while (!root.empty() && root.back() == '/') root.pop_back();
     const std::string listed = folder && folder[0] ? folder : root;
     const std::string script = in_folder(root, "do_dir");
-    const std::string output = in_folder(folder_of(temp_file_path), "dir.txt");
+    const std::string output = in_folder(folder_of(path_now(temp_file_path)), "dir.txt");
     if (!file_exists(script.c_str()))
         return refuse_reply("   No listing script %s: the folder is not listed.", script.c_str());
     const std::string command = "\"" + script + "\" \"" + listed + "\" \"" + output + "\"";

@@ -200,9 +200,9 @@ outcome run_driver(HWND window, const char* path, const char* format, const std:
     int16_t code = 0;
     {
         box_keeping_services boxes;
-        code = cdff_main_handing_rows(window, input, import_out_path, temp_file_path, format ? format : "",
-                                      message, static_cast<int16_t>(link_running), get_debug_messages(),
-                                      own_folder.c_str());
+        code = cdff_main_handing_rows(window, input, import_out_path, path_now(temp_file_path),
+                                      format ? format : "", message, static_cast<int16_t>(link_running),
+                                      get_debug_messages(), own_folder.c_str());
         translator_box = boxes.last_box;
     }
     *code_out = code;
@@ -446,7 +446,7 @@ bool is_text_header_native(const char* path) {
 // The file named on the command line (in the import folder when the word has no folder),
 // translated by `format`'s translator, or by the one its contents name when there is none.
 outcome import_named(HWND window, const char* word, const char* format) {
-    if (!command_file_path(import_file_name, word, import_dir))
+    if (!command_file_path(import_file_name, word, path_now(import_dir)))
         return outcome::failed(std::string("Import: the path of \"") + word + "\" is too long.",
                                told_by::status);
     char name[PATH_SIZE], ext[PATH_SIZE];
@@ -513,7 +513,7 @@ namespace {
 
 std::string in_temp_folder(const char* name) {
     char folder[PATH_SIZE];
-    split_full_path(temp_file_path, folder, nullptr, nullptr);
+    split_full_path(path_now(temp_file_path), folder, nullptr, nullptr);
     return std::string(folder) + name;
 }
 

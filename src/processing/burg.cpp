@@ -166,7 +166,7 @@ bool spectrum(fcomplex* x, long n, int p, int mode, double H, burg_work& w) {
 // written whole before the vector becomes a(1..p) followed by zeros; then the file is shown.
 bool write_coefficients(fcomplex* x, long n, int p, const burg_work& w) {
     char folder[PATH_SIZE], path[PATH_SIZE];
-    if (!split_path(temp_file_path, folder, nullptr, nullptr)) return false;
+    if (!split_path(path_now(temp_file_path), folder, nullptr, nullptr)) return false;
     if (!compose_path(path, {folder, COEFFICIENTS_FILE})) return false;
     replacing_file file(path, false);
     std::FILE* out = file.open();

@@ -85,7 +85,7 @@ const char* const FILE_C_NOT_CLOSED = "SY: File C could not be closed.";
 // "SY.TMP" in the program's private temp folder (the system one before start-up has set it).
 std::string scratch_file() {
     char folder[PATH_SIZE] = "";
-    if (temp_file_path[0] && split_path(temp_file_path, folder, nullptr, nullptr) && folder[0])
+    if (path_now(temp_file_path)[0] && split_path(temp_file_path, folder, nullptr, nullptr) && folder[0])
         return std::string(folder) + "SY.TMP";
     const char* tmp = std::getenv("TMPDIR");
     std::string path = (tmp && *tmp) ? tmp : "/tmp";

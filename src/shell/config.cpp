@@ -102,13 +102,15 @@ bool is_program_ini(const char* path) {
 // would give settings nobody named. Without a file: a beep and the warning (a named file by its
 // name), which *warning receives, and null.
 FILE* open_ini_file(HWND main_window, std::string* warning = nullptr) {
-    if (FILE* file = open_regular_file(ini_path)) return file;
-    const bool own = is_program_ini(ini_path);
-    const std::string text = own ? NO_INI_FILE : std::string("No configuration file found:\n") + ini_path;
+    const char* named = path_value(ini_path);
+    if (FILE* file = open_regular_file(named)) return file;
+    const bool own = is_program_ini(named);
+    const std::string text = own ? NO_INI_FILE : std::string("No configuration file found:\n") + named;
     std::string parent;
-    if (own && parent_ini_path(ini_path, &parent)) {
-        std::snprintf(ini_path, sizeof ini_path, "%s", parent.c_str());
-        if (FILE* file = open_regular_file(ini_path)) return file;
+    if (own && parent_ini_path(named, &parent)) {
+        // The file a folder up is kept as the configuration's path like the start-up's own.
+        defer_path(ini_path, parent);
+        if (FILE* file = open_regular_file(path_value(ini_path))) return file;
     }
     message_beep(0);
     message_box(main_window, text.c_str(), caption, MB_OK_ONLY | MB_ICON_WARNING);
@@ -126,7 +128,7 @@ const char* reading_key = nullptr;
 // A batch run has no window to show its settings in: what the reader made of a line that does not
 // say what its writer may have meant goes to stderr.
 void note_ini_line(const std::string& text) {
-    if (headless::is_headless()) headless::report_line(std::string(ini_path) + ": " + text);
+    if (headless::is_headless()) headless::report_line(std::string(path_value(ini_path)) + ": " + text);
 }
 
 void apply_key(HWND main_window, FILE* file, const char* key, const char* value) {
@@ -189,7 +191,7 @@ bool read_ini_raw_line(FILE* file, char* line) {
 }
 
 bool ini_file_found() {
-    FILE* file = open_regular_file(ini_path);
+    FILE* file = open_regular_file(path_value(ini_path));
     if (file) std::fclose(file);
     return file != nullptr;
 }

@@ -81,7 +81,7 @@ outcome plafid(HWND, const fcomplex* slice) {
                 .c_str());
     }
     char folder[PATH_SIZE], path[PATH_SIZE];
-    split_path(temp_file_path, folder, nullptr, nullptr);
+    split_path(path_now(temp_file_path), folder, nullptr, nullptr);
     if (const outcome composed = compose_command_path(path, {folder, "fid.wav"}); !composed) return composed;
     const bool written = write_wav(path, wav_bytes(fid_samples(slice, n), static_cast<uint32_t>(rate)));
     const outcome played =

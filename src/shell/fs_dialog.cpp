@@ -142,7 +142,7 @@ void choose_scheme(HWND dialog, bool sequential) {
 
 void show_help(HWND) {
     char folder[PATH_SIZE] = "", file[PATH_SIZE] = "";
-    split_full_path(help_file, folder, nullptr, nullptr);
+    split_full_path(path_now(help_file), folder, nullptr, nullptr);
     if (compose_path(file, {folder, "VS_Help.hlp"})) show_help_file(file, "");
 }
 

@@ -74,10 +74,10 @@ constexpr help_topic HELP_TOPICS[] = {
 // names the page on stderr instead); a page that is not there, or no program to show it, is said so.
 void open_manual_page(const char* page) {
     char folder[PATH_SIZE] = "";
-    split_full_path(help_file, folder, nullptr, nullptr);
+    split_full_path(path_now(help_file), folder, nullptr, nullptr);
     const std::string file = std::string(folder) + (page ? page : MANUAL_START_PAGE);
     if (get_debug_messages()) warning_box(file.c_str());
-    const help_shown shown = show_help_page(file.c_str(), "", browser_path);
+    const help_shown shown = show_help_page(file.c_str(), "", path_now(browser_path));
     if (shown == help_shown::shown) return;
     char text[PATH_SIZE + 256];
     std::snprintf(text, sizeof text, shown == help_shown::no_page ? MANUAL_MISSING_TEXT : NO_HELP_OPENER_TEXT,

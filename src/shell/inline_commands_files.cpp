@@ -182,7 +182,7 @@ outcome read_ini_command(HWND window, const char*) {
         if (const outcome more = no_word_left("kavoini", SEPARATORS); !more) return more;
         char named[PATH_SIZE];
         if (const outcome composed = command_file_path(named, word); !composed) return composed;
-        copy_name(ini_path, named);
+        copy_name(path_now(ini_path), named);
     }
     // No file to read is a failed command; its warning box says why.
     if (const outcome read = read_ini_file(window); !read) return read;

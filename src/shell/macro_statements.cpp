@@ -250,7 +250,7 @@ outcome set_file(HWND, int which, bool full) {
                   : which == FILE_B ? fileB_title
                   : which == FILE_C ? fileC_title
                                     : import_file_title;
-    const char* folder = full ? nullptr : which == FILE_IMPORT ? import_dir : data_dir;
+    const char* folder = full ? nullptr : which == FILE_IMPORT ? path_now(import_dir) : data_dir;
     if (outcome named = name_file_from_word(name, title, PATH_SIZE, folder); !named) return named;
     if (which == FILE_A) macro_named_A = 1;
     if (which == FILE_B) macro_named_B = 1;

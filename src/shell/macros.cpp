@@ -563,7 +563,7 @@ void set_macro_dialog_title(const char* text) {
 }
 
 int choose_macro_file(HWND window, char* name, char* title) {
-    if (chdir(macro_dir) != 0) {
+    if (chdir(path_now(macro_dir)) != 0) {
         const std::string text = std::string("Could not set current directory to ") + macro_dir;
         warning_box(text.c_str());
     }
@@ -624,7 +624,7 @@ outcome run_macro_action(HWND window, const char*, int) {
         started = run_macro_as(window, nullptr, how);
     } else {
         char file[PATH_SIZE];
-        started = command_file_path(file, name, macro_dir);
+        started = command_file_path(file, name, path_now(macro_dir));
         const bool composed = started.ok();
         // A macro that starts itself last goes round until a command stops it: a batch run says
         // so once, as nobody sees it go.

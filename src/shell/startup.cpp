@@ -132,10 +132,11 @@ void set_temp_file_path() {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No private folder for temporary files:\n%s",
                       why.c_str());
         warning_box(message_buffer);
+        drop_deferred_path(temp_file_path);
         temp_file_path[0] = '\0';
         return;
     }
-    compose_path(temp_file_path, {folder.c_str(), "/", TEMP_FILE_NAME});
+    defer_composed_path(temp_file_path, {folder.c_str(), "/", TEMP_FILE_NAME});
 }
 
 // The user's own data folder: $XDG_DATA_HOME/kavo/DATA/, else ~/.local/share/kavo/DATA/; empty
@@ -187,14 +188,15 @@ void set_program_paths() {
     char cwd[PATH_MAX] = "";
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
     if (!find_program_folder(executable().c_str(), cwd, root_path)) root_path[0] = '\0';
-    compose_path(macro_dir, {root_path, "MAC/"});
+    defer_composed_path(macro_dir, {root_path, "MAC/"});
     if (compose_path(data_dir, {root_path, "DATA/"}) && !is_dir_writable(data_dir)) mkdir(data_dir, 0777);
     use_writable_data_folder();
-    std::snprintf(import_dir, PATH_SIZE, "%s", data_dir);
-    compose_path(help_file, {root_path, MANUAL_FOLDER, MANUAL_START_PAGE});
-    if (ini_path[0] == '\0') compose_path(ini_path, {root_path, INI_FILE_NAME});
+    defer_path(import_dir, data_dir);
+    defer_composed_path(help_file, {root_path, MANUAL_FOLDER, MANUAL_START_PAGE});
+    // The program folder's KAVO.INI until -i names another (act_on_command_line).
+    defer_composed_path(ini_path, {root_path, INI_FILE_NAME});
     set_temp_file_path();
-    std::snprintf(browser_path, PATH_SIZE, "%s", DEFAULT_BROWSER);
+    defer_path(browser_path, DEFAULT_BROWSER);
 }
 
 bool load_menus(HWND window) {
@@ -261,7 +263,7 @@ bool startup_action(HWND window, const startup_request& request, bool file_faile
     startup_request request;
     parse_command_line(command_line, &request);
     if (request.ini_given) {
-        std::snprintf(ini_path, PATH_SIZE, "%s", request.ini_file);
+        std::snprintf(path_now(ini_path), PATH_SIZE, "%s", request.ini_file);
         apply_defaults(window, *dc);
         // A batch run does not go on without the settings it was started with; its box said why.
         if (request.macro[0] && headless::is_headless() && !ini_file_found()) return false;
@@ -271,7 +273,8 @@ bool startup_action(HWND window, const startup_request& request, bool file_faile
     check_main_menu_items();
     set_show_integrals(0);
     set_peak_labels_on(0);
-    set_window_title(window, fileA_title);
+    // Without a data file File A has no title yet: its buffer is left for the first file read.
+    set_window_title(window, request.data_file_given ? fileA_title : "");
     dc.reset();
     return startup_action(window, request, file_failed);
 }

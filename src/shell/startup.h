@@ -18,6 +18,9 @@
 // with the data model (data/path_util.h), which every layer reads; ini_path with the configuration
 // reader.
 // help_file: shell state (shell/state.h).
+// Start-up fills root_path and data_dir; the others keep their start values aside until their first
+// use (defer_path, path_now and path_value in data/path_util.h), so a run that never asks for one
+// writes none of its page.
 
 // Name of the scratch file in the private temp folder, and of the configuration file.
 inline constexpr const char* TEMP_FILE_NAME = "KAVOFILE.TMP";

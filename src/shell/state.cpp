@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "data/path_util.h"
 #include "shell/config.h"
 #include "shell/contour_scale_convert.h"
 #include "shell/csa.h"
@@ -21,6 +22,7 @@
 namespace {
 
 void reset_settings() {
+    drop_deferred_path(ini_path);
     std::fill(std::begin(ini_path), std::end(ini_path), '\0');
     X0_START = Y0_START = XW_START = YW_START = -1;
     use_html_help = 0;
@@ -29,6 +31,7 @@ void reset_settings() {
     sleep_time = 0;
     std::fill(std::begin(last_query_value), std::end(last_query_value), '\0');
     toolbar_shown = toolbar_wanted = 1;
+    drop_deferred_path(help_file);
     std::fill(std::begin(help_file), std::end(help_file), '\0');
     helper_windows = 1;
 }

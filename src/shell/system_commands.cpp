@@ -154,11 +154,11 @@ outcome do_sendkey(HWND window, const char*) {
 
 outcome do_which_path(HWND, const char*) {
     char temp_folder[PATH_SIZE] = "";
-    split_path(temp_file_path, temp_folder, nullptr, nullptr);
+    split_path(path_now(temp_file_path), temp_folder, nullptr, nullptr);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "KAVO Root Path =   %.300s\nData Path =   %.300s\nImport Path = %.300s\nTemp File Path = "
                   "%.300s\nDefault Macro Path = %.300s\n",
-                  root_path, data_dir, import_dir, temp_folder, macro_dir);
+                  root_path, data_dir, path_now(import_dir), temp_folder, path_now(macro_dir));
     warning_box(message_buffer);
     return outcome::done();
 }

@@ -272,7 +272,7 @@ outcome write_hits_report(const shift_search& search, int kind) {
 int start_report_browser() {
     const std::string path = hits_report_path();
     const bool quote = path.find_first_of(" \t") != std::string::npos;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, quote ? "%s \"%s\"" : "%s %s", browser_path,
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, quote ? "%s \"%s\"" : "%s %s", path_now(browser_path),
                   path.c_str());
     const int result = start_viewer(message_buffer, path, "search report written, not shown");
     report_WinExec_error(result, message_buffer);

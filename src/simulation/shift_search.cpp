@@ -394,7 +394,7 @@ outcome run_shift_search(shift_search& search, int kind) {
         warning_box(message_buffer);
         return outcome::done();
     }
-    if (std::strcmp(browser_path, "NONE") == 0) return outcome::done();
+    if (std::strcmp(path_now(browser_path), "NONE") == 0) return outcome::done();
     if (const outcome written = write_hits_report(search, kind); !written) return written;
     start_report_browser();
     return outcome::done();

@@ -247,6 +247,59 @@ TEST(RememberDir, KeepsTheFolderOfTheLastFile) {
     data_dir[0] = import_dir[0] = '\0';  // the dialogs of later tests would start there
 }
 
+// A start value kept aside reaches its buffer at the buffer's first use and not before; a use
+// that writes the buffer, a reset and a later start value each replace it, and a path too long is
+// refused as compose_path refuses it.
+TEST(DeferredPath, ReachesItsBufferAtTheFirstUseOnly) {
+    kavo_test::services().reset();
+    char macros[PATH_SIZE] = "";
+    char browser[PATH_SIZE] = "";
+    defer_path(macros, "/prog/MAC/");
+    EXPECT_EQ(defer_composed_path(browser, {"xdg-", "open"}), 1);
+    EXPECT_STREQ(macros, "") << "nothing is written before the first use";
+    EXPECT_STREQ(browser, "");
+    EXPECT_STREQ(path_value(macros), "/prog/MAC/");
+    EXPECT_STREQ(macros, "") << "a look does not put the value in";
+    EXPECT_STREQ(path_now(macros), "/prog/MAC/");
+    EXPECT_EQ(path_now(macros), macros);
+    // Put in once: what a later writer leaves stays.
+    std::strcpy(macros, "/mine/");
+    EXPECT_STREQ(path_now(macros), "/mine/");
+    EXPECT_EQ(path_value(macros), macros);
+    // A writer that goes through path_now first is not undone by the kept value.
+    std::strcpy(path_now(browser), "my-browser");
+    EXPECT_STREQ(path_now(browser), "my-browser");
+
+    defer_path(macros, "/first/");
+    defer_path(macros, "/second/");
+    EXPECT_STREQ(path_now(macros), "/second/") << "a later start value replaces the earlier";
+    defer_path(macros, "/dropped/");
+    drop_deferred_path(macros);
+    EXPECT_STREQ(path_now(macros), "/second/");
+    defer_path(macros, "/dropped/");
+    defer_path(browser, "/dropped/");
+    drop_deferred_path(nullptr);
+    EXPECT_STREQ(path_now(macros), "/second/");
+    EXPECT_STREQ(path_now(browser), "my-browser");
+    EXPECT_TRUE(kavo_test::services().boxes.empty());
+
+    const std::string longest(PATH_SIZE - 1, 'p');
+    defer_path(macros, longest);
+    EXPECT_EQ(std::string(path_now(macros)), longest);
+    EXPECT_EQ(defer_composed_path(macros, {longest.c_str(), "x"}), 0);
+    ASSERT_EQ(kavo_test::services().boxes.size(), 1u);
+    EXPECT_EQ(kavo_test::services().boxes[0].text.rfind("Path longer than", 0), 0u);
+    EXPECT_EQ(std::string(path_now(macros)), longest) << "a refused path keeps nothing";
+}
+
+TEST(DeferredPath, TheResetForgetsTheKeptValues) {
+    defer_path(temp_file_path, "/run/KAVOFILE.TMP");
+    defer_path(import_dir, "/data/");
+    reset_data_state();
+    EXPECT_STREQ(path_now(temp_file_path), "");
+    EXPECT_STREQ(path_now(import_dir), "");
+}
+
 class FileDates : public kavo_test::TempDirTest {};
 
 TEST_F(FileDates, ShowTheLastWriteTimeInLocalTime) {

@@ -69,9 +69,9 @@ class ConfigTest : public TempDirTest {
         TempDirTest::SetUp();
         headless::reset();
         headless::echo_unscripted_boxes(false);
-        std::snprintf(ini_path, sizeof ini_path, "%s", path("KAVO.INI").c_str());
+        std::snprintf(path_now(ini_path), PATH_SIZE, "%s", path("KAVO.INI").c_str());
     }
-    void write_ini(const std::string& text) { kavo_test::write_file_bytes(ini_path, text); }
+    void write_ini(const std::string& text) { kavo_test::write_file_bytes(path_value(ini_path), text); }
     int read(const std::string& text) {
         write_ini(text);
         return read_ini_file(nullptr).ok() ? 1 : 0;
@@ -645,7 +645,7 @@ TEST_F(ConfigTest, MissingFileWarnsOnceAndPointsOneFolderUp) {
     std::filesystem::create_directories(dir() / "a" / "b");
     std::snprintf(root_path, sizeof root_path, "%s/", (dir() / "a" / "b").c_str());
     const std::string wanted = (dir() / "a" / "b" / "KAVO.INI").string();
-    std::snprintf(ini_path, sizeof ini_path, "%s", wanted.c_str());
+    std::snprintf(path_now(ini_path), PATH_SIZE, "%s", wanted.c_str());
     MH = 1;
     EXPECT_FALSE(read_ini_file(nullptr).ok());
     EXPECT_EQ(MH, 1);
@@ -654,10 +654,10 @@ TEST_F(ConfigTest, MissingFileWarnsOnceAndPointsOneFolderUp) {
     EXPECT_EQ(headless::boxes()[0].caption, "Kavo");
     EXPECT_EQ(headless::boxes()[0].style & BOX_ICON_MASK, BOX_ICON_WARNING);
     EXPECT_EQ(headless::beeps().size(), 1u);
-    EXPECT_EQ(std::string(ini_path), (dir() / "a" / "KAVO.INI").string());
+    EXPECT_EQ(std::string(path_value(ini_path)), (dir() / "a" / "KAVO.INI").string());
     // The next reader that finds nothing looks one folder higher still.
     EXPECT_EQ(find_ini_file(nullptr), 0);
-    EXPECT_EQ(std::string(ini_path), (dir() / "KAVO.INI").string());
+    EXPECT_EQ(std::string(path_value(ini_path)), (dir() / "KAVO.INI").string());
     EXPECT_EQ(headless::boxes().size(), 2u);
 }
 
@@ -665,10 +665,10 @@ TEST_F(ConfigTest, FileOfTheParentFolderIsRead) {
     std::filesystem::create_directories(dir() / "bin");
     std::snprintf(root_path, sizeof root_path, "%s/", (dir() / "bin").c_str());
     kavo_test::write_file_bytes(path("KAVO.INI"), "MH=7\n");
-    std::snprintf(ini_path, sizeof ini_path, "%s", (dir() / "bin" / "KAVO.INI").c_str());
+    std::snprintf(path_now(ini_path), PATH_SIZE, "%s", (dir() / "bin" / "KAVO.INI").c_str());
     EXPECT_TRUE(read_ini_file(nullptr).ok());
     EXPECT_EQ(MH, 7);
-    EXPECT_EQ(std::string(ini_path), path("KAVO.INI"));
+    EXPECT_EQ(std::string(path_value(ini_path)), path("KAVO.INI"));
     EXPECT_TRUE(headless::boxes().empty());
 }
 
@@ -684,10 +684,10 @@ TEST_F(ConfigTest, NamedFileIsThatFileOrNone) {
         SCOPED_TRACE(missing);
         headless::reset();
         MH = 1;
-        std::snprintf(ini_path, sizeof ini_path, "%s", missing.c_str());
+        std::snprintf(path_now(ini_path), PATH_SIZE, "%s", missing.c_str());
         EXPECT_FALSE(read_ini_file(nullptr).ok());
         EXPECT_EQ(MH, 1) << "another file's settings";
-        EXPECT_EQ(std::string(ini_path), missing);
+        EXPECT_EQ(std::string(path_value(ini_path)), missing);
         ASSERT_EQ(headless::boxes().size(), 1u);
         EXPECT_EQ(headless::boxes()[0].text, "No configuration file found:\n" + missing);
     }
@@ -696,9 +696,9 @@ TEST_F(ConfigTest, NamedFileIsThatFileOrNone) {
 TEST_F(ConfigTest, ParentPathThatWouldNotFitIsNotTaken) {
     // The parent's KAVO.INI is longer than the path itself and would not fit its buffer.
     const std::string long_path = "/" + std::string(PATH_SIZE - 10, 'r') + "/a/K";
-    std::snprintf(ini_path, sizeof ini_path, "%s", long_path.c_str());
+    std::snprintf(path_now(ini_path), PATH_SIZE, "%s", long_path.c_str());
     EXPECT_FALSE(read_ini_file(nullptr).ok());
-    EXPECT_EQ(std::string(ini_path), long_path);
+    EXPECT_EQ(std::string(path_value(ini_path)), long_path);
     EXPECT_EQ(headless::boxes().size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
+#include "data/path_util.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
@@ -26,7 +27,7 @@ class DefaultsTest : public kavo_test::ShellWindowTest {
         ShellWindowTest::SetUp();
         // The program folder's own file, which may stand a folder up.
         std::snprintf(root_path, sizeof root_path, "%s/", (dir() / "bin").c_str());
-        std::snprintf(ini_path, sizeof ini_path, "%s", (dir() / "bin" / "KAVO.INI").c_str());
+        std::snprintf(path_now(ini_path), PATH_SIZE, "%s", (dir() / "bin" / "KAVO.INI").c_str());
         std::filesystem::create_directories(dir() / "bin");
         // Leftovers of an earlier run that the defaults must replace.
         slice_index = 7;
@@ -60,7 +61,7 @@ TEST_F(DefaultsTest, WithoutConfigurationFile) {
 }
 
 TEST_F(DefaultsTest, ConfigurationReplacesDefaultsAndColoursTheWindowLast) {
-    kavo_test::write_file_bytes(ini_path, "BACKGROUND_COLOR=0_0_64\nLINK2=FT\nMH=35\nLB=1.5\n");
+    kavo_test::write_file_bytes(path_value(ini_path), "BACKGROUND_COLOR=0_0_64\nLINK2=FT\nMH=35\nLB=1.5\n");
     set_defaults(window, 800, 600);
     EXPECT_STREQ(link_strings[2], "FT");
     EXPECT_STREQ(link_strings[1], "BCEMFTPS");

@@ -6,6 +6,7 @@
 
 #include "data/array.h"
 #include "data/memory.h"
+#include "data/path_util.h"
 #include "data/slice.h"
 #include "platform/system.h"
 #include "resources/input_boxes.h"
@@ -189,7 +190,7 @@ TEST_F(FsDialog, FieldsStoreTheirValues) {
 }
 
 TEST_F(FsDialog, HelpOpensTheVirtualSpectrometersHelpFile) {
-    std::snprintf(help_file, PATH_SIZE, "/prog/KAVO.HLP");
+    std::snprintf(path_now(help_file), PATH_SIZE, "/prog/KAVO.HLP");
     clear_system_requests();
     open({click(FS_HELP), escape()});
     ASSERT_EQ(system_requests().size(), 1u);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/path_util.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
@@ -127,7 +128,7 @@ TEST_F(HelpTest, TheBrowserKeyOpensThePageOrHelpSaysThereIsNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clear_box_log();
-        std::snprintf(browser_path, PATH_SIZE, "%s", c.browser.c_str());
+        std::snprintf(path_now(browser_path), PATH_SIZE, "%s", c.browser.c_str());
         headless::press(VKEY_F1);
         ASSERT_TRUE(settle());
         EXPECT_EQ(box_texts(), c.boxes);

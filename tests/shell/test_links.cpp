@@ -105,7 +105,7 @@ TEST_F(Links, BytesAboveAsciiArriveAsSignedCharacters) {
 // The link goes to the log as one line; its commands are not logged one by one; the log is left
 // on or off as it was before the link.
 TEST_F(Links, TheCommandLogHoldsTheLinkOnceAndIsLeftAsItWas) {
-    std::snprintf(temp_file_path, PATH_SIZE, "%s", path("KAVOFILE.TMP").c_str());
+    std::snprintf(path_now(temp_file_path), PATH_SIZE, "%s", path("KAVOFILE.TMP").c_str());
     for (int logging : {1, 0}) {
         SCOPED_TRACE(logging);
         set_command_logging(0);

@@ -54,7 +54,7 @@ class Statements : public KeyWindowTest {
         clear_box_log();
         clear_dialog_log();
         std::snprintf(data_dir, PATH_SIZE, "/data/");
-        std::snprintf(import_dir, PATH_SIZE, "/import/");
+        std::snprintf(path_now(import_dir), PATH_SIZE, "/import/");
         headerA.points[0] = 1024;
         headerA.points[1] = 256;
         set_LB(0);

@@ -278,7 +278,7 @@ TEST_F(Macros, ANameThatDoesNotFitIsRefusedNotCut) {
 }
 
 TEST_F(Macros, WithoutANameTheMacroIsChosenInTheMacroFolder) {
-    std::snprintf(macro_dir, PATH_SIZE, "%s/", dir().c_str());
+    std::snprintf(path_now(macro_dir), PATH_SIZE, "%s/", dir().c_str());
     init_macro_dialog(window);
     const std::string file = write_macro("chosen.mac", "KAVOMACRO\nAB\n");
     headless::answer_open_file(file);

@@ -149,7 +149,7 @@ TEST_F(MoleculeModeTest, RightClickNearACarbonSearchesForItsCode) {
     };
     for (const auto& [name, text] : tables)
         kavo_test::write_file_bytes(std::string(root_path) + "data/" + name, text);
-    std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
+    std::snprintf(path_now(browser_path), PATH_SIZE, "%s", "NONE");
     enter_with(mol_file("a.mol"));
     const Atom& carbonyl = atom(2);
     const int x = carbonyl.screen_x, y = carbonyl.screen_y + toolbar_height;

@@ -320,10 +320,10 @@ TEST_F(OutsideCommands, SendkeyTypesALowerCaseLetterOnly) {
 
 TEST_F(OutsideCommands, WPShowsTheFoldersInOneBox) {
     std::snprintf(data_dir, PATH_SIZE, "/d/");
-    std::snprintf(import_dir, PATH_SIZE, "/i/");
-    std::snprintf(macro_dir, PATH_SIZE, "/m/");
+    std::snprintf(path_now(import_dir), PATH_SIZE, "/i/");
+    std::snprintf(path_now(macro_dir), PATH_SIZE, "/m/");
     char temp[PATH_SIZE];
-    split_path(temp_file_path, temp, nullptr, nullptr);
+    split_path(path_now(temp_file_path), temp, nullptr, nullptr);
     EXPECT_EQ(run("WP"), 1);
     EXPECT_EQ(boxes(), Strings{"KAVO Root Path =   " + folder_ +
                                "\nData Path =   /d/\nImport Path = /i/\nTemp File Path = " + temp +

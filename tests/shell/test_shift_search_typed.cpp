@@ -14,7 +14,7 @@ class ShiftSearchTyped : public KeyRoadTest {
    protected:
     void SetUp() override {
         KeyRoadTest::SetUp();
-        std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
+        std::snprintf(path_now(browser_path), PATH_SIZE, "%s", "NONE");
         std::filesystem::create_directories(dir() / "data");
         kavo_test::write_file_bytes(path("data/!cppm.txt"), "KAVOCarbonShiftTable\n1-A\t1.5\tC1\n");
         kavo_test::write_file_bytes(path("data/!mycppm.txt"), "MyCarbonShiftTable\n");

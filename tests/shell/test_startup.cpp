@@ -158,14 +158,18 @@ TEST_F(ProgramTest, FindsItsFoldersAndMakesTheDataFolder) {
     ASSERT_TRUE(start(""));
     const std::string t = dir().string() + "/";
     EXPECT_EQ(std::string(root_path), t);
-    EXPECT_EQ(std::string(macro_dir), t + "MAC/");
     EXPECT_EQ(std::string(data_dir), t + "DATA/");
-    EXPECT_EQ(std::string(import_dir), t + "DATA/");
-    EXPECT_EQ(std::string(help_file), t + "manual/index.html");
-    EXPECT_EQ(std::string(ini_path), t + "KAVO.INI");
+    EXPECT_EQ(std::string(path_value(ini_path)), t + "KAVO.INI");
+    // The folders and files that only later actions read wait for their first use.
+    for (const char* later : {macro_dir, import_dir, help_file, temp_file_path, browser_path})
+        EXPECT_STREQ(later, "");
+    EXPECT_EQ(std::string(path_now(macro_dir)), t + "MAC/");
+    EXPECT_EQ(std::string(path_now(import_dir)), t + "DATA/");
+    EXPECT_EQ(std::string(path_now(help_file)), t + "manual/index.html");
+    EXPECT_STREQ(path_now(browser_path), "xdg-open");
     EXPECT_TRUE(fs::is_directory(path("DATA")));
     // The run's own folder in the user's: "run-" and six characters.
-    const std::string temp = temp_file_path;
+    const std::string temp = path_now(temp_file_path);
     EXPECT_EQ(temp.rfind(user_temp_folder() + "/run-", 0), 0u) << temp;
     EXPECT_EQ(temp.size(), user_temp_folder().size() + std::string("/run-XXXXXX/KAVOFILE.TMP").size())
         << temp;

@@ -89,6 +89,7 @@ class ProgramTest : public TempDirTest {
    private:
     static void clear_program_state() {
         ini_path[0] = '\0';
+        drop_deferred_path(nullptr);
         temp_file_path[0] = '\0';
         fileA_name[0] = fileA_title[0] = '\0';
         headerA = cdff_header{};
