@@ -5,12 +5,28 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 template <int Width>
 struct float_lanes {
     typedef float floats __attribute__((vector_size(4 * Width)));
     typedef int32_t ints __attribute__((vector_size(4 * Width)));
 };
+
+// A 32-byte vector (eight floats, four complex points) loaded from or stored to memory of any
+// alignment, for code built for AVX2 only.
+typedef float_lanes<8>::floats float8;
+template <typename Vector = float8>
+[[gnu::target("avx2")]] inline Vector load_8(const void* at) {
+    Vector v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+template <typename Vector>
+[[gnu::target("avx2")]] inline void store_8(void* at, Vector v) {
+    static_assert(sizeof(Vector) == 32, "a 32-byte vector");
+    std::memcpy(at, &v, sizeof v);
+}
 
 // True where the processor runs AVX2 code and the wider copies have not been turned off.
 bool eight_float_lanes();

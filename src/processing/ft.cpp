@@ -459,18 +459,6 @@ bool sequential_ft_row(fcomplex* v, long n, const fcomplex* w) {
     negate_odd_points(v + k, n - k);  // k is even: the rest keeps its places' parity
 }
 
-typedef float float8 __attribute__((vector_size(32)));
-
-[[gnu::target("avx2")]] inline float8 load_8(const fcomplex* at) {
-    float8 v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-[[gnu::target("avx2")]] inline void store_8(fcomplex* at, float8 v) {
-    std::memcpy(static_cast<void*>(at), &v, sizeof v);
-}
-
 [[gnu::target("avx2")]] void split_readings_transform_8(fcomplex* z, long n, const fcomplex* f) {
     if (!split_ends(z, n)) return;
     const long h = n / 2;

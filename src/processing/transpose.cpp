@@ -349,19 +349,8 @@ void put_tile(const pair_tile& t, long k0, long kn, long j0, long jn, cvpair* co
     }
 }
 
-typedef float float8 __attribute__((vector_size(32)));
 // Four complex points as four 64-bit units, moved whole.
 typedef uint64_t points4 __attribute__((vector_size(32)));
-
-[[gnu::target("avx2")]] inline float8 load_8(const fcomplex* at) {
-    float8 v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-[[gnu::target("avx2")]] inline void store_4(fcomplex* at, points4 v) {
-    std::memcpy(static_cast<void*>(at), &v, sizeof v);
-}
 
 // The recombinations of TD at the pairwise level, each a point at a time and, on processors with
 // eight-float registers, four points at a time: from vectors A and B of points p to p + 3 of one
@@ -418,10 +407,10 @@ struct noswap_pairs {
     const points4 t1 = __builtin_shufflevector(u[0], u[1], 1, 5, 3, 7);
     const points4 t2 = __builtin_shufflevector(u[2], u[3], 0, 4, 2, 6);
     const points4 t3 = __builtin_shufflevector(u[2], u[3], 1, 5, 3, 7);
-    store_4(p[0] + k, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
-    store_4(p[1] + k, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
-    store_4(q[0] + k, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
-    store_4(q[1] + k, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
+    store_8(p[0] + k, __builtin_shufflevector(t0, t2, 0, 1, 4, 5));
+    store_8(p[1] + k, __builtin_shufflevector(t1, t3, 0, 1, 4, 5));
+    store_8(q[0] + k, __builtin_shufflevector(t0, t2, 2, 3, 6, 7));
+    store_8(q[1] + k, __builtin_shufflevector(t1, t3, 2, 3, 6, 7));
 }
 
 // Pairs k to k + 3 at points j to j + 3 as (new A, new B) units, ready for put_columns.
