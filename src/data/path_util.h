@@ -33,7 +33,8 @@ outcome compose_command_path(char* out, std::initializer_list<const char*> parts
 inline constexpr const char* PATH_TOO_LONG_MESSAGE = "Path longer than %d characters refused:\n%.300s";
 // A path buffer that start-up fills but that only a later action reads (the manual's page, the
 // browser, the scratch file, the import and macro folders) keeps its start value aside until that
-// action asks: a run that never asks writes none of the buffer's page. Every use of such a buffer,
+// action asks: a run that never asks writes none of the buffer's page. The running macro's name is
+// kept so too, as a batch run's macro names itself only in its reports. Every use of such a buffer,
 // reading or writing, goes through path_now(buffer), which puts the kept value in at the first use.
 // defer_path(buffer, value) keeps `value` for `buffer` (in place of what an earlier call kept);
 // defer_composed_path does so for the parts joined, refused as compose_path refuses a path too long

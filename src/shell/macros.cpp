@@ -206,7 +206,7 @@ std::string line_after_RU() {
 void push_caller() {
     caller_frame f;
     f.file = macro_file;
-    f.name = macro_file_name;
+    f.name = path_value(macro_file_name);
     f.line_number = macro_line_number;
     f.loop = std::move(loop);
     f.line_from_loop = line_from_loop;
@@ -228,7 +228,7 @@ void pop_caller(HWND window, bool resume) {
     callers.pop_back();
     set_running_mode_frame(f.modes);
     macro_file = f.file;
-    std::snprintf(macro_file_name, PATH_SIZE, "%s", f.name.c_str());
+    defer_path(macro_file_name, f.name);
     macro_line_number = f.line_number;
     loop = std::move(f.loop);
     line_from_loop = f.line_from_loop;
@@ -593,7 +593,7 @@ outcome run_macro_as(HWND window, const char* name, macro_start how) {
         set_macro_dialog_title("Open Macro File");
         if (!choose_macro_file(window, file, macro_file_title)) {
             // Nothing was chosen: with no macro running, nothing is left to load either.
-            if (!macro_running) macro_file_name[0] = '\0';
+            if (!macro_running) defer_path(macro_file_name, "");
             return outcome::failed("RU: no macro file was chosen.", told_by::status);
         }
     }
@@ -629,7 +629,7 @@ outcome run_macro_action(HWND window, const char*, int) {
         // A macro that starts itself last goes round until a command stops it: a batch run says
         // so once, as nobody sees it go.
         if (composed && how == macro_start::chain && !said_goes_round &&
-            std::strcmp(file, macro_file_name) == 0) {
+            std::strcmp(file, path_value(macro_file_name)) == 0) {
             said_goes_round = true;
             report_in_macro(
                 "RU of this macro as its last line starts it again: the run goes round until a command stops "
@@ -649,7 +649,7 @@ outcome run_macro_action(HWND window, const char*, int) {
 int run_macro_slot(int n) {
     if (n < 0 || n >= MACRO_SLOT_COUNT) return 0;
     if (macro_slots[n][0]) {
-        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro_slots[n]);
+        defer_path(macro_file_name, macro_slots[n]);
         return 1;
     }
     if (n >= 1) {
@@ -660,7 +660,7 @@ int run_macro_slot(int n) {
 }
 
 int load_macro_file(HWND window) {
-    return open_macro(window, macro_start::fresh, macro_file_name).ok() ? 1 : 0;
+    return open_macro(window, macro_start::fresh, path_value(macro_file_name)).ok() ? 1 : 0;
 }
 
 namespace {
@@ -684,10 +684,10 @@ outcome open_macro(HWND window, macro_start how, const std::string& name) {
     if (!file) return fail_with_file_box(window, "Unable to open Macro file pointer for %s.", name.c_str());
     close_macro_file();
     macro_file = file;
-    std::snprintf(macro_file_name, PATH_SIZE, "%s", name.c_str());
+    defer_path(macro_file_name, name);
     link_running = 0;
     macro_running = 1;
-    log_command(macro_file_name);
+    log_command(path_value(macro_file_name));
     if (fresh) {
         redraw_in_macro = 0;
         macro_named_A = macro_named_B = 0;
@@ -755,8 +755,8 @@ const char* last_macro_end_text() {
 
 void report_in_macro(const char* text) {
     if (!headless::is_headless()) return;
-    headless::report_line(std::string(macro_file_name) + ":" + std::to_string(macro_line_number) + ": " +
-                          text);
+    headless::report_line(std::string(path_value(macro_file_name)) + ":" + std::to_string(macro_line_number) +
+                          ": " + text);
 }
 
 const char* macro_line_text() {
@@ -796,6 +796,7 @@ void reset_macro_state() {
     macro_file = nullptr;
     forget_callers();
     for (char* slot : macro_slots) std::fill(slot, slot + PATH_SIZE, '\0');
+    drop_deferred_path(macro_file_name);
     std::fill(std::begin(macro_file_name), std::end(macro_file_name), '\0');
     macro_line[0] = macro_line_copy[0] = '\0';
     macro_line_number = 0;

@@ -59,7 +59,9 @@ extern char last_query_value[QUERY_VALUE_SIZE];
 
 // Macros (macros.h, macro_statements.h). Slot 0 is the start-up macro (AutoExecMacro), slots
 // 1..12 the macros of Ctrl+F1..Ctrl+F12; the macro file to load next; the milliseconds DO SLEEP
-// waits, set by SET SLEEPTIME and by DO ZZWAIT (which shrinks it as it waits).
+// waits, set by SET SLEEPTIME and by DO ZZWAIT (which shrinks it as it waits). The macro file's
+// name is kept aside until read (data/path_util.h): it is written with defer_path and read with
+// path_value, so a batch run writes none of its page.
 constexpr int MACRO_SLOT_COUNT = 13;
 extern char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE];
 extern char macro_file_name[PATH_SIZE];

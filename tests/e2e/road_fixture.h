@@ -10,6 +10,7 @@
 
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/path_util.h"
 #include "data/units.h"
 #include "example_fid.h"
 #include "platform/headless.h"
@@ -57,7 +58,7 @@ class RoadTest : public ProgramTest {
         text.insert(text.end(), lines.begin(), lines.end());
         const std::string macro = write_macro("cell.mac", text);
         const size_t first = headless::reported_lines().size(), first_box = headless::box_texts().size();
-        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
+        std::snprintf(path_now(macro_file_name), PATH_SIZE, "%s", macro.c_str());
         EXPECT_EQ(load_macro_file(hWndMain), 1);
         EXPECT_TRUE(settle());
         said = said_since(first, first_box);

@@ -53,7 +53,7 @@ class MacroRoads : public kavo_test::RoadTest {
 
     // Runs the macro `file` from its start, as Ctrl+F or the start-up would, until the loop rests.
     void run_loaded(const std::string& file) {
-        std::snprintf(macro_file_name, PATH_SIZE, "%s", file.c_str());
+        std::snprintf(path_now(macro_file_name), PATH_SIZE, "%s", file.c_str());
         ASSERT_EQ(load_macro_file(hWndMain), 1);
         ASSERT_TRUE(settle());
     }
@@ -153,7 +153,7 @@ TEST_F(MacroRoads, AMacroThatRunsItselfLastGoesRoundUntilStopped) {
     EXPECT_EQ(headless::status_text(0), "RU " + self + ": macros may call each other only 16 deep.");
 
     write_file_bytes(self, "KAVOMACRO\nIV,\nRU " + self + ",\n; nothing more\n");
-    std::snprintf(macro_file_name, PATH_SIZE, "%s", self.c_str());
+    std::snprintf(path_now(macro_file_name), PATH_SIZE, "%s", self.c_str());
     ASSERT_EQ(load_macro_file(hWndMain), 1);
     EXPECT_FALSE(headless::pump(20000).settled) << "the macro goes round";
     EXPECT_EQ(macro_running, 1);

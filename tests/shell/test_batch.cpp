@@ -8,6 +8,7 @@
 
 #include "data/cmdlog.h"
 #include "data/file.h"
+#include "data/path_util.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/subroutines.h"
@@ -144,7 +145,7 @@ TEST_F(ProgramTest, YesToTheSaveQuestionSavesAndOnlyABatchRunClosesByItself) {
             headless::cancel_chooser("save");
         if (c.by == MACRO) {
             write_file_bytes(path("xx.mac"), "KAVOMACRO\nXX\nIV,\n");
-            std::snprintf(macro_file_name, PATH_SIZE, "%s", path("xx.mac").c_str());
+            std::snprintf(path_now(macro_file_name), PATH_SIZE, "%s", path("xx.mac").c_str());
             ASSERT_EQ(load_macro_file(hWndMain), 1);
         } else if (c.by == LINK) {
             ASSERT_EQ(start_link("XX,"), 1);

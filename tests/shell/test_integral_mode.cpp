@@ -423,7 +423,7 @@ TEST_F(IntegralModeTest, PeaksAndIntegralsKeepEveryValueThroughAMacrosSaveAndRel
     std::fprintf(f, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nSA %s,\nGA %s,\nTA,\n", b.c_str(), b.c_str());
     std::fclose(f);
     show.data_min = show.data_max = 0.0f;
-    std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
+    std::snprintf(path_now(macro_file_name), PATH_SIZE, "%s", macro.c_str());
     ASSERT_EQ(load_macro_file(hWndMain), 1);
     ASSERT_TRUE(settle());
     set_two_letter_mode(1);

@@ -20,7 +20,7 @@ class Macros : public KeyWindowTest {
         KeyWindowTest::SetUp();
         clear_box_log();
         clear_system_requests();
-        macro_file_name[0] = '\0';
+        path_now(macro_file_name)[0] = '\0';
     }
     // Writes `text` as m.mac, runs it to its end and returns what run_macro gave.
     int run(const std::string& text) {
@@ -290,7 +290,7 @@ TEST_F(Macros, WithoutANameTheMacroIsChosenInTheMacroFolder) {
 
     headless::cancel_chooser("open");
     EXPECT_EQ(run_macro(window, nullptr), 0);
-    EXPECT_STREQ(macro_file_name, "");
+    EXPECT_STREQ(path_value(macro_file_name), "");
     macro_dir[0] = '\0';
 }
 
@@ -312,9 +312,9 @@ TEST_F(Macros, SlotsNameTheMacrosOfTheControlKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clear_box_log();
-        macro_file_name[0] = '\0';
+        path_now(macro_file_name)[0] = '\0';
         EXPECT_EQ(run_macro_slot(c.slot), c.result);
-        EXPECT_STREQ(macro_file_name, c.file);
+        EXPECT_STREQ(path_value(macro_file_name), c.file);
         EXPECT_EQ(headless::box_texts(), c.boxes);
     }
     set_macro_slot(3, "");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/path_util.h"
 #include "display/fonts.h"
 #include "display/pens.h"
 #include "platform/dc_devices.h"
@@ -97,7 +98,7 @@ TEST_F(ProgramTest, ControlFunctionKeysRunTheMacroOfTheirSlot) {
     set_macro_slot(3, macro.c_str());
     headless::press(VKEY_F1 + 2, KEYSTATE_CONTROL);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(std::string(macro_file_name), macro);
+    EXPECT_EQ(std::string(path_value(macro_file_name)), macro);
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
 }
 

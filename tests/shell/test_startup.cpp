@@ -232,7 +232,7 @@ TEST_F(ProgramTest, TheMacroOfTheCommandLineRunsInsteadOfAutoExecAndAbout) {
     write_file_bytes(autoexec, "KAVOMACRO\nEND\n");
     set_macro_slot(0, autoexec.c_str());
     ASSERT_TRUE(start("-m " + macro));
-    EXPECT_EQ(std::string(macro_file_name), macro);
+    EXPECT_EQ(std::string(path_value(macro_file_name)), macro);
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     EXPECT_EQ(about_boxes(), 0);
 }

@@ -96,7 +96,7 @@ class ProgramTest : public TempDirTest {
         data_modified = 0;
         macro_running = link_running = 0;
         for (char* slot : macro_slots) slot[0] = '\0';
-        macro_file_name[0] = '\0';
+        path_now(macro_file_name)[0] = '\0';
         set_debug_messages(0);
         set_exit_windows(0);
         set_command_logging(0);
