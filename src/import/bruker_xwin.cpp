@@ -263,6 +263,7 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
     set_acquisition_defaults(h);
     bool dated = false;
     bruker_nucleus nucleus;
+    std::string sw_h;  // ##$SW_h as written: the width where the file gives none in ppm
     do {
         const std::string& key = r.key();
         if (key == "$$") {
@@ -281,6 +282,8 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
             words.sw = r.text();
             words.sw_seen = true;
             words.sw_ppm = r.number();
+        } else if (key == "##$SW_h") {
+            sw_h = r.text();
         } else if (key == "##$SOLVENT") {
             copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
         } else if (key == "##$BF1") {
@@ -293,8 +296,16 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
         }
     } while (r.next());
     nucleus.store(h, 1);
-    // The width in ppm times the frequency, whichever of the two lines came first.
-    if (words.sw_seen) h.sweep_width[0] = to_float(words.sw_ppm * h.frequency[0], nan_values);
+    // The width in ppm times the frequency, whichever of the two lines came first; the width in Hz
+    // where the file gives none in ppm, as for the indirect dimensions.
+    if (words.sw_seen) {
+        h.sweep_width[0] = to_float(words.sw_ppm * h.frequency[0], nan_values);
+    } else if (!sw_h.empty()) {
+        words.sw = sw_h;
+        words.sw_seen = true;
+        words.sw_key = "SW_h";
+        h.sweep_width[0] = to_float(bruker_param_reader::held_number(sw_h), nan_values);
+    }
     return 1;
 }
 

@@ -175,6 +175,15 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
         {"SW after SFO1", {param("SFO1", "400.13"), param("SW", "10"), param("TD", "4")}, 2, 2, 4001.3f, ""},
         // The order of the lines does not matter: the width in ppm takes the frequency given after it.
         {"SW before SFO1", {param("SW", "10"), param("SFO1", "400.13"), param("TD", "4")}, 2, 2, 4001.3f, ""},
+        // The width in Hz where the file gives none in ppm; beside one in ppm, the ppm value holds.
+        {"SW_h alone", {param("SFO1", "400.13"), param("SW_h", "6000"), param("TD", "4")}, 2, 2, 6000.0f, ""},
+        {"SW_h before SW",
+         {param("SFO1", "400.13"), param("SW_h", "6000"), param("SW", "10"), param("TD", "4")},
+         2,
+         2,
+         4001.3f,
+         ""},
+        {"SW_h not a width", {param("SFO1", "400.13"), param("SW_h", "0"), param("TD", "4")}, 2, 2, -1, ""},
         {"AQ_mod 3", {param("AQ_mod", "3"), param("TD", "4")}, 2, 1, -1, ""},
         {"AQ_mod -1", {param("AQ_MOD", "-1"), param("TD", "4")}, 2, 1, -1, ""},
         {"AQ_mod 2", {param("aq_mod", "2"), param("TD", "4")}, 2, 2, -1, ""},
