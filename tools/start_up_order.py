@@ -203,7 +203,7 @@ def main():
     order = touched_symbols(touched_addresses(exe, load_segments(exe), base), symbols(exe))
     named = section_names(args.build)
     sections = output_sections(exe)
-    code, small, large = [], [], []
+    code, small, large, code_tables = [], [], [], []
     for name, size, address in order:
         # Objects of one name in several files (a name in an unnamed namespace) are told apart by
         # where the touched one lies: another file's object of that name in another kind of section
@@ -219,6 +219,10 @@ def main():
             if section.startswith(".text"):
                 if cold == section.startswith(".text.unlikely."):
                     code.append(section)
+            elif where == ".text" and section.startswith(".rodata."):
+                # A touched function's own read-only data (its switch's jump table, its constants)
+                # lies with the start-up's other read-only data.
+                code_tables.append(section)
             elif where and output_of(section) != where:
                 continue
             else:
@@ -230,7 +234,7 @@ def main():
                     small.append(section)
                 else:
                     large.append((size, len(large), section))
-    lines = code + small + [section for _, _, section in sorted(large)]
+    lines = code + small + [section for _, _, section in sorted(large)] + code_tables
     with open(args.output, "w") as f:
         f.write(HEADER)
         seen = set()

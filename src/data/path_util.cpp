@@ -1,5 +1,6 @@
 #include "data/path_util.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -336,26 +336,39 @@ bool same_file(const char* a, const char* b) {
 
 namespace {
 
-// The entry `name` of `folder` that is a folder (want_folder) or a regular file: the exact name,
-// else the first in byte order of those equal to it in any letter case. Empty when none.
+// `entry` in `folder` as the library's path joining gives it: a separator between them unless the
+// folder ends in one, and an entry that is a whole path left as it is.
+std::string joined(const std::string& folder, const std::string& entry) {
+    if (!entry.empty() && entry[0] == '/') return entry;
+    if (folder.empty() || folder.back() == '/') return folder + entry;
+    return folder + "/" + entry;
+}
+
+// The entry `name` of `folder` that is a folder (want_folder) or a regular file (links followed):
+// the exact name, else the first in byte order of those equal to it in any letter case. Empty when
+// none. Through the system's own calls: the start-up looks for its configuration file here, and the
+// library's paths and directory walks would bring in their pages of code for that alone.
 std::string find_entry(const std::string& folder, const std::string& name, bool want_folder) {
-    namespace fs = std::filesystem;
     if (name.empty()) return {};
-    const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    const std::string dir = folder.empty() ? std::string(".") : folder;
     const auto as_found = [&](const std::string& entry) {
-        return folder.empty() ? entry : (dir / entry).string();
+        return folder.empty() ? entry : joined(dir, entry);
     };
-    const auto fits = [want_folder](const fs::path& p) {
-        std::error_code ec;
-        return want_folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
+    const auto fits = [want_folder](const std::string& path) {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0) return false;
+        return want_folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
     };
-    if (fits(dir / name)) return as_found(name);
+    if (fits(joined(dir, name))) return as_found(name);
     std::string best;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (strcasecmp(entry.c_str(), name.c_str()) != 0 || !fits(it->path())) continue;
-        if (best.empty() || entry < best) best = entry;
+    if (DIR* listing = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(listing)) {
+            const char* entry = e->d_name;
+            if (std::strcmp(entry, ".") == 0 || std::strcmp(entry, "..") == 0) continue;
+            if (strcasecmp(entry, name.c_str()) != 0 || !fits(joined(dir, entry))) continue;
+            if (best.empty() || entry < best) best = entry;
+        }
+        closedir(listing);
     }
     return best.empty() ? std::string() : as_found(best);
 }

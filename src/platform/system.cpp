@@ -145,10 +145,19 @@ bool spawn_detached(const std::vector<std::string>& words, bool hidden) {
 
 }  // namespace
 
+// Read through the system call itself: the library's symlink reading is a page of code that the
+// start-up would run for this alone.
 std::string executable_path() {
-    std::error_code ec;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : path.string();
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) return {};
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 std::string private_temp_folder(std::string* error) {

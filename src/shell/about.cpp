@@ -36,11 +36,13 @@ std::string os_version_line(const std::string& description) {
 }
 
 int16_t get_os_version() {
-    std::snprintf(version_text, sizeof version_text, "%s", os_version_line(os_version_text()).c_str());
     return CURRENT_SYSTEM;
 }
 
+// Read from the system when first asked for (the About box), not at every start.
 const char* get_os_version_text() {
+    if (!version_text[0])
+        std::snprintf(version_text, sizeof version_text, "%s", os_version_line(os_version_text()).c_str());
     return version_text;
 }
 

@@ -7,10 +7,10 @@
 
 #include "resources/dialogs_help.h"  // the About box's fields
 
-// Asks the system for its version, keeps its text ("Linux 6.1") for get_os_version_text and
-// returns the system code: -1 on this platform, the code of a system none of whose special cases
-// apply (HTML help and the block-wise transposes follow the plain road).
+// The system code of the current family of systems, whose branches apply wherever the code tests
+// it (HTML help and the block-wise transposes take the modern road).
 int16_t get_os_version();
+// The system's version as text ("Linux 6.1"), asked of the system at the first call.
 const char* get_os_version_text();
 // The system text for the kernel's own description ("Linux 6.1.0-18-amd64 (x86_64)" gives
 // "Linux 6.1"); the description itself when it has no version number.

@@ -77,9 +77,12 @@ void set_executable_path_override(const char* exe_path);
 
 // What the program's command line asks for. Texts are empty when not given.
 struct startup_request {
-    char ini_file[PATH_SIZE] = {};   // -i
-    char macro[PATH_SIZE] = {};      // -m
-    char data_file[PATH_SIZE] = {};  // the plain words, less their quotes
+    // Nothing asked: every path empty. Zeroed in place, not copied from a zeroed image of the
+    // 12 KB that the compiler would keep among the program's constants and read at every start.
+    startup_request() : ini_file(), macro(), data_file() {}
+    char ini_file[PATH_SIZE];   // -i
+    char macro[PATH_SIZE];      // -m
+    char data_file[PATH_SIZE];  // the plain words, less their quotes
     bool ini_given = false;
     bool macro_given = false;  // -m had a value, though it may have been refused
     bool data_file_given = false;

@@ -365,6 +365,34 @@ TEST_F(FindCompanion, FindsAFileInAnyLetterCaseAndTheSameOneEveryTime) {
     EXPECT_EQ(find_subfolder(folder, "fid"), "");
 }
 
+// A folder named without its closing separator gets one between it and the entry; links count as
+// what they point at, and one that points nowhere is no file.
+TEST_F(FindCompanion, AFolderWithoutItsSeparatorAndLinksToWhatTheyPointAt) {
+    kavo_test::write_file_bytes(path("fid"), "x");
+    std::filesystem::create_directory(dir() / "pdata");
+    std::filesystem::create_symlink(dir() / "fid", dir() / "TITLE");
+    std::filesystem::create_directory_symlink(dir() / "pdata", dir() / "Linked");
+    std::filesystem::create_symlink(dir() / "gone", dir() / "Dangling");
+    const std::string folder = dir().string();
+    const struct {
+        const char* asked;
+        bool want_folder;
+        std::string found;
+    } cases[] = {
+        {"FID", false, path("fid")},
+        {"title", false, path("TITLE")},
+        {"linked", false, ""},
+        {"dangling", false, ""},
+        {"PDATA", true, path("pdata") + "/"},
+        {"linked", true, path("Linked") + "/"},
+        {"title", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(c.want_folder ? find_subfolder(folder, c.asked) : find_companion(folder, c.asked), c.found);
+    }
+}
+
 // Without a folder the current one is searched and the name comes back without one.
 TEST_F(FindCompanion, AnEmptyFolderIsTheCurrentOne) {
     kavo_test::write_file_bytes(path("KAVO.INI"), "x");

@@ -182,16 +182,36 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirIconsWhenPainted) {
     HWND bar =
         create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     ASSERT_NE(bar, nullptr);
-    const QList<QToolButton*> buttons = window_widget(bar)->findChildren<QToolButton*>();
-    ASSERT_EQ(buttons.size(), 12);
-    for (QToolButton* button : buttons) {
+    const std::vector<QToolButton*> buttons = toolbar_buttons(bar);
+    ASSERT_EQ(buttons.size(), 12u);
+    EXPECT_EQ(window_widget(bar)->findChildren<QToolButton*>().size(), 12);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QToolButton* button = buttons[i];
         const QImage image = button->grab().toImage();
         bool dark = false;
         for (int y = 0; y < image.height() && !dark; ++y)
             for (int x = 0; x < image.width() && !dark; ++x) dark = qGray(image.pixel(x, y)) < 80;
-        EXPECT_TRUE(dark) << "button " << buttons.indexOf(button);
+        EXPECT_TRUE(dark) << "button " << i;
         EXPECT_FALSE(button->icon().isNull());
     }
+}
+
+// Without a screen the buttons are made when first asked for, after the bar was shown: each lies in
+// its place along the bar, a gap where a separator stands, and shows with the bar.
+TEST_F(WindowTest, ToolbarButtonsMadeAtTheirFirstUseLieInTheirPlaces) {
+    HWND bar =
+        create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    ASSERT_NE(bar, nullptr);
+    const std::vector<QToolButton*> buttons = toolbar_buttons(bar);
+    const int lefts[] = {2, 28, 62, 88, 114, 148, 174, 200, 226, 252, 286, 320};
+    ASSERT_EQ(buttons.size(), std::size(lefts));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buttons[i]->parentWidget(), window_widget(bar));
+        EXPECT_EQ(buttons[i]->geometry(), QRect(lefts[i], 2, 26, 22));
+        EXPECT_EQ(buttons[i]->isVisible(), window_widget(bar)->isVisible());
+    }
+    EXPECT_EQ(toolbar_buttons(bar), buttons);  // made once
 }
 
 TEST_F(WindowTest, ToolbarClicksPostTheirCommandsAndSeparatorsDoNothing) {

@@ -233,6 +233,39 @@ TEST_F(MenuTest, TheBarsRoomIsTheHeightItsOwnLayoutGivesInAnyFont) {
     }
 }
 
+// Headless, a menu's popups wait to be put on the bar until something asks for it or chooses an
+// item; the room the bar takes meanwhile, found from the menu's titles, is the height the bar's own
+// layout gives once they are on it, in any font.
+TEST_F(MenuTest, AMenuWhosePopupsWaitTakesTheRoomItsBarGivesWithThem) {
+    QMenuBar* bar = window_menu_bar(window);  // no menu yet: nothing waits
+    for (const int pixels : {0, 9, 13, 31}) {
+        SCOPED_TRACE(pixels);
+        QFont font = QApplication::font();
+        if (pixels > 0) font.setPixelSize(pixels);
+        bar->setFont(font);
+        for (const HMENU menu : {main_menu, zoom_menu}) {
+            ASSERT_TRUE(set_menu(window, menu));
+            EXPECT_TRUE(bar->actions().isEmpty());  // the popups wait
+            const int room = client_widget(window)->y();
+            EXPECT_GT(room, 0);
+            ASSERT_EQ(window_menu_bar(window), bar);
+            EXPECT_EQ(bar->actions().size(), menu == main_menu ? 2 : 3);
+            EXPECT_EQ(room, bar->sizeHint().height());
+        }
+        // An item chosen while the popups wait puts them on the bar and is chosen.
+        ASSERT_TRUE(set_menu(window, main_menu));
+        ASSERT_TRUE(bar->actions().isEmpty());
+        EXPECT_TRUE(choose_menu_item(window, 919));
+        EXPECT_EQ(bar->actions().size(), 2);
+        EXPECT_EQ(bar_titles(), (QStringList{"&File", "&Help"}));
+        set_menu(window, nullptr);
+    }
+    headless::pump();
+    const auto commands = messages(MSG_COMMAND);
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].wparam, make_word_pair(919, COMMAND_FROM_MENU));
+}
+
 // A style that draws the bar's separators: the titles after one wrap to a second row where the
 // first is full.
 class separators_drawn : public QProxyStyle {
@@ -275,6 +308,7 @@ TEST_F(MenuTest, ABarNotOneRowOfPlainTitlesTakesTheRoomItsLayoutGives) {
         SCOPED_TRACE(c.what);
         window_widget(window)->resize(400, 300);
         ASSERT_TRUE(set_menu(window, main_menu));
+        ASSERT_EQ(window_menu_bar(window), bar);  // the popups go on the bar
         QFont small = bar->font();
         small.setPixelSize(9);  // below the icon's height
         bar->setFont(small);

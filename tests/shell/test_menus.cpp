@@ -440,19 +440,24 @@ TEST_F(MenuTest, HelpItems) {
     }
 }
 
-// Headless, the bar takes its room without laying its titles out: the room must be the height the
-// bar's own layout gives, for the menu the program starts with and for every menu it puts there.
+// Headless, the bar takes its room without laying its titles out, and before the menu's popups are
+// on it: the room must be the height the bar's own layout gives, with the popups on it, for the
+// menu the program starts with and for every menu it puts there.
 TEST_F(MenuTest, EachMenuOnTheBarTakesTheRoomItsOwnLayoutGives) {
-    QMenuBar* bar = window_menu_bar(hWndMain);
+    const int started_room = client_widget(hWndMain)->y();
+    QMenuBar* bar = window_menu_bar(hWndMain);  // the popups go on the bar now
     ASSERT_NE(bar, nullptr);
     const HMENU started_with = get_menu(hWndMain);
     ASSERT_NE(started_with, nullptr);
-    EXPECT_EQ(client_widget(hWndMain)->y(), bar->sizeHint().height()) << "at start-up";
+    EXPECT_EQ(started_room, bar->sizeHint().height()) << "at start-up";
     for (const menu_resource* m : all_menu_resources()) {
         SCOPED_TRACE(m->name);
         const HMENU menu = load_menu(m->name, m->entries, m->count);
         ASSERT_TRUE(set_menu(hWndMain, menu));
-        EXPECT_EQ(client_widget(hWndMain)->y(), bar->sizeHint().height());
+        const int room = client_widget(hWndMain)->y();
+        ASSERT_EQ(window_menu_bar(hWndMain), bar);
+        EXPECT_FALSE(bar->actions().isEmpty());
+        EXPECT_EQ(room, bar->sizeHint().height());
         ASSERT_TRUE(set_menu(hWndMain, started_with));
         destroy_menu(menu);
     }

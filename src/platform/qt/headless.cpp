@@ -3,6 +3,7 @@
 #include "platform/headless.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -137,6 +138,10 @@ void start_application() {
     own_application = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     install_application_style();
+    // The font configuration is read before the program makes its windows and tables, as it
+    // would be at the first text measured: the scratch memory of its reading, given back, then
+    // serves them, instead of lying above them.
+    (void)QFontDatabase::families();
 }
 
 void stop_application() {

@@ -1,7 +1,8 @@
 // Menus: our own tree of items, shown through Qt menus that are built once per menu and kept. The
 // window keeps one QMenuBar; setting a menu swaps the bar's popups, so no menu dies in a swap. A
 // popup on the bar gets its items when it first opens (or one of its items is chosen): a run that
-// never opens a menu never pays for the hundreds of items.
+// never opens a menu never pays for the hundreds of items. Without a screen nobody sees the bar,
+// and the popups themselves wait until something asks for the bar or chooses an item.
 #include "platform/menu.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/qt/queue_internal.h"
 #include "platform/qt/window_internal.h"
@@ -37,6 +39,7 @@ struct platform_menu {
     std::vector<QPointer<QMenu>> popups;  // the bar's popups, once built
     bool built = false;
     HWND window = nullptr;  // the window whose bar shows it
+    bool on_bar = false;    // its popups are on that bar (else they wait)
 
     ~platform_menu() {
         for (QPointer<QMenu>& p : popups) delete p.data();
@@ -223,21 +226,43 @@ bool destroy_menu(HMENU menu) {
 
 bool set_menu(HWND window, HMENU menu) {
     platform_window* pw = find_window(window);
-    QMenuBar* bar = window_menu_bar(window);
+    QMenuBar* bar = window_menu_bar_as_is(window);
     if (!pw || !bar || (menu && !is_menu(menu))) return false;
     // A visible bar lays its items out again at every removal; one being emptied for good is
     // hidden first.
     if (!menu) show_menu_bar(window, false);
     bar->clear();  // our popups and actions are not the bar's children: they survive
-    if (pw->menu && is_menu(pw->menu)) pw->menu->window = nullptr;
+    if (pw->menu && is_menu(pw->menu)) {
+        pw->menu->window = nullptr;
+        pw->menu->on_bar = false;
+    }
     if (menu && menu->window && menu->window != window) set_menu(menu->window, nullptr);
     pw->menu = menu;
     if (menu) {
-        put_on_bar(menu, bar);
         menu->window = window;
+        if (!headless::is_headless()) put_waiting_popups(window);
         show_menu_bar(window, true);
     }
     return true;
+}
+
+void put_waiting_popups(HWND window) {
+    platform_window* pw = find_window(window);
+    const HMENU menu = pw ? pw->menu : nullptr;
+    if (!menu || !is_menu(menu) || menu->on_bar || menu->window != window) return;
+    QMenuBar* bar = window_menu_bar_as_is(window);
+    if (!bar) return;
+    put_on_bar(menu, bar);
+    menu->on_bar = true;
+}
+
+QStringList waiting_menu_titles(HWND window) {
+    platform_window* pw = find_window(window);
+    const HMENU menu = pw ? pw->menu : nullptr;
+    QStringList titles;
+    if (!menu || !is_menu(menu) || menu->on_bar) return titles;
+    for (const menu_node& n : nodes(menu)) titles << to_qt_text(n.text);
+    return titles;
 }
 
 HMENU get_menu(HWND window) {
@@ -247,7 +272,10 @@ HMENU get_menu(HWND window) {
 
 void menu_window_gone(HWND window) {
     for (const auto& m : menus)
-        if (m->window == window) m->window = nullptr;
+        if (m->window == window) {
+            m->window = nullptr;
+            m->on_bar = false;
+        }
 }
 
 std::string menu_name(HMENU menu) {
@@ -287,7 +315,10 @@ std::string menu_item_text(HMENU menu, int id) {
 bool choose_menu_item(HWND window, int id) {
     HMENU menu = get_menu(window);
     menu_node* n = menu ? first_item(menu, id) : nullptr;
-    if (n) fill_holder(menu, id);
+    if (n) {
+        put_waiting_popups(window);
+        fill_holder(menu, id);
+    }
     if (!n || (n->flags & MENU_DISABLED) || !n->action) return false;
     n->action->trigger();
     return true;

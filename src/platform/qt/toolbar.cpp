@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/qt/queue_internal.h"
@@ -129,30 +130,45 @@ class tool_button : public QToolButton {
     bool has_icon_ = false;
 };
 
+// The bar keeps its buttons' pictures and commands from the start; the Qt buttons are made with the
+// bar where a screen shows it, and without a screen only when one is first clicked or asked for:
+// nobody sees them, and twelve buttons with their connections are the larger part of a bar.
 class toolbar_widget : public QWidget {
    public:
     toolbar_widget(HWND self, QWidget* parent) : QWidget(parent), self_(self) { setAutoFillBackground(true); }
     void add(const toolbar_button& b) {
         commands.push_back(b.icon == ICON_SEPARATOR ? 0 : b.command);
-        if (b.icon == ICON_SEPARATOR) {
-            buttons.push_back(nullptr);
-            next_x_ += separator_w;
-            return;
+        icons_.push_back(b.icon);
+    }
+    // The Qt buttons, made at the first call.
+    const std::vector<QToolButton*>& buttons() {
+        if (buttons_.size() == icons_.size()) return buttons_;
+        buttons_.reserve(icons_.size());
+        int x = 2;
+        for (size_t i = 0; i < icons_.size(); ++i) {
+            if (icons_[i] == ICON_SEPARATOR) {
+                buttons_.push_back(nullptr);
+                x += separator_w;
+                continue;
+            }
+            auto* button = new tool_button(icons_[i], this);
+            button->setAutoRaise(true);
+            button->setIconSize(QSize(icon_w, icon_h));
+            button->setGeometry(x, 2, button_w, button_h);
+            const int command = commands[i];
+            connect(button, &QToolButton::clicked, [this, command] {
+                post_input(parent_window(), MSG_COMMAND, make_word_pair(command, COMMAND_FROM_TOOLBAR), 0,
+                           lock_state());
+            });
+            // Made after the bar was shown, a button shows with it; made before, it shows when the
+            // bar does.
+            if (isVisible()) button->show();
+            buttons_.push_back(button);
+            x += button_w;
         }
-        auto* button = new tool_button(b.icon, this);
-        button->setAutoRaise(true);
-        button->setIconSize(QSize(icon_w, icon_h));
-        button->setGeometry(next_x_, 2, button_w, button_h);
-        const int command = b.command;
-        connect(button, &QToolButton::clicked, [this, command] {
-            post_input(parent_window(), MSG_COMMAND, make_word_pair(command, COMMAND_FROM_TOOLBAR), 0,
-                       lock_state());
-        });
-        buttons.push_back(button);
-        next_x_ += button_w;
+        return buttons_;
     }
     std::vector<int> commands;
-    std::vector<QToolButton*> buttons;
 
     // Tells the parent that the tooltip of button `index` shows.
     void notify_tooltip_shown(int index) {
@@ -164,11 +180,11 @@ class toolbar_widget : public QWidget {
     }
 
     // Shows the tooltip of `button` that the program gives; false when the button is not the bar's.
-    bool show_tooltip(const QToolButton* button, const QHelpEvent& e) {
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            if (buttons[i] != button) continue;
+    bool show_tooltip(QToolButton* button, const QHelpEvent& e) {
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            if (buttons_[i] != button) continue;
             const std::string text = toolbar_tooltip(self_, static_cast<int>(i));
-            QToolTip::showText(e.globalPos(), to_qt_text(text.c_str()), buttons[i]);
+            QToolTip::showText(e.globalPos(), to_qt_text(text.c_str()), button);
             notify_tooltip_shown(static_cast<int>(i));
             return true;
         }
@@ -181,7 +197,8 @@ class toolbar_widget : public QWidget {
         return pw ? pw->parent : nullptr;
     }
     HWND self_;
-    int next_x_ = 2;
+    std::vector<toolbar_icon> icons_;
+    std::vector<QToolButton*> buttons_;  // empty until made, then one per entry, null for a gap
 };
 
 // The button asks the bar itself: a filter installed on each button would cost each an allocation.
@@ -217,6 +234,7 @@ HWND create_toolbar_control(HWND parent, int id, const toolbar_button* buttons, 
     platform_window* pw = add_window(std::move(owned));
     auto* widget = new toolbar_widget(pw, client);
     for (int i = 0; i < count; ++i) widget->add(buttons[i]);
+    if (!headless::is_headless()) widget->buttons();
     pw->widget = widget;
     int w = 0;
     get_client_area_size(parent, &w, nullptr);
@@ -256,9 +274,18 @@ std::string toolbar_tooltip(HWND toolbar, int index) {
 
 bool click_toolbar_button(HWND toolbar, int index) {
     toolbar_widget* w = bar_widget(toolbar);
-    if (!w || index < 0 || index >= static_cast<int>(w->buttons.size()) ||
-        !w->buttons[static_cast<size_t>(index)])
-        return false;
-    w->buttons[static_cast<size_t>(index)]->click();
+    if (!w || index < 0 || index >= static_cast<int>(w->commands.size())) return false;
+    QToolButton* button = w->buttons()[static_cast<size_t>(index)];
+    if (!button) return false;
+    button->click();
     return true;
+}
+
+std::vector<QToolButton*> toolbar_buttons(HWND toolbar) {
+    toolbar_widget* w = bar_widget(toolbar);
+    if (!w) return {};
+    std::vector<QToolButton*> made;
+    for (QToolButton* b : w->buttons())
+        if (b) made.push_back(b);
+    return made;
 }

@@ -119,10 +119,11 @@ class frame_menu_bar : public QMenuBar {
     // The height the bar's own layout (sizeHint) gives it, found without laying a title out:
     // measuring the titles is the first shaping of their font, which costs more than the rest of
     // the layout. The titles lie in one row, each item as high as the style makes one line of the
-    // font, so the height depends on no title's text. Zero where that may not hold: a separator
+    // font, so the height depends on no title's text. The titles are the bar's own and those of a
+    // menu whose popups are not on it yet (`waiting`). Zero where that may not hold: a separator
     // (the style may wrap the row after it), an icon, a title that is not one plain line, a
     // corner widget, no title at all.
-    int one_row_height() const {
+    int one_row_height(const QStringList& waiting) const {
         if (isNativeMenuBar() || cornerWidget(Qt::TopLeftCorner) || cornerWidget(Qt::TopRightCorner))
             return 0;
         ensurePolished();
@@ -130,7 +131,7 @@ class frame_menu_bar : public QMenuBar {
         // A line of text is as high as the font's ascent and descent together, rounded up: not
         // QFontMetrics::height(), which rounds each of them.
         const QFontMetricsF metrics(fontMetrics());
-        const int line = int(std::ceil(metrics.ascent() + metrics.descent()));
+        const QSize line(1, int(std::ceil(metrics.ascent() + metrics.descent())));
         int item = 0;
         for (const QAction* a : actions()) {
             if (!a->isVisible()) continue;
@@ -138,8 +139,13 @@ class frame_menu_bar : public QMenuBar {
             QStyleOptionMenuItem option;
             initStyleOption(&option, a);
             // Any width will do: the style pads every size that is not empty.
-            item = std::max(
-                item, s->sizeFromContents(QStyle::CT_MenuBarItem, &option, QSize(1, line), this).height());
+            item = std::max(item, s->sizeFromContents(QStyle::CT_MenuBarItem, &option, line, this).height());
+        }
+        for (const QString& title : waiting) {
+            if (!one_plain_line(title)) return 0;
+            QStyleOptionMenuItem option;
+            waiting_title_option(&option, title);
+            item = std::max(item, s->sizeFromContents(QStyle::CT_MenuBarItem, &option, line, this).height());
         }
         if (item == 0) return 0;
         const int frame = s->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, this);
@@ -153,6 +159,24 @@ class frame_menu_bar : public QMenuBar {
         option.palette = palette();
         return s->sizeFromContents(QStyle::CT_MenuBar, &option, QSize(0, item + 2 * (frame + margin)), this)
             .height();
+    }
+
+   private:
+    // The option the bar's initStyleOption gives the title of a popup's action, enabled and
+    // neither chosen nor open, as every popup's title is on a bar that waits for them.
+    void waiting_title_option(QStyleOptionMenuItem* option, const QString& title) const {
+        option->palette = palette();
+        option->state = QStyle::State_None;
+        if (isEnabled())
+            option->state |= QStyle::State_Enabled;
+        else
+            option->palette.setCurrentColorGroup(QPalette::Disabled);
+        option->fontMetrics = fontMetrics();
+        if (hasFocus()) option->state |= QStyle::State_HasFocus;
+        option->menuRect = rect();
+        option->menuItemType = QStyleOptionMenuItem::Normal;
+        option->checkType = QStyleOptionMenuItem::NotCheckable;
+        option->text = title;
     }
 };
 
@@ -253,9 +277,14 @@ QWidget* window_widget(HWND window) {
     return pw ? pw->widget.data() : nullptr;
 }
 
-QMenuBar* window_menu_bar(HWND window) {
+QMenuBar* window_menu_bar_as_is(HWND window) {
     platform_window* pw = find_window(window);
     return pw && pw->frame ? pw->frame->menu_bar : nullptr;
+}
+
+QMenuBar* window_menu_bar(HWND window) {
+    put_waiting_popups(window);
+    return window_menu_bar_as_is(window);
 }
 
 QScrollBar* window_scroll_bar(HWND window, bool vertical) {
@@ -286,11 +315,14 @@ void show_menu_bar(HWND window, bool in_use) {
     relayout_frame(window);
 }
 
-static int menu_bar_height(const main_frame& f) {
+static int menu_bar_height(platform_window& pw) {
+    const main_frame& f = *pw.frame;
     if (!f.menu_bar_in_use) return 0;
-    // Nobody sees a headless bar's titles: its room is found without measuring them.
+    // Nobody sees a headless bar's titles: its room is found without measuring them, and without
+    // the popups of a menu that waits to be put on it.
     if (headless::is_headless())
-        if (const int height = f.menu_bar->one_row_height()) return height;
+        if (const int height = f.menu_bar->one_row_height(waiting_menu_titles(&pw))) return height;
+    put_waiting_popups(&pw);
     return f.menu_bar->sizeHint().height();
 }
 
@@ -299,7 +331,7 @@ void relayout_frame(HWND window) {
     if (!pw || !pw->frame) return;
     main_frame* f = pw->frame;
     const int thick = scroll_bar_thickness();
-    const int bar_h = menu_bar_height(*f);
+    const int bar_h = menu_bar_height(*pw);
     const int v_w = f->vertical->isHidden() ? 0 : thick;
     const int h_h = f->horizontal->isHidden() ? 0 : thick;
     const int width = std::max(0, f->width() - v_w);
@@ -530,7 +562,7 @@ void set_client_area_size(HWND window, int width, int height) {
     if (!pw || !pw->frame) return;
     main_frame* f = pw->frame;
     const int thick = scroll_bar_thickness();
-    const int bar_h = menu_bar_height(*f);
+    const int bar_h = menu_bar_height(*pw);
     f->resize(std::max(1, width + (f->vertical->isHidden() ? 0 : thick)),
               std::max(1, height + bar_h + (f->horizontal->isHidden() ? 0 : thick)));
     relayout_frame(window);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -70,7 +71,15 @@ HWND first_child_of_kind(HWND parent, platform_window::kind kind);
 
 class QMenuBar;
 class QScrollBar;
+// The menu bar of a main window with the popups of the window's menu on it (put there now if they
+// waited), or null.
 QMenuBar* window_menu_bar(HWND window);
+// The same bar as it is. Without a screen a menu's popups wait to be put on the bar until something
+// asks for them: the bar, or an item chosen (menu.cpp).
+QMenuBar* window_menu_bar_as_is(HWND window);
+void put_waiting_popups(HWND window);
+// The titles of the window's menu while its popups wait, else none (menu.cpp).
+QStringList waiting_menu_titles(HWND window);
 // Gives the menu bar its room in the frame or takes it away, showing or hiding the bar.
 void show_menu_bar(HWND window, bool in_use);
 QScrollBar* window_scroll_bar(HWND window, bool vertical);
@@ -95,6 +104,9 @@ void relayout_children(HWND window);
 // Keeps the status bar, tool bar and scroll-bar controls' geometry after the client size changed.
 void place_status_bar(platform_window& bar, int client_width, int client_height);
 void place_toolbar(platform_window& bar, int client_width);
+class QToolButton;
+// The Qt buttons of a tool bar, in their order without the gaps; made now if they were not yet.
+std::vector<QToolButton*> toolbar_buttons(HWND toolbar);
 
 // Our text (8-bit, UTF-8 on this system) as Qt text.
 QString to_qt_text(const char* text);
