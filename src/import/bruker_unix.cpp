@@ -98,6 +98,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
     if (!r.first()) return 0;
     h.comment[0] = '\0';
     set_acquisition_defaults(h);
+    std::string sw_ppm;  // ##$SW as written: the width where the file gives none in Hz
     do {
         const std::string& key = r.key();
         if (r.at_end_key()) break;
@@ -110,6 +111,8 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
             words.sw = r.text();
             words.sw_seen = true;
             words.sw_key = "SW_h";
+        } else if (key == "##$SW") {
+            sw_ppm = r.text();
         } else if (key == "##$O2") {
             h.offset[1] = to_float(r.number(), nan_values);
         } else if (key == "##$INSTRUM") {
@@ -121,6 +124,15 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
             take_acquisition_key(r, h, words, nan_values);
         }
     } while (r.next());
+    // The width in ppm times the frequency where the file gives none in Hz, as the other readers
+    // of these files take it.
+    if (!words.sw_seen && !sw_ppm.empty()) {
+        words.sw_ppm = bruker_param_reader::held_number(sw_ppm);
+        words.sw = sw_ppm;
+        words.sw_seen = true;
+        words.sw_key = "SW";
+        h.sweep_width[0] = to_float(words.sw_ppm * h.frequency[0], nan_values);
+    }
     return 1;
 }
 

@@ -324,14 +324,31 @@ TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {
 
 // A fid read through this road gives the samples the XWinNMR reader gives, imaginary parts
 // included: otherwise its spectrum would come out mirrored about the carrier.
-TEST_F(BrukerUnixImport, FidGivesTheSamplesOfTheXWinNmrRoad) {
-    acqus("set/1", {param("TD", "6"), param("SFO1", "400.1"), param("SW", "10")}, kavo_test::XWIN_35);
-    put("set/1/fid", sample_words({1, 2, -3, 4, 5, -6}));
-    ASSERT_EQ(import("set/1/fid", "XWINNMR"), CODE_XWINNMR) << message;
-    const points xwin = output_points();
-    ASSERT_EQ(xwin, (points{{1, -2}, {-3, -4}, {5, 6}}));
-    ASSERT_EQ(import("set/1/fid", "BRUKERUNIX1"), CODE_BRUKERUNIX1) << message;
-    EXPECT_EQ(output_points(), xwin);
+// Both roads give the same samples and the same sweep width, whichever of the width's two lines
+// the acqus holds (##$SW in ppm, ##$SW_h in Hz: 10 ppm at 400.1 MHz is 4001 Hz).
+TEST_F(BrukerUnixImport, FidGivesTheSamplesAndTheWidthOfTheXWinNmrRoad) {
+    const struct {
+        const char* name;
+        std::vector<std::string> width;
+    } cases[] = {
+        {"SW alone", {param("SW", "10")}},
+        {"SW_h alone", {param("SW_h", "4001")}},
+        {"both", {param("SW_h", "4001"), param("SW", "10")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = {param("TD", "6"), param("SFO1", "400.1")};
+        lines.insert(lines.end(), c.width.begin(), c.width.end());
+        acqus("set/1", lines, kavo_test::XWIN_35);
+        put("set/1/fid", sample_words({1, 2, -3, 4, 5, -6}));
+        ASSERT_EQ(import("set/1/fid", "XWINNMR"), CODE_XWINNMR) << message;
+        const points xwin = output_points();
+        ASSERT_EQ(xwin, (points{{1, -2}, {-3, -4}, {5, 6}}));
+        EXPECT_NEAR(translated.header.sweep_width[0], 4001.0, 0.01);
+        ASSERT_EQ(import("set/1/fid", "BRUKERUNIX1"), CODE_BRUKERUNIX1) << message;
+        EXPECT_EQ(output_points(), xwin);
+        EXPECT_NEAR(translated.header.sweep_width[0], 4001.0, 0.01);
+    }
 }
 
 // A ser read through this road arrives as the TopSpin reader makes it: the scheme of FnMODE (or
