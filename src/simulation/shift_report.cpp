@@ -272,10 +272,12 @@ outcome write_hits_report(const shift_search& search, int kind) {
 int start_report_browser() {
     const std::string path = hits_report_path();
     const bool quote = path.find_first_of(" \t") != std::string::npos;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, quote ? "%s \"%s\"" : "%s %s", path_now(browser_path),
+    // The browser's command line, in a buffer of its own: the shared message buffer stays for messages.
+    char command_line[MESSAGE_BUFFER_SIZE];
+    std::snprintf(command_line, sizeof command_line, quote ? "%s \"%s\"" : "%s %s", path_now(browser_path),
                   path.c_str());
-    const int result = start_viewer(message_buffer, path, "search report written, not shown");
-    report_WinExec_error(result, message_buffer);
+    const int result = start_viewer(command_line, path, "search report written, not shown");
+    report_WinExec_error(result, command_line);
     return result;
 }
 
@@ -295,7 +297,7 @@ void report_WinExec_error(int result, const char* command_line) {
     bool with_command_line = false;
     for (const auto& m : MESSAGES)
         if (m.result == result) message = m.text, with_command_line = m.with_command_line;
-    // The command line is in message_buffer: the message is made in a buffer of its own.
+    // The message is made in a buffer of its own, apart from the command line it names.
     char text[MESSAGE_BUFFER_SIZE + 64];
     if (with_command_line)
         std::snprintf(text, sizeof text, "%s\n%s", message, command_line ? command_line : "");
