@@ -3,7 +3,11 @@
 // (GA), turned into its 2D spectrum by the shipped States macro and saved (SA); beside it the
 // floor, the time to read the same file once.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <fftw3.h>
 #include <malloc.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/dataset.h"
@@ -301,6 +306,107 @@ void BM_SerToSavedSpectrumInFreshMemory(benchmark::State& state) {
     ser_to_saved_spectrum(state, true);
 }
 BENCHMARK(BM_SerToSavedSpectrumInFreshMemory)->Unit(benchmark::kMillisecond);
+
+// Rows written as a file beside the one they replace, flushed and moved over it, with no more
+// than the system calls that takes: the floor's stand-in for a save. 64 rows of the road's 2048
+// points are 1 MB, one gathered write.
+class file_of_rows {
+   public:
+    explicit file_of_rows(std::string name) : target_(std::move(name)), beside_(target_ + ".new") {}
+    // `untimed` runs the flush.
+    template <class Untimed>
+    bool write(const std::vector<fcomplex*>& rows, long points, Untimed untimed) const {
+        const int fd = ::open(beside_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        char header[512] = {};
+        bool ok = ::write(fd, header, sizeof header) == ssize_t(sizeof header);
+        constexpr size_t ROWS_A_WRITE = 64;
+        iovec pieces[ROWS_A_WRITE];
+        for (size_t r = 0; ok && r < rows.size(); r += ROWS_A_WRITE) {
+            const size_t k = std::min(ROWS_A_WRITE, rows.size() - r);
+            for (size_t i = 0; i < k; ++i) pieces[i] = {rows[r + i], size_t(points) * sizeof(fcomplex)};
+            ok = ::writev(fd, pieces, int(k)) == ssize_t(k * size_t(points) * sizeof(fcomplex));
+        }
+        untimed([&] { ok = ::fsync(fd) == 0 && ok; });
+        ok = ::close(fd) == 0 && ok;
+        return ok && std::rename(beside_.c_str(), target_.c_str()) == 0;
+    }
+
+   private:
+    std::string target_, beside_;
+};
+
+// The floor beneath the raw road: the same work with none of the program's own, each step as
+// lean as this machine allows. The ser is read in blocks of 64k words and its words converted
+// into rows of complex floats; the rows are written as a file beside the one they replace, which
+// is flushed and moved over it; each row is transformed in place (a plain complex transform, less
+// than the sequential transform the road takes); the columns are transformed eight at a time
+// through a gathered block; the rows are written as the spectrum in the same way. The library's
+// plans are its measured best; the flushes are untimed, as `cpu_less_flushes` leaves them out of
+// the road.
+void BM_SerRoadFloor(benchmark::State& state) {
+    topspin_program program(SER_ROWS, SER_POINTS);
+    std::vector<fcomplex*> rows(SER_ROWS);
+    for (fcomplex*& row : rows) row = reinterpret_cast<fcomplex*>(fftwf_alloc_complex(SER_POINTS));
+    constexpr int LINES = 8;
+    fftwf_complex* lines = fftwf_alloc_complex(2 * LINES * SER_ROWS);
+    fftwf_complex* results = lines + LINES * SER_ROWS;
+    int row_points = int(SER_POINTS), column_points = int(SER_ROWS);
+    fftwf_complex* first = reinterpret_cast<fftwf_complex*>(rows[0]);
+    const fftwf_plan along_rows = fftwf_plan_dft_1d(row_points, first, first, FFTW_FORWARD, FFTW_MEASURE);
+    const fftwf_plan along_columns =
+        fftwf_plan_many_dft(1, &column_points, LINES, lines, nullptr, 1, column_points, results, nullptr, 1,
+                            column_points, FFTW_FORWARD, FFTW_MEASURE);
+    std::vector<int32_t> block(65536);
+    const file_of_rows native(scratch("floor.native.dat")), spectrum(scratch("floor.spectrum.dat"));
+    const auto pass = [&](auto untimed) {
+        const int fd = ::open(program.data.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        long row = 0, point = 0;
+        for (ssize_t got; (got = ::read(fd, block.data(), block.size() * sizeof(int32_t))) > 0;) {
+            const long words = got / long(sizeof(int32_t));
+            for (long i = 0; i < words && row < SER_ROWS;) {
+                const long k = std::min(words - i, 2 * (SER_POINTS - point));
+                float* to = reinterpret_cast<float*>(rows[size_t(row)] + point);
+                for (long q = 0; q < k; ++q) to[q] = float(block[size_t(i + q)]);
+                i += k;
+                point += k / 2;
+                if (point == SER_POINTS) point = 0, ++row;
+            }
+        }
+        ::close(fd);
+        if (row != SER_ROWS || !native.write(rows, SER_POINTS, untimed)) return false;
+        for (fcomplex* r : rows) {
+            fftwf_complex* v = reinterpret_cast<fftwf_complex*>(r);
+            fftwf_execute_dft(along_rows, v, v);
+        }
+        auto* gathered = reinterpret_cast<fcomplex*>(lines);
+        const auto* transformed = reinterpret_cast<const fcomplex*>(results);
+        for (long k0 = 0; k0 < SER_POINTS; k0 += LINES) {
+            for (long j = 0; j < SER_ROWS; ++j)
+                for (long c = 0; c < LINES; ++c) gathered[c * SER_ROWS + j] = rows[size_t(j)][k0 + c];
+            fftwf_execute_dft(along_columns, lines, results);
+            for (long j = 0; j < SER_ROWS; ++j)
+                for (long c = 0; c < LINES; ++c) rows[size_t(j)][k0 + c] = transformed[c * SER_ROWS + j];
+        }
+        untimed([&] { std::remove(scratch("floor.spectrum.dat").c_str()); });
+        return spectrum.write(rows, SER_POINTS, untimed);
+    };
+    const auto at_once = [](auto work) { work(); };
+    if (!program.ok || !along_rows || !along_columns || !pass(at_once))
+        state.SkipWithError("the floor's first pass failed");
+    process_usage usage(state);
+    const auto apart = [&usage](auto work) { usage.untimed(work); };
+    for (auto _ : state)
+        if (!pass(apart)) state.SkipWithError("the floor's pass failed");
+    fftwf_destroy_plan(along_rows);
+    fftwf_destroy_plan(along_columns);
+    fftwf_free(lines);
+    for (fcomplex* row : rows) fftwf_free(row);
+    std::remove(scratch("floor.native.dat").c_str());
+    std::remove(scratch("floor.spectrum.dat").c_str());
+}
+BENCHMARK(BM_SerRoadFloor)->Unit(benchmark::kMillisecond);
 
 // A 1D import of a TopSpin fid of 2^20 complex 32-bit points (8 MB), from the file to the decay
 // in memory (IM).
