@@ -27,6 +27,7 @@
 #include "data/slice.h"
 #include "platform/fft.h"
 #include "platform/headless.h"
+#include "platform/vector_units.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "support/process_usage.h"
@@ -307,17 +308,6 @@ void BM_SerToSavedSpectrumInFreshMemory(benchmark::State& state) {
     ser_to_saved_spectrum(state, true);
 }
 BENCHMARK(BM_SerToSavedSpectrumInFreshMemory)->Unit(benchmark::kMillisecond);
-
-// Two points, moved as one.
-typedef uint64_t point_pair __attribute__((vector_size(16)));
-point_pair load_pair(const fcomplex* p) {
-    point_pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-void store_pair(fcomplex* p, point_pair v) {
-    std::memcpy(static_cast<void*>(p), &v, sizeof v);
-}
 
 // Rows written as a file beside the one they replace, flushed and moved over it, with no more
 // than the system calls that takes: the floor's stand-in for a save. 64 rows of the road's 2048
