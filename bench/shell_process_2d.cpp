@@ -14,6 +14,7 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "data/slice.h"
 #include "platform/fft.h"
 #include "platform/headless.h"
+#include "platform/vector_units.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "support/process_usage.h"
@@ -339,9 +341,11 @@ class file_of_rows {
 // The floor beneath the raw road: the same work with none of the program's own, each step as
 // lean as this machine allows. The ser is read in blocks of 64k words and its words converted
 // into rows of complex floats; the rows are written as a file beside the one they replace, which
-// is flushed and moved over it; each row is transformed in place (a plain complex transform, less
-// than the sequential transform the road takes); the columns are transformed eight at a time
-// through a gathered block; the rows are written as the spectrum in the same way. The library's
+// is flushed and moved over it; each row, 2n readings taken in turn, gets the sequential
+// transform the road gives it: every second pair negated, the library's real transform of the 2n
+// readings, its first n points back into the row (the road also halves the first reading); the
+// columns are transformed eight at a time through a gathered block; the rows are written as the
+// spectrum in the same way. No range check, no command road, no import bookkeeping. The library's
 // plans are its measured best; the flushes are untimed, as `cpu_less_flushes` leaves them out of
 // the road.
 void BM_SerRoadFloor(benchmark::State& state) {
@@ -351,9 +355,10 @@ void BM_SerRoadFloor(benchmark::State& state) {
     constexpr int LINES = 8;
     fftwf_complex* lines = fftwf_alloc_complex(2 * LINES * SER_ROWS);
     fftwf_complex* results = lines + LINES * SER_ROWS;
-    int row_points = int(SER_POINTS), column_points = int(SER_ROWS);
-    fftwf_complex* first = reinterpret_cast<fftwf_complex*>(rows[0]);
-    const fftwf_plan along_rows = fftwf_plan_dft_1d(row_points, first, first, FFTW_FORWARD, FFTW_MEASURE);
+    fftwf_complex* readings_transform = fftwf_alloc_complex(SER_POINTS + 1);
+    int column_points = int(SER_ROWS);
+    const fftwf_plan along_rows = fftwf_plan_dft_r2c_1d(
+        int(2 * SER_POINTS), reinterpret_cast<float*>(rows[0]), readings_transform, FFTW_MEASURE);
     const fftwf_plan along_columns =
         fftwf_plan_many_dft(1, &column_points, LINES, lines, nullptr, 1, column_points, results, nullptr, 1,
                             column_points, FFTW_FORWARD, FFTW_MEASURE);
@@ -377,17 +382,30 @@ void BM_SerRoadFloor(benchmark::State& state) {
         ::close(fd);
         if (row != SER_ROWS || !native.write(rows, SER_POINTS, untimed)) return false;
         for (fcomplex* r : rows) {
-            fftwf_complex* v = reinterpret_cast<fftwf_complex*>(r);
-            fftwf_execute_dft(along_rows, v, v);
+            for (long k = 1; k < SER_POINTS; k += 2) r[k] = -r[k];
+            fftwf_execute_dft_r2c(along_rows, reinterpret_cast<float*>(r), readings_transform);
+            std::memcpy(static_cast<void*>(r), readings_transform, SER_POINTS * sizeof(fcomplex));
         }
         auto* gathered = reinterpret_cast<fcomplex*>(lines);
         const auto* transformed = reinterpret_cast<const fcomplex*>(results);
+        // Two rows and two points at a time: each 2 x 2 tile turned in registers, every move of
+        // two points.
         for (long k0 = 0; k0 < SER_POINTS; k0 += LINES) {
-            for (long j = 0; j < SER_ROWS; ++j)
-                for (long c = 0; c < LINES; ++c) gathered[c * SER_ROWS + j] = rows[size_t(j)][k0 + c];
+            for (long j = 0; j < SER_ROWS; j += 2)
+                for (long c = 0; c < LINES; c += 2) {
+                    const point_pair u = load_pair(rows[size_t(j)] + k0 + c);
+                    const point_pair l = load_pair(rows[size_t(j) + 1] + k0 + c);
+                    store_pair(gathered + c * SER_ROWS + j, __builtin_shufflevector(u, l, 0, 2));
+                    store_pair(gathered + (c + 1) * SER_ROWS + j, __builtin_shufflevector(u, l, 1, 3));
+                }
             fftwf_execute_dft(along_columns, lines, results);
-            for (long j = 0; j < SER_ROWS; ++j)
-                for (long c = 0; c < LINES; ++c) rows[size_t(j)][k0 + c] = transformed[c * SER_ROWS + j];
+            for (long j = 0; j < SER_ROWS; j += 2)
+                for (long c = 0; c < LINES; c += 2) {
+                    const point_pair x = load_pair(transformed + c * SER_ROWS + j);
+                    const point_pair y = load_pair(transformed + (c + 1) * SER_ROWS + j);
+                    store_pair(rows[size_t(j)] + k0 + c, __builtin_shufflevector(x, y, 0, 2));
+                    store_pair(rows[size_t(j) + 1] + k0 + c, __builtin_shufflevector(x, y, 1, 3));
+                }
         }
         untimed([&] { std::remove(scratch("floor.spectrum.dat").c_str()); });
         return spectrum.write(rows, SER_POINTS, untimed);
@@ -402,6 +420,7 @@ void BM_SerRoadFloor(benchmark::State& state) {
     fftwf_destroy_plan(along_rows);
     fftwf_destroy_plan(along_columns);
     fftwf_free(lines);
+    fftwf_free(readings_transform);
     for (fcomplex* row : rows) fftwf_free(row);
     std::remove(scratch("floor.native.dat").c_str());
     std::remove(scratch("floor.spectrum.dat").c_str());

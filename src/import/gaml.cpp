@@ -33,7 +33,6 @@ namespace {
 
 constexpr int LINE_LIMIT = 255;
 constexpr int TEXT_LIMIT = 127;
-constexpr const char* MOVE_FAILED = "Can't move file pointer to desired location\n";
 
 // Separator sets of the element tokens.
 constexpr const char* ELEMENT = " \"=\r\n";

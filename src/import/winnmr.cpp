@@ -33,7 +33,6 @@
 namespace {
 
 constexpr const char* PARM_ROUTINE = "WinNMR_Parm";
-constexpr const char* DATA_ROUTINE = "WinNMR_Data";
 constexpr int PAR_LINE = 127;
 constexpr int TEXT_MAX = 127;
 constexpr const char* PAR_SEPARATORS = " =,\t\n\r<>:";

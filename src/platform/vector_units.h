@@ -28,6 +28,18 @@ template <typename Vector>
     std::memcpy(at, &v, sizeof v);
 }
 
+// Two complex floats (16 bytes) moved as one, from or to memory of any alignment, on every
+// processor: their halves are taken apart and put together with __builtin_shufflevector.
+typedef uint64_t point_pair __attribute__((vector_size(16)));
+inline point_pair load_pair(const void* at) {
+    point_pair v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+inline void store_pair(void* at, point_pair v) {
+    std::memcpy(at, &v, sizeof v);
+}
+
 // True where the processor runs AVX2 code and the wider copies have not been turned off.
 bool eight_float_lanes();
 // Off makes eight_float_lanes() false until it is on again: tests run the four-lane copies so on

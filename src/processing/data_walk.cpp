@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/decimal_word.h"
+#include "platform/vector_units.h"
 #include "processing/largest_in_row.h"
 
 namespace {
@@ -56,18 +57,7 @@ struct line_work {
     }
 };
 
-// Two points, moved as one.
-typedef uint64_t point_pair __attribute__((vector_size(16)));
 static_assert(sizeof(point_pair) == 2 * sizeof(fcomplex));
-
-point_pair load_pair(const fcomplex* p) {
-    point_pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-void store_pair(fcomplex* p, point_pair v) {
-    std::memcpy(static_cast<void*>(p), &v, sizeof v);
-}
 
 // The points k0 .. k0 + b - 1 of the rows into lines of m points (point k0 + c of row j at
 // lines[c m + j]), with the points of odd j negated when asked for. A whole block of an even
