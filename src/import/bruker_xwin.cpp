@@ -336,7 +336,10 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, 
     nucleus.store(h, 2);
     // SW_h in Hz where given, else SW in ppm times the frequency, whatever the order of the lines.
     if (hertz || ppm)
-        h.sweep_width[1] = to_float(hertz ? width.sw_h : width.sw_ppm * width.frequency, nan_values);
+        h.sweep_width[1] =
+            to_float(hertz ? width.sw_h
+                           : width.sw_ppm * (width.frequency > 0 ? width.frequency : double(h.frequency[1])),
+                     nan_values);
     h.sweep_width[1] = width.settle(h.sweep_width[1], 2, dump, nan_values);
 }
 
