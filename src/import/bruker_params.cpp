@@ -177,6 +177,10 @@ void set_bruker_clock(std::time_t (*now)()) {
     clock_seam = now;
 }
 
+void take_solvent(const bruker_param_reader& r, cdff_header& h) {
+    copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
+}
+
 void set_acquisition_defaults(cdff_header& h) {
     std::fill(std::begin(h.points), std::end(h.points), 1);
     h.acquisition_mode[0] = 2;
@@ -265,6 +269,10 @@ std::string named_value(const char* key, bool seen, const std::string& value, co
 
 }  // namespace
 
+double bruker_acquisition_words::ppm_width(double frequency) const {
+    return sw_ppm * (sfo1_seen && usable(sfo1) ? header_number(sfo1) : frequency);
+}
+
 bool settle_byte_order(const bruker_acquisition_words& w, const char* acqus) {
     int64_t value;
     if (!w.bytorda_seen || whole_number(w.bytorda, value)) return true;
@@ -346,8 +354,7 @@ void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* 
     }
 }
 
-float bruker_indirect_width::settle(float current, double frequency, int dimension, bool dump,
-                                    int64_t& nan_values) const {
+float bruker_indirect_width::settle(float current, int dimension, bool dump, int64_t& nan_values) const {
     const bool hertz = sw_h > 0 && std::isfinite(sw_h);
     const bool ppm = sw_ppm > 0 && std::isfinite(sw_ppm) && frequency > 0 && std::isfinite(frequency);
     if (!ppm) return current;

@@ -96,7 +96,14 @@ struct bruker_acquisition_words {
     bool td_seen = false, bytorda_seen = false, sfo1_seen = false, sw_seen = false;
     const char* sw_key = "SW";  // the key the sweep width came from (SW in ppm, or SW_h in Hz)
     double sw_ppm = 0.0;        // ##$SW: the sweep width is this times the frequency
+
+    // The width ##$SW gives in Hz: times ##$SFO1 as written where that is a frequency (the
+    // header's float is too coarse for the product), else times `frequency`.
+    double ppm_width(double frequency) const;
 };
+
+// ##$SOLVENT of an acquisition file: `solvent` := its value, at most 127 characters.
+void take_solvent(const bruker_param_reader& reader, cdff_header& header);
 
 // What an acquisition reader starts from: one point in every dimension, sequential acquisition,
 // no filter (decimation, firmware and group delay 0) and no date, so that nothing of an earlier
@@ -146,17 +153,20 @@ void settle_axis(cdff_header& header, const bruker_acquisition_words& words, con
 // returns the width to use, or `current` when neither settles it.
 struct bruker_indirect_width {
     double sw_h = -1, sw_ppm = -1;
+    double frequency = -1;  // ##$SFO1 as written (MHz)
     bool sw_h_seen = false;
+    // Takes a ##$SW_h, ##$SW or ##$SFO1 line's number; other keys are passed over.
     void take(const std::string& key, double value) {
         if (key == "##$SW_h") sw_h = value, sw_h_seen = true;
         if (key == "##$SW") sw_ppm = value;
+        if (key == "##$SFO1") frequency = value;
     }
     // The sweep width of dimension `dimension` (2 or 3) once every line is read: `current` where
-    // ##$SW_h and ##$SW x ##$SFO1 (`frequency`) agree within 1 %, SW x SFO1 where they differ or
-    // where SW_h gives no sweep width (missing, not a number, not above 0: the instrument's own
-    // relation stands in, and a warning names a SW_h that was given), else `current`, for the
-    // output stage to settle. `dump`: the header dumps are on.
-    float settle(float current, double frequency, int dimension, bool dump, int64_t& nan_values) const;
+    // ##$SW_h and ##$SW x ##$SFO1 agree within 1 %, SW x SFO1 where they differ or where SW_h
+    // gives no sweep width (missing, not a number, not above 0: the instrument's own relation
+    // stands in, and a warning names a SW_h that was given), else `current`, for the output stage
+    // to settle. `dump`: the header dumps are on.
+    float settle(float current, int dimension, bool dump, int64_t& nan_values) const;
 };
 
 // 64-bit words (DTYPA 2) must fit the data file: a file of `data_bytes` that holds the TD words
@@ -170,7 +180,7 @@ struct bruker_nucleus {
     std::string nucleus, nuc1;
     // Takes the key of `reader` when it is one of the two; true when it was.
     bool take(const bruker_param_reader& reader);
-    // Stores the name found (when any) as the nucleus of `dimension` (1 or 2).
+    // Stores the name found (when any) as the nucleus of `dimension` (1, 2 or 3).
     void store(cdff_header& header, int dimension) const;
 };
 

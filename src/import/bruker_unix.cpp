@@ -99,6 +99,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
     h.comment[0] = '\0';
     set_acquisition_defaults(h);
     std::string sw_ppm;  // ##$SW as written: the width where the file gives none in Hz
+    bruker_nucleus nucleus;
     do {
         const std::string& key = r.key();
         if (r.at_end_key()) break;
@@ -119,11 +120,13 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
             h.comment[0] = '\0';
             append_text(h.comment, TEXT_SIZE, r.value() + ", ");
         } else if (key == "##$SOLVENT") {
+            take_solvent(r, h);
             append_text(h.comment, TEXT_SIZE, r.value() + ", ");
-        } else {
+        } else if (!nucleus.take(r)) {
             take_acquisition_key(r, h, words, nan_values);
         }
     } while (r.next());
+    nucleus.store(h, 1);
     // The width in ppm times the frequency where the file gives none in Hz, as the other readers
     // of these files take it.
     if (!words.sw_seen && !sw_ppm.empty()) {
@@ -131,14 +134,15 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
         words.sw = sw_ppm;
         words.sw_seen = true;
         words.sw_key = "SW";
-        h.sweep_width[0] = to_float(words.sw_ppm * h.frequency[0], nan_values);
+        h.sweep_width[0] = to_float(words.ppm_width(h.frequency[0]), nan_values);
     }
     return 1;
 }
 
 namespace {
 
-// TD, SFO1 and SW_h of dimension `d` (index 1 or 2); ##$SW (ppm) times SFO1 where SW_h is stale.
+// TD, SFO1, SW_h and the nucleus of dimension `d` (index 1 or 2); ##$SW (ppm) times SFO1 where
+// SW_h is stale.
 int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LONG_LINE);
     if (!r.first()) return 0;
@@ -147,22 +151,25 @@ int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump, int64_t& na
     else
         h.acquisition_mode[2] = 1;
     bruker_indirect_width width;
-    double frequency = -1;
+    bruker_nucleus nucleus;
     do {
         if (r.at_end_key()) break;
         if (r.key_is("##$TD")) {
             h.points[d] = r.integer();
         } else if (r.key_is("##$SFO1")) {
             h.frequency[d] = to_float(r.number(), nan_values);
-            frequency = r.number();
+            width.take(r.key(), r.number());
         } else if (r.key_is("##$SW_h")) {
             h.sweep_width[d] = to_float(r.number(), nan_values);
             width.take(r.key(), r.number());
         } else if (r.key_is("##$SW")) {
             width.take(r.key(), r.number());
+        } else {
+            nucleus.take(r);
         }
     } while (r.next());
-    h.sweep_width[d] = width.settle(h.sweep_width[d], frequency, d + 1, dump, nan_values);
+    nucleus.store(h, d + 1);
+    h.sweep_width[d] = width.settle(h.sweep_width[d], d + 1, dump, nan_values);
     return 1;
 }
 

@@ -285,7 +285,7 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
         } else if (key == "##$SW_h") {
             sw_h = r.text();
         } else if (key == "##$SOLVENT") {
-            copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
+            take_solvent(r, h);
         } else if (key == "##$BF1") {
             words.bf1[0] = r.number();
         } else if (key == "##$O1" || key == "##$SFO1") {
@@ -299,7 +299,7 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
     // The width in ppm times the frequency, whichever of the two lines came first; the width in Hz
     // where the file gives none in ppm, as for the indirect dimensions.
     if (words.sw_seen) {
-        h.sweep_width[0] = to_float(words.sw_ppm * h.frequency[0], nan_values);
+        h.sweep_width[0] = to_float(words.ppm_width(h.frequency[0]), nan_values);
     } else if (!sw_h.empty()) {
         words.sw = sw_h;
         words.sw_seen = true;
@@ -320,9 +320,10 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, 
         const std::string& key = r.key();
         if (key == "##$TD")
             h.points[1] = r.integer();
-        else if (key == "##$SFO1")
+        else if (key == "##$SFO1") {
             h.frequency[1] = to_float(words.carrier[1] = r.number(), nan_values);
-        else if (key == "##$SW_h" || key == "##$SW") {
+            width.take(key, r.number());
+        } else if (key == "##$SW_h" || key == "##$SW") {
             width.take(key, r.number());
             (key == "##$SW" ? ppm : hertz) = true;
         } else if (key == "##$BF1")
@@ -335,8 +336,11 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, xwin_words& words, bool dump, 
     nucleus.store(h, 2);
     // SW_h in Hz where given, else SW in ppm times the frequency, whatever the order of the lines.
     if (hertz || ppm)
-        h.sweep_width[1] = to_float(hertz ? width.sw_h : width.sw_ppm * h.frequency[1], nan_values);
-    h.sweep_width[1] = width.settle(h.sweep_width[1], h.frequency[1], 2, dump, nan_values);
+        h.sweep_width[1] =
+            to_float(hertz ? width.sw_h
+                           : width.sw_ppm * (width.frequency > 0 ? width.frequency : double(h.frequency[1])),
+                     nan_values);
+    h.sweep_width[1] = width.settle(h.sweep_width[1], 2, dump, nan_values);
 }
 
 // The title of a raw data set's procs: from the first "<" to the next ">", over several lines

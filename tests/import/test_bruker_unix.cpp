@@ -3,9 +3,14 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/units.h"
@@ -392,5 +397,346 @@ TEST_F(BrukerUnixImport, SerGivesTheSetOfTheTopSpinRoad) {
         EXPECT_EQ(output_points(), topspin);
         EXPECT_STREQ(translated.header.process_type, by_topspin.process_type);
         for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(translated.header.d1_list[i], by_topspin.d1_list[i]) << i;
+    }
+}
+
+namespace {
+
+// One field of the header record, for the comparison of two records field by field: its name,
+// where it lies, and how to compare, show and copy it.
+struct header_field {
+    const char* name;
+    size_t offset, size, alignment;
+    bool (*same)(const cdff_header&, const cdff_header&);
+    std::string (*show)(const cdff_header&);
+    void (*copy)(cdff_header& to, const cdff_header& from);
+};
+
+// Values compared as the record compares them, except that NaN equals NaN.
+template <class T>
+bool same_value(const T& a, const T& b) {
+    if constexpr (std::is_array_v<T>) {
+        for (size_t i = 0; i < std::extent_v<T>; ++i)
+            if (!same_value(a[i], b[i])) return false;
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return a == b || (std::isnan(a) && std::isnan(b));
+    } else {
+        return a == b;
+    }
+}
+
+template <class T>
+void show_value(std::ostream& out, const T& v) {
+    if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>) {
+        out << '"' << std::string(v, strnlen(v, sizeof v)) << '"';
+    } else if constexpr (std::is_array_v<T>) {
+        out << '{';
+        for (size_t i = 0; i < std::extent_v<T>; ++i) show_value(out << (i ? ", " : ""), v[i]);
+        out << '}';
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out << std::setprecision(std::numeric_limits<T>::max_digits10) << v;
+    } else {
+        out << +v;
+    }
+}
+
+// NaN (a value no file gives the same twice) made 0, for the whole record's own comparison.
+template <class T>
+void without_nan(T& v) {
+    if constexpr (std::is_array_v<T>) {
+        for (auto& e : v) without_nan(e);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(v)) v = 0;
+    }
+}
+
+template <auto member>
+header_field field_of(const char* name, size_t offset) {
+    using T = std::remove_cvref_t<decltype(std::declval<cdff_header&>().*member)>;
+    return {name,
+            offset,
+            sizeof(T),
+            alignof(T),
+            [](const cdff_header& a, const cdff_header& b) { return same_value(a.*member, b.*member); },
+            [](const cdff_header& h) {
+                std::ostringstream out;
+                show_value(out, h.*member);
+                return out.str();
+            },
+            [](cdff_header& to, const cdff_header& from) {
+                std::memcpy(&(to.*member), &(from.*member), sizeof(T));
+                without_nan(to.*member);
+            }};
+}
+
+#define HEADER_FIELD(m) field_of<&cdff_header::m>(#m, offsetof(cdff_header, m))
+
+// Every field of the record, in the order of its declaration (data/cdff_header.h). A field added
+// there and not here fails HeaderFieldListCoversTheRecord below.
+const std::vector<header_field>& header_fields() {
+    static const std::vector<header_field> fields = {
+        HEADER_FIELD(acq_time),
+        HEADER_FIELD(axis_type),
+        HEADER_FIELD(hz_per_mm),
+        HEADER_FIELD(acquisition_mode),
+        HEADER_FIELD(data_offset),
+        HEADER_FIELD(first_point_delay),
+        HEADER_FIELD(decimation),
+        HEADER_FIELD(domain),
+        HEADER_FIELD(header_word5),
+        HEADER_FIELD(dsp_firmware),
+        HEADER_FIELD(group_delay),
+        HEADER_FIELD(header_length),
+        HEADER_FIELD(hdr_type),
+        HEADER_FIELD(variant_word),
+        HEADER_FIELD(dimensions),
+        HEADER_FIELD(offset),
+        HEADER_FIELD(group_word19),
+        HEADER_FIELD(frequency),
+        HEADER_FIELD(sweep_width),
+        HEADER_FIELD(total_lb),
+        HEADER_FIELD(group_word20),
+        HEADER_FIELD(points),
+        HEADER_FIELD(td),
+        HEADER_FIELD(phase_A),
+        HEADER_FIELD(phase_B),
+        HEADER_FIELD(phase_C),
+        HEADER_FIELD(receiver_gain),
+        HEADER_FIELD(averages),
+        HEADER_FIELD(scans_to_do),
+        HEADER_FIELD(pulse_length),
+        HEADER_FIELD(pulse_angle),
+        HEADER_FIELD(delay),
+        HEADER_FIELD(freq_tms),
+        HEADER_FIELD(chi),
+        HEADER_FIELD(d1_list),
+        HEADER_FIELD(temperature),
+        HEADER_FIELD(changer_slot),
+        HEADER_FIELD(tailer_flag),
+        HEADER_FIELD(writer_version),
+        HEADER_FIELD(date),
+        HEADER_FIELD(name1),
+        HEADER_FIELD(name2),
+        HEADER_FIELD(name3),
+        HEADER_FIELD(path),
+        HEADER_FIELD(formula),
+        HEADER_FIELD(comment),
+        HEADER_FIELD(user),
+        HEADER_FIELD(solvent),
+        HEADER_FIELD(pulse_program),
+        HEADER_FIELD(process_type),
+        HEADER_FIELD(nucleus),
+        HEADER_FIELD(acq_order),
+        HEADER_FIELD(spectrometer),
+        HEADER_FIELD(access_code),
+        HEADER_FIELD(uid),
+    };
+    return fields;
+}
+
+#undef HEADER_FIELD
+
+}  // namespace
+
+// The list lays the record out field after field, as the compiler does, with nothing left over:
+// a field the record gained and the list lacks shows as a gap.
+TEST(HeaderFieldList, HeaderFieldListCoversTheRecord) {
+    size_t end = 0;
+    for (const header_field& f : header_fields()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.offset, (end + f.alignment - 1) / f.alignment * f.alignment)
+            << "a field before it is missing";
+        end = f.offset + f.size;
+    }
+    EXPECT_EQ((end + alignof(cdff_header) - 1) / alignof(cdff_header) * alignof(cdff_header),
+              sizeof(cdff_header))
+        << "a field after the last one listed is missing";
+}
+
+namespace {
+
+// What a data set of the comparison below is.
+struct road_set {
+    bool two_d;
+    bool f1_frequency;  // F1 of a 2D set is a frequency axis (not the delay list of a series)
+};
+
+// Whether two offsets (Hz) agree within 0.003 of a point of `sweep` Hz over `points`.
+bool within_a_point(float a, float b, float sweep, int32_t points) {
+    return std::fabs(double(a) - double(b)) <= 0.003 * std::fabs(double(sweep)) / std::max(points, 1);
+}
+
+// A field the Unix road leaves other than the XWinNMR/TopSpin road, why, and what must still hold
+// between the Unix road's record `u` and the other's `x`.
+struct road_difference {
+    const char* field;
+    const char* why;
+    bool (*holds)(const cdff_header& u, const cdff_header& x, const road_set& set);
+};
+
+const road_difference road_differences[] = {
+    {"spectrometer", "each road names its own data system",
+     [](const cdff_header& u, const cdff_header& x, const road_set&) {
+         return std::strstr(u.spectrometer, "Bruker Unix") &&
+                std::strcmp(x.spectrometer, "Bruker XWinNMR") == 0;
+     }},
+    {"date",
+     "the Unix road reads ##$DATE (UTC); the other the first \"$$\" line of acqus (the instrument's own "
+     "local time), ##$DATE only where that line comes first",
+     [](const cdff_header& u, const cdff_header& x, const road_set&) { return u.date[0] && x.date[0]; }},
+    {"comment",
+     "the Unix road writes ##$INSTRUM and ##$SOLVENT of acqus, then ##$TI of procs; the other ##$TI, "
+     "then the title file",
+     [](const cdff_header& u, const cdff_header&, const road_set&) {
+         return std::strstr(u.comment, (std::string(u.solvent) + ", ").c_str()) != nullptr;
+     }},
+    {"domain", "of a 1D set the other road marks dimension 2 (which has one point) a time domain as well",
+     [](const cdff_header& u, const cdff_header& x, const road_set& set) {
+         return !set.two_d && u.points[1] == 1 && u.domain[0] == x.domain[0] && u.domain[2] == x.domain[2] &&
+                u.domain[3] == x.domain[3];
+     }},
+    {"acquisition_mode",
+     "the Unix road's acqu2s reader marks dimensions 3 and 4 (one point each) complex as well",
+     [](const cdff_header& u, const cdff_header& x, const road_set& set) {
+         return set.two_d && u.points[2] == 1 && u.points[3] == 1 &&
+                u.acquisition_mode[0] == x.acquisition_mode[0] &&
+                u.acquisition_mode[1] == x.acquisition_mode[1];
+     }},
+    {"offset",
+     "the Unix road places point 0 at ##$OFFSET of procs and proc2s as written (rounded by the "
+     "instrument), the other the carrier at SFO1 less SF of the processing: they agree within 0.003 "
+     "point, as the reference readers find; a 1D set's dimension 2 holds ##$O2 on the Unix road; F1 of "
+     "a series is a delay list, whose offset no axis reads",
+     [](const cdff_header& u, const cdff_header& x, const road_set& set) {
+         return within_a_point(u.offset[0], x.offset[0], u.sweep_width[0], u.points[0]) &&
+                (!set.two_d || !set.f1_frequency ||
+                 within_a_point(u.offset[1], x.offset[1], u.sweep_width[1], u.points[1])) &&
+                u.offset[2] == x.offset[2] && u.offset[3] == x.offset[3];
+     }},
+};
+
+const road_difference* road_difference_of(const char* field) {
+    for (const auto& d : road_differences)
+        if (std::strcmp(d.field, field) == 0) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+// One experiment folder through both roads: the samples are the same and so is every field of
+// the record, but for the differences named above. The made sets give their widths in ppm and in
+// Hz (SW x SFO1 = SW_h, as the instrument writes them); the acqu2s's SW_h is stale, as the
+// instrument leaves it (the COSY set below has one too).
+TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
+    const std::string acqus = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21, {"##JCAMPDX= 5.0",
+                                "##DATATYPE= Parameter Values",
+                                "##NPOINTS= 12\t$$ modification sequence number",
+                                "##ORIGIN= Bruker BioSpin GmbH",
+                                "##OWNER= Administrator",
+                                "$$ 2012-06-02 05:48:12.453 -0500  Administrator@TOPSPIN",
+                                "$$ C:\\Bruker\\TOPSPIN/data/x/20/acqus",
+                                param("AQ_mod", "3"),
+                                param("BF1", "400.13"),
+                                param("BYTORDA", "0"),
+                                param("D", "(0..63)"),
+                                "0 2 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                param("DATE", "1338634092"),
+                                param("DECIM", "2432"),
+                                param("DSPFVS", "21"),
+                                param("DTYPA", "0"),
+                                param("FnMODE", "0"),
+                                param("GRPDLY", "76"),
+                                param("INSTRUM", "<spect>"),
+                                param("NS", "16"),
+                                param("NUC1", "<1H>"),
+                                param("NUCLEUS", "<off>"),
+                                param("O1", "1882.35"),
+                                param("O2", "2470.96654339884"),
+                                param("P", "(0..63)"),
+                                "0 9.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                param("PULPROG", "<zg30>"),
+                                param("SFO1", "400.13188235"),
+                                param("SOLVENT", "<CDCl3>"),
+                                param("SW", "12.5"),
+                                param("SW_h", "5001.648529375"),
+                                param("TD", "16")});
+    const std::string procs = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21, {param("OFFSET", "10.95438"), param("SF", "400.13"), param("SI", "32768"),
+                                param("SR", "0"), param("SW_p", "5001.648529375"), param("TI", "<>")});
+    const std::string acqu2s = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21,
+        {"##ORIGIN= Bruker BioSpin GmbH", "##OWNER= Administrator", param("BF1", "400.13"),
+         param("FnMODE", "4"), param("NUC1", "<1H>"), param("O1", "1882.35"), param("SFO1", "400.13188235"),
+         param("SW", "10.2"), param("SW_h", "6666.66666666667"), param("TD", "4")});
+    const std::string proc2s = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21,
+        {param("OFFSET", "9.80437"), param("SF", "400.13"), param("SI", "1024"), param("SW_p", "4081.3452")});
+    std::vector<int32_t> words;
+    for (int i = 0; i < 64; ++i) words.push_back(i * 37 % 101 - 50);
+    put("made/1/acqus", acqus);
+    put("made/1/pdata/1/procs", procs);
+    put("made/1/pdata/1/title", "a made set\r\nCDCl3\r\n");
+    put("made/1/fid", sample_words(std::vector<int32_t>(words.begin(), words.begin() + 16)));
+    put("made/2/acqus", acqus);
+    put("made/2/acqu2s", acqu2s);
+    put("made/2/pdata/1/procs", procs);
+    put("made/2/pdata/1/proc2s", proc2s);
+    put("made/2/ser", sample_words(words));
+
+    struct Case {
+        std::string data;  // the fid or ser
+        const char* keyword;
+        int16_t code;
+        road_set set;
+    };
+    std::vector<Case> cases = {
+        {path("made/1/fid"), "TOPSPIN", CODE_TOPSPIN, {false, false}},
+        {path("made/2/ser"), "TOPSPIN", CODE_TOPSPIN, {true, true}},
+    };
+    if (kavo_test::testdata_dir().empty()) {
+        std::printf("shared/testdata not present: the instrument's own sets are left out.\n");
+    } else {
+        const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+        const struct {
+            const char* data;
+            const char* keyword;
+            int16_t code;
+            road_set set;
+        } sets[] = {
+            {"aspirin-1h/1/fid", "XWINNMR", CODE_XWINNMR, {false, false}},
+            {"naphtoicAcid-1h/1/fid", "TOPSPIN", CODE_TOPSPIN, {false, false}},
+            {"coffee/20/fid", "TOPSPIN", CODE_TOPSPIN, {false, false}},
+            {"nmrpy-bruker1/1/fid", "XWINNMR", CODE_XWINNMR, {false, false}},
+            {"coffee/23/ser", "TOPSPIN", CODE_TOPSPIN, {true, true}},
+            {"cyclosporin_cosy/cyclosporin_cosy/1/ser", "TOPSPIN", CODE_TOPSPIN, {true, true}},
+            {"inversionRecovery2D/inversionRecovery2D/1/ser", "TOPSPIN", CODE_TOPSPIN, {true, false}},
+        };
+        for (const auto& s : sets) cases.push_back({(bruker / s.data).string(), s.keyword, s.code, s.set});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        ASSERT_EQ(import("", c.keyword, c.data), c.code) << message;
+        const points by_other = output_points();
+        const cdff_header other = translated.header;
+        ASSERT_EQ(import("", c.set.two_d ? "BRUKERUNIX2" : "BRUKERUNIX1", c.data),
+                  c.set.two_d ? CODE_BRUKERUNIX2 : CODE_BRUKERUNIX1)
+            << message;
+        EXPECT_TRUE(output_points() == by_other) << "the samples differ";
+        cdff_header unix_road = translated.header, other_settled = other;
+        for (const header_field& f : header_fields()) {
+            if (!f.same(unix_road, other)) {
+                const road_difference* known = road_difference_of(f.name);
+                EXPECT_TRUE(known && known->holds(unix_road, other, c.set))
+                    << f.name << ": the Unix road gives " << f.show(unix_road) << ", the " << c.keyword
+                    << " road " << f.show(other) << (known ? "; allowed only where " : "")
+                    << (known ? known->why : "");
+            }
+            f.copy(unix_road, other);
+            f.copy(other_settled, other);
+        }
+        // Every field copied across, the records are one: else the list lacks a field.
+        EXPECT_TRUE(unix_road == other_settled) << "a field the list does not name differs";
     }
 }
