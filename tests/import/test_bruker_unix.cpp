@@ -604,3 +604,94 @@ TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
         EXPECT_TRUE(unix_road == other_settled) << "a field the list does not name differs";
     }
 }
+
+namespace {
+
+// What the Unix road's processed spectrum leaves other than the XWinNMR/TopSpin processed road
+// besides the differences above.
+const road_difference processed_differences[] = {
+    {"acquisition_mode", "the Unix road marks dimension 2 (one point) of a spectrum complex as well",
+     [](const cdff_header& u, const cdff_header& x, const road_set&) {
+         return u.points[1] == 1 && u.acquisition_mode[0] == x.acquisition_mode[0] &&
+                u.acquisition_mode[2] == x.acquisition_mode[2] &&
+                u.acquisition_mode[3] == x.acquisition_mode[3];
+     }},
+    {"total_lb",
+     "the Unix road takes only ##$OFFSET and ##$TI of procs; the other keeps ##$LB, the broadening the "
+     "spectrum was made with",
+     [](const cdff_header& u, const cdff_header&, const road_set&) {
+         return u.total_lb[0] == 0 && u.total_lb[1] == 0;
+     }},
+};
+
+}  // namespace
+
+// One processed spectrum through the Unix road (its acqus titled as the XWinNMR and TopSpin reader
+// does not know) and through that reader: the record is one but for the differences named here.
+TEST_F(BrukerUnixImport, ProcessedSpectrumGivesOneRecordOnBothRoads) {
+    struct Case {
+        std::string folder;  // an experiment folder with acqus and pdata/1/procs, 1r, 1i
+        const char* keyword;
+        int16_t code;
+    };
+    // A made spectrum of 16 points, its procs as the instrument writes them (SF = BF1 + SR, OFFSET
+    // the ppm of point 0).
+    put("made/1/acqus",
+        kavo_test::bruker_params(
+            kavo_test::TOPSPIN_21,
+            {"##OWNER= Administrator", "$$ 2012-06-02 05:48:12.453 -0500  Administrator@TOPSPIN",
+             param("AQ_mod", "3"), param("BF1", "400.13"), param("DATE", "1338634092"),
+             param("DECIM", "2432"), param("DSPFVS", "21"), param("GRPDLY", "76"),
+             param("INSTRUM", "<spect>"), param("NS", "16"), param("NUC1", "<1H>"), param("NUCLEUS", "<off>"),
+             param("O1", "1882.35"), param("PULPROG", "<zg30>"), param("SFO1", "400.13188235"),
+             param("SOLVENT", "<CDCl3>"), param("SW", "12.5"), param("SW_h", "5001.648529375"),
+             param("TD", "32")}));
+    put("made/1/pdata/1/procs",
+        kavo_test::bruker_params(
+            kavo_test::TOPSPIN_21,
+            {param("BYTORDP", "0"), param("LB", "0.3"), param("OFFSET", "10.95438"), param("SF", "400.13"),
+             param("SI", "16"), param("SR", "0"), param("SW_p", "5001.648529375"), param("TI", "<>")}));
+    std::vector<int32_t> re, im;
+    for (int i = 0; i < 16; ++i) re.push_back(i * 37 % 101 - 50), im.push_back(i * 11 % 29 - 14);
+    put("made/1/pdata/1/1r", sample_words(re));
+    put("made/1/pdata/1/1i", sample_words(im));
+    std::vector<Case> cases = {{path("made/1"), "TOPSPIN", CODE_TOPSPIN}};
+    if (kavo_test::testdata_dir().empty()) {
+        std::printf("shared/testdata not present: the instrument's own spectra are left out.\n");
+    } else {
+        const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+        cases.push_back({(bruker / "aspirin-1h-processed/1").string(), "XWINNMR", CODE_XWINNMR});
+        cases.push_back({(bruker / "coffee/20").string(), "TOPSPIN", CODE_TOPSPIN});
+        cases.push_back({(bruker / "cyclosporin_1h/cyclosporin_1h/1").string(), "TOPSPIN", CODE_TOPSPIN});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string acqus = kavo_test::read_file_bytes(c.folder + "/acqus");
+        for (const char* road : {"x", "u"}) {
+            const std::string at = std::string(road) + "/set/1/";
+            fs::remove_all(path(road));
+            // The same lines under a title that leaves the set to the Unix road.
+            const size_t line_end = acqus.find_first_of("\r\n");
+            put(at + "acqus", road[0] == 'x' ? acqus : kavo_test::UNIX_TITLE + acqus.substr(line_end));
+            for (const char* f : {"pdata/1/procs", "pdata/1/1r", "pdata/1/1i"})
+                if (fs::exists(c.folder + "/" + f))
+                    put(at + f, kavo_test::read_file_bytes(c.folder + "/" + f));
+        }
+        ASSERT_EQ(import("x/set/1/pdata/1/1r", c.keyword), c.code) << message;
+        const cdff_header other = translated.header;
+        const points by_other = output_points();
+        ASSERT_EQ(import("u/set/1/pdata/1/1r"), CODE_BRUKERUNIX_1R) << message;
+        const cdff_header unix_road = translated.header;
+        EXPECT_TRUE(output_points() == by_other) << "the samples differ";
+        for (const header_field& f : header_fields()) {
+            if (f.same(unix_road, other)) continue;
+            const road_difference* known = road_difference_of(f.name);
+            for (const auto& d : processed_differences)
+                if (std::strcmp(d.field, f.name) == 0) known = &d;
+            EXPECT_TRUE(known && known->holds(unix_road, other, {false, false}))
+                << f.name << ": the Unix road gives " << f.show(unix_road) << ", the " << c.keyword
+                << " road " << f.show(other) << (known ? "; allowed only where " : "")
+                << (known ? known->why : "");
+        }
+    }
+}
