@@ -695,3 +695,64 @@ TEST_F(BrukerUnixImport, ProcessedSpectrumGivesOneRecordOnBothRoads) {
         }
     }
 }
+
+// The SGI forms of the Unix road differ from it in the sample words alone: of one folder they
+// make the record the Unix road makes, but for the name of the data system.
+TEST_F(BrukerUnixImport, SgiFormsGiveTheRecordOfTheUnixRoad) {
+    const std::vector<std::string> lines = {
+        "##ORIGIN= Bruker Analytische Messtechnik GmbH",
+        "##OWNER= nmrsu",
+        "$$ Mon Mar 13 14:02:11 2000 MET  nmrsu@amx400",
+        param("AQ_mod", "1"),
+        param("BF1", "100.6127"),
+        param("BYTORDA", "1"),
+        param("D", "(0..31)"),
+        "0 1.5 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+        param("DATE", "952952531"),
+        param("DECIM", "16"),
+        param("DSPFVS", "10"),
+        param("INSTRUM", "<amx400>"),
+        param("NS", "1024"),
+        param("NUC1", "<13C>"),
+        param("NUCLEUS", "<off>"),
+        param("O1", "10060.6"),
+        param("P", "(0..31)"),
+        "0 7.8 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+        param("PULPROG", "<zgpg30>"),
+        param("SFO1", "100.6227606"),
+        param("SOLVENT", "<DMSO>"),
+        param("SW", "238.7325"),
+        param("SW_h", "24021.9231949395"),
+        param("TD", "16")};
+    std::vector<int32_t> words;
+    for (int i = 0; i < 32; ++i) words.push_back(i * 37 % 101 - 50);
+    acqus("sgi/1", lines);
+    put("sgi/1/fid", sample_words(std::vector<int32_t>(words.begin(), words.begin() + 16), true));
+    acqus("sgi/2", lines);
+    put("sgi/2/acqu2s",
+        kavo_test::bruker_params(kavo_test::UNIX_TITLE,
+                                 {param("NUC1", "<1H>"), param("SFO1", "400.13"), param("SW", "10"),
+                                  param("SW_h", "4001.3"), param("TD", "2")}));
+    put("sgi/2/ser", sample_words(words, true));
+    const struct {
+        const char* data;
+        const char* unix_keyword;
+        const char* sgi_keyword;
+        int16_t sgi_code;
+    } forms[] = {{"sgi/1/fid", "BRUKERUNIX1", "BRUKERUNIXSGI1", CODE_BRUKERUNIXSGI1},
+                 {"sgi/2/ser", "BRUKERUNIX2", "BRUKERUNIXSGI2", CODE_BRUKERUNIXSGI2}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.sgi_keyword);
+        ASSERT_NE(import(form.data, form.unix_keyword), 0) << message;
+        const cdff_header unix_road = translated.header;
+        ASSERT_EQ(import(form.data, form.sgi_keyword), form.sgi_code) << message;
+        for (const header_field& f : header_fields()) {
+            if (std::strcmp(f.name, "spectrometer") == 0) continue;
+            EXPECT_TRUE(f.same(translated.header, unix_road))
+                << f.name << ": the SGI form gives " << f.show(translated.header) << ", the Unix road "
+                << f.show(unix_road);
+        }
+        EXPECT_STREQ(translated.header.nucleus[0], "13C");
+        EXPECT_STREQ(translated.header.solvent, "DMSO");
+    }
+}
