@@ -386,11 +386,12 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h, int64_t& nan_values) {
     if (!r.first()) return 0;
     std::fill(std::begin(h.points), std::end(h.points), 1);
     h.acquisition_mode[0] = 2;
-    h.decimation = h.dsp_firmware = 0;
+    h.decimation = h.dsp_firmware = h.group_delay = 0;
     double o1 = 0.0;
     bool dated = false;
     int counted = 0;
     bruker_acquisition_words words;
+    bruker_nucleus nucleus;
     do {
         const std::string& key = r.key();
         if (key == "$$") {
@@ -409,15 +410,14 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h, int64_t& nan_values) {
             ++counted;
         } else if (key == "##$O1") {
             o1 = r.number();
-        } else if (key == "##$NUCLEUS") {
-            copy_text(h.nucleus[0], TEXT_SIZE, r.value(), r.value().size() > 40 ? 39 : 40);
         } else if (key == "##$SOLVENT") {
-            copy_text(h.solvent, TEXT_SIZE, blank_trimmed(r.value()), TEXT_MAX);
-        } else if (key != "##$GRPDLY") {  // the filter delay is not taken from these files
-            // ##OWNER, the D and P arrays, DECIM, DSPFVS, NS, SFO1 and PULPROG.
+            take_solvent(r, h);
+        } else if (!nucleus.take(r)) {
+            // ##OWNER, the D and P arrays, DECIM, DSPFVS, GRPDLY, NS, SFO1 and PULPROG.
             take_acquisition_key(r, h, words, nan_values);
         }
     } while (r.next());
+    nucleus.store(h, 1);
     const double sw = h.sweep_width[0];
     h.offset[0] = o1 > 0.0 && sw > 0.0 ? to_float(o1 - sw / 2.0, nan_values) : 0.0f;
     return counted >= 3 ? 1 : 0;

@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "data/units.h"
+#include "header_fields.h"
 #include "import/bruker_unix.h"
 #include "test_bruker_fixture.h"
 
 namespace fs = std::filesystem;
+using kavo_test::header_field;
+using kavo_test::header_fields;
 using kavo_test::param;
 using kavo_test::sample_words;
 using kavo_test::services;
@@ -400,145 +403,6 @@ TEST_F(BrukerUnixImport, SerGivesTheSetOfTheTopSpinRoad) {
     }
 }
 
-namespace {
-
-// One field of the header record, for the comparison of two records field by field: its name,
-// where it lies, and how to compare, show and copy it.
-struct header_field {
-    const char* name;
-    size_t offset, size, alignment;
-    bool (*same)(const cdff_header&, const cdff_header&);
-    std::string (*show)(const cdff_header&);
-    void (*copy)(cdff_header& to, const cdff_header& from);
-};
-
-// Values compared as the record compares them, except that NaN equals NaN.
-template <class T>
-bool same_value(const T& a, const T& b) {
-    if constexpr (std::is_array_v<T>) {
-        for (size_t i = 0; i < std::extent_v<T>; ++i)
-            if (!same_value(a[i], b[i])) return false;
-        return true;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        return a == b || (std::isnan(a) && std::isnan(b));
-    } else {
-        return a == b;
-    }
-}
-
-template <class T>
-void show_value(std::ostream& out, const T& v) {
-    if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>) {
-        out << '"' << std::string(v, strnlen(v, sizeof v)) << '"';
-    } else if constexpr (std::is_array_v<T>) {
-        out << '{';
-        for (size_t i = 0; i < std::extent_v<T>; ++i) show_value(out << (i ? ", " : ""), v[i]);
-        out << '}';
-    } else if constexpr (std::is_floating_point_v<T>) {
-        out << std::setprecision(std::numeric_limits<T>::max_digits10) << v;
-    } else {
-        out << +v;
-    }
-}
-
-// NaN (a value no file gives the same twice) made 0, for the whole record's own comparison.
-template <class T>
-void without_nan(T& v) {
-    if constexpr (std::is_array_v<T>) {
-        for (auto& e : v) without_nan(e);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (std::isnan(v)) v = 0;
-    }
-}
-
-template <auto member>
-header_field field_of(const char* name, size_t offset) {
-    using T = std::remove_cvref_t<decltype(std::declval<cdff_header&>().*member)>;
-    return {name,
-            offset,
-            sizeof(T),
-            alignof(T),
-            [](const cdff_header& a, const cdff_header& b) { return same_value(a.*member, b.*member); },
-            [](const cdff_header& h) {
-                std::ostringstream out;
-                show_value(out, h.*member);
-                return out.str();
-            },
-            [](cdff_header& to, const cdff_header& from) {
-                std::memcpy(&(to.*member), &(from.*member), sizeof(T));
-                without_nan(to.*member);
-            }};
-}
-
-#define HEADER_FIELD(m) field_of<&cdff_header::m>(#m, offsetof(cdff_header, m))
-
-// Every field of the record, in the order of its declaration (data/cdff_header.h). A field added
-// there and not here fails HeaderFieldListCoversTheRecord below.
-const std::vector<header_field>& header_fields() {
-    static const std::vector<header_field> fields = {
-        HEADER_FIELD(acq_time),
-        HEADER_FIELD(axis_type),
-        HEADER_FIELD(hz_per_mm),
-        HEADER_FIELD(acquisition_mode),
-        HEADER_FIELD(data_offset),
-        HEADER_FIELD(first_point_delay),
-        HEADER_FIELD(decimation),
-        HEADER_FIELD(domain),
-        HEADER_FIELD(header_word5),
-        HEADER_FIELD(dsp_firmware),
-        HEADER_FIELD(group_delay),
-        HEADER_FIELD(header_length),
-        HEADER_FIELD(hdr_type),
-        HEADER_FIELD(variant_word),
-        HEADER_FIELD(dimensions),
-        HEADER_FIELD(offset),
-        HEADER_FIELD(group_word19),
-        HEADER_FIELD(frequency),
-        HEADER_FIELD(sweep_width),
-        HEADER_FIELD(total_lb),
-        HEADER_FIELD(group_word20),
-        HEADER_FIELD(points),
-        HEADER_FIELD(td),
-        HEADER_FIELD(phase_A),
-        HEADER_FIELD(phase_B),
-        HEADER_FIELD(phase_C),
-        HEADER_FIELD(receiver_gain),
-        HEADER_FIELD(averages),
-        HEADER_FIELD(scans_to_do),
-        HEADER_FIELD(pulse_length),
-        HEADER_FIELD(pulse_angle),
-        HEADER_FIELD(delay),
-        HEADER_FIELD(freq_tms),
-        HEADER_FIELD(chi),
-        HEADER_FIELD(d1_list),
-        HEADER_FIELD(temperature),
-        HEADER_FIELD(changer_slot),
-        HEADER_FIELD(tailer_flag),
-        HEADER_FIELD(writer_version),
-        HEADER_FIELD(date),
-        HEADER_FIELD(name1),
-        HEADER_FIELD(name2),
-        HEADER_FIELD(name3),
-        HEADER_FIELD(path),
-        HEADER_FIELD(formula),
-        HEADER_FIELD(comment),
-        HEADER_FIELD(user),
-        HEADER_FIELD(solvent),
-        HEADER_FIELD(pulse_program),
-        HEADER_FIELD(process_type),
-        HEADER_FIELD(nucleus),
-        HEADER_FIELD(acq_order),
-        HEADER_FIELD(spectrometer),
-        HEADER_FIELD(access_code),
-        HEADER_FIELD(uid),
-    };
-    return fields;
-}
-
-#undef HEADER_FIELD
-
-}  // namespace
-
 // The list lays the record out field after field, as the compiler does, with nothing left over:
 // a field the record gained and the list lacks shows as a gap.
 TEST(HeaderFieldList, HeaderFieldListCoversTheRecord) {
@@ -738,5 +602,157 @@ TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
         }
         // Every field copied across, the records are one: else the list lacks a field.
         EXPECT_TRUE(unix_road == other_settled) << "a field the list does not name differs";
+    }
+}
+
+namespace {
+
+// What the Unix road's processed spectrum leaves other than the XWinNMR/TopSpin processed road
+// besides the differences above.
+const road_difference processed_differences[] = {
+    {"acquisition_mode", "the Unix road marks dimension 2 (one point) of a spectrum complex as well",
+     [](const cdff_header& u, const cdff_header& x, const road_set&) {
+         return u.points[1] == 1 && u.acquisition_mode[0] == x.acquisition_mode[0] &&
+                u.acquisition_mode[2] == x.acquisition_mode[2] &&
+                u.acquisition_mode[3] == x.acquisition_mode[3];
+     }},
+    {"total_lb",
+     "the Unix road takes only ##$OFFSET and ##$TI of procs; the other keeps ##$LB, the broadening the "
+     "spectrum was made with",
+     [](const cdff_header& u, const cdff_header&, const road_set&) {
+         return u.total_lb[0] == 0 && u.total_lb[1] == 0;
+     }},
+};
+
+}  // namespace
+
+// One processed spectrum through the Unix road (its acqus titled as the XWinNMR and TopSpin reader
+// does not know) and through that reader: the record is one but for the differences named here.
+TEST_F(BrukerUnixImport, ProcessedSpectrumGivesOneRecordOnBothRoads) {
+    struct Case {
+        std::string folder;  // an experiment folder with acqus and pdata/1/procs, 1r, 1i
+        const char* keyword;
+        int16_t code;
+    };
+    // A made spectrum of 16 points, its procs as the instrument writes them (SF = BF1 + SR, OFFSET
+    // the ppm of point 0).
+    put("made/1/acqus",
+        kavo_test::bruker_params(
+            kavo_test::TOPSPIN_21,
+            {"##OWNER= Administrator", "$$ 2012-06-02 05:48:12.453 -0500  Administrator@TOPSPIN",
+             param("AQ_mod", "3"), param("BF1", "400.13"), param("DATE", "1338634092"),
+             param("DECIM", "2432"), param("DSPFVS", "21"), param("GRPDLY", "76"),
+             param("INSTRUM", "<spect>"), param("NS", "16"), param("NUC1", "<1H>"), param("NUCLEUS", "<off>"),
+             param("O1", "1882.35"), param("PULPROG", "<zg30>"), param("SFO1", "400.13188235"),
+             param("SOLVENT", "<CDCl3>"), param("SW", "12.5"), param("SW_h", "5001.648529375"),
+             param("TD", "32")}));
+    put("made/1/pdata/1/procs",
+        kavo_test::bruker_params(
+            kavo_test::TOPSPIN_21,
+            {param("BYTORDP", "0"), param("LB", "0.3"), param("OFFSET", "10.95438"), param("SF", "400.13"),
+             param("SI", "16"), param("SR", "0"), param("SW_p", "5001.648529375"), param("TI", "<>")}));
+    std::vector<int32_t> re, im;
+    for (int i = 0; i < 16; ++i) re.push_back(i * 37 % 101 - 50), im.push_back(i * 11 % 29 - 14);
+    put("made/1/pdata/1/1r", sample_words(re));
+    put("made/1/pdata/1/1i", sample_words(im));
+    std::vector<Case> cases = {{path("made/1"), "TOPSPIN", CODE_TOPSPIN}};
+    if (kavo_test::testdata_dir().empty()) {
+        std::printf("shared/testdata not present: the instrument's own spectra are left out.\n");
+    } else {
+        const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+        cases.push_back({(bruker / "aspirin-1h-processed/1").string(), "XWINNMR", CODE_XWINNMR});
+        cases.push_back({(bruker / "coffee/20").string(), "TOPSPIN", CODE_TOPSPIN});
+        cases.push_back({(bruker / "cyclosporin_1h/cyclosporin_1h/1").string(), "TOPSPIN", CODE_TOPSPIN});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string acqus = kavo_test::read_file_bytes(c.folder + "/acqus");
+        for (const char* road : {"x", "u"}) {
+            const std::string at = std::string(road) + "/set/1/";
+            fs::remove_all(path(road));
+            // The same lines under a title that leaves the set to the Unix road.
+            const size_t line_end = acqus.find_first_of("\r\n");
+            put(at + "acqus", road[0] == 'x' ? acqus : kavo_test::UNIX_TITLE + acqus.substr(line_end));
+            for (const char* f : {"pdata/1/procs", "pdata/1/1r", "pdata/1/1i"})
+                if (fs::exists(c.folder + "/" + f))
+                    put(at + f, kavo_test::read_file_bytes(c.folder + "/" + f));
+        }
+        ASSERT_EQ(import("x/set/1/pdata/1/1r", c.keyword), c.code) << message;
+        const cdff_header other = translated.header;
+        const points by_other = output_points();
+        ASSERT_EQ(import("u/set/1/pdata/1/1r"), CODE_BRUKERUNIX_1R) << message;
+        const cdff_header unix_road = translated.header;
+        EXPECT_TRUE(output_points() == by_other) << "the samples differ";
+        for (const header_field& f : header_fields()) {
+            if (f.same(unix_road, other)) continue;
+            const road_difference* known = road_difference_of(f.name);
+            for (const auto& d : processed_differences)
+                if (std::strcmp(d.field, f.name) == 0) known = &d;
+            EXPECT_TRUE(known && known->holds(unix_road, other, {false, false}))
+                << f.name << ": the Unix road gives " << f.show(unix_road) << ", the " << c.keyword
+                << " road " << f.show(other) << (known ? "; allowed only where " : "")
+                << (known ? known->why : "");
+        }
+    }
+}
+
+// The SGI forms of the Unix road differ from it in the sample words alone: of one folder they
+// make the record the Unix road makes, but for the name of the data system.
+TEST_F(BrukerUnixImport, SgiFormsGiveTheRecordOfTheUnixRoad) {
+    const std::vector<std::string> lines = {
+        "##ORIGIN= Bruker Analytische Messtechnik GmbH",
+        "##OWNER= nmrsu",
+        "$$ Mon Mar 13 14:02:11 2000 MET  nmrsu@amx400",
+        param("AQ_mod", "1"),
+        param("BF1", "100.6127"),
+        param("BYTORDA", "1"),
+        param("D", "(0..31)"),
+        "0 1.5 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+        param("DATE", "952952531"),
+        param("DECIM", "16"),
+        param("DSPFVS", "10"),
+        param("INSTRUM", "<amx400>"),
+        param("NS", "1024"),
+        param("NUC1", "<13C>"),
+        param("NUCLEUS", "<off>"),
+        param("O1", "10060.6"),
+        param("P", "(0..31)"),
+        "0 7.8 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+        param("PULPROG", "<zgpg30>"),
+        param("SFO1", "100.6227606"),
+        param("SOLVENT", "<DMSO>"),
+        param("SW", "238.7325"),
+        param("SW_h", "24021.9231949395"),
+        param("TD", "16")};
+    std::vector<int32_t> words;
+    for (int i = 0; i < 32; ++i) words.push_back(i * 37 % 101 - 50);
+    acqus("sgi/1", lines);
+    put("sgi/1/fid", sample_words(std::vector<int32_t>(words.begin(), words.begin() + 16), true));
+    acqus("sgi/2", lines);
+    put("sgi/2/acqu2s",
+        kavo_test::bruker_params(kavo_test::UNIX_TITLE,
+                                 {param("NUC1", "<1H>"), param("SFO1", "400.13"), param("SW", "10"),
+                                  param("SW_h", "4001.3"), param("TD", "2")}));
+    put("sgi/2/ser", sample_words(words, true));
+    const struct {
+        const char* data;
+        const char* unix_keyword;
+        const char* sgi_keyword;
+        int16_t sgi_code;
+    } forms[] = {{"sgi/1/fid", "BRUKERUNIX1", "BRUKERUNIXSGI1", CODE_BRUKERUNIXSGI1},
+                 {"sgi/2/ser", "BRUKERUNIX2", "BRUKERUNIXSGI2", CODE_BRUKERUNIXSGI2}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.sgi_keyword);
+        ASSERT_NE(import(form.data, form.unix_keyword), 0) << message;
+        const cdff_header unix_road = translated.header;
+        ASSERT_EQ(import(form.data, form.sgi_keyword), form.sgi_code) << message;
+        for (const header_field& f : header_fields()) {
+            if (std::strcmp(f.name, "spectrometer") == 0) continue;
+            EXPECT_TRUE(f.same(translated.header, unix_road))
+                << f.name << ": the SGI form gives " << f.show(translated.header) << ", the Unix road "
+                << f.show(unix_road);
+        }
+        EXPECT_STREQ(translated.header.nucleus[0], "13C");
+        EXPECT_STREQ(translated.header.solvent, "DMSO");
     }
 }

@@ -2,16 +2,22 @@
 // built here as small files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/services.h"
+#include "header_fields.h"
 #include "import/winnmr.h"
 #include "test_bruker_fixture.h"
 
 namespace fs = std::filesystem;
+using kavo_test::header_field;
+using kavo_test::header_fields;
 using kavo_test::services;
 using kavo_test::x32_entry;
 using points = std::vector<std::complex<float>>;
@@ -564,5 +570,209 @@ TEST_F(WinNMRImport, TruncatedAndDamagedFilesEndCleanly) {
                 expect_clean_outcome("w/" + std::string(s.input));
             }
         }
+    }
+}
+
+namespace {
+
+// A field the .AQS road leaves other than the XWinNMR/TopSpin road reading the same acquisition
+// parameters, why, and what must still hold between the .AQS road's record `w` and the other's `x`.
+struct aqs_difference {
+    const char* field;
+    const char* why;
+    bool (*holds)(const cdff_header& w, const cdff_header& x, double sr);
+};
+
+// Whether two offsets (Hz) agree within 0.003 of a point of `sweep` Hz over `points`.
+bool within_a_point(double a, double b, float sweep, int32_t points) {
+    return std::fabs(a - b) <= 0.003 * std::fabs(double(sweep)) / std::max(points, 1);
+}
+
+const aqs_difference aqs_differences[] = {
+    {"spectrometer", "each road names its own data system",
+     [](const cdff_header& w, const cdff_header& x, double) {
+         return std::strstr(w.spectrometer, "WinNMR") && std::strstr(x.spectrometer, "XWinNMR");
+     }},
+    {"date",
+     "the .AQS road lets ##$DATE (UTC) replace a date taken from a \"$$\" line; the other keeps whichever "
+     "of the two comes first",
+     [](const cdff_header& w, const cdff_header& x, double) { return w.date[0] && x.date[0]; }},
+    {"comment", "the .AQS road reads no title; the other ##$TI of procs, then the title file",
+     [](const cdff_header& w, const cdff_header&, double) { return w.comment[0] == '\0'; }},
+    {"points",
+     "##$TD of an .AQS counts the complex points of its .FID; acqus counts the words of the fid, real "
+     "and imaginary",
+     [](const cdff_header& w, const cdff_header& x, double) {
+         return w.points[0] == 2 * x.points[0] && std::equal(w.points + 1, w.points + 4, x.points + 1);
+     }},
+    {"td", "the time-domain size follows the points",
+     [](const cdff_header& w, const cdff_header& x, double) {
+         return w.td[0] == 2 * x.td[0] && std::equal(w.td + 1, w.td + 4, x.td + 1);
+     }},
+    {"acquisition_mode",
+     "the .AQS road holds an ##$AQ_mod above 2 at 2 (sequential); the other makes any value outside 0 to "
+     "2 complex",
+     [](const cdff_header& w, const cdff_header& x, double) {
+         return w.acquisition_mode[0] == 2 && x.acquisition_mode[0] == 1 &&
+                std::equal(w.acquisition_mode + 1, w.acquisition_mode + 4, x.acquisition_mode + 1);
+     }},
+    {"domain", "the .AQS road marks dimensions 3 and 4 (one point each) a time domain as well",
+     [](const cdff_header& w, const cdff_header& x, double) {
+         return w.domain[0] == x.domain[0] && w.domain[1] == x.domain[1] && w.points[2] == 1 &&
+                w.points[3] == 1;
+     }},
+    {"offset",
+     "the .AQS road gives ##$O1 less half the sweep width; the other the carrier SFO1 less the frequency "
+     "of 0 ppm, ##$SF of procs: that is ##$O1 less (SF - BF1)",
+     [](const cdff_header& w, const cdff_header& x, double sr) {
+         return within_a_point(double(w.offset[0]) + double(w.sweep_width[0]) / 2 - sr, x.offset[0],
+                               w.sweep_width[0], x.points[0]) &&
+                std::equal(w.offset + 1, w.offset + 4, x.offset + 1);
+     }},
+    {"sweep_width",
+     "the .AQS road takes ##$SW_h (Hz); the other ##$SW (ppm) times ##$SFO1, which the instrument writes "
+     "to give SW_h: they agree within the float's rounding",
+     [](const cdff_header& w, const cdff_header& x, double) {
+         return std::fabs(double(w.sweep_width[0]) - x.sweep_width[0]) <= 1e-6 * x.sweep_width[0] &&
+                std::equal(w.sweep_width + 1, w.sweep_width + 4, x.sweep_width + 1);
+     }},
+};
+
+const aqs_difference* aqs_difference_of(const char* field) {
+    for (const auto& d : aqs_differences)
+        if (std::strcmp(d.field, field) == 0) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+// One acquisition file read as a WinNMR .AQS beside a .FID and as the acqus of an experiment
+// folder: the sample layouts differ, the record does not, but for the differences named above.
+TEST_F(WinNMRImport, AqsAndAcqusOfOneExperimentGiveOneRecord) {
+    using kavo_test::param;
+    const std::string topspin = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21, {"##JCAMPDX= 5.0",
+                                "##DATATYPE= Parameter Values",
+                                "##NPOINTS= 12\t$$ modification sequence number",
+                                "##ORIGIN= Bruker BioSpin GmbH",
+                                "##OWNER= Administrator",
+                                "$$ 2012-06-02 05:48:12.453 -0500  Administrator@TOPSPIN",
+                                "$$ C:\\Bruker\\TOPSPIN/data/x/20/acqus",
+                                param("AQ_mod", "3"),
+                                param("BF1", "400.13"),
+                                param("BYTORDA", "0"),
+                                param("D", "(0..63)"),
+                                "0 2 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                param("DATE", "1338634092"),
+                                param("DECIM", "2432"),
+                                param("DSPFVS", "21"),
+                                param("DTYPA", "0"),
+                                param("GRPDLY", "76"),
+                                param("INSTRUM", "<spect>"),
+                                param("NS", "16"),
+                                param("NUC1", "<1H>"),
+                                param("NUCLEUS", "<off>"),
+                                param("O1", "1882.35"),
+                                param("P", "(0..63)"),
+                                "0 9.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                param("PULPROG", "<zg30>"),
+                                param("SFO1", "400.13188235"),
+                                param("SOLVENT", "<CDCl3>"),
+                                param("SW", "12.5"),
+                                param("SW_h", "5001.648529375"),
+                                param("TD", "16")});
+    // An older instrument: the date on the first "$$" line only, a firmware without a stored
+    // delay, the nucleus named by ##$NUCLEUS.
+    const std::string xwin = kavo_test::bruker_params(
+        kavo_test::XWIN_35, {"##JCAMPDX= 5.0",
+                             "##DATATYPE= Parameter Values",
+                             "##ORIGIN= UXNMR, Bruker Analytische Messtechnik GmbH",
+                             "##OWNER= nmrsu",
+                             "$$ Mon Mar 13 14:02:11 2000 MET  nmrsu@amx400",
+                             "$$ /u/data/nmrsu/nmr/lyso/1/acqus",
+                             param("AQ_mod", "1"),
+                             param("BF1", "100.6127"),
+                             param("D", "(0..31)"),
+                             "0 1.5 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                             param("DECIM", "16"),
+                             param("DSPFVS", "10"),
+                             param("GRPDLY", "-1"),
+                             param("NS", "1024"),
+                             param("NUC1", "<13C>"),
+                             param("NUCLEUS", "<13C>"),
+                             param("O1", "10060.6"),
+                             param("P", "(0..31)"),
+                             "0 7.8 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                             param("PULPROG", "<zgpg30>"),
+                             param("SFO1", "100.6227606"),
+                             param("SOLVENT", "<DMSO>"),
+                             param("SW", "238.7325"),
+                             param("SW_h", "24021.9231949395"),
+                             param("TD", "32")});
+    struct Case {
+        std::string what, acqus_text, fid;  // fid: an experiment's fid beside its acqus, or empty
+        const char* keyword;
+        int16_t code;
+        double sr;  // ##$SF of pdata/1/procs less ##$BF1 of acqus (Hz): 0 ppm lies that far above BF1
+    };
+    std::vector<Case> cases = {
+        {"TopSpin acqus", topspin, "", "TOPSPIN", CODE_TOPSPIN, 0.0},
+        {"XWIN-NMR acqus", xwin, "", "XWINNMR", CODE_XWINNMR, 0.0},
+    };
+    if (kavo_test::testdata_dir().empty()) {
+        std::printf("shared/testdata not present: the instrument's own acquisition files are left out.\n");
+    } else {
+        const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+        const struct {
+            const char* fid;
+            const char* keyword;
+            int16_t code;
+            double sr;
+        } sets[] = {
+            {"aspirin-1h/1/fid", "XWINNMR", CODE_XWINNMR, 0.0},
+            {"naphtoicAcid-1h/1/fid", "TOPSPIN", CODE_TOPSPIN, 0.0},
+            {"coffee/20/fid", "TOPSPIN", CODE_TOPSPIN, 0.0},
+            {"nmrpy-bruker1/1/fid", "XWINNMR", CODE_XWINNMR, (400.12995932 - 400.13) * 1e6},  // SF - BF1
+        };
+        for (const auto& s : sets) {
+            const fs::path fid = bruker / s.fid;
+            if (!fs::exists(fid)) continue;
+            cases.push_back({s.fid, kavo_test::read_file_bytes((fid.parent_path() / "acqus").string()),
+                             fid.string(), s.keyword, s.code, s.sr});
+        }
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string fid = c.fid;
+        if (fid.empty()) {
+            fs::remove_all(path("x"));
+            put("x/1/acqus", c.acqus_text);
+            std::vector<int32_t> words;
+            for (int i = 0; i < 64; ++i) words.push_back(i * 37 % 101 - 50);
+            put("x/1/fid", kavo_test::sample_words(words));
+            fid = path("x/1/fid");
+        }
+        services().reset();
+        ASSERT_EQ(import("", c.keyword, fid), c.code) << message;
+        const cdff_header other = translated.header;
+        // The .FID holds the ##$TD (real, imaginary) float pairs that the .AQS road reads.
+        const size_t td_at = c.acqus_text.find("##$TD= ");
+        ASSERT_NE(td_at, std::string::npos);
+        const size_t td = std::stoul(c.acqus_text.substr(td_at + 7));
+        set({{"s.AQS", c.acqus_text}, {"s.fid", floats(std::vector<float>(2 * td, 1.0f))}});
+        ASSERT_EQ(run("s.fid"), CODE_WINNMR_AQS_FID) << message;
+        cdff_header aqs_road = translated.header, other_settled = other;
+        for (const header_field& f : header_fields()) {
+            if (!f.same(aqs_road, other)) {
+                const aqs_difference* known = aqs_difference_of(f.name);
+                EXPECT_TRUE(known && known->holds(aqs_road, other, c.sr))
+                    << f.name << ": the .AQS road gives " << f.show(aqs_road) << ", the " << c.keyword
+                    << " road " << f.show(other) << (known ? "; allowed only where " : "")
+                    << (known ? known->why : "");
+            }
+            f.copy(aqs_road, other);
+            f.copy(other_settled, other);
+        }
+        EXPECT_TRUE(aqs_road == other_settled) << "a field the list does not name differs";
     }
 }
