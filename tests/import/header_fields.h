@@ -2,8 +2,12 @@
 // data set.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -150,5 +154,47 @@ inline const std::vector<header_field>& header_fields() {
 }
 
 #undef HEADER_FIELD
+
+// Whether two offsets (Hz) agree within 0.003 of a point of `sweep` Hz over `points`: as closely
+// as a written OFFSET and the carrier it is rounded from.
+inline bool within_a_point(double a, double b, float sweep, int32_t points) {
+    return std::fabs(a - b) <= 0.003 * std::fabs(double(sweep)) / std::max(points, 1);
+}
+
+// The entry of a table of named differences between two roads' records for `field`, or null.
+template <class Difference, size_t N>
+const Difference* difference_of(const Difference (&table)[N], const char* field) {
+    for (const Difference& d : table)
+        if (std::strcmp(d.field, field) == 0) return &d;
+    return nullptr;
+}
+
+// What a test allows where two roads' records differ in a field: the reason (null where the field
+// is no named difference) and whether what must still hold between the two records holds.
+struct allowed_difference {
+    const char* why = nullptr;
+    bool holds = false;
+};
+
+// Expects the record `road` makes to be the record `other` makes, field by field, but where
+// allowed(field name, road, other) names the difference and it holds; then, with every listed
+// field copied across, that the records are one (else the list lacks a field). `road_gives` and
+// `other_gives` name the two roads in the failures.
+template <class Allowed>
+void expect_one_record(cdff_header road, const cdff_header& other, const std::string& road_gives,
+                       const std::string& other_gives, Allowed allowed) {
+    cdff_header other_settled = other;
+    for (const header_field& f : header_fields()) {
+        if (!f.same(road, other)) {
+            const allowed_difference a = allowed(f.name, road, other);
+            EXPECT_TRUE(a.why && a.holds)
+                << f.name << ": " << road_gives << " " << f.show(road) << ", " << other_gives << " "
+                << f.show(other) << (a.why ? "; allowed only where " : "") << (a.why ? a.why : "");
+        }
+        f.copy(road, other);
+        f.copy(other_settled, other);
+    }
+    EXPECT_TRUE(road == other_settled) << "a field the list does not name differs";
+}
 
 }  // namespace kavo_test

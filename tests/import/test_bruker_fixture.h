@@ -40,6 +40,40 @@ inline std::string bruker_params(const std::string& title, const std::vector<std
     return text + "##END=\r\n";
 }
 
+// The acqus lines of a TopSpin 1H experiment as the instrument writes them (both widths, a
+// digital filter with its stored delay, the nucleus in ##$NUC1 beside ##$NUCLEUS <off>); with
+// `second_channel`, also ##$FnMODE and the second channel's ##$O2.
+inline std::vector<std::string> topspin_acqus_lines(bool second_channel) {
+    std::vector<std::string> lines = {"##JCAMPDX= 5.0",
+                                      "##DATATYPE= Parameter Values",
+                                      "##NPOINTS= 12\t$$ modification sequence number",
+                                      "##ORIGIN= Bruker BioSpin GmbH",
+                                      "##OWNER= Administrator",
+                                      "$$ 2012-06-02 05:48:12.453 -0500  Administrator@TOPSPIN",
+                                      "$$ C:\\Bruker\\TOPSPIN/data/x/20/acqus",
+                                      param("AQ_mod", "3"),
+                                      param("BF1", "400.13"),
+                                      param("BYTORDA", "0"),
+                                      param("D", "(0..63)"),
+                                      "0 2 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                      param("DATE", "1338634092"),
+                                      param("DECIM", "2432"),
+                                      param("DSPFVS", "21"),
+                                      param("DTYPA", "0")};
+    if (second_channel) lines.push_back(param("FnMODE", "0"));
+    for (const std::string& line : {param("GRPDLY", "76"), param("INSTRUM", "<spect>"), param("NS", "16"),
+                                    param("NUC1", "<1H>"), param("NUCLEUS", "<off>"), param("O1", "1882.35")})
+        lines.push_back(line);
+    if (second_channel) lines.push_back(param("O2", "2470.96654339884"));
+    for (const std::string& line :
+         {param("P", "(0..63)"),
+          std::string("0 9.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"),
+          param("PULPROG", "<zg30>"), param("SFO1", "400.13188235"), param("SOLVENT", "<CDCl3>"),
+          param("SW", "12.5"), param("SW_h", "5001.648529375"), param("TD", "16")})
+        lines.push_back(line);
+    return lines;
+}
+
 // 32-bit sample words, little-endian or (big_endian) reversed.
 inline std::string sample_words(const std::vector<int32_t>& values, bool big_endian = false) {
     std::string bytes;

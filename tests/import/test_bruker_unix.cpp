@@ -426,10 +426,7 @@ struct road_set {
     bool f1_frequency;  // F1 of a 2D set is a frequency axis (not the delay list of a series)
 };
 
-// Whether two offsets (Hz) agree within 0.003 of a point of `sweep` Hz over `points`.
-bool within_a_point(float a, float b, float sweep, int32_t points) {
-    return std::fabs(double(a) - double(b)) <= 0.003 * std::fabs(double(sweep)) / std::max(points, 1);
-}
+using kavo_test::within_a_point;
 
 // A field the Unix road leaves other than the XWinNMR/TopSpin road, why, and what must still hold
 // between the Unix road's record `u` and the other's `x`.
@@ -480,12 +477,6 @@ const road_difference road_differences[] = {
      }},
 };
 
-const road_difference* road_difference_of(const char* field) {
-    for (const auto& d : road_differences)
-        if (std::strcmp(d.field, field) == 0) return &d;
-    return nullptr;
-}
-
 }  // namespace
 
 // One experiment folder through both roads: the samples are the same and so is every field of
@@ -493,39 +484,8 @@ const road_difference* road_difference_of(const char* field) {
 // Hz (SW x SFO1 = SW_h, as the instrument writes them); the acqu2s's SW_h is stale, as the
 // instrument leaves it (the COSY set below has one too).
 TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
-    const std::string acqus = kavo_test::bruker_params(
-        kavo_test::TOPSPIN_21, {"##JCAMPDX= 5.0",
-                                "##DATATYPE= Parameter Values",
-                                "##NPOINTS= 12\t$$ modification sequence number",
-                                "##ORIGIN= Bruker BioSpin GmbH",
-                                "##OWNER= Administrator",
-                                "$$ 2012-06-02 05:48:12.453 -0500  Administrator@TOPSPIN",
-                                "$$ C:\\Bruker\\TOPSPIN/data/x/20/acqus",
-                                param("AQ_mod", "3"),
-                                param("BF1", "400.13"),
-                                param("BYTORDA", "0"),
-                                param("D", "(0..63)"),
-                                "0 2 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
-                                param("DATE", "1338634092"),
-                                param("DECIM", "2432"),
-                                param("DSPFVS", "21"),
-                                param("DTYPA", "0"),
-                                param("FnMODE", "0"),
-                                param("GRPDLY", "76"),
-                                param("INSTRUM", "<spect>"),
-                                param("NS", "16"),
-                                param("NUC1", "<1H>"),
-                                param("NUCLEUS", "<off>"),
-                                param("O1", "1882.35"),
-                                param("O2", "2470.96654339884"),
-                                param("P", "(0..63)"),
-                                "0 9.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
-                                param("PULPROG", "<zg30>"),
-                                param("SFO1", "400.13188235"),
-                                param("SOLVENT", "<CDCl3>"),
-                                param("SW", "12.5"),
-                                param("SW_h", "5001.648529375"),
-                                param("TD", "16")});
+    const std::string acqus =
+        kavo_test::bruker_params(kavo_test::TOPSPIN_21, kavo_test::topspin_acqus_lines(true));
     const std::string procs = kavo_test::bruker_params(
         kavo_test::TOPSPIN_21, {param("OFFSET", "10.95438"), param("SF", "400.13"), param("SI", "32768"),
                                 param("SR", "0"), param("SW_p", "5001.648529375"), param("TI", "<>")});
@@ -588,20 +548,13 @@ TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
                   c.set.two_d ? CODE_BRUKERUNIX2 : CODE_BRUKERUNIX1)
             << message;
         EXPECT_TRUE(output_points() == by_other) << "the samples differ";
-        cdff_header unix_road = translated.header, other_settled = other;
-        for (const header_field& f : header_fields()) {
-            if (!f.same(unix_road, other)) {
-                const road_difference* known = road_difference_of(f.name);
-                EXPECT_TRUE(known && known->holds(unix_road, other, c.set))
-                    << f.name << ": the Unix road gives " << f.show(unix_road) << ", the " << c.keyword
-                    << " road " << f.show(other) << (known ? "; allowed only where " : "")
-                    << (known ? known->why : "");
-            }
-            f.copy(unix_road, other);
-            f.copy(other_settled, other);
-        }
-        // Every field copied across, the records are one: else the list lacks a field.
-        EXPECT_TRUE(unix_road == other_settled) << "a field the list does not name differs";
+        kavo_test::expect_one_record(
+            translated.header, other, "the Unix road gives", "the " + std::string(c.keyword) + " road",
+            [&](const char* field, const cdff_header& u, const cdff_header& x) {
+                const road_difference* d = kavo_test::difference_of(road_differences, field);
+                return d ? kavo_test::allowed_difference{d->why, d->holds(u, x, c.set)}
+                         : kavo_test::allowed_difference{};
+            });
     }
 }
 
@@ -681,18 +634,15 @@ TEST_F(BrukerUnixImport, ProcessedSpectrumGivesOneRecordOnBothRoads) {
         const cdff_header other = translated.header;
         const points by_other = output_points();
         ASSERT_EQ(import("u/set/1/pdata/1/1r"), CODE_BRUKERUNIX_1R) << message;
-        const cdff_header unix_road = translated.header;
         EXPECT_TRUE(output_points() == by_other) << "the samples differ";
-        for (const header_field& f : header_fields()) {
-            if (f.same(unix_road, other)) continue;
-            const road_difference* known = road_difference_of(f.name);
-            for (const auto& d : processed_differences)
-                if (std::strcmp(d.field, f.name) == 0) known = &d;
-            EXPECT_TRUE(known && known->holds(unix_road, other, {false, false}))
-                << f.name << ": the Unix road gives " << f.show(unix_road) << ", the " << c.keyword
-                << " road " << f.show(other) << (known ? "; allowed only where " : "")
-                << (known ? known->why : "");
-        }
+        kavo_test::expect_one_record(
+            translated.header, other, "the Unix road gives", "the " + std::string(c.keyword) + " road",
+            [](const char* field, const cdff_header& u, const cdff_header& x) {
+                const road_difference* d = kavo_test::difference_of(processed_differences, field);
+                if (!d) d = kavo_test::difference_of(road_differences, field);
+                return d ? kavo_test::allowed_difference{d->why, d->holds(u, x, {false, false})}
+                         : kavo_test::allowed_difference{};
+            });
     }
 }
 
@@ -746,12 +696,12 @@ TEST_F(BrukerUnixImport, SgiFormsGiveTheRecordOfTheUnixRoad) {
         ASSERT_NE(import(form.data, form.unix_keyword), 0) << message;
         const cdff_header unix_road = translated.header;
         ASSERT_EQ(import(form.data, form.sgi_keyword), form.sgi_code) << message;
-        for (const header_field& f : header_fields()) {
-            if (std::strcmp(f.name, "spectrometer") == 0) continue;
-            EXPECT_TRUE(f.same(translated.header, unix_road))
-                << f.name << ": the SGI form gives " << f.show(translated.header) << ", the Unix road "
-                << f.show(unix_road);
-        }
+        kavo_test::expect_one_record(translated.header, unix_road, "the SGI form gives", "the Unix road",
+                                     [](const char* field, const cdff_header&, const cdff_header&) {
+                                         return kavo_test::allowed_difference{
+                                             "each form names its own data system",
+                                             std::strcmp(field, "spectrometer") == 0};
+                                     });
         EXPECT_STREQ(translated.header.nucleus[0], "13C");
         EXPECT_STREQ(translated.header.solvent, "DMSO");
     }

@@ -575,6 +575,8 @@ TEST_F(WinNMRImport, TruncatedAndDamagedFilesEndCleanly) {
 
 namespace {
 
+using kavo_test::within_a_point;
+
 // A field the .AQS road leaves other than the XWinNMR/TopSpin road reading the same acquisition
 // parameters, why, and what must still hold between the .AQS road's record `w` and the other's `x`.
 struct aqs_difference {
@@ -582,11 +584,6 @@ struct aqs_difference {
     const char* why;
     bool (*holds)(const cdff_header& w, const cdff_header& x, double sr);
 };
-
-// Whether two offsets (Hz) agree within 0.003 of a point of `sweep` Hz over `points`.
-bool within_a_point(double a, double b, float sweep, int32_t points) {
-    return std::fabs(a - b) <= 0.003 * std::fabs(double(sweep)) / std::max(points, 1);
-}
 
 const aqs_difference aqs_differences[] = {
     {"spectrometer", "each road names its own data system",
@@ -638,49 +635,14 @@ const aqs_difference aqs_differences[] = {
      }},
 };
 
-const aqs_difference* aqs_difference_of(const char* field) {
-    for (const auto& d : aqs_differences)
-        if (std::strcmp(d.field, field) == 0) return &d;
-    return nullptr;
-}
-
 }  // namespace
 
 // One acquisition file read as a WinNMR .AQS beside a .FID and as the acqus of an experiment
 // folder: the sample layouts differ, the record does not, but for the differences named above.
 TEST_F(WinNMRImport, AqsAndAcqusOfOneExperimentGiveOneRecord) {
     using kavo_test::param;
-    const std::string topspin = kavo_test::bruker_params(
-        kavo_test::TOPSPIN_21, {"##JCAMPDX= 5.0",
-                                "##DATATYPE= Parameter Values",
-                                "##NPOINTS= 12\t$$ modification sequence number",
-                                "##ORIGIN= Bruker BioSpin GmbH",
-                                "##OWNER= Administrator",
-                                "$$ 2012-06-02 05:48:12.453 -0500  Administrator@TOPSPIN",
-                                "$$ C:\\Bruker\\TOPSPIN/data/x/20/acqus",
-                                param("AQ_mod", "3"),
-                                param("BF1", "400.13"),
-                                param("BYTORDA", "0"),
-                                param("D", "(0..63)"),
-                                "0 2 0.03 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
-                                param("DATE", "1338634092"),
-                                param("DECIM", "2432"),
-                                param("DSPFVS", "21"),
-                                param("DTYPA", "0"),
-                                param("GRPDLY", "76"),
-                                param("INSTRUM", "<spect>"),
-                                param("NS", "16"),
-                                param("NUC1", "<1H>"),
-                                param("NUCLEUS", "<off>"),
-                                param("O1", "1882.35"),
-                                param("P", "(0..63)"),
-                                "0 9.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
-                                param("PULPROG", "<zg30>"),
-                                param("SFO1", "400.13188235"),
-                                param("SOLVENT", "<CDCl3>"),
-                                param("SW", "12.5"),
-                                param("SW_h", "5001.648529375"),
-                                param("TD", "16")});
+    const std::string topspin =
+        kavo_test::bruker_params(kavo_test::TOPSPIN_21, kavo_test::topspin_acqus_lines(false));
     // An older instrument: the date on the first "$$" line only, a firmware without a stored
     // delay, the nucleus named by ##$NUCLEUS.
     const std::string xwin = kavo_test::bruker_params(
@@ -761,18 +723,12 @@ TEST_F(WinNMRImport, AqsAndAcqusOfOneExperimentGiveOneRecord) {
         const size_t td = std::stoul(c.acqus_text.substr(td_at + 7));
         set({{"s.AQS", c.acqus_text}, {"s.fid", floats(std::vector<float>(2 * td, 1.0f))}});
         ASSERT_EQ(run("s.fid"), CODE_WINNMR_AQS_FID) << message;
-        cdff_header aqs_road = translated.header, other_settled = other;
-        for (const header_field& f : header_fields()) {
-            if (!f.same(aqs_road, other)) {
-                const aqs_difference* known = aqs_difference_of(f.name);
-                EXPECT_TRUE(known && known->holds(aqs_road, other, c.sr))
-                    << f.name << ": the .AQS road gives " << f.show(aqs_road) << ", the " << c.keyword
-                    << " road " << f.show(other) << (known ? "; allowed only where " : "")
-                    << (known ? known->why : "");
-            }
-            f.copy(aqs_road, other);
-            f.copy(other_settled, other);
-        }
-        EXPECT_TRUE(aqs_road == other_settled) << "a field the list does not name differs";
+        kavo_test::expect_one_record(
+            translated.header, other, "the .AQS road gives", "the " + std::string(c.keyword) + " road",
+            [&](const char* field, const cdff_header& w, const cdff_header& x) {
+                const aqs_difference* d = kavo_test::difference_of(aqs_differences, field);
+                return d ? kavo_test::allowed_difference{d->why, d->holds(w, x, c.sr)}
+                         : kavo_test::allowed_difference{};
+            });
     }
 }
