@@ -74,6 +74,20 @@ inline std::vector<std::string> topspin_acqus_lines(bool second_channel) {
     return lines;
 }
 
+// The real 1D Bruker experiments of shared/testdata (its README), each with the keyword and code
+// of the road that reads its acqus: the fid, under testdata's bruker folder.
+struct bruker_real_fid {
+    const char* fid;
+    const char* keyword;
+    int16_t code;
+};
+inline constexpr bruker_real_fid BRUKER_REAL_FIDS[] = {
+    {"aspirin-1h/1/fid", "XWINNMR", CODE_XWINNMR},
+    {"naphtoicAcid-1h/1/fid", "TOPSPIN", CODE_TOPSPIN},
+    {"coffee/20/fid", "TOPSPIN", CODE_TOPSPIN},
+    {"nmrpy-bruker1/1/fid", "XWINNMR", CODE_XWINNMR},
+};
+
 // 32-bit sample words, little-endian or (big_endian) reversed.
 inline std::string sample_words(const std::vector<int32_t>& values, bool big_endian = false) {
     std::string bytes;

@@ -523,16 +523,14 @@ TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
         std::printf("shared/testdata not present: the instrument's own sets are left out.\n");
     } else {
         const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+        for (const auto& s : kavo_test::BRUKER_REAL_FIDS)
+            cases.push_back({(bruker / s.fid).string(), s.keyword, s.code, {false, false}});
         const struct {
             const char* data;
             const char* keyword;
             int16_t code;
             road_set set;
         } sets[] = {
-            {"aspirin-1h/1/fid", "XWINNMR", CODE_XWINNMR, {false, false}},
-            {"naphtoicAcid-1h/1/fid", "TOPSPIN", CODE_TOPSPIN, {false, false}},
-            {"coffee/20/fid", "TOPSPIN", CODE_TOPSPIN, {false, false}},
-            {"nmrpy-bruker1/1/fid", "XWINNMR", CODE_XWINNMR, {false, false}},
             {"coffee/23/ser", "TOPSPIN", CODE_TOPSPIN, {true, true}},
             {"cyclosporin_cosy/cyclosporin_cosy/1/ser", "TOPSPIN", CODE_TOPSPIN, {true, true}},
             {"inversionRecovery2D/inversionRecovery2D/1/ser", "TOPSPIN", CODE_TOPSPIN, {true, false}},

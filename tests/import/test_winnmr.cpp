@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -685,22 +686,21 @@ TEST_F(WinNMRImport, AqsAndAcqusOfOneExperimentGiveOneRecord) {
         std::printf("shared/testdata not present: the instrument's own acquisition files are left out.\n");
     } else {
         const fs::path bruker = kavo_test::testdata_dir() / "bruker";
-        const struct {
-            const char* fid;
-            const char* keyword;
-            int16_t code;
-            double sr;
-        } sets[] = {
-            {"aspirin-1h/1/fid", "XWINNMR", CODE_XWINNMR, 0.0},
-            {"naphtoicAcid-1h/1/fid", "TOPSPIN", CODE_TOPSPIN, 0.0},
-            {"coffee/20/fid", "TOPSPIN", CODE_TOPSPIN, 0.0},
-            {"nmrpy-bruker1/1/fid", "XWINNMR", CODE_XWINNMR, (400.12995932 - 400.13) * 1e6},  // SF - BF1
+        // The number after `key` in a parameter file's text, or NaN.
+        const auto number_of = [](const std::string& text, const std::string& key) {
+            const size_t at = text.find("\n" + key + "= ");
+            return at == std::string::npos ? std::nan("")
+                                           : std::strtod(text.c_str() + at + key.size() + 3, nullptr);
         };
-        for (const auto& s : sets) {
+        for (const auto& s : kavo_test::BRUKER_REAL_FIDS) {
             const fs::path fid = bruker / s.fid;
             if (!fs::exists(fid)) continue;
-            cases.push_back({s.fid, kavo_test::read_file_bytes((fid.parent_path() / "acqus").string()),
-                             fid.string(), s.keyword, s.code, s.sr});
+            const std::string acqus = kavo_test::read_file_bytes((fid.parent_path() / "acqus").string());
+            const std::string procs =
+                kavo_test::read_file_bytes((fid.parent_path() / "pdata/1/procs").string());
+            const double sr = (number_of(procs, "##$SF") - number_of(acqus, "##$BF1")) * 1e6;
+            ASSERT_TRUE(std::isfinite(sr)) << s.fid << ": no ##$SF in procs or no ##$BF1 in acqus";
+            cases.push_back({s.fid, acqus, fid.string(), s.keyword, s.code, sr});
         }
     }
     for (const auto& c : cases) {
