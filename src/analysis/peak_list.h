@@ -36,6 +36,8 @@ struct PeakRecord {
     int16_t line_to_peak = 0;    // a leader joins the label to the peak (1D)
     int16_t at_top = 0;          // label at the top of the plot with a bent leader
     int16_t overlap_flag = 0;    // scratch mark of the label layout
+    int16_t label_row = 0;       // scratch of the layout's fit: 1 + the row above the spectrum the
+                                 // label was moved to, -1 when it had no room, 0 where it stands
     int32_t label_left = 0, label_bottom = 0, label_right = 0, label_top = 0;
     char label[PEAK_LABEL_SIZE] = {};
     PeakRecord* next = nullptr;

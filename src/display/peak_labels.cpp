@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -221,6 +222,135 @@ void spread_overlapping_labels() {
     }
 }
 
+// ---- Labels that fit ------------------------------------------------------------------------------
+
+namespace {
+
+// Pixels between two rows of labels above the spectrum.
+constexpr int ROW_GAP = 4;
+
+// What the last fit left: the foot of its rows (0 without rows) and the labels it had no room for.
+label_fit last_fit;
+
+// The labels drawn, left to right, and those the rows hold; kept, so that a paint allocates only
+// while lists grow.
+std::vector<PeakRecord*> drawn_labels, kept_labels;
+
+int label_width(const PeakRecord& r) {
+    return r.label_right - r.label_left;
+}
+int label_height(const PeakRecord& r) {
+    return r.label_bottom - r.label_top;
+}
+
+bool inside(const PeakRecord& r, const dc_rect& area) {
+    return r.label_left >= area.left && r.label_right <= area.right && r.label_top >= area.top &&
+           r.label_bottom <= area.bottom;
+}
+
+// The left edge the label's peak gives it (the layout's push taken off), held inside the area.
+int wanted_left(const PeakRecord& r, const dc_rect& area) {
+    const int left = r.label_left - r.label_shift;
+    return std::clamp(left, area.left, std::max(area.left, area.right - label_width(r)));
+}
+
+// Places the kept labels in `rows` rows, neighbours in turn in the next row, each row packed left
+// to right as near its peaks as the area's width lets it, `gap` pixels apart at least. False when
+// a row is wider than the area.
+bool pack_in_rows(int rows, const dc_rect& area, int row_height, int gap) {
+    const int count = static_cast<int>(kept_labels.size());
+    for (int row = 0; row < rows; ++row) {
+        const int bottom = area.top + ROW_GAP + row * row_height + (row_height - ROW_GAP);
+        // Left to right, each one past the one before it.
+        int edge = area.left - gap;
+        int last = -1;
+        for (int i = row; i < count; i += rows) {
+            PeakRecord& r = *kept_labels[static_cast<size_t>(i)];
+            const int w = label_width(r), h = label_height(r);
+            r.label_left = std::max(wanted_left(r, area), edge + gap);
+            r.label_right = r.label_left + w;
+            r.label_bottom = bottom;
+            r.label_top = bottom - h;
+            edge = r.label_right;
+            last = i;
+        }
+        if (last < 0) continue;
+        // Back from the right edge, each one before the one after it.
+        edge = area.right + gap;
+        for (int i = last; i >= row; i -= rows) {
+            PeakRecord& r = *kept_labels[static_cast<size_t>(i)];
+            const int w = label_width(r);
+            if (r.label_right > edge - gap) {
+                r.label_right = edge - gap;
+                r.label_left = r.label_right - w;
+            }
+            edge = r.label_left;
+        }
+        if (kept_labels[static_cast<size_t>(row)]->label_left < area.left) return false;
+    }
+    return true;
+}
+
+// The smallest line first: the labels the rows leave out.
+bool smaller_line(const PeakRecord* a, const PeakRecord* b) {
+    return std::fabs(real_at(a->x_point)) < std::fabs(real_at(b->x_point));
+}
+
+}  // namespace
+
+label_fit fit_peak_labels(const dc_rect& area, int rows_bottom) {
+    last_fit = {};
+    drawn_labels.clear();
+    bool all_inside = true;
+    for (PeakRecord* r = peak_list; r; r = r->next) {
+        r->label_row = 0;
+        if (!shown(*r) || !visible(*r)) continue;
+        drawn_labels.push_back(r);
+        all_inside = all_inside && inside(*r, area);
+    }
+    if (all_inside || drawn_labels.empty()) return last_fit;
+    // Rows at the top, as many as the labels need, down to rows_bottom at most; the labels of the
+    // smallest lines left out while even those rows cannot hold them all.
+    // A quarter of the widest label between two labels of a row; rows filled to three quarters at
+    // most while there are rows enough, so that labels stay near their peaks.
+    int tallest = 0, widest = 0;
+    long total = 0;
+    for (const PeakRecord* r : drawn_labels) {
+        tallest = std::max(tallest, label_height(*r));
+        widest = std::max(widest, label_width(*r));
+    }
+    int gap = std::max(1, widest / 4);
+    for (const PeakRecord* r : drawn_labels) total += label_width(*r) + gap;
+    const int row_height = tallest + ROW_GAP;
+    const int most_rows = std::max(1, (rows_bottom - area.top - ROW_GAP) / row_height);
+    const long room = std::max(1L, 3L * (area.right - area.left) / 4);
+    kept_labels.assign(drawn_labels.begin(), drawn_labels.end());
+    int rows = static_cast<int>(std::clamp((total + room - 1) / room, 1L, static_cast<long>(most_rows)));
+    while (!pack_in_rows(rows, area, row_height, gap)) {
+        if (rows < most_rows) {
+            ++rows;
+            continue;
+        }
+        if (gap > 1) {  // closer together before any is left out
+            gap = 1;
+            continue;
+        }
+        if (kept_labels.size() <= 1) break;
+        kept_labels.erase(std::min_element(kept_labels.begin(), kept_labels.end(), smaller_line));
+    }
+    rows = std::min(rows, static_cast<int>(kept_labels.size()));
+    for (size_t i = 0; i < kept_labels.size(); ++i)
+        kept_labels[i]->label_row = static_cast<int16_t>(1 + static_cast<int>(i) % rows);
+    for (PeakRecord* r : drawn_labels) {
+        if (r->label_row != 0) continue;
+        r->label_row = -1;
+        r->label_left = r->label_right = r->label_top = r->label_bottom = -1;
+        ++last_fit.left_out;
+    }
+    last_fit.rows_foot = area.top + rows * row_height;
+    return last_fit;
+}
+
 void draw_peak_labels(const view_context& view, DC& dc, int width, int height) {
     dc.set_bk_mode(TRANSPARENT);
     if (!peak_list) return;
@@ -236,14 +366,38 @@ void draw_peak_labels(const view_context& view, DC& dc, int width, int height) {
         peak_label_text(text, LABEL_TEXT_SIZE, *r);
         layout_peak_label(view, dc, *r, text, prevent, 0, width, height);
     }
+    last_fit = {};
+    for (PeakRecord* r = peak_list; r; r = r->next) r->label_row = 0;
+    if (prevent && !is_2D_display()) {
+        // Rows may take the upper half of the plot; the area is the window's or the page's.
+        const dc_rect plot = peak_plot_rect(view, width, height);
+        dc_rect area;
+        area.left = 0;
+        area.top = 0;
+        area.right = width;
+        area.bottom = height;
+        fit_peak_labels(area, (plot.top + plot.bottom) / 2);
+    }
     for (PeakRecord* r = peak_list; r; r = r->next) {
-        if (!shown(*r) || !visible(*r)) continue;
+        if (!shown(*r) || !visible(*r) || r->label_row < 0) continue;
         peak_label_text(text, LABEL_TEXT_SIZE, *r);
         select_label_font(dc, *r);
         dc.text_out(r->label_left, r->label_bottom, text);
         draw_peak_leader(view, dc, *r, width, height);
         if (is_DP_active() && get_DP_label_brush()) draw_label_frame(dc, get_DP_label_brush(), *r);
     }
+    if (last_fit.left_out > 0) {
+        std::snprintf(text, LABEL_TEXT_SIZE, "%d peak label%s left out: no room", last_fit.left_out,
+                      last_fit.left_out == 1 ? "" : "s");
+        select_peak_font_hor(dc);
+        dc.set_text_align(TA_LEFT | TA_TOP);
+        // Under the leaders' bends.
+        dc.text_out(ROW_GAP, last_fit.rows_foot + 4 * (height / 50) + ROW_GAP, text);
+    }
+}
+
+label_fit last_label_fit() {
+    return last_fit;
 }
 
 void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& r, int width, int height) {
@@ -258,6 +412,17 @@ void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& r, int
         r.label_left == 0 && r.label_right == 0 ? px : r.label_left + (r.label_right - r.label_left) / 2;
     int ly = r.label_bottom;
     const int u = height / 50;
+    if (r.label_row > 0) {
+        // Moved to a row above the spectrum: down past the last row, then across to its peak.
+        const int foot = last_fit.rows_foot;
+        dc.select_object(BlackPen);
+        dc.move_to(lx, ly);
+        dc.line_to(lx, foot + u);
+        dc.line_to(px, foot + 3 * u);
+        dc.line_to(px, foot + 4 * u);
+        if (is_DP_active() || get_PP_draw_flag()) draw_peak_marker(view, dc, r);
+        return;
+    }
     if (r.at_top) {
         // A peak that reaches up into the row of labels needs no leader while its label stands
         // where the peak put it; a label pushed aside or moved by hand gets one all the same, or

@@ -12,9 +12,26 @@
 
 struct view_context;
 
-// Lays out all labels (twice, ordering the list and spreading pushed runs between) and draws those
-// shown: all while peak labels are on, else the info-only ones.
+// Lays out all labels (twice, ordering the list and spreading pushed runs between), fits them
+// into the window or page (fit_peak_labels, while overlap is prevented in the 1D display) and
+// draws those shown: all while peak labels are on, else the info-only ones; then, when labels had
+// no room, one line saying how many.
 void draw_peak_labels(const view_context& view, DC& dc, int width, int height);
+
+// What the fit of the labels did: the foot of the rows above the spectrum it moved the labels to
+// (0 when the labels stood inside as laid out), and how many labels it found no room for.
+struct label_fit {
+    int rows_foot = 0;
+    int left_out = 0;
+};
+// Where a drawn label (shown and visible) lies partly outside `area`, every drawn label moves to
+// rows at the top of the area, neighbours in turn in the next row, each as near its peak as its
+// row lets it, with a leader down to the peak; as few rows as hold them all, the last ending above
+// `rows_bottom`. When even those rows cannot hold them, the labels of the smallest lines are left
+// out (label_row -1, their rectangles empty). Sets each record's label_row.
+label_fit fit_peak_labels(const dc_rect& area, int rows_bottom);
+// The fit of the last draw_peak_labels.
+label_fit last_label_fit();
 
 // One label's rectangle (label_left/bottom/right/top), from its point, offsets and text size; the
 // overlap push follows when `prevent_overlap` is set and the 2D display is off.

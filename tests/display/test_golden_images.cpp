@@ -34,9 +34,11 @@
 #include "display/look.h"
 #include "display/metafiles.h"
 #include "display/notes.h"
+#include "display/peak_labels.h"
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/stacked_plot.h"
+#include "display/view_context.h"
 #include "display_2d_fixture.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
@@ -93,6 +95,20 @@ void write_golden(const std::map<std::string, std::string>& hashes) {
 // The records printed pages leave, kept as each page ends.
 std::vector<dc_record> printed_page;
 
+// A label as the layout left it for a page or the window.
+struct label_box {
+    int row, left, top, right, bottom;
+};
+std::vector<label_box> label_boxes() {
+    std::vector<label_box> out;
+    for (const PeakRecord* r = peak_list; r; r = r->next)
+        out.push_back({r->label_row, r->label_left, r->label_top, r->label_right, r->label_bottom});
+    return out;
+}
+// The labels of the last printed page, its printed area and the labels left out.
+std::vector<label_box> printed_labels;
+int printed_width = 0, printed_height = 0, printed_left_out = 0;
+
 class golden_printer : public recording_dc {
    public:
     golden_printer() : recording_dc(device_caps{DT_RASPRINTER, 4960, 7016, 210, 297, 600, 600}) {}
@@ -105,6 +121,10 @@ class golden_printer : public recording_dc {
     }
     int dev_end_page() override {
         printed_page = records();
+        printed_labels = label_boxes();
+        printed_width = print_area_width(*this);
+        printed_height = print_area_height(*this);
+        printed_left_out = last_label_fit().left_out;
         return 1;
     }
     int dev_end_doc() override { return 1; }
@@ -301,6 +321,70 @@ TEST_F(GoldenImageTest, CrowdedPeakLabels) {
         ASSERT_EQ(add_peak(PEAK_DEFAULT_ORIENTATION), 1);
     }
     check("1d_peak_cluster", paint());
+}
+
+// Spectra of a hundred and of 170 lines of many heights, some in close groups, each line picked
+// and labelled with its shift: in the window and on the printed page every label lies inside, none
+// over another, or it is counted among those left out, which one line names.
+TEST_F(GoldenImageTest, CrowdedSpectraLabelsFitTheWindowAndThePage) {
+    const auto inside = [](const std::vector<label_box>& labels, int w, int h, int left_out) {
+        int out = 0;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const label_box& a = labels[i];
+            SCOPED_TRACE(i);
+            if (a.row < 0) {
+                ++out;
+                continue;
+            }
+            EXPECT_TRUE(a.left >= 0 && a.right <= w && a.top >= 0 && a.bottom <= h)
+                << a.left << "," << a.top << " - " << a.right << "," << a.bottom;
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const label_box& b = labels[j];
+                if (b.row < 0) continue;
+                EXPECT_TRUE(a.right < b.left || b.right < a.left || a.bottom <= b.top || b.bottom <= a.top)
+                    << "over label " << j;
+            }
+        }
+        EXPECT_EQ(out, left_out);
+    };
+    for (const int lines : {100, 170}) {
+        SCOPED_TRACE(lines);
+        reset_peak_list_state();
+        constexpr int points = 4096;
+        std::vector<float> real(points);
+        std::vector<int> at;
+        for (int k = 0; k < lines; ++k) {
+            // Groups of three close lines, the groups spread evenly, heights from 10 to 100 %.
+            const int group = k / 3, member = k % 3;
+            at.push_back(64 + group * (points - 128) / ((lines + 2) / 3) + member * 9);
+            const float height = 100.0f + 900.0f * std::fmod(0.618034f * static_cast<float>(k), 1.0f);
+            for (int i = 0; i < points; ++i) {
+                const float a = static_cast<float>(i - at.back());
+                real[static_cast<size_t>(i)] += height / (1.0f + a * a / 4.0f);
+            }
+        }
+        load(real);
+        set_peak_labels_on(1);
+        for (int p : at) {
+            current_peak.x_point = p;
+            current_peak.x_hz = static_cast<float>(points - p);
+            std::snprintf(current_peak.label, PEAK_LABEL_SIZE, "%.3f", 10.0 - p / 409.6);
+            ASSERT_EQ(add_peak(PEAK_DEFAULT_ORIENTATION), 1);
+        }
+        const std::string name = "1d_labels_" + std::to_string(lines);
+        check(name, paint());
+        inside(label_boxes(), width, height, last_label_fit().left_out);
+
+        printed_page.clear();
+        printed_labels.clear();
+        ASSERT_EQ(run(print_command, window, "PL"), 1);
+        ASSERT_EQ(run(end_doc_command, window, "ED"), 1);
+        check(name + "_page", printed_page, 1240, 1754);
+        ASSERT_EQ(printed_labels.size(), at.size());
+        inside(printed_labels, printed_width, printed_height, printed_left_out);
+        // The page is wide enough for every label.
+        EXPECT_EQ(printed_left_out, 0);
+    }
 }
 
 TEST_F(GoldenImageTest, OneDimensionalViews) {

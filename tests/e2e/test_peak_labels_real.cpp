@@ -1,0 +1,124 @@
+// The labels of a crowded real spectrum, picked as a user picks them: the shared cyclosporin 1H
+// spectrum (the instrument's processed 1r) imported and picked, then drawn in a wide window and
+// printed on a page. Every label the layout draws lies inside the window and inside the printed
+// area, each one joined to its peak, and none left out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/peak_list.h"
+#include "display/display.h"
+#include "display/peak_labels.h"
+#include "display/printing.h"
+#include "display/view_context.h"
+#include "platform/dc_recording.h"
+#include "road_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct label_box {
+    int row, left, top, right, bottom;
+    std::string text;
+};
+
+std::vector<label_box> boxes_of_list() {
+    std::vector<label_box> out;
+    char text[128];
+    for (const PeakRecord* r = peak_list; r; r = r->next) {
+        peak_label_text(text, sizeof text, *r);
+        out.push_back({r->label_row, r->label_left, r->label_top, r->label_right, r->label_bottom, text});
+    }
+    return out;
+}
+
+// The page as the printer received it: its printed area and the labels laid out for it.
+struct printed_page {
+    int width = 0, height = 0, left_out = -1;
+    std::vector<label_box> labels;
+} page;
+
+class page_printer : public recording_dc {
+   public:
+    page_printer() : recording_dc(device_caps{DT_RASPRINTER, 4960, 7016, 210, 297, 600, 600}) {}
+
+   protected:
+    int dev_start_doc(const char*) override { return 1; }
+    int dev_start_page() override { return 1; }
+    int dev_end_page() override {
+        page.width = print_area_width(*this);
+        page.height = print_area_height(*this);
+        page.left_out = last_label_fit().left_out;
+        page.labels = boxes_of_list();
+        return 1;
+    }
+    int dev_end_doc() override { return 1; }
+    int dev_abort_doc() override { return 1; }
+};
+
+std::unique_ptr<DC> make_page_printer(const printer_choice&) {
+    return std::make_unique<page_printer>();
+}
+
+void expect_inside(const std::vector<label_box>& labels, int width, int height) {
+    for (const label_box& b : labels) {
+        SCOPED_TRACE(b.text);
+        EXPECT_GE(b.row, 0) << "left out";
+        EXPECT_GE(b.left, 0);
+        EXPECT_LE(b.right, width);
+        EXPECT_GE(b.top, 0);
+        EXPECT_LE(b.bottom, height);
+    }
+    // No two labels printed over each other.
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            const label_box &a = labels[i], &b = labels[j];
+            const bool apart = a.right < b.left || b.right < a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << a.text << " over " << b.text;
+        }
+}
+
+class RealPeakLabels : public kavo_test::RoadTest {
+   protected:
+    void TearDown() override {
+        set_printer_maker(nullptr);
+        clear_peak_list();
+        RoadTest::TearDown();
+    }
+};
+
+TEST_F(RealPeakLabels, EveryLabelOfTheCyclosporinSpectrumLiesInsideTheWindowAndThePage) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path spectrum =
+        fs::canonical(kavo_test::testdata_dir() / "bruker/cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r");
+    ASSERT_TRUE(run_macro(write_macro("pick.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                                   "IM " + spectrum.string() + ",", "MH 4.8,", "PP,"})));
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    const int picked = count_peaks();
+    std::cout << "[ measured ] cyclosporin 1H: " << picked << " peaks picked\n";
+    ASSERT_GE(picked, 100) << "the crowded spectrum this test is about";
+
+    // The window: a wide one, and the narrow one the program opens with.
+    for (const auto& [w, h] : {std::pair{1400, 900}, std::pair{1000, 700}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        recording_dc dc;
+        paint_display(hWndMain, dc, w, h);
+        EXPECT_EQ(last_label_fit().left_out, 0);
+        expect_inside(boxes_of_list(), w, h);
+    }
+
+    // The page.
+    set_printer_maker(make_page_printer);
+    std::string said;
+    ASSERT_TRUE(run_lines({"PL,", "EndDoc,"}, said)) << said;
+    ASSERT_GT(page.width, 0) << "no page was printed";
+    EXPECT_EQ(page.left_out, 0);
+    EXPECT_EQ(static_cast<int>(page.labels.size()), picked);
+    expect_inside(page.labels, page.width, page.height);
+}
+
+}  // namespace
