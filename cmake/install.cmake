@@ -2,8 +2,8 @@
 #   <prefix>/lib/kavo/      the program folder: kavo, its printer module, KAVO.INI, DATA/ (the example
 #                           FID and the shipped shift tables), MAC/ (the macros), manual/ (the manual),
 #                           and libQEL.so, by which the program loads the coder; KAVO.INI and the
-#                           files of DATA/ that the site changed are kept (the shipped ones beside
-#                           them as <name>.shipped)
+#                           files of DATA/ and MAC/ that the site changed are kept (the shipped ones
+#                           beside them as <name>.shipped)
 #   <prefix>/bin/kavo       a link to the program (which finds its folder through the link)
 #   <prefix>/lib/           libMorvex.so and libQEL.so with their sonames, and their pkg-config files
 #   <prefix>/include/       morvex.h and qel.h
@@ -14,7 +14,7 @@ set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 if(TARGET kavo)
   install(TARGETS kavo RUNTIME DESTINATION ${KAVO_PROGRAM_FOLDER})
   install(TARGETS kavo_printer LIBRARY DESTINATION ${KAVO_PROGRAM_FOLDER})
-  # The settings and the tables a site may change are kept when it has (install_site_files.cmake).
+  # The settings, tables and macros a site may change are kept when it has (install_site_files.cmake).
   function(kavo_install_site_files folder record)
     install(CODE "
       set(program_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KAVO_PROGRAM_FOLDER}\")
@@ -26,8 +26,8 @@ if(TARGET kavo)
   file(GLOB shipped_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/DATA/*)
   kavo_install_site_files("" settings ${bin}/KAVO.INI)
   kavo_install_site_files("/DATA" tables ${bin}/DATA/example.fid ${shipped_tables})
-  install(FILES ${PROJECT_SOURCE_DIR}/src/resources/demo.mac DESTINATION ${KAVO_PROGRAM_FOLDER}/MAC)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/MAC/ DESTINATION ${KAVO_PROGRAM_FOLDER}/MAC FILES_MATCHING PATTERN "*.mac")
+  file(GLOB shipped_macros CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/MAC/*.mac)
+  kavo_install_site_files("/MAC" macros ${PROJECT_SOURCE_DIR}/src/resources/demo.mac ${shipped_macros})
   install(DIRECTORY ${bin}/manual/ DESTINATION ${KAVO_PROGRAM_FOLDER}/manual)
   install(CODE "
     set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kavo\")

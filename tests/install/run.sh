@@ -30,26 +30,36 @@ for f in manual/index.html manual/commands.html manual/macros.html manual/config
   'DATA/!mycppm.txt' 'DATA/!mycnames.txt' 'DATA/!myhppm.txt' 'DATA/!myhnames.txt'; do
   [ -s "$program_folder/$f" ] || { echo "the program folder has no $f"; exit 1; }
 done
-# A second install keeps what the site changed: the settings and a user table edited in between
-# stay, the shipped ones go beside them and the install names them; a file left alone is replaced.
+# A second install keeps what the site changed: the settings, a user table and a shipped macro
+# edited in between stay, the shipped ones go beside them and the install names them; a file left
+# alone is replaced.
 ini=$program_folder/KAVO.INI table="$program_folder/DATA/!mycppm.txt"
+macro=$(find "$source/MAC" -name '*.mac' | sort | head -n 1)
+site_macro=$program_folder/MAC/$(basename "$macro")
+[ -s "$site_macro" ] || { echo "the program folder has no MAC/$(basename "$macro")"; exit 1; }
+[ -s "$program_folder/MAC/demo.mac" ] || { echo "the program folder has no MAC/demo.mac"; exit 1; }
 printf 'NO_FILE_OVERWRITE=FALSE\n' >>"$ini"
 printf 'CH9\t99.9\t1\n' >>"$table"
-cp "$ini" "$prefix/ini.site"
-cp "$table" "$prefix/table.site"
+printf '; changed at this site\n' >>"$site_macro"
+for f in "$ini" "$table" "$site_macro"; do cp "$f" "$f.site"; done
 cmake --install "$build" --prefix "$prefix" >"$prefix/install.out"
-for f in "$ini" "$table"; do
+for f in "$ini" "$table" "$site_macro"; do
   grep -qF "Kept: $f (changed here)" "$prefix/install.out" || { echo "the install did not name the kept $f"; exit 1; }
   [ -s "$f.shipped" ] || { echo "no shipped copy beside $f"; exit 1; }
+  cmp -s "$f" "$f.site" || { echo "the reinstall overwrote the site's $f"; exit 1; }
+  rm "$f.site"
 done
-cmp -s "$ini" "$prefix/ini.site" || { echo "the reinstall overwrote the site's KAVO.INI"; exit 1; }
-cmp -s "$table" "$prefix/table.site" || { echo "the reinstall overwrote the site's !mycppm.txt"; exit 1; }
 cmp -s "$table.shipped" "$source/DATA/!mycppm.txt" || { echo "the shipped table beside the site's is not the shipped one"; exit 1; }
-[ ! -e "$program_folder/DATA/!myhppm.txt.shipped" ] || { echo "an unchanged table was kept as changed"; exit 1; }
+cmp -s "$site_macro.shipped" "$macro" || { echo "the shipped macro beside the site's is not the shipped one"; exit 1; }
+for f in "DATA/!myhppm.txt" MAC/demo.mac; do
+  [ ! -e "$program_folder/$f.shipped" ] || { echo "the unchanged $f was kept as changed"; exit 1; }
+done
 # A file the site changed back to the shipped one is replaced again at the next install.
 cp "$table.shipped" "$table"
+cp "$site_macro.shipped" "$site_macro"
 cmake --install "$build" --prefix "$prefix" >"$prefix/install.out"
 [ ! -e "$table.shipped" ] || { echo "the table changed back is still kept"; exit 1; }
+[ ! -e "$site_macro.shipped" ] || { echo "the macro changed back is still kept"; exit 1; }
 QT_QPA_PLATFORM=offscreen TMPDIR=$prefix timeout 120 "$prefix/bin/kavo" -m "$program_folder/MAC/demo.mac"
 [ -s "$program_folder/DATA/spectrum.dat" ] || { echo "the installed demo wrote no spectrum"; exit 1; }
 echo "installed, built against and run"
