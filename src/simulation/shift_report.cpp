@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -87,8 +89,8 @@ class names_table {
     }
 
    private:
-    bool read_key_word(char* line) {
-        if (!read_filtered_line(line, NAMES_ROW_LIMIT, file_, nullptr)) return false;
+    bool read_key_word(char* line, std::FILE* file) {
+        if (!read_filtered_line(line, NAMES_ROW_LIMIT, file, nullptr)) return false;
         row_fields fields(line);
         const auto token = fields.next(" \t\r\n");
         if (!token) return false;
@@ -101,12 +103,11 @@ class names_table {
         return false;
     }
 
-    void read_rows() {
-        read_ = true;
-        if (!file_) return;
+    // The rows of one file of the table, after its key word; false when that is wrong.
+    bool read_file(std::FILE* file) {
         char line[NAMES_ROW_LIMIT + 1];
-        usable_ = read_key_word(line);
-        while (usable_ && read_filtered_line(line, NAMES_ROW_LIMIT, file_, nullptr)) {
+        const bool keyed = read_key_word(line, file);
+        while (keyed && read_filtered_line(line, NAMES_ROW_LIMIT, file, nullptr)) {
             row_fields fields(line);
             const auto reference = fields.next(" \t");
             if (!reference || (*reference)[0] == ';') continue;
@@ -115,8 +116,23 @@ class names_table {
             rows_.try_emplace(lower(*reference), entry{formula ? std::string(*formula) : "No Formula",
                                                        name ? std::string(*name) : "No Name"});
         }
+        return keyed;
+    }
+
+    // The user's copy, then the rows the site's copy adds (site_table_path): the user's row of a
+    // number wins.
+    void read_rows() {
+        read_ = true;
+        if (!file_) return;
+        usable_ = read_file(file_);
         std::fclose(file_);  // a table is read once and not again
         file_ = nullptr;
+        const std::string site = usable_ ? site_table_path(file_name_) : std::string();
+        if (site.empty()) return;
+        if (std::FILE* more = open_for_reading(site.c_str())) {
+            read_file(more);
+            std::fclose(more);
+        }
     }
 
     const char* file_name_;
@@ -149,17 +165,32 @@ int shift_decimals(const char* nucleus) {
     return std::strcmp(nucleus, "Proton") == 0 ? 2 : 1;
 }
 
+// The decimals that show `value` as its table gives it: the nucleus's at least, more (up to four)
+// where the value has them, so that 99.99 is not shown as 100.0 nor 12.345 as 12.3.
+// A table's shift is read into a float: a digit beyond its seven or so is no digit of the table's.
+int decimals_of(double value, int least) {
+    int d = least;
+    for (; d < 4; ++d) {
+        const double scaled = value * std::pow(10.0, d);
+        if (std::fabs(scaled - std::nearbyint(scaled)) <= std::max(1e-6, std::fabs(scaled) * 1e-6)) break;
+    }
+    return d;
+}
+
 void write_heading(std::FILE* out, const shift_search& search, int kind, const char* nucleus) {
     const int d = shift_decimals(nucleus);
     std::fprintf(out, "<big><big><b>%s %s</b></big></big>%s", nucleus, words_of(kind).heading, CR);
     const shift_hit& first = hit_list.front();
     switch (kind) {
         case SEARCH_RANGE:
-            std::fprintf(out, "%s Shift Range is: <b>%6.*f PPM - %6.*f PPM</b>%s%s", nucleus, d, range_low, d,
-                         range_high, CR, CR);
+            std::fprintf(out, "%s Shift Range is: <b>%6.*f PPM - %6.*f PPM</b>%s%s", nucleus,
+                         decimals_of(range_low, d), range_low, decimals_of(range_high, d), range_high, CR,
+                         CR);
             std::fprintf(out, "Number of Hits: %8.0d%s", search.hits, CR);
-            std::fprintf(out, "Minimum PPM of Hits: %6.*f%s", d, search.smallest, CR);
-            std::fprintf(out, "Maximum PPM of Hits: %6.*f%s%s", d, search.largest, CR, CR);
+            std::fprintf(out, "Minimum PPM of Hits: %6.*f%s", decimals_of(search.smallest, d),
+                         search.smallest, CR);
+            std::fprintf(out, "Maximum PPM of Hits: %6.*f%s%s", decimals_of(search.largest, d),
+                         search.largest, CR, CR);
             break;
         case SEARCH_NAME:
             std::fprintf(out, "Number of Hits: %8.0d%s%s", search.hits, CR, CR);
@@ -172,8 +203,10 @@ void write_heading(std::FILE* out, const shift_search& search, int kind, const c
             std::fprintf(out, "Pattern searched is: <b>%s</b>%s%s", first.query.c_str(), CR, CR);
             std::fprintf(out, "Number of Hits: %8.0d%s", search.hits, CR);
             std::fprintf(out, "Averge PPM of Hits: %6.*f%s", d, search.average, CR);
-            std::fprintf(out, "Minimum PPM of Hits: %6.*f%s", d, search.smallest, CR);
-            std::fprintf(out, "Maximum PPM of Hits: %6.*f%s%s", d, search.largest, CR, CR);
+            std::fprintf(out, "Minimum PPM of Hits: %6.*f%s", decimals_of(search.smallest, d),
+                         search.smallest, CR);
+            std::fprintf(out, "Maximum PPM of Hits: %6.*f%s%s", decimals_of(search.largest, d),
+                         search.largest, CR, CR);
             break;
     }
 }
@@ -184,7 +217,7 @@ void write_named_hit(std::FILE* out, const shift_hit& hit, const names_table::en
     if (kind == SEARCH_NAME)
         std::fprintf(out, "%s  ", names.formula.c_str());
     else
-        std::fprintf(out, "%6.*f   %s  ", decimals, hit.shift, names.formula.c_str());
+        std::fprintf(out, "%6.*f   %s  ", decimals_of(hit.shift, decimals), hit.shift, names.formula.c_str());
     pad(out, 20 - length(names.formula));
     pad(out, 7 - length(hit.reference));
     std::fprintf(out, "%s    %s", hit.reference.c_str(), names.name.c_str());
@@ -198,7 +231,7 @@ void write_named_hit(std::FILE* out, const shift_hit& hit, const names_table::en
 // A hit without its compound: the shift and the reference, then the key (after the empty name
 // column when the names table was there).
 void write_unnamed_hit(std::FILE* out, const shift_hit& hit, bool names_found, int kind, int decimals) {
-    std::fprintf(out, "%6.*f     %s", decimals, hit.shift, hit.reference.c_str());
+    std::fprintf(out, "%6.*f     %s", decimals_of(hit.shift, decimals), hit.shift, hit.reference.c_str());
     pad(out, 27 - length(hit.reference));
     if (names_found) pad(out, 40);
     if (names_found && kind == SEARCH_NAME)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "data/command_args.h"
@@ -248,14 +249,25 @@ int ordered_walk(const parsed_pattern& q, const parsed_pattern& c) {
 
 // ---- One table -------------------------------------------------------------------------------------
 
-// Reads every row of `table` into `row_action` (false stops the read, which then fails). 1 when
-// the table was read to its end.
+// Reads every row of `table` into `row_action` (false stops the read, which then fails), then, where
+// the user holds a copy of the table of their own, the rows of the site's copy that the user's
+// lacks (site_table_path). 1 when the table was read to its end.
 template <typename query_check, typename row_action>
 int search_table(const char* table, bool decode, query_check check, row_action action) {
     auto reader = shift_table::open(table, decode, SEARCH_ROW_LIMIT, check);
     if (!reader) return 0;
-    while (const char* row = reader->next_row())
+    const std::string site = site_table_path(table);
+    std::unordered_set<std::string> own_rows;
+    while (const char* row = reader->next_row()) {
+        if (!site.empty()) own_rows.emplace(row);
         if (!action(row, *reader)) return 0;
+    }
+    if (site.empty()) return 1;
+    reader.reset();
+    auto more = shift_table::open(table, decode, SEARCH_ROW_LIMIT, check, site);
+    if (!more) return 1;  // the user's copy was read; why the site's was not is said
+    while (const char* row = more->next_row())
+        if (!own_rows.count(row) && !action(row, *more)) return 0;
     return 1;
 }
 

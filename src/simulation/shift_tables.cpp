@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "data/open_file.h"
 #include "data/path_util.h"
@@ -71,12 +72,23 @@ std::string shift_table_path(const char* file_name) {
     return program + file_name;
 }
 
+std::string site_table_path(const char* file_name) {
+    if (!data_dir[0]) return {};
+    const std::string own = find_companion(folder_with_separator(data_dir), file_name);
+    const std::string site = find_companion(data_folder(), file_name);
+    if (own.empty() || site.empty()) return {};
+    std::error_code ec;
+    if (std::filesystem::equivalent(own, site, ec) || ec) return {};
+    return site;
+}
+
 std::string shift_report_folder() {
     return data_dir[0] ? folder_with_separator(data_dir) : data_folder();
 }
 
 std::unique_ptr<shift_table> shift_table::open(const char* file_name, bool decode, int row_limit,
-                                               const std::function<bool()>& query_ok) {
+                                               const std::function<bool()>& query_ok,
+                                               const std::string& path) {
     if (!table_keyword(file_name)) return nullptr;
     std::unique_ptr<shift_table> table(new shift_table);
     table->limit_ = (row_limit >= 1 && row_limit <= NAMES_ROW_LIMIT) ? row_limit : NAMES_ROW_LIMIT;
@@ -93,7 +105,7 @@ std::unique_ptr<shift_table> shift_table::open(const char* file_name, bool decod
             }
         }
     }
-    table->path_ = shift_table_path(file_name);
+    table->path_ = path.empty() ? shift_table_path(file_name) : path;
     table->file_ = std::fopen(table->path_.c_str(), "rb");
     if (!table->file_) {
         warn("Could not open/find %s", table->path_.c_str());

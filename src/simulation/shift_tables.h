@@ -43,10 +43,12 @@ class shift_table {
     // Lines are read up to `row_limit` characters. `query_ok`, when given, is the search's own
     // check of its query, made after the file opened and before the coder is seeded; false ends
     // the read (the search has said why). Null after the failure's warning, or at once and
-    // silently for a file that is no table.
+    // silently for a file that is no table. `path`, when given, is the file read in place of the
+    // one shift_table_path finds (the site's copy, site_table_path).
     static std::unique_ptr<shift_table> open(const char* file_name, bool decode,
                                              int row_limit = SEARCH_ROW_LIMIT,
-                                             const std::function<bool()>& query_ok = {});
+                                             const std::function<bool()>& query_ok = {},
+                                             const std::string& path = {});
     ~shift_table();
     shift_table(const shift_table&) = delete;
     shift_table& operator=(const shift_table&) = delete;
@@ -82,6 +84,10 @@ class shift_table {
 // Where neither holds it: the program's data folder and the name as given ("data/" when there is
 // no such folder).
 std::string shift_table_path(const char* file_name);
+// The site's copy of a table the user holds a copy of: the program folder's, when the data folder
+// is the user's own and both hold the table as two files; empty otherwise. A search reads it after
+// the user's copy, so that rows the site adds after the user's copy was made reach the user.
+std::string site_table_path(const char* file_name);
 // The folder the search report goes to, with its separator: the data folder, which the user may
 // write; the program folder's data folder when no data folder is set.
 std::string shift_report_folder();

@@ -146,6 +146,54 @@ TEST_F(ShiftReport, TheUsersDataFolderIsReadFirstAndTakesTheReport) {
     EXPECT_TRUE(services().box_texts().empty());
 }
 
+// The site adds rows to its tables after a user's copy was made: a search reads the user's copy,
+// then the rows of the site's copy that the user's lacks, so that a shipped row is found once, the
+// user's own row and the site's new one each once, and the report names the site's new reference.
+TEST_F(ShiftReport, TheSitesNewRowsReachAUserWhoHoldsACopy) {
+    const fs::path own = dir() / "home" / "kavo" / "DATA";
+    fs::create_directories(own);
+    kavo_test::write_file_bytes(own / "!myhppm.txt",
+                                "MyProtonShiftTable\n1-D\t1.5\t4\n1-E\t1.75\t5\n1-F\t1.8\t6\n");
+    kavo_test::write_file_bytes(own / "!myhnames.txt", "MyProtonNamesTable\n4 C2H6\n6 C4H10\tbutane\n");
+    write_table("!myhppm.txt", "MyProtonShiftTable\n1-D\t1.5\t4\n1-E\t1.75\t5\n1-G\t1.85\t7\n");
+    write_table("!myhnames.txt", "MyProtonNamesTable\n4 C2H6\n7 C3H8\tpropane\n6 XX\tnot the user's\n");
+    std::snprintf(data_dir, PATH_SIZE, "%s", own.c_str());
+    EXPECT_TRUE(type_line("JJH R 1.7-1.9").ok());
+    std::vector<std::string> references;
+    for (const shift_hit& hit : hit_list) references.push_back(hit.reference);
+    EXPECT_EQ(references, (std::vector<std::string>{"5", "6", "7"}));
+    const std::string report = kavo_test::read_file_bytes(own / "!hits.htm");
+    EXPECT_NE(report.find("propane"), std::string::npos) << report;
+    EXPECT_NE(report.find("butane"), std::string::npos) << report;
+    EXPECT_EQ(report.find("not the user's"), std::string::npos) << report;
+    EXPECT_TRUE(type_line("JJH N propane").ok());
+    ASSERT_EQ(hit_list.size(), 1u);
+    EXPECT_EQ(hit_list[0].reference, "7");
+
+    // Where the user's data folder is the program's own, its one table is read once.
+    std::snprintf(data_dir, PATH_SIZE, "%s/data/", dir().c_str());
+    EXPECT_TRUE(type_line("JJH R 1.7-1.9").ok());
+    references.clear();
+    for (const shift_hit& hit : hit_list) references.push_back(hit.reference);
+    EXPECT_EQ(references, (std::vector<std::string>{"5", "7"}));
+    EXPECT_TRUE(services().box_texts().empty());
+}
+
+// A shift is shown as its table gives it: to the nucleus's decimals at least, and to as many more
+// as the table's value has, so that no hit of a range reads as a shift outside it.
+TEST_F(ShiftReport, ShiftsAreShownAsTheTableGivesThem) {
+    write_table("!cppm.txt", "KAVOCarbonShiftTable\n1-A\t99.99\t1\n1-B\t12.345\t2\n1-C\t77.0\t3\n");
+    write_table("!mycppm.txt", "MyCarbonShiftTable\n");
+    write_table("!cnames.txt", "KAVOCarbonNamesTable\n1 CH4\tmethane\n");
+    write_table("!mycnames.txt", "MyCarbonNamesTable\n");
+    EXPECT_TRUE(type_line("JJC R 10-99.99").ok());
+    const std::string report = kavo_test::read_file_bytes(dir() / "data" / "!hits.htm");
+    for (const char* shown : {" 99.99   CH4", "12.345     2", "77.0     3", "Maximum PPM of Hits:  99.99",
+                              "Shift Range is: <b>  10.0 PPM -  99.99 PPM</b>"})
+        EXPECT_NE(report.find(shown), std::string::npos) << shown << "\n" << report;
+    EXPECT_EQ(report.find("100.0"), std::string::npos) << report;
+}
+
 TEST_F(ShiftReport, EachKindHasItsOwnHeadingAndColumns) {
     const struct {
         const char* line;
