@@ -1,6 +1,7 @@
 # The user's commands. CMake and CTest do the work; this file only names the steps.
 #   make run    build the program folder (kavo, its manual, macros and data tables) and start kavo;
-#               with no display, run its demo macro offscreen
+#               with no display, or one that cannot be reached, run its demo macro offscreen
+#               (tools/run_program.sh)
 #   make test   install what is missing, build with sanitizers, run every test suite (cases shuffled)
 #   make bench  build and run the benchmarks (optimised build), then say of each target in
 #               bench/targets.tsv whether it was met
@@ -55,16 +56,7 @@ sweep: deps $(TEST_BUILD)/build.ninja
 run: deps $(RUN_BUILD)/build.ninja
 	$(RUN_WERROR)
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo_program_folder
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
-		$(RUN_BUILD)/bin/kavo; \
-	else \
-		echo "No display: kavo runs its demo macro offscreen"; \
-		out=$(CURDIR)/$(RUN_BUILD)/bin/DATA/spectrum.dat; rm -f "$$out"; \
-		QT_QPA_PLATFORM=offscreen timeout 120 $(RUN_BUILD)/bin/kavo -m $(CURDIR)/$(RUN_BUILD)/bin/MAC/demo.mac \
-			|| { echo "kavo failed to run the demo"; exit 1; }; \
-		[ -s "$$out" ] || { echo "The demo wrote no spectrum"; exit 1; }; \
-		echo "Spectrum written to $$out"; \
-	fi
+	@bash tools/run_program.sh $(RUN_BUILD)/bin/kavo
 
 # Each program's results go to $(BENCH_RESULTS): Google Benchmark's JSON (<program>.json), or the
 # output of bench_start_pairs, which times its pairs itself (<program>.txt). The summary then gives

@@ -2,12 +2,17 @@
 // answers of boxes and dialogs from a script, and what was shown read back.
 #include "platform/headless.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "platform/cursor.h"
@@ -100,6 +105,29 @@ const char* platform_choice() {
     return "xcb;offscreen";
 }
 
+// Where the session gives no run-time folder, the one Qt would fall back to, made as Qt makes it
+// (this user's alone), so that a cron job's stderr holds no line of Qt's about it.
+void settle_runtime_folder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    const QByteArray user = qgetenv("USER");
+    const QByteArray own = QByteArray("/tmp/runtime-") +
+                           (user.isEmpty() || user.contains('/') ? QByteArray::number(getuid()) : user);
+    struct stat st;
+    if (mkdir(own.constData(), 0700) != 0 && errno != EEXIST) return;
+    if (stat(own.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return;
+    if ((st.st_mode & 0777) != 0700 && chmod(own.constData(), 0700) != 0) return;
+    qputenv("XDG_RUNTIME_DIR", own);
+}
+
+// While the platform is chosen: a display named that cannot be reached is met by trying it and
+// then the offscreen platform behind it; Qt's lines about the display that failed are the
+// program's to say (it does, when it then has no window to open), not Qt's.
+QtMessageHandler kept_handler = nullptr;
+void quiet_platform_lines(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0 && type != QtFatalMsg) return;
+    if (kept_handler) kept_handler(type, context, text);
+}
+
 }  // namespace
 
 void headless_unscripted_box(const box_record& record) {
@@ -135,7 +163,10 @@ void start_application() {
         argv[2] = platform;
         argc = 3;
     }
+    settle_runtime_folder();
+    kept_handler = qInstallMessageHandler(quiet_platform_lines);
     own_application = new QApplication(argc, argv);
+    qInstallMessageHandler(kept_handler);
     QApplication::setQuitOnLastWindowClosed(false);
     install_application_style();
     // The font configuration is read before the program makes its windows and tables, as it
