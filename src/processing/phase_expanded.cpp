@@ -20,6 +20,7 @@ constexpr double DEGREES_TO_RADIANS = 6.283185307179586 / 360.0;
 // One region and its copy while PE is active.
 struct PE_region_copy {
     int first = 0, last = 0;
+    bool chosen = false;  // set in ZO (keys 1 and 2) or by set_PE_region
     fcomplex* data = nullptr;
     int points = 0;
 };
@@ -61,6 +62,11 @@ void fall_back(int r, long n, const char* what) {
 // left to right, so the copy never reaches past the end of the vector.
 long checked_region_length(int r, long n) {
     PE_region_copy& reg = regions[r];
+    // A region nobody chose takes its fallback without a word: that is the start value.
+    if (!reg.chosen) {
+        reg.first = int(float(n) * FALLBACKS[r].low);
+        reg.last = int(float(n) * FALLBACKS[r].high);
+    }
     if (reg.first < 0 || reg.last < 0 || reg.first > n || reg.last > n) fall_back(r, n, "");
     if (reg.first > reg.last) std::swap(reg.first, reg.last);
     if (reg.last - reg.first == 0) fall_back(r, n, "size of ");
@@ -153,6 +159,7 @@ void set_PE_region(int n, int first, int last) {
     if (n != 1 && n != 2) return;
     regions[n - 1].first = first;
     regions[n - 1].last = last;
+    regions[n - 1].chosen = true;
 }
 
 int get_PE_region(int n, int* first, int* last) {
@@ -278,7 +285,10 @@ int PE_trace_polyline(const PE_frame& frame, int* x, int* y, int capacity) {
 
 void reset_PE_state() {
     release_copies();
-    for (PE_region_copy& r : regions) r.first = r.last = 0;
+    for (PE_region_copy& r : regions) {
+        r.first = r.last = 0;
+        r.chosen = false;
+    }
     increment_A = increment_B = 0.0;
     PE_pivot = 0;
     shown_region = 1;

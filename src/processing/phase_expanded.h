@@ -10,8 +10,9 @@
 #include "processing/phase.h"
 
 // The two regions (first and last point of dimension 1). The zoom sub-routine's keys 1 and 2 set
-// them from the zoom region; both start as (0, 0). n is 1 or 2; other values are ignored (the
-// getter gives 0).
+// them from the zoom region; both start as (0, 0), not chosen: PE then takes 30-40 % and 70-80 %
+// of the points without a word, while a region chosen that does not fit the vector falls back to
+// those with a warning. n is 1 or 2; other values are ignored (the getter gives 0).
 void set_PE_region(int n, int first, int last);
 int get_PE_region(int n, int* first, int* last);
 

@@ -96,6 +96,21 @@ TEST_F(PhaseExpandedTest, RegionsFallBackOrAreReadInOrder) {
     }
 }
 
+// Regions nobody chose (the start of a session) take the 30-40 % and 70-80 % regions without a
+// warning, for every length of vector.
+TEST_F(PhaseExpandedTest, RegionsNobodyChoseTakeTheirStartPlacesWithoutAWord) {
+    for (long n : {1000L, 4096L}) {
+        SCOPED_TRACE(n);
+        reset_PE_state();
+        make(LEVEL_NONE, n);
+        ASSERT_EQ(run(pe_command, "PE"), 1);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+        EXPECT_EQ(region(1), (std::vector<int>{int(float(n) * 0.3f), int(float(n) * 0.4f)}));
+        EXPECT_EQ(region(2), (std::vector<int>{int(float(n) * 0.7f), int(float(n) * 0.8f)}));
+        exit_PE(nullptr);
+    }
+}
+
 TEST_F(PhaseExpandedTest, DoesNotStartWithoutDataOrWhereNoRegionFits) {
     for (long n : {0L, 2L}) {
         SCOPED_TRACE(n);

@@ -44,8 +44,8 @@ class PhaseExpandedTypedTest : public SubroutineTest {
 
 }  // namespace
 
-// PE on 4096 points without stored regions warns twice and takes the 30-40 % and 70-80 %
-// regions; 5 pixels with the left button turn A by 5 degrees, with Ctrl by 1; Return applies the
+// PE on 4096 points without stored regions takes the 30-40 % and 70-80 % regions without a
+// warning; 5 pixels with the left button turn A by 5 degrees, with Ctrl by 1; Return applies the
 // phase, puts the view and the cursor back.
 TEST_F(PhaseExpandedTypedTest, TypedPeIsDraggedAndLeftWithReturn) {
     make_fid(4096);
@@ -56,8 +56,7 @@ TEST_F(PhaseExpandedTypedTest, TypedPeIsDraggedAndLeftWithReturn) {
     EXPECT_EQ(interpret(">PE"), 1);
     ASSERT_TRUE(settle());
     ASSERT_EQ(PE_active, 1);
-    EXPECT_EQ(box_texts(), std::vector<std::string>({"Invalid size of region 1.  Assuming 30-40% region.",
-                                                     "Invalid size of region 2.  Assuming 70-80% region."}));
+    EXPECT_EQ(box_texts(), std::vector<std::string>{}) << "regions nobody chose are no fault";
     int first = 0, last = 0;
     get_PE_region(1, &first, &last);
     EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({1228, 1638}));
