@@ -357,6 +357,9 @@ outcome translate_and_read_file(HWND window, const char* path, const char* out_n
         remove_folder(own);
     }
     remember_file_A_name(import_out_path);
+    // A macro's import kept in the folder the configuration names has named File A there, as GA
+    // would: a plain SA saves over the kept copy, with no chooser for nobody to answer.
+    if (macro_running && !target.empty()) macro_named_A = 1;
     if (const outcome fixed = bruker_ri_fix(window, fileA_name, code); !fixed) return fixed;
     set_window_title(window, import_out_title);
     redraw_after_command(window);

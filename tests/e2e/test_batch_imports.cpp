@@ -67,6 +67,21 @@ TEST_F(BatchRuns, ImportsGoOnlyWhereTheUserNamedAFolder) {
     }
 }
 
+// An import the configuration keeps in its folder is File A there: a plain SA saves the work over
+// the kept copy, as after GA, with no chooser that nobody in a batch run could answer.
+TEST_F(BatchRuns, APlainSaveAfterAKeptImportGoesToTheKeptCopy) {
+    bruker_set(path("set/exp/1"), 1);
+    fs::create_directory(path("kept"));
+    kavo_test::write_file_bytes(path("imports.ini"), "DEFAULT_IMPORT_OUT_DIR=" + path("kept") + "\n");
+    kavo_test::write_file_bytes(path("run.mac"), "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIM " +
+                                                     path("set/exp/1/fid") + ",\nFT,\nSA,\n");
+    const kavo_test::run_result r = run({"-i", path("imports.ini"), "-m", path("run.mac")});
+    EXPECT_EQ(r.code, 0) << ::testing::PrintToString(r.lines);
+    ASSERT_TRUE(fs::exists(path("kept/$exp_1")));
+    EXPECT_EQ(kavo_test::read_set_back(path("kept/$exp_1")).header.domain[0], 1)
+        << "the kept copy holds the spectrum";
+}
+
 // A path on a macro line is one word and keeps every byte of it: a set in a folder named with letters
 // outside ASCII (UTF-8) is imported and saved there; a blank ends the word, so a folder with one in
 // its name is refused as one word too many, before anything is read.
