@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch_fixture.h"
+#include "shell/command_table.h"
 #include "shell/config_keys.h"
 #include "shell/macro_statements.h"
 
@@ -71,6 +72,17 @@ TEST(ManualPages, TheMacroLanguageNamesEveryItemOfSetAskAndDo) {
             ASSERT_FALSE(row.empty()) << "the item is named in its section";
             EXPECT_TRUE(last_cell_has_text(row)) << row;
         }
+    }
+}
+
+// SET EXPORTFILE names the file of every export: its row names each word of the exports' family,
+// so that a batch run's author knows which exports it serves.
+TEST(ManualPages, TheExportFileRowNamesEveryExportItServes) {
+    const std::string row = row_of(section(page("macros.html"), "set"), "<code>EXPORTFILE</code>");
+    ASSERT_FALSE(row.empty());
+    for (const char* word : family_words(command_family::export_data)) {
+        SCOPED_TRACE(word);
+        EXPECT_NE(row.find(word), std::string::npos) << row;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "data/array.h"
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/subroutine_state.h"
 #include "data/undo.h"
 #include "display/mapping.h"
 #include "display/scale_settings.h"
@@ -262,6 +263,9 @@ TEST_F(Walkthrough, FirstSpectrumInTheWindowAsThePageSaysIt) {
     EXPECT_NEAR(REL_VALUE * first->value, 3.0, 1e-3) << "V gives the integral the value typed";
     type("\r");
     EXPECT_FALSE(ID_active) << "Enter leaves ID";
+    EXPECT_EQ(get_show_integrals(), 0) << "the integrals leave the display with ID";
+    command("AN");
+    EXPECT_EQ(get_show_integrals(), 1) << "AN shows them again, for the page printed next";
 
     // Print: without a printer the page goes to a PDF file, whose name stays on the status line.
     command("PL");
@@ -308,6 +312,44 @@ TEST_F(Walkthrough, FirstSpectrumMacroAsPrinted) {
     EXPECT_EQ(headerA.domain[0], 1);
     EXPECT_FLOAT_EQ(headerA.total_lb[0], 1.0f);
     EXPECT_GE(count_peaks(), int(example_fid::lines().size())) << "PP's peaks are saved with the spectrum";
+}
+
+// The README's first batch macro, as the README prints it (its indented block), in a batch run
+// with the example FID in the data folder: it saves the spectrum with its peaks.
+TEST_F(Walkthrough, TheReadmesFirstMacroRunsAsPrinted) {
+    const std::string readme = read_text(KAVO_SOURCE_DIR "/README.md");
+    const size_t at = readme.find("## A first batch macro");
+    ASSERT_NE(at, std::string::npos);
+    const size_t start = readme.find("\n    KAVOMACRO", at);
+    ASSERT_NE(start, std::string::npos);
+    std::string macro, saved;
+    std::istringstream lines(readme.substr(start + 1));
+    for (std::string line; std::getline(lines, line) && line.rfind("    ", 0) == 0;) {
+        macro += line.substr(4) + "\r\n";
+        if (line.rfind("    SA ", 0) == 0) saved = line.substr(7, line.size() - 8);
+    }
+    ASSERT_FALSE(saved.empty()) << macro;
+    ASSERT_TRUE(write_example_fid(path("DATA/example.fid")));
+    kavo_test::write_file_bytes(path("MAC/first.mac"), macro);
+    ASSERT_TRUE(run_macro(path("MAC/first.mac")));
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    ASSERT_TRUE(FileRead(nullptr, path("DATA/" + saved).c_str())) << saved;
+    EXPECT_EQ(headerA.domain[0], 1);
+    EXPECT_GE(count_peaks(), int(example_fid::lines().size())) << "PP's peaks are saved with the spectrum";
+}
+
+// A newcomer's first screen of the README: what kavo is, the commands that run it and test it, and
+// none of the builds' timings (docs/building.md keeps those).
+TEST(Readme, ItsFirstScreenNamesTheCommandsAndNoTimings) {
+    std::istringstream text(read_text(KAVO_SOURCE_DIR "/README.md"));
+    std::string first;
+    std::string line;
+    for (int n = 0; n < 40 && std::getline(text, line); ++n) first += line + "\n";
+    for (const char* needed : {"make run", "make test", "NMR"})
+        EXPECT_NE(first.find(needed), std::string::npos) << needed;
+    for (const char* timing : {"minute", "seconds", " s)", "took", "load average", "-j "})
+        EXPECT_EQ(first.find(timing), std::string::npos) << timing;
 }
 
 // first_2d.html: the raw set imported, the scheme's macro, the contour plot and its scroll bar,
