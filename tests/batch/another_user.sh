@@ -4,8 +4,9 @@
 # macro that saves under a bare name, run by a user who cannot write the install tree. The user's
 # own data folder takes the program folder's place: made and seeded with the shipped files on
 # first use, which the first run names on stderr. The shift search reads the user's copy of the
-# tables first (a row the user added is found) and writes its report into the user's data folder;
-# a report that cannot be written fails the run.
+# tables first (a row the user added is found), then the rows the site's copy adds (a row the site
+# added later is found), and writes its report into the user's data folder; a report that cannot be
+# written fails the run.
 #   another_user.sh <build folder> <source folder>
 # As root the runs are made as `nobody` (setpriv, else runuser); otherwise the tree is made
 # read-only. Without either, the test is skipped (exit 77).
@@ -31,6 +32,7 @@ search_macro() {  # search_macro <file> <search>: a macro of one shift search
 }
 search_macro "$user/chloroform.mac" "JJC R 77.4"
 search_macro "$user/added.mac" "JJC R 123.45"
+search_macro "$user/site.mac" "JJC R 123.4-123.5"
 
 # shellcheck source=tools/another_user.sh
 . "$source/tools/another_user.sh"
@@ -76,6 +78,18 @@ grep -qF "$own/!hits.htm" search.err || { echo "stderr does not name the report:
 printf '4-A\t123.45\tU99\r\n' >>"$own/!mycppm.txt"
 run added.err kavo -m "$user/added.mac" || { echo "JJC R 123.45 failed:"; cat added.err; exit 1; }
 grep -q "U99" "$own/!hits.htm" || { echo "the row added to the user's table was not found:"; cat added.err; exit 1; }
+# A row the site adds to its table after the user's copy was made reaches the user too, after the
+# user's own rows; the rows both hold are listed once.
+site_table="$program_folder/DATA/!mycppm.txt"
+chmod u+w "$site_table"
+printf '4-B\t123.46\tS01\r\n' >>"$site_table"
+if [ ${#as_user[@]} -eq 0 ]; then chmod a-w "$site_table"; fi
+before=$(cd "$prefix/install" && find . -printf '%p %s %T@\n' | sort)
+run search.err kavo -m "$user/chloroform.mac" || { echo "JJC R 77.4 failed:"; cat search.err; exit 1; }
+[ "$(grep -c "U05" "$own/!hits.htm")" = 1 ] || { echo "a row both tables hold is not listed once:"; cat "$own/!hits.htm"; exit 1; }
+run site.err kavo -m "$user/site.mac" || { echo "JJC R 123.4-123.5 failed:"; cat site.err; exit 1; }
+grep -q "S01" "$own/!hits.htm" || { echo "the row the site added was not found:"; cat site.err; exit 1; }
+grep -q "U99" "$own/!hits.htm" || { echo "the user's own row was not found:"; cat site.err; exit 1; }
 # A report that cannot be written (the user's folder and the report made read-only) fails the run
 # with the reason, and leaves the last report as it was.
 chmod a-w "$own/!hits.htm" "$own"
