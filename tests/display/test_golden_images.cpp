@@ -372,8 +372,15 @@ TEST_F(GoldenImageTest, CrowdedSpectraLabelsFitTheWindowAndThePage) {
             ASSERT_EQ(add_peak(PEAK_DEFAULT_ORIENTATION), 1);
         }
         const std::string name = "1d_labels_" + std::to_string(lines);
-        check(name, paint());
-        inside(label_boxes(), width, height, last_label_fit().left_out);
+        const std::vector<dc_record> window_picture = paint();
+        check(name, window_picture);
+        const int left_out = last_label_fit().left_out;
+        inside(label_boxes(), width, height, left_out);
+        // Labels left out are said in one line, and only then.
+        const std::string said = std::to_string(left_out) + " peak labels left out: no room";
+        const auto line = std::find_if(window_picture.begin(), window_picture.end(),
+                                       [&](const dc_record& r) { return r.text == said; });
+        EXPECT_EQ(line != window_picture.end(), left_out > 1) << said;
 
         printed_page.clear();
         printed_labels.clear();
