@@ -255,7 +255,10 @@ TEST(FamilyLists, HoldTheTransformAndWindowWordsOfTheTable) {
 }
 
 // Single roads of the families' guards, each with its data: the windows that overflowed, a sum and a
-// projection over a NaN, the maximum entropy of zeros and a cut at an edge that is not a number.
+// projection over a NaN, the maximum entropy of zeros, the baselines, the power spectrum and the
+// filter removal near the float range (they ended done with infinite points), the brickwall at a
+// level it does not serve (it showed "not supported" and ended done), the calculator's results that
+// are not finite numbers and a zoom region's edge beyond the float range.
 TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
     struct road {
         const char* name;
@@ -273,6 +276,9 @@ TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
         return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
     };
     const auto zeros = [this] { return example_scaled(dir(), "zeros.fid", 0); };
+    const auto at = [this](double largest) {
+        return [this, largest] { return example_scaled(dir(), "scaled.fid", largest); };
+    };
     const auto set_with_nan = [this] {
         const std::string file = path("nan2d.dat");
         kavo_test::write_file_bytes(file, kavo_test::sweep_data_bytes(sweep_data::set_2d, 7));
@@ -290,11 +296,31 @@ TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
         {"PJ of a set with one NaN", set_with_nan, {"PJ,"}, true, "not finite numbers"},
         {"BURG on zeros", zeros, {"BURG,"}, true, "all zero"},
         {"ME on zeros", zeros, {"ME,"}, true, "all zero"},
-        {"X1 at an edge of -inf",
+        {"QB 16 at 1e35", at(1e35), {"QB 16,"}, false, ""},
+        {"QB 16 at 1e37", at(1e37), {"QB 16,"}, false, ""},
+        {"FB 8 at 1e37", at(1e37), {"FB 8,"}, false, ""},
+        {"FX at 1e37", at(1e37), {"FX,"}, false, ""},
+        {"QB 16 of the spectrum at 1e35", at(1e35), {"FT,", "QB 16,"}, false, ""},
+        {"M2 at 1e18", at(1e18), {"M2,"}, false, ""},
+        {"M2 1D of the spectrum at 1e18", at(1e18), {"FT,", "M2 1D,"}, false, ""},
+        {"brickwall at ARRAY pairwise",
+         [] { return shared_set("bruker/coffee/23/ser"); },
+         {"ARRAY off,", "ARRAY pairwise,", "brickwall,"},
+         true,
+         "not supported in Arrayed mode level 2"},
+        {"LN 0", example_fid, {"DO MATH ENTER 0", "DO MATH LN"}, true, "not a finite number"},
+        {"LOG -1", example_fid, {"DO MATH ENTER -1", "DO MATH LOG"}, true, "not a finite number"},
+        {"RECIPROCAL 0", example_fid, {"DO MATH ENTER 0", "DO MATH RECIPROCAL"}, true, "not a finite number"},
+        {"5 / 0",
          example_fid,
-         {"FT,", "DO MATH ENTER 0", "DO MATH LN", "DO MATH ZOOM_REGION 1 0 0", "X1,"},
+         {"DO MATH ENTER 5", "DO MATH ENTER 0", "DO MATH /"},
          true,
          "not a finite number"},
+        {"a zoom region's edge beyond the float range",
+         example_fid,
+         {"FT,", "DO MATH ENTER 1e39", "DO MATH ZOOM_REGION 3 0 1", "Y3,"},
+         true,
+         "not both finite numbers within the float range"},
     };
     for (const road& r : roads) {
         SCOPED_TRACE(r.name);
