@@ -108,46 +108,47 @@ int swap_registers() {
     return 1;
 }
 
-int calc_add() {
-    calculator.registers[0] = calculator.registers[0] + calculator.registers[1];
-    drop_stack();
+namespace {
+
+// Register 0 := `result` and the stack dropped when the operation takes two operands: only a finite
+// result, as the buffers hold only finite points; else 0 and the registers as they were.
+int finite_result(double result, bool drop) {
+    if (!std::isfinite(result)) return 0;
+    calculator.registers[0] = result;
+    if (drop) drop_stack();
     return 1;
+}
+
+}  // namespace
+
+int calc_add() {
+    return finite_result(calculator.registers[0] + calculator.registers[1], true);
 }
 int calc_subtract() {
-    calculator.registers[0] = calculator.registers[1] - calculator.registers[0];
-    drop_stack();
-    return 1;
+    return finite_result(calculator.registers[1] - calculator.registers[0], true);
 }
 int calc_multiply() {
-    calculator.registers[0] = calculator.registers[0] * calculator.registers[1];
-    drop_stack();
-    return 1;
+    return finite_result(calculator.registers[0] * calculator.registers[1], true);
 }
 int calc_divide() {
-    calculator.registers[0] = calculator.registers[1] / calculator.registers[0];
-    drop_stack();
-    return 1;
+    return finite_result(calculator.registers[1] / calculator.registers[0], true);
 }
 int calc_ln() {
-    calculator.registers[0] = std::log(calculator.registers[0]);
-    return 1;
+    return finite_result(std::log(calculator.registers[0]), false);
 }
 int calc_log10() {
-    calculator.registers[0] = std::log10(calculator.registers[0]);
-    return 1;
+    return finite_result(std::log10(calculator.registers[0]), false);
 }
 int calc_exp() {
-    calculator.registers[0] = std::exp(calculator.registers[0]);
-    return 1;
+    return finite_result(std::exp(calculator.registers[0]), false);
 }
 int calc_power() {
-    calculator.registers[0] = std::pow(calculator.registers[0], calculator.registers[1]);
+    if (!finite_result(std::pow(calculator.registers[0], calculator.registers[1]), false)) return 0;
     calculator.registers[1] = 0.0;
     return 1;
 }
 int calc_reciprocal() {
-    calculator.registers[0] = 1.0 / calculator.registers[0];
-    return 1;
+    return finite_result(1.0 / calculator.registers[0], false);
 }
 
 int get_integral_values() {
@@ -155,6 +156,9 @@ int get_integral_values() {
     const fcomplex* data = show.cvNMRdata;
     if (!data || n < 2) return 0;
     for (int k = 0; k < CALC_INTEGRAL_COUNT; ++k) {
+        // A region whose edge is not a finite number names no points: its integral is not a number
+        // the calculator holds, and stays as it was.
+        if (!std::isfinite(get_zoom_store_x0(k)) || !std::isfinite(get_zoom_store_x1(k))) continue;
         long a = zoom_store_edge_point(get_zoom_store_x0(k));
         long b = zoom_store_edge_point(get_zoom_store_x1(k));
         if (a > b) std::swap(a, b);

@@ -37,7 +37,8 @@ void clear_registers();
 int swap_registers();
 
 // Two operands: register 0 := 0 + 1, 1 - 0, 0 x 1, 1 / 0; then the stack drops (1..8 := 2..9,
-// 9 := 0). IEEE results: a division by 0 gives an infinity.
+// 9 := 0). Each operation here gives 1, or 0 with the registers as they were when its result is
+// not a finite number (a division by 0, the logarithm of 0 or of a negative number, an overflow).
 int calc_add();
 int calc_subtract();
 int calc_multiply();

@@ -17,11 +17,16 @@ struct least_squares_problem {
     std::function<void(const double* x, double* jtj, double* jtr)> normal_equations;
     // Puts a trial vector back within the parameters' bounds; none when empty.
     std::function<void(double* x)> project;
+    // Whether parameter r may end held on the bound where x stands (a step beyond it projected
+    // back); none when empty: no parameter may.
+    std::function<bool(const double* x, int r)> may_rest;
 };
 
 // Minimises from x (in and out); the sum of squares at the result. At most `iterations` steps;
-// `settled`, when given, tells whether it stopped before them, where no step lowers the sum or
-// changes a parameter beyond the rounding of doubles.
+// `settled`, when given, tells whether it stopped before them at an optimum: where a step changes
+// no parameter beyond the rounding of doubles, or where no step lowers the sum and the undamped
+// step moves no parameter but one that may rest on the bound that holds it. A fit that no step can
+// lower because a bound, a singular or a non-finite Jacobian stops it has not settled.
 double least_squares_finish(const least_squares_problem& problem, std::vector<double>& x,
                             int iterations = 200, bool* settled = nullptr);
 

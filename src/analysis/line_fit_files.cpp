@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int NAME_LENGTH = 259;
-constexpr int MAX_ROWS = 255;
 constexpr int LINE_LENGTH = 128;
 constexpr const char* SEPARATORS = " ,\t\r\n=";
 
@@ -192,10 +191,10 @@ outcome read_LF_lines(std::FILE* stream, const std::string& name) {
         return no_list;
     const double scale = std::strtod(t[1], nullptr);
     if (!read_file_line(line, LINE_LENGTH, stream)) return no_list;
-    // Every row is read before the lines change, so that a list refused leaves them as they were.
+    // Every row is read before the lines change, so that a list refused leaves them as they were;
+    // every row W and P write, however many lines the list holds, up to END or the end of the file.
     std::vector<row_values> rows;
-    for (int number = 4; rows.size() < size_t{MAX_ROWS} && read_file_line(line, LINE_LENGTH, stream);
-         ++number) {
+    for (int number = 4; read_file_line(line, LINE_LENGTH, stream); ++number) {
         if (blank(line)) continue;
         const std::string text = trimmed(line);
         if (tokens_of(line, t, 1) == 1 && strcasecmp(t[0], "END") == 0) break;

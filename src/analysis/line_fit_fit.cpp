@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/least_squares_finish.h"
@@ -172,6 +173,15 @@ class region_fit {
         for (const LF_line* line : fit_.lines)
             if (const line_state s = state_in(*line, fit_.region); s != line_state::inside) {
                 const std::string why = "The lines were not fitted: " + fault_of(*line, s, fit_.region) + ".";
+                return refuse_with_box(why.c_str());
+            }
+        // A line of no width has no shape: the derivatives by its values are not numbers, and no
+        // step of a fit can start it.
+        for (const LF_line* line : fit_.lines)
+            if (!(std::fabs(line->width_hz) > 0.0f)) {
+                const std::string why = formatted_text(
+                    "The lines were not fitted: line %d has a width of 0 Hz; give it a width to start from.",
+                    line->number);
                 return refuse_with_box(why.c_str());
             }
         running = &fit_;
@@ -361,9 +371,15 @@ class line_problem {
         int k;  // 0 hz, 1 height, 2 width, 3 fraction
     };
 
-    // False without points or without a parameter to fit.
-    bool set_up(const std::vector<LF_line*>& lines) {
+    // The model is every line of the list: the ones in `moving` with their Iterate flags free, every
+    // other value held where it stands. False without points or without a parameter to fit.
+    bool set_up(const std::vector<LF_line*>& moving) {
+        std::vector<LF_line*> lines;
+        for (LF_line* line = LF_line_list.head; line; line = line->next) lines.push_back(line);
         lines_ = lines;
+        moving_.assign(lines.size(), false);
+        for (size_t j = 0; j < lines.size(); ++j)
+            moving_[j] = std::find(moving.begin(), moving.end(), lines[j]) != moving.end();
         int first = 0, last = -1;
         if (!LF_region(&first, &last) || last < first) return false;
         points_ = size_t(last - first + 1);
@@ -381,7 +397,7 @@ class line_problem {
             const double v[PARAMETERS] = {l.hz, l.height, l.width_hz, std::clamp(l.fraction, 0.0f, 1.0f)};
             for (int k = 0; k < PARAMETERS; ++k) {
                 values_[PARAMETERS * j + size_t(k)] = v[k];
-                if (!iterated(l, k)) continue;
+                if (!moving_[j] || !iterated(l, k)) continue;
                 column_of_[PARAMETERS * j + size_t(k)] = int(slots_.size());
                 slots_.push_back({j, k});
             }
@@ -447,6 +463,12 @@ class line_problem {
         }
     }
 
+    // Whether parameter s may end held on the bound where x stands: a fraction at 0 or 1 is a pure
+    // shape; a centre on the region's edge or a width on its limit is a fit stopped short.
+    bool may_rest(const double* x, int s) const {
+        return slots_[size_t(s)].k == 3 && (x[s] <= 0.0 || x[s] >= 1.0);
+    }
+
     void project(double* x, const fit_region& region) const {
         for (size_t s = 0; s < slots_.size(); ++s) {
             if (slots_[s].k == 0) x[s] = std::clamp(x[s], double(region.low), double(region.high));
@@ -456,26 +478,28 @@ class line_problem {
         }
     }
 
-    // The lines with x's values, as floats with their areas; false when one the fit moves would
+    // The lines the fit moves with x's values, as floats with their areas; false when one would
     // stand outside the region.
-    bool lines_at(const double* x, const fit_region& region, std::vector<LF_line>& out) {
+    bool lines_at(const double* x, const fit_region& region, std::vector<std::pair<LF_line*, LF_line>>& out) {
         for (size_t s = 0; s < slots_.size(); ++s)
             values_[PARAMETERS * slots_[s].line + size_t(slots_[s].k)] = x[s];
         out.clear();
         for (size_t j = 0; j < lines_.size(); ++j) {
+            if (!moving_[j]) continue;
             const double* v = &values_[PARAMETERS * j];
             const float w[PARAMETERS] = {float(v[0]), float(v[1]), float(v[2]), float(v[3])};
             LF_line line = *lines_[j];
             put_vector(line, w);
             line.area = LF_area_of(line);
             if (moves(line) && state_in(line, region) != line_state::inside) return false;
-            out.push_back(line);
+            out.emplace_back(lines_[j], line);
         }
         return true;
     }
 
    private:
     std::vector<LF_line*> lines_;
+    std::vector<bool> moving_;  // a line of lines_ the fit moves
     std::vector<slot> slots_;
     std::vector<int> column_of_;  // four a line: the Jacobian's column, -1 for a held value
     std::vector<double> values_;  // four a line
@@ -500,17 +524,18 @@ fit_end fit_lines(const std::vector<LF_line*>& lines, const fit_region& region, 
         f.normal_equations(p, jtj, jtr);
     };
     problem.project = [&](double* p) { f.project(p, region); };
+    problem.may_rest = [&](const double* p, int s) { return f.may_rest(p, s); };
     const double before = problem.cost(x.data());
     bool settled = false;
     const double after = least_squares_finish(problem, x, iterations, &settled);
     if (!std::isfinite(after)) return fit_end::unsettled;
     if (!(after < before)) return settled ? fit_end::settled : fit_end::unsettled;
-    std::vector<LF_line> fitted;
+    std::vector<std::pair<LF_line*, LF_line>> fitted;
     if (!f.lines_at(x.data(), region, fitted)) return fit_end::unsettled;
-    for (size_t j = 0; j < lines.size(); ++j) {
-        LF_line* next = lines[j]->next;
-        *lines[j] = fitted[j];
-        lines[j]->next = next;
+    for (auto& [line, value] : fitted) {
+        LF_line* next = line->next;
+        *line = value;
+        line->next = next;
     }
     return settled ? fit_end::settled : fit_end::unsettled;
 }

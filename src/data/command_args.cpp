@@ -37,6 +37,13 @@ char* next_command_token(const char* separators) {
     return start;
 }
 
+bool usage_word_next() {
+    if (!token_position) return false;
+    const char* start = token_position + std::strspn(token_position, ARG_SEPARATORS);
+    const size_t length = std::strcspn(start, ARG_SEPARATORS);
+    return (length == 1 && start[0] == '?') || (length == 2 && start[0] == '/' && start[1] == '?');
+}
+
 bool is_word(const char* word, const char* keyword) {
     return word && strcasecmp(word, keyword) == 0;
 }

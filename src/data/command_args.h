@@ -13,6 +13,8 @@ using command_handler = outcome (*)(HWND window, const char* word);
 void set_command_tokens(char* text);
 // The next word up to one of `separators`, or null when none is left.
 char* next_command_token(const char* separators);
+// Whether the next word (up to ARG_SEPARATORS) asks for the usage, "?" or "/?"; nothing is taken.
+bool usage_word_next();
 
 // The separator set most handlers use: blank, comma, tab, CR, LF.
 inline constexpr const char* ARG_SEPARATORS = " ,\t\r\n";

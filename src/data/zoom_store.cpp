@@ -1,9 +1,12 @@
 #include "data/zoom_store.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "data/dataset.h"
 #include "data/numeric.h"
+#include "data/services.h"
 #include "data/units.h"
 
 zoom_store_tables zoom_store;
@@ -25,6 +28,20 @@ float take(const float (&table)[ZOOM_STORE_COUNT], int n) {
 }
 
 }  // namespace
+
+outcome stored_edges_finite(int n, const char* command) {
+    const float x0 = take(zoom_store.x0, n), x1 = take(zoom_store.x1, n);
+    if (std::isfinite(x0) && std::isfinite(x1)) return outcome::done();
+    return fail_with_box(
+        formatted_text("%s: zoom region %d has an edge that is not a finite number (%g to %g): "
+                       "nothing is done.",
+                       command, n, double(x0), double(x1))
+            .c_str());
+}
+
+bool storable_edge(double value) {
+    return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
+}
 
 long zoom_store_edge_point(float edge) {
     // Without a spectrometer frequency the edge was stored as Hz: read it as Hz, not as 0 Hz.

@@ -6,6 +6,7 @@
 // Nothing here draws; none of it is saved in a file.
 #pragma once
 
+#include "data/outcome.h"
 #include "data/state.h"
 
 constexpr int ZOOM_STORE_COUNT = 10;
@@ -41,6 +42,13 @@ float get_zoom_store_x0(int n);
 float get_zoom_store_x1(int n);
 float get_zoom_store_y0(int n);
 float get_zoom_store_y1(int n);
+
+// The one check of every road that reads the dimension-1 edges of stored region n (X, Y, R, Z, the
+// calculator's integrals): done when both are finite numbers; else `command` fails with a box naming
+// the region and its edges (a NaN or an infinity falls on no point), before anything changes.
+[[nodiscard]] outcome stored_edges_finite(int n, const char* command);
+// Whether `value` can be stored as an edge: a finite number within the float range.
+bool storable_edge(double value);
 
 // The point of dimension 1 a stored edge names: ppm read with SF, SW, N and offset of dimension
 // 1, or Hz when SF is not above 0 (the unit it was stored in).

@@ -243,6 +243,7 @@ outcome enter_zoom_action(HWND window, const char*, int) {
     return outcome::done();
 }
 outcome recall_zoom_region_action(HWND, const char*, int n) {
+    if (const outcome edges = stored_edges_finite(n, formatted_text("Z%d", n).c_str()); !edges) return edges;
     recall_zoom_region(n);
     return outcome::done();
 }

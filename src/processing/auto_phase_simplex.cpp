@@ -255,10 +255,11 @@ outcome qt_command(HWND, const char*, autophase_minimiser minimiser) {
     const bool phased = make_QP_phase_data(QT_POINTS) != 0;
     if (phased) do_autophase_AB(auto_phase_cost_AB, minimiser);
     free_auto_phase_data();
-    if (!find_baseline_regions(show.cvNMRdata, dimension_points(1)))
-        warning_box("failed to establish necessary baseline points");
+    const bool regions = phased && find_baseline_regions(show.cvNMRdata, dimension_points(1));
     end_wait_cursor();
-    if (phased) return outcome::done();
+    // The phase found, the baseline regions are the rest of QT's work: without them it fails.
+    if (regions) return outcome::done();
+    if (phased) return fail_with_box("failed to establish necessary baseline points");
     // Without data nothing was made; else the work copy had no memory, which its box told.
     if (!show.cvNMRdata || dimension_points(1) <= 0)
         return outcome::failed("QT: there is no data set to phase.", told_by::status);

@@ -12,6 +12,7 @@
 #include "data/nonfinite.h"
 #include "data/open_file.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "processing/baseline.h"
 #include "processing/data_walk.h"
 #include "processing/ft.h"
@@ -90,17 +91,16 @@ int free_convolution_filter() {
     return 1;
 }
 
-void extract_line(HWND, fcomplex* v, long n) {
-    if (!v || n < 2) return;
+outcome extract_line(HWND, fcomplex* v, long n) {
+    if (!v || n < 2)
+        return outcome::failed("There is no data set of two points or more to take a line from.",
+                               told_by::status);
     long x0 = 0, x1 = 0;
     zoom_range(n, &x0, &x1);
     const long i = find_tallest_point(v, x0, x1);
     // A neighbour outside the vector reads 0.
     const bool left_larger = real_at(v, n, i - 1) > real_at(v, n, i + 1);
-    if (!alloc_ft_temp(n)) {
-        warning_box("Could not allocate temp memory in Extract Line routine!");
-        return;
-    }
+    if (!alloc_ft_temp(n)) return fail_with_box("Could not allocate temp memory in Extract Line routine!");
     bc_line_ends(v, n, x0, x1);
     // The region's last point, inclusive, inside the vector.
     const long last = std::min(x1, n - 1);
@@ -110,13 +110,17 @@ void extract_line(HWND, fcomplex* v, long n) {
     for (long k = right - 1, pos = half - 1; k >= x0 && pos >= 0; --k, --pos) ft_temp[pos] = v[k];
     std::copy(ft_temp, ft_temp + n, v);
     free_ft_temp();
+    return outcome::done();
 }
 
-void calc_convolution_filter(HWND window, fcomplex* v, long n) {
-    if (!v || n < 2) return;
-    if (!data_to_filter_buffer(v, n)) return;
-    begin_wait_cursor();
-    extract_line(window, v, n);
+outcome calc_convolution_filter(HWND window, fcomplex* v, long n) {
+    if (!v || n < 2)
+        return outcome::failed("CF: there is no data set of two points or more to make a filter of.",
+                               told_by::status);
+    if (!data_to_filter_buffer(v, n))
+        return outcome::failed("Could not allocate memory for CF file!").as_shown();
+    wait_cursor_guard busy;
+    if (const outcome extracted = extract_line(window, v, n); !extracted) return extracted;
     hilbert_ift(v, n);
     data_modified = 1;
     const long half = n / 2;
@@ -142,8 +146,10 @@ void calc_convolution_filter(HWND window, fcomplex* v, long n) {
     // them, as after DB.
     if (!(top > 0.0f)) {
         std::copy(convolution_filter, convolution_filter + n, v);
-        end_wait_cursor();
-        return;
+        return outcome::failed(
+            "CF: the line at the tallest point has no positive maximum: there is no filter, and "
+            "the data are as they were.",
+            told_by::status);
     }
     for (long i = 0; i < n; ++i) v[i].imag(float(top * std::exp(-double(i) * d)));
     const float norm = top / v[f].imag();
@@ -151,11 +157,7 @@ void calc_convolution_filter(HWND window, fcomplex* v, long n) {
     const float h = 20.0f / v[0].imag();
     for (long i = 0; i < n; ++i) v[i] *= h;
 
-    if (!alloc_ft_temp(n)) {
-        warning_box("Could not allocate temp memory in CF routine!");
-        end_wait_cursor();
-        return;
-    }
+    if (!alloc_ft_temp(n)) return fail_with_box("Could not allocate temp memory in CF routine!");
     std::copy(convolution_filter, convolution_filter + n, ft_temp);
     for (long i = 0; i < n; ++i) {
         const float re = v[i].real(), im = v[i].imag();
@@ -164,7 +166,7 @@ void calc_convolution_filter(HWND window, fcomplex* v, long n) {
     }
     std::copy(ft_temp, ft_temp + n, v);
     free_ft_temp();
-    end_wait_cursor();
+    return outcome::done();
 }
 
 outcome apply_convolution_filter() {
@@ -299,8 +301,7 @@ int set_CL_off(HWND) {
 
 outcome cf_command(HWND window, const char*) {
     if (const outcome finite = refuse_nonfinite_points("The convolution filter"); !finite) return finite;
-    calc_convolution_filter(window, show.cvNMRdata, headerA.points[0]);
-    return outcome::done();
+    return calc_convolution_filter(window, show.cvNMRdata, headerA.points[0]);
 }
 outcome ca_command(HWND, const char*) {
     if (const outcome finite = refuse_nonfinite_points("The convolution filter"); !finite) return finite;
@@ -310,15 +311,17 @@ outcome cv_command(HWND, const char*) {
     return view_convolution_filter(show.cvNMRdata, headerA.points[0]);
 }
 outcome db_command(HWND, const char*) {
-    data_to_filter_buffer(show.cvNMRdata, headerA.points[0]);
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::refused("DB: there is no data set to keep in the filter buffer.", told_by::status);
+    if (!data_to_filter_buffer(show.cvNMRdata, headerA.points[0]))
+        return outcome::failed("Could not allocate memory for CF file!").as_shown();
     return outcome::done();
 }
 outcome bd_command(HWND, const char*) {
     return filter_buffer_to_data(show.cvNMRdata, headerA.points[0]);
 }
 outcome xl_command(HWND window, const char*) {
-    extract_line(window, show.cvNMRdata, headerA.points[0]);
-    return outcome::done();
+    return extract_line(window, show.cvNMRdata, headerA.points[0]);
 }
 outcome cl_command(HWND window, const char*) {
     if (CL_flag)

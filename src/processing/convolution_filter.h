@@ -19,10 +19,12 @@ outcome filter_buffer_to_data(fcomplex* v, long n);
 // 1 when a filter was freed, 0 when there was none.
 int free_convolution_filter();
 
-// XL: keeps the line at the tallest point of the zoom region, centred at n/2, everything else 0.
-void extract_line(HWND window, fcomplex* v, long n);
+// XL: keeps the line at the tallest point of the zoom region, centred at n/2, everything else 0;
+// done, or why not.
+outcome extract_line(HWND window, fcomplex* v, long n);
 // CF: the filter from the line at the tallest point of the zoom region and LB; v keeps its points.
-void calc_convolution_filter(HWND window, fcomplex* v, long n);
+// Done, or why no filter was made (no data, no memory, a line without a positive maximum).
+outcome calc_convolution_filter(HWND window, fcomplex* v, long n);
 // CA: multiplies every vector of the data set (levels 0 to 3) by the filter's real parts.
 outcome apply_convolution_filter();
 // CV: the filter into v.

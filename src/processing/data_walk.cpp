@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/decimal_word.h"
 #include "platform/vector_units.h"
@@ -304,6 +305,30 @@ long nonfinite_points_in_set() {
 
 outcome refuse_nonfinite_in_set(const char* command) {
     return refuse_nonfinite_count(nonfinite_points_in_set(), command);
+}
+
+outcome keep_points_finite(const char* command, const std::function<outcome()>& work) {
+    const cdff_header header = headerA;
+    const long n = dimension_points(1);
+    std::vector<fcomplex> kept;
+    for_each_row(LEVEL_4D,
+                 [&](fcomplex* row, const row_position&) { kept.insert(kept.end(), row, row + n); });
+    const outcome done = work();
+    if (!done) return done;
+    const long bad = nonfinite_points_in_set();
+    if (bad == 0) return done;
+    // The work kept the shape of the set: each row goes back where it was read.
+    headerA = header;
+    size_t at = 0;
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+        if (at + size_t(n) > kept.size()) return;
+        std::copy(kept.begin() + long(at), kept.begin() + long(at + size_t(n)), row);
+        at += size_t(n);
+    });
+    return outcome::failed(formatted_text("%s: the result would hold %ld points that are not finite numbers "
+                                          "(a sum beyond the float range): the data are as they were.",
+                                          command, bad),
+                           told_by::status);
 }
 
 double largest_component() {

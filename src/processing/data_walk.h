@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <type_traits>
 
 #include "data/dataset.h"
@@ -198,6 +199,12 @@ long nonfinite_points_in_set();
 // Done when every point of the set is finite; else `command` is refused in a box that counts the
 // points (refuse_nonfinite_points, over the whole set), and the refusal returned.
 [[nodiscard]] outcome refuse_nonfinite_in_set(const char* command);
+// The output check of a command that changes points in place (the shape of the set kept): `work`
+// runs on the set with a copy of its header and points kept aside; when it ends done but leaves a
+// point that is not a finite number (a sum beyond the float range), the set and its header are put
+// back as they were and `command` fails, saying how many points it would have spoiled. Any other
+// ending of `work` stands as it is.
+[[nodiscard]] outcome keep_points_finite(const char* command, const std::function<outcome()>& work);
 
 // The warning of a command that does not serve the current level; `format` holds one %d for it.
 // Returns the refusal.

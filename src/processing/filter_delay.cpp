@@ -238,9 +238,11 @@ outcome filter_delay_found(const char* command) {
 
 }  // namespace
 
-outcome df_command(HWND, const char*) {
+// DF and TJ transform the data set: they take the transforms' road, which refuses a set holding a
+// point that is not a finite number and a transform whose sums leave the float range.
+outcome df_command(HWND window, const char*) {
     if (const outcome found = filter_delay_found("DF"); !found) return found;
-    return undigital_filter(nullptr);
+    return run_transform(window, "DF", [] { return undigital_filter(nullptr); });
 }
 
 std::span<const sub_word> tj_sub_words() {
@@ -263,8 +265,10 @@ outcome tj_command(HWND window, const char*) {
         done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))), "TJ");
     } else {
         if (const outcome found = filter_delay_found("TJ"); !found) return found;
-        if (const outcome removed = undigital_filter(nullptr); !removed) return removed;
-        done = freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)), "TJ");
+        done = run_transform(window, "TJ", [] {
+            if (const outcome removed = undigital_filter(nullptr); !removed) return removed;
+            return freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)), "TJ");
+        });
     }
     if (!done) return done;
     redraw_after_command(window);

@@ -16,6 +16,7 @@
 #include "data/subroutine_state.h"
 #include "processing/baseline.h"
 #include "processing/baseline_template.h"
+#include "processing/data_walk.h"
 #include "processing/least_squares.h"
 
 fcomplex* FB_work = nullptr;
@@ -178,7 +179,7 @@ outcome do_FB(HWND window, const char*, FB_minimiser minimiser) {
             if (const outcome more = no_word_left("FB"); !more) return more;
         }
     }
-    return enter_FB(window, n, f, minimiser);
+    return keep_points_finite("FB", [&] { return enter_FB(window, n, f, minimiser); });
 }
 
 outcome enter_FB(HWND window, int n, float f, FB_minimiser minimiser) {

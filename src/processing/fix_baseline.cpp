@@ -206,10 +206,10 @@ outcome do_FX(HWND, const char*) {
     begin_wait_cursor();
     outcome done;
     if (!path) {
-        done = fix_baseline_all(0, 0);
+        done = keep_points_finite("FX", [] { return fix_baseline_all(0, 0); });
     } else if (done = command_file_path(FX_template_path, path); done) {
         done = read_FX_template(FX_template_path);
-        if (done) done = fix_baseline_all(kind, 1);
+        if (done) done = keep_points_finite("FX", [&] { return fix_baseline_all(kind, 1); });
     }
     end_wait_cursor();
     return done;

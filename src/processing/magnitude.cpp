@@ -167,8 +167,10 @@ std::optional<outcome> dimension_form(const char* command, const char* usage, in
         return refuse_reply("%s", message_buffer);
     }
     if (const outcome more = no_word_left(command); !more) return more;
-    // The workers along dimension 1 leave the flag to their caller.
-    const outcome done = magnitude_in(d, take_root);
+    // The workers along dimension 1 leave the flag to their caller. A power spectrum squares: a
+    // part beyond the float's root overflows, and the set is then kept as it was.
+    const outcome done = take_root ? magnitude_in(d, take_root)
+                                   : keep_points_finite(command, [&] { return magnitude_in(d, 0); });
     if (done && d == 1) data_modified = 1;
     return done;
 }
@@ -189,13 +191,14 @@ outcome m2_command(HWND window, const char*) {
         return *form;
     // The power spectrum transforms: a NaN would fill its row.
     if (const outcome finite = refuse_nonfinite_in_set("M2"); !finite) return finite;
-    if (headerA.domain[0] != 0) {
-        if (const outcome done = calc_magnitude_1D(0); !done) return done;
-    } else {
+    const outcome squared = keep_points_finite("M2", [] {
+        if (headerA.domain[0] != 0) return calc_magnitude_1D(0);
         // A decay: its power spectrum, which makes the current slice a spectrum.
         if (const outcome done = power_spectrum_fid(show.cvNMRdata, headerA.points[0]); !done) return done;
         headerA.domain[0] = 1;
-    }
+        return outcome::done();
+    });
+    if (!squared) return squared;
     data_modified = 1;
     redraw_after_command(window);
     return outcome::done();

@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/noise.h"
 #include "data/services.h"
+#include "processing/data_walk.h"
 #include "processing/fit_baseline.h"
 
 namespace {
@@ -166,7 +167,7 @@ outcome do_QB(HWND window, const char*) {
     const char* first = next_command_token(QB_SEPARATORS);
     if (!first) {
         if (const outcome finite = refuse_nonfinite_points("QB"); !finite) return finite;
-        return quick_baseline_FB(window);
+        return keep_points_finite("QB", [&] { return quick_baseline_FB(window); });
     }
     long w = 0;
     if (const outcome read = integer_word("QB", first, LONG_MIN, LONG_MAX, &w); !read) return read;
@@ -182,8 +183,10 @@ outcome do_QB(HWND window, const char*) {
     if (third && !is_word(third, "show")) return refuse_extra_word("QB", third);
     if (const outcome more = no_word_left("QB", QB_SEPARATORS); !more) return more;
     if (const outcome finite = refuse_nonfinite_points("QB"); !finite) return finite;
-    if (quick_baseline(w, f, is_word(third, "show") ? 1 : 0)) return outcome::done();
-    return outcome::failed(
-        show.cvNMRdata ? "QB: there is no memory for the baseline." : "QB: there is no data set to correct.",
-        told_by::status);
+    return keep_points_finite("QB", [&] {
+        if (quick_baseline(w, f, is_word(third, "show") ? 1 : 0)) return outcome::done();
+        return outcome::failed(show.cvNMRdata ? "QB: there is no memory for the baseline."
+                                              : "QB: there is no data set to correct.",
+                               told_by::status);
+    });
 }

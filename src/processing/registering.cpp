@@ -152,6 +152,7 @@ outcome do_register(HWND window, char region) {
     if (!is_zoom_store_index(n))
         return outcome::failed(std::string("R") + region + ": there is no such zoom region.",
                                told_by::status);
+    if (const outcome edges = stored_edges_finite(n, formatted_text("R%d", n).c_str()); !edges) return edges;
     const int level = get_arrayed_level();
     if (level == LEVEL_COMPLEX) {
         if (points_1D() <= 0 || !cvmxSlices) return register_failure(n, "there is no data set to register.");

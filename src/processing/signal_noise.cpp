@@ -70,10 +70,12 @@ outcome noise_figure(HWND window, const char* warm, const char* cold) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Noise Figure = %f\nWarm RMS = %f\nCold RMS   = %f", figure, w, c);
     } else {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "No Noise Figure: the cold recording is not quieter than the warm one.\n"
-                      "Warm RMS = %f\nCold RMS   = %f",
-                      w, c);
+        // No figure is no result: the command fails with the box that says why.
+        return fail_with_box(
+            formatted_text("No Noise Figure: the cold recording is not quieter than the warm one.\n"
+                           "Warm RMS = %f\nCold RMS   = %f",
+                           w, c)
+                .c_str());
     }
     warning_box(message_buffer);
     return outcome::done();

@@ -346,6 +346,7 @@ outcome block_average(HWND window, int digit) {
     if (!sum.v) return outcome::failed("There is no memory for the block average.", told_by::status);
     // A region stored for a larger data set is held to the points there are.
     const int n = digit - '0';
+    if (const outcome edges = stored_edges_finite(n, formatted_text("Y%d", n).c_str()); !edges) return edges;
     const long lo = std::clamp(zoom_store_edge_point(get_zoom_store_x0(n)), 0L, p1 - 1);
     const long hi = std::clamp(zoom_store_edge_point(get_zoom_store_x1(n)), 0L, p1 - 1);
 

@@ -227,30 +227,29 @@ outcome freq_domain_reduction(int n, const char* command) {
     return outcome::done();
 }
 
-void time_domain_reduction() {
+outcome time_domain_reduction() {
     const long n = headerA.points[0];
     const long m = n / 2;
     wait_cursor_guard busy;
     const int level = get_arrayed_level();
-    if (level != LEVEL_NONE && level != LEVEL_COMPLEX && level != LEVEL_3D) {
-        warn_level("Time domain data reduction not supported in Arrayed mode level %d", level);
-        return;
-    }
-    if (m < 1) return;
+    if (level != LEVEL_NONE && level != LEVEL_COMPLEX && level != LEVEL_3D)
+        return fail_level("Time domain data reduction not supported in Arrayed mode level %d", level);
+    if (m < 1) return outcome::failed("brickwall: a decay of one point cannot be halved.", told_by::status);
     const unsigned levels = level_bit(LEVEL_NONE) | level_bit(LEVEL_COMPLEX) | level_bit(LEVEL_3D);
+    // Each half taken before the sum, so that two neighbours near the float's limit stay finite.
     const resize_result r =
         replace_rows(m, levels, new_current::first, [m](const fcomplex* old_row, fcomplex* new_row) {
-            for (long i = 0; i < m; ++i) new_row[i] = (old_row[2 * i] + old_row[2 * i + 1]) / 2.0f;
+            for (long i = 0; i < m; ++i) new_row[i] = old_row[2 * i] / 2.0f + old_row[2 * i + 1] / 2.0f;
         });
-    if (r != RESIZE_DONE) return;
+    if (r != RESIZE_DONE) return resize_failure(r, "brickwall");
     headerA.points[0] = int32_t(m);
     headerA.sweep_width[0] /= 2;
+    return outcome::done();
 }
 
 outcome do_brickwall(int n) {
     if (headerA.domain[0] != 0) return freq_domain_reduction(n, "brickwall");
-    time_domain_reduction();
-    return outcome::done();
+    return time_domain_reduction();
 }
 
 outcome expand_data(int n, const char* command) {
@@ -303,7 +302,15 @@ outcome zf_command(HWND window, const char*) {
 
 outcome sh_command(HWND window, const char*) {
     if (in_window_view()) return refuse_with_box("SHrink is not allowed while in WV routine");
-    do_shrink(0);
+    if (!show.cvNMRdata || headerA.points[0] < 1)
+        return outcome::refused("SH: there is no data set to shrink.", told_by::status);
+    if (!do_shrink(0))
+        return outcome::failed(
+            formatted_text("SH: the data set of %d points is not shrunk by S@ %d (a cut must "
+                           "leave a point, at levels 0 to 4, in memory at hand).",
+                           headerA.points[0], get_shrink_points())
+                .c_str(),
+            told_by::status);
     data_modified = 1;
     redraw_after_command(window);
     return outcome::done();

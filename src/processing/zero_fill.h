@@ -22,14 +22,14 @@ outcome do_zero_fill();
 // Keeps the first points - shrink_points points (half with halve or without a setting). Levels
 // 0-4. 1 done, 0 when nothing changed.
 int do_shrink(int16_t halve);
-// `/2`: freq_domain_reduction(n) for a spectrum, time_domain_reduction() for a decay (then done).
+// `/2`: freq_domain_reduction(n) for a spectrum, time_domain_reduction() for a decay.
 outcome do_brickwall(int n);
 // Cuts k points from each end of every spectrum (k = n, else shrink_points, else points/4) and
 // scales the sweep width with the length. Levels 0-3. Done, or why not, named for `command`.
 outcome freq_domain_reduction(int n, const char* command);
 // Halves every decay, each new point the mean of two neighbours; halves the sweep width. Levels
-// 0, 1 and 3.
-void time_domain_reduction();
+// 0, 1 and 3; done, or why not (another level, a decay of one point, no memory).
+outcome time_domain_reduction();
 // Puts zeros at both ends: points + 2n, or without a count the zero-filling length. Levels 0-3.
 // Done, or why not, named for `command`.
 outcome expand_data(int n, const char* command);

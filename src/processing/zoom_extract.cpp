@@ -121,6 +121,7 @@ outcome extract_zoom_region(int n) {
     if (!is_zoom_store_index(n))
         return outcome::failed(word + ": there is no such zoom region.", told_by::status);
     if (!show.cvNMRdata || headerA.points[0] < 1) return no_data_to_cut(word);
+    if (const outcome edges = stored_edges_finite(n, word.c_str()); !edges) return edges;
     // A region never stored (both edges at their start value 0) is no zoom: the whole vector is
     // the region, as an unzoomed view shows it.
     if (get_zoom_store_x0(n) == 0.0f && get_zoom_store_x1(n) == 0.0f)

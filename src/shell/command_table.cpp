@@ -8,6 +8,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "processing/data_walk.h"
 
 namespace {
 
@@ -74,12 +75,46 @@ const command_entry* find_command_pair(const char* text) {
     return find_in(command_pairs(), pair);
 }
 
+namespace {
+
+bool data_set_there() {
+    return show.cvNMRdata && headerA.points[0] > 0;
+}
+
+// The guard of the needs the table states: a word that needs a data set is refused without one
+// (its usage, "?", is still answered).
+outcome needs_met(const command_entry& entry) {
+    if ((entry.effects.needs & need_data) && !data_set_there() && !usage_word_next())
+        return outcome::refused(running_word + ": there is no data set.", told_by::status);
+    return outcome::done();
+}
+
+// The check of the changes the table states: a word that changes points and ends done must leave no
+// more points that are not finite numbers than the set held before it.
+outcome changes_finite(const command_entry& entry, long nonfinite_before, const outcome& given) {
+    if (!(entry.effects.changes & change_points) || !given.ok() || !data_set_there()) return given;
+    const long after = nonfinite_points_in_set();
+    if (after <= nonfinite_before) return given;
+    return outcome::failed(
+        formatted_text("%s: the result holds %ld points that are not finite numbers (NaN or "
+                       "infinite).",
+                       running_word.c_str(), after - nonfinite_before),
+        told_by::status);
+}
+
+}  // namespace
+
 outcome run_command_entry(HWND window, const command_entry& entry, const char* word) {
     running_word = word ? word : "";
     if (entry.further == entry_words::no_words)
         if (const outcome more = no_word_left(running_word.c_str()); !more) return more;
-    const outcome given = entry.action ? entry.action.run(window, word, entry.argument)
-                                       : unbuilt_operation(window, entry.operation, entry.argument);
+    if (const outcome met = needs_met(entry); !met) return met;
+    const long nonfinite_before =
+        (entry.effects.changes & change_points) && data_set_there() ? nonfinite_points_in_set() : 0;
+    const outcome given =
+        changes_finite(entry, nonfinite_before,
+                       entry.action ? entry.action.run(window, word, entry.argument)
+                                    : unbuilt_operation(window, entry.operation, entry.argument));
     if (!given.ok()) return given;
     return by_rule(window, entry.rule, given);
 }

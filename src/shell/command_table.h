@@ -60,6 +60,30 @@ enum class entry_words : unsigned char {
     no_words,        // nothing may follow the command word
 };
 
+// What a command word needs before it runs, and what it may change: each entry of the table says it,
+// and the families below are made from it when the program is compiled. One guard serves each need
+// and one check each change (run_command_entry): a word that needs a data set is refused without
+// one; a word that changes points fails when it leaves a point that is not a finite number where the
+// set held none.
+enum entry_need : unsigned char {
+    need_data = 1,      // a data set
+    need_spectrum = 2,  // a spectrum (frequency domain)
+    need_fid = 4,       // a FID (time domain)
+    need_2d = 8,        // a set of slices
+    need_region = 16,   // a stored zoom region
+};
+enum entry_change : unsigned char {
+    change_points = 1,     // the points of the set
+    change_domain = 2,     // time to frequency or back
+    change_header = 4,     // header fields (sizes, widths, references)
+    change_registers = 8,  // the calculator's registers
+    change_lists = 16,     // peak, integral or line lists
+};
+struct entry_effects {
+    unsigned char needs = 0;    // entry_need bits
+    unsigned char changes = 0;  // entry_change bits
+};
+
 // The longest command word and the longest operation name an entry holds (in place: the tables hold
 // no pointers, and a longer name does not compile).
 inline constexpr size_t ENTRY_WORD_SIZE = 20;
@@ -77,6 +101,8 @@ struct command_entry {
     entry_sub_words sub_words = nullptr;
     // The program's tables take it from the manual's description of the words (docs/manual/words.txt).
     entry_words further = entry_words::read_by_action;
+    // What the word needs and may change.
+    entry_effects effects{};
 };
 
 // The word table in its order, and the words the menus type that the table lacks ("DE").
@@ -86,8 +112,10 @@ std::span<const command_entry> added_command_words();
 std::span<const command_entry> command_pairs();
 
 // The families of the table: commands that do one kind of work and share the guard and the ending
-// of that work through one function of their layer (named beside each list in
-// command_table_words.cpp). A member is named by a word of its entry.
+// of that work through one function of their layer (named beside each family in
+// command_table_words.cpp). A member is named by a word of its entry. The transforms and the windows
+// are made from the entries' effects: a transform changes the domain, a window needs a FID and
+// changes its points and not its domain.
 enum class command_family : unsigned char { transform, window, baseline, reduction, cut, export_data };
 struct family_list {
     command_family family;

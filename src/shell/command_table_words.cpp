@@ -3,7 +3,9 @@
 // and the two-character commands. An entry without an action names an operation not built yet.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -141,7 +143,25 @@ struct written_entry {
     int argument;
     form_ref<entry_action::outcome_form> action;
     form_ref<entry_sub_words::list_form> sub_words = nullptr;
+    entry_effects effects = {};  // what its word needs and may change
 };
+
+// The effects the rows below name: what a word needs before it runs and what it may change.
+constexpr entry_effects TRANSFORM{need_data, change_points | change_domain};
+constexpr entry_effects FID_TRANSFORM{need_data | need_fid, change_points | change_domain | change_header};
+constexpr entry_effects WINDOW{need_data | need_fid, change_points};
+constexpr entry_effects BASELINE{need_data | need_spectrum, change_points};
+constexpr entry_effects POINTS{need_data, change_points};
+constexpr entry_effects RESIZE{need_data, change_points | change_header};
+constexpr entry_effects REDUCTION{need_data | need_2d, change_points | change_header};
+constexpr entry_effects REGION_AVERAGE{need_data | need_2d | need_region, change_points | change_header};
+constexpr entry_effects REGION_CUT{need_data | need_region, change_points | change_header};
+constexpr entry_effects REGION_REGISTER{need_data | need_2d | need_region, change_points};
+constexpr entry_effects REGION_VIEW{need_region, 0};
+constexpr entry_effects EXPORT{need_data, 0};
+constexpr entry_effects READ_OUT{need_data, 0};
+constexpr entry_effects REFERENCE{need_data, change_header};
+constexpr entry_effects LISTS{need_data, change_lists};
 
 outcome leave_subroutines_action(HWND window, const char*, int) {
     exit_all_subroutines(window);
@@ -303,16 +323,16 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"B-"}, pass, "combine_Buffer1_Buffer2", 0, combine_buffers_action},  // 36
     {{"B1"}, flag, "store_Buffer1", 0, store_Buffer1_action},  // 37
     {{"B2"}, flag, "store_Buffer2", 0, store_Buffer2_action},  // 38
-    {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
+    {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>, nullptr, BASELINE},  // 39
     {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>, base64_sub_words},  // 40
-    {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
-    {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>},  // 42
+    {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>, nullptr, BASELINE},  // 41
+    {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>, nullptr, BASELINE},  // 42
     {{"BD"}, checked_modified, "filter_buffer_to_data", 0, handler_action<bd_command>},  // 43
-    {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>},  // 44
-    {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>},  // 45
-    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>, vendor_baseline_sub_words},  // 46
+    {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>, nullptr, BASELINE},  // 44
+    {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>, nullptr, RESIZE},  // 45
+    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>, vendor_baseline_sub_words, BASELINE},  // 46
     {{"BS"}, modified, "byte_swap_command", 0, handler_action<bs_command>},  // 47
-    {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
+    {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>, nullptr, TRANSFORM},  // 48
     {{"BU"}, redraw, "enter_BU", 0, window_action<enter_BU>},  // 49
     {{"BV"}, modified, "vax_swap_command", 0, handler_action<bv_command>},  // 50
     {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
@@ -329,18 +349,18 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
     {{"CD"}, redraw, "set_display_mono", 0, handler_action<cd_command>},  // 63
     {{"CF"}, redraw, "calc_convolution_filter", 0, handler_action<cf_command>},  // 64
-    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>},  // 65
+    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>, nullptr, RESIZE},  // 65
     {{"CL"}, redraw, "set_CL_on", 0, handler_action<cl_command>},  // 66
     {{"CO"}, acquisition, "select_acq_CO", 0, acquisition_field_action<select_acq_CO>},  // 67
     {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, color_array_action},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
     {{"CSA"}, pass, "do_csa", 0, handler_action<do_csa>, CSA_sub_words},  // 71
-    {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
+    {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>, nullptr, TRANSFORM},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
     {{"CX"}, redraw, "do_CX", 0, CX_action},  // 74
     {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>, contour_sub_words},  // 75
-    {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
+    {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>, nullptr, WINDOW},  // 76
     {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>, compare_sub_words},  // 77
     {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>, cmdlog_sub_words},  // 78
     {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>, question_sub_words},  // 79
@@ -349,7 +369,7 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>},  // 82
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, window_action<toggle_dual_display>},  // 84
-    {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
+    {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>, nullptr, FID_TRANSFORM},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, handler_action<directory_listing_command>},  // 88
@@ -361,30 +381,30 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"DS"}, plain, "search_database", 0, window_action<search_database>},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>, DT_sub_words},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
-    {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
-    {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
-    {{"E3"}, flag, "export_ascii_reals", 0, window_action<export_ascii_reals>},  // 99
-    {{"E4"}, flag, "export_ascii_data", 0, window_action<export_ascii_data>},  // 100
-    {{"E5"}, flag, "export_ascii_ppm", 0, window_action<export_ascii_ppm>},  // 101
-    {{"E6"}, pass, "export_jcamp_full", 0, window_action<export_jcamp_full>},  // 102
+    {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>, nullptr, EXPORT},  // 97
+    {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>, nullptr, EXPORT},  // 98
+    {{"E3"}, flag, "export_ascii_reals", 0, window_action<export_ascii_reals>, nullptr, EXPORT},  // 99
+    {{"E4"}, flag, "export_ascii_data", 0, window_action<export_ascii_data>, nullptr, EXPORT},  // 100
+    {{"E5"}, flag, "export_ascii_ppm", 0, window_action<export_ascii_ppm>, nullptr, EXPORT},  // 101
+    {{"E6"}, pass, "export_jcamp_full", 0, window_action<export_jcamp_full>, nullptr, EXPORT},  // 102
     {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>},  // 103
     {{"EI"}, flag, "increment_export_filename", 0, window_action<increment_export_command>},  // 104
-    {{"EJ"}, checked, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
+    {{"EJ"}, checked, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>, nullptr, EXPORT},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, handler_action<ERNST_command>},  // 108
     {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>, expert_mode_sub_words},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
-    {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
+    {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>, nullptr, RESIZE},  // 111
     {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>, exchange_sub_words},  // 112
-    {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>, em_sub_words},  // 113
+    {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>, em_sub_words, WINDOW},  // 113
     {{"EX"}, acquisition, "select_acq_EX", 0, acquisition_field_action<select_acq_EX>},  // 114
     {{"EZ"}, redraw, "zoom_regions_dialog", 0, zoom_regions_action},  // 115
     {{"F1"}, redraw, "select_acq_F1", 0, acquisition_F1_action},  // 116
     {{"F2"}, acquisition, "select_acq_F2", 0, acquisition_field_action<select_acq_F2>},  // 117
     {{"F3"}, acquisition, "select_acq_F3", 0, acquisition_field_action<select_acq_F3>},  // 118
     {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
-    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action, FB_sub_words},  // 120
+    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action, FB_sub_words, BASELINE},  // 120
     {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
     {{"FindNext", "FF"}, pass, "FF_command", 0, handler_action<FF_command>},  // 122
     {{"FH"}, redraw, "choose_peak_font_hor", 0, handler_action<choose_peak_font_hor>},  // 123
@@ -396,21 +416,21 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"FP"}, pass, "plafid", 0, handler_action<play_fid_command>},  // 129
     {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>},  // 130
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
-    {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>, ft_sub_words},  // 132
+    {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>, ft_sub_words, TRANSFORM},  // 132
     {{"FV"}, redraw, "choose_peak_font_ver", 0, handler_action<choose_peak_font_ver>},  // 133
-    {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, fix_baseline_action},  // 134
+    {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, fix_baseline_action, nullptr, BASELINE},  // 134
     {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
     {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
     {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
-    {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>, em_sub_words},  // 139
+    {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>, em_sub_words, WINDOW},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, get_vspec_sample_action},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>, header_sub_words},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, handler_action<do_histogram>},  // 144
     {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
-    {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
+    {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>, nullptr, TRANSFORM},  // 146
     {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147
     {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
     {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>},  // 149
@@ -418,7 +438,7 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"ID"}, redraw, "enter_ID", 0, window_action<ID_command>},  // 151
     {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action, increment_ext_sub_words},  // 152
     {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>},  // 153
-    {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>},  // 154
+    {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>, nullptr, WINDOW},  // 154
     {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
     {{"IL"}, plain, "integrals_to_clipboard", 0, window_action<integrals_to_clipboard>},  // 156
     {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>, import_sub_words},  // 157
@@ -426,15 +446,15 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"IN"}, pass, "inline: link increment", 0, link_increment_action},  // 159
     {{"IP"}, pass, "set_2D_contour_mode", 0, plot_2D_action},  // 160
     {{"IS", "insert"}, pass, "do_insert", 0, handler_action<do_insert>, insert_sub_words},  // 161
-    {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
+    {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>, nullptr, TRANSFORM},  // 162
     {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action},  // 163
     {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>, inadequate_sub_words},  // 164
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
     {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>, invert_sub_words},  // 166
-    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>, vendor_baseline_sub_words},  // 167
+    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>, vendor_baseline_sub_words, BASELINE},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, JJ_action},  // 168
     {{"JJH"}, pass, "JJ_command", 1, JJ_action},  // 169
-    {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
+    {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>, nullptr, WINDOW},  // 170
     {{"L0"}, link, "select_link_L0", 0, link_box_action},  // 171
     {{"L1"}, link, "select_link_L1", 1, link_box_action},  // 172
     {{"L2"}, link, "select_link_L2", 2, link_box_action},  // 173
@@ -446,8 +466,8 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"L8"}, link, "select_link_L8", 8, link_box_action},  // 179
     {{"L9"}, link, "select_link_L9", 9, link_box_action},  // 180
     {{"LineBroadening", "LB"}, pass, "set_LB", 0, handler_action<line_broadening_command>},  // 181
-    {{"LF"}, redraw, "enter_LF", 0, window_action<enter_LF>},  // 182
-    {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
+    {{"LF"}, redraw, "enter_LF", 0, window_action<enter_LF>, nullptr, LISTS},  // 182
+    {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>, nullptr, WINDOW},  // 183
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185
     {{"LN"}, checked, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
@@ -458,9 +478,9 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, handler_action<load_current_file>},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, handler_action<do_lfit>},  // 193
-    {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
+    {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>, nullptr, TRANSFORM},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
-    {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
+    {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>, nullptr, POINTS},  // 196
     {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>, burg_sub_words},  // 197
     {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>, metafile_sub_words},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
@@ -468,7 +488,7 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, window_action<enter_molecule_mode>},  // 201
     {{"MO"}, plain, "enter_MO", 0, MO_action},  // 202
     {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>},  // 203
-    {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
+    {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>, nullptr, WINDOW},  // 204
     {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>},  // 205
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>, image_sub_words},  // 206
     {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>},  // 207
@@ -497,11 +517,11 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"PF"}, redraw, "set_peak_labels_on", 0, peak_labels_action},  // 230
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
     {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>, pi_sub_words},  // 232
-    {{"PJ"}, pass, "do_PJ", 0, PJ_action},  // 233
+    {{"PJ"}, pass, "do_PJ", 0, PJ_action, nullptr, REDUCTION},  // 233
     {{"PL"}, checked, "do_print", 0, handler_action<print_command>},  // 234
     {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action},  // 235
-    {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
-    {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>},  // 237
+    {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action, nullptr, LISTS},  // 236
+    {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>, nullptr, REFERENCE},  // 237
     {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>},  // 238
     {{"ProcessType", "PT"}, pass, "process_type_command", 0, process_type_action},  // 239
     {{"PW"}, acquisition, "select_acq_PW", 0, acquisition_field_action<select_acq_PW>},  // 240
@@ -511,24 +531,24 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
     {{"QT"}, redraw, "do_QT", 0, qt_action},  // 246
-    {{"R0"}, redraw, "do_register", 48, register_action},  // 247
-    {{"R1"}, redraw, "do_register", 49, register_action},  // 248
-    {{"R2"}, redraw, "do_register", 50, register_action},  // 249
-    {{"R3"}, redraw, "do_register", 51, register_action},  // 250
-    {{"R4"}, redraw, "do_register", 52, register_action},  // 251
-    {{"R5"}, redraw, "do_register", 53, register_action},  // 252
-    {{"R6"}, redraw, "do_register", 54, register_action},  // 253
-    {{"R7"}, redraw, "do_register", 55, register_action},  // 254
-    {{"R8"}, redraw, "do_register", 56, register_action},  // 255
-    {{"R9"}, redraw, "do_register", 57, register_action},  // 256
+    {{"R0"}, redraw, "do_register", 48, register_action, nullptr, REGION_REGISTER},  // 247
+    {{"R1"}, redraw, "do_register", 49, register_action, nullptr, REGION_REGISTER},  // 248
+    {{"R2"}, redraw, "do_register", 50, register_action, nullptr, REGION_REGISTER},  // 249
+    {{"R3"}, redraw, "do_register", 51, register_action, nullptr, REGION_REGISTER},  // 250
+    {{"R4"}, redraw, "do_register", 52, register_action, nullptr, REGION_REGISTER},  // 251
+    {{"R5"}, redraw, "do_register", 53, register_action, nullptr, REGION_REGISTER},  // 252
+    {{"R6"}, redraw, "do_register", 54, register_action, nullptr, REGION_REGISTER},  // 253
+    {{"R7"}, redraw, "do_register", 55, register_action, nullptr, REGION_REGISTER},  // 254
+    {{"R8"}, redraw, "do_register", 56, register_action, nullptr, REGION_REGISTER},  // 255
+    {{"R9"}, redraw, "do_register", 57, register_action, nullptr, REGION_REGISTER},  // 256
     {{"RE"}, redraw, "enter_RE", 0, window_action<enter_RE>},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
     {{"RR"}, plain, "read_relaxation_data", 0, window_action<read_relaxation_data>},  // 261
     {{"RS"}, pass, "do_right_shift", 0, handler_action<do_right_shift>},  // 262
-    {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
-    {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
+    {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>, nullptr, TRANSFORM},  // 263
+    {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>, nullptr, TRANSFORM},  // 264
     {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>, rd_sub_words},  // 265
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_entry},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, processing_field_action<select_proc_SN>},  // 267
@@ -539,12 +559,12 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"SaveFileB", "SB"}, pass, "inline: save under File B's name", 0, handler_action<save_file_B_command>},  // 272
     {{"SC"}, flag, "open_fileC_command", 0, window_action<open_fileC_command>},  // 273
     {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
-    {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
-    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>},  // 276
+    {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>, nullptr, WINDOW},  // 275
+    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>, nullptr, READ_OUT},  // 276
     {{"square2d"}, pass, "do_square2d", 0, handler_action<square2d_command>, square2d_sub_words},  // 277
     {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>},  // 278
     {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
-    {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
+    {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>, nullptr, RESIZE},  // 280
     {{"shuffle"}, checked_modified, "do_shuffle", 0, handler_action<do_shuffle>},  // 281
     {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
     {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>, slice_sub_words},  // 283
@@ -569,9 +589,9 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>},  // 302
     {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>},  // 303
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, handler_action<substitute_command>},  // 304
-    {{"SUM", "SU"}, pass, "sum_command", 0, sum_action, sum_sub_words},  // 305
+    {{"SUM", "SU"}, pass, "sum_command", 0, sum_action, sum_sub_words, REDUCTION},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, handler_action<symmetrize_command>},  // 306
-    {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>},  // 307
+    {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>, nullptr, REFERENCE},  // 307
     {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
     {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>},  // 309
     {{"T1"}, processing, "select_proc_T1", 0, processing_field_action<select_proc_T1>},  // 310
@@ -580,11 +600,11 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"TB", "tabs"}, pass, "do_tabs", 0, handler_action<do_tabs>},  // 313
     {{"TC"}, plain, "show_calculation_dialog", 0, window_action<show_calculation_dialog>},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, handler_action<TD_command>},  // 315
-    {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
+    {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>, nullptr, WINDOW},  // 316
     {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>},  // 317
     {{"tilt", "TL"}, pass, "tilt_command", 0, handler_action<tilt_command>, tilt_sub_words},  // 318
-    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>, tj_sub_words},  // 319
-    {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>},  // 320
+    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>, tj_sub_words, FID_TRANSFORM},  // 319
+    {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>, nullptr, WINDOW},  // 320
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>, tp_sub_words},  // 321
     {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>},  // 322
     {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>},  // 323
@@ -598,7 +618,7 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>},  // 332
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>},  // 333
-    {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>, extract_sub_words},  // 334
+    {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>, extract_sub_words, RESIZE},  // 334
     {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>, question_sub_words},  // 335
     {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>, zero_sub_words},  // 336
     {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, handler_action<zero_diagonal_command>},  // 337
@@ -620,40 +640,40 @@ constexpr written_entry WRITTEN_PAIRS[] = {
     {{"VP"}, redraw, "vspec_parameters", 0, vspec_parameters_action},
     {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
-    {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
-    {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action},
-    {{"X2"}, checked, "extract_zoom_region", 2, extract_zoom_region_action},
-    {{"X3"}, checked, "extract_zoom_region", 3, extract_zoom_region_action},
-    {{"X4"}, checked, "extract_zoom_region", 4, extract_zoom_region_action},
-    {{"X5"}, checked, "extract_zoom_region", 5, extract_zoom_region_action},
-    {{"X6"}, checked, "extract_zoom_region", 6, extract_zoom_region_action},
-    {{"X7"}, checked, "extract_zoom_region", 7, extract_zoom_region_action},
-    {{"X8"}, checked, "extract_zoom_region", 8, extract_zoom_region_action},
-    {{"X9"}, checked, "extract_zoom_region", 9, extract_zoom_region_action},
+    {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X2"}, checked, "extract_zoom_region", 2, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X3"}, checked, "extract_zoom_region", 3, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X4"}, checked, "extract_zoom_region", 4, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X5"}, checked, "extract_zoom_region", 5, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X6"}, checked, "extract_zoom_region", 6, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X7"}, checked, "extract_zoom_region", 7, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X8"}, checked, "extract_zoom_region", 8, extract_zoom_region_action, nullptr, REGION_CUT},
+    {{"X9"}, checked, "extract_zoom_region", 9, extract_zoom_region_action, nullptr, REGION_CUT},
     {{"XC"}, redraw, "clear_projections", 0, clear_projections_action},
     {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>},
     {{"XX"}, pass, "inline: close the main window", 0, close_window_action},
-    {{"Y0"}, checked, "block_average", 48, block_average_action},
-    {{"Y1"}, checked, "block_average", 49, block_average_action},
-    {{"Y2"}, checked, "block_average", 50, block_average_action},
-    {{"Y3"}, checked, "block_average", 51, block_average_action},
-    {{"Y4"}, checked, "block_average", 52, block_average_action},
-    {{"Y5"}, checked, "block_average", 53, block_average_action},
-    {{"Y6"}, checked, "block_average", 54, block_average_action},
-    {{"Y7"}, checked, "block_average", 55, block_average_action},
-    {{"Y8"}, checked, "block_average", 56, block_average_action},
-    {{"Y9"}, checked, "block_average", 57, block_average_action},
-    {{"Z0"}, redraw, "recall_zoom_region", 0, recall_zoom_region_action},
-    {{"Z1"}, redraw, "recall_zoom_region", 1, recall_zoom_region_action},
-    {{"Z2"}, redraw, "recall_zoom_region", 2, recall_zoom_region_action},
-    {{"Z3"}, redraw, "recall_zoom_region", 3, recall_zoom_region_action},
-    {{"Z4"}, redraw, "recall_zoom_region", 4, recall_zoom_region_action},
-    {{"Z5"}, redraw, "recall_zoom_region", 5, recall_zoom_region_action},
-    {{"Z6"}, redraw, "recall_zoom_region", 6, recall_zoom_region_action},
-    {{"Z7"}, redraw, "recall_zoom_region", 7, recall_zoom_region_action},
-    {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action},
-    {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action},
-    {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
+    {{"Y0"}, checked, "block_average", 48, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y1"}, checked, "block_average", 49, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y2"}, checked, "block_average", 50, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y3"}, checked, "block_average", 51, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y4"}, checked, "block_average", 52, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y5"}, checked, "block_average", 53, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y6"}, checked, "block_average", 54, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y7"}, checked, "block_average", 55, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y8"}, checked, "block_average", 56, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Y9"}, checked, "block_average", 57, block_average_action, nullptr, REGION_AVERAGE},
+    {{"Z0"}, redraw, "recall_zoom_region", 0, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z1"}, redraw, "recall_zoom_region", 1, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z2"}, redraw, "recall_zoom_region", 2, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z3"}, redraw, "recall_zoom_region", 3, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z4"}, redraw, "recall_zoom_region", 4, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z5"}, redraw, "recall_zoom_region", 5, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z6"}, redraw, "recall_zoom_region", 6, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z7"}, redraw, "recall_zoom_region", 7, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action, nullptr, REGION_VIEW},
+    {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>, nullptr, RESIZE},
     {{"ZG"}, pass, "collect_vspec_sample", 0, collect_vspec_sample_action},
     {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
     {{"ZL"}, redraw, "clear_peak_list", 0, clear_peak_list_action},
@@ -666,17 +686,46 @@ constexpr written_entry WRITTEN_PAIRS[] = {
 // clang-format on
 
 // The families, each with the one function its members share (the guard and the ending of their
-// kind of work):
-// - transforms: run_transform (processing/ft.h): the data set there and finite, the transform's
-//   sums within the float range (transform_stays_finite), the transform's own ending;
-// - windows: the weights of every window checked before any point changes (processing/window.h);
+// kind of work), beside the guard of each need and the check of each change (run_command_entry):
+// - transforms, every entry that changes the domain: run_transform (processing/ft.h): the data set
+//   there and finite, the transform's sums within the float range (transform_stays_finite), the
+//   transform's own ending;
+// - windows, every entry that needs a FID and changes its points, not its domain: the weights of
+//   every window checked before any point changes (processing/window.h);
 // - baselines: a data set holding a point that is not a finite number is refused before any point
 //   changes (refuse_nonfinite_in_set, or refuse_nonfinite_points for the current slice);
 // - reductions: the check of what they read and what they make (processing/su.h);
 // - cuts: the edges checked before anything is cut (processing/zoom_extract.h);
 // - exports: the replacing file (data/replacing_file.h), written whole or not at all.
-constexpr const char* TRANSFORM_WORDS[] = {"FT", "CT", "BT", "RT", "IT", "HT", "realft"};
-constexpr const char* WINDOW_WORDS[] = {"EM", "GM", "IG", "SG", "LG", "COSINE", "MS", "TM", "TF", "JT"};
+constexpr bool is_transform(const entry_effects& e) {
+    return (e.changes & change_domain) != 0;
+}
+constexpr bool is_window(const entry_effects& e) {
+    return (e.needs & need_fid) && (e.changes & change_points) && !(e.changes & change_domain);
+}
+
+template <bool (*Member)(const entry_effects&)>
+consteval size_t count_members() {
+    size_t n = 0;
+    for (const std::span<const written_entry> table :
+         {std::span<const written_entry>(WRITTEN_WORDS), std::span<const written_entry>(WRITTEN_ADDED_WORDS),
+          std::span<const written_entry>(WRITTEN_PAIRS)})
+        for (const written_entry& e : table) n += Member(e.effects) ? 1 : 0;
+    return n;
+}
+
+// The first word of every entry of the tables whose effects make it a member, in the tables' order.
+template <bool (*Member)(const entry_effects&)>
+constexpr auto MEMBERS = [] {
+    std::array<const char*, count_members<Member>()> words{};
+    size_t n = 0;
+    for (const std::span<const written_entry> table :
+         {std::span<const written_entry>(WRITTEN_WORDS), std::span<const written_entry>(WRITTEN_ADDED_WORDS),
+          std::span<const written_entry>(WRITTEN_PAIRS)})
+        for (const written_entry& e : table)
+            if (Member(e.effects)) words[n++] = e.words[0];
+    return words;
+}();
 constexpr const char* BASELINE_WORDS[] = {"BA",          "BC",          "BF",     "BASELINE",
                                           "FITBASELINE", "FIXBASELINE", "BRUKER", "JEOL"};
 constexpr const char* REDUCTION_WORDS[] = {"SUM", "PJ", "Y0", "Y1", "Y2", "Y3",
@@ -685,8 +734,8 @@ constexpr const char* CUT_WORDS[] = {"X0", "X1", "X2", "X3", "X4", "X5", "X6", "
 constexpr const char* EXPORT_WORDS[] = {"E1", "E2", "E3", "E4", "E5", "E6", "EJ"};
 
 constexpr family_list FAMILIES[] = {
-    {command_family::transform, "transforms", TRANSFORM_WORDS},
-    {command_family::window, "windows", WINDOW_WORDS},
+    {command_family::transform, "transforms", MEMBERS<is_transform>},
+    {command_family::window, "windows", MEMBERS<is_window>},
     {command_family::baseline, "baselines", BASELINE_WORDS},
     {command_family::reduction, "reductions", REDUCTION_WORDS},
     {command_family::cut, "cuts", CUT_WORDS},
@@ -789,6 +838,7 @@ consteval std::array<command_entry, N> with_described_words(const written_entry 
         e.sub_words =
             entry_sub_words::numbered(form_number(written, &written_entry::sub_words, i, sub_words_before));
         e.further = described_further(w);
+        e.effects = w.effects;
     }
     return table;
 }

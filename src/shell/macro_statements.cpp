@@ -475,6 +475,11 @@ outcome set_zoom_region(HWND, int) {
     if (outcome read = statement_real(REAL_LOW, REAL_HIGH, &left); !read) return read;
     if (outcome read = one_real(&right); !read) return read;
     const int region = static_cast<int>(n);
+    if (!storable_edge(left) || !storable_edge(right))
+        return statement_refusal(
+            formatted_text("the edges %g and %g are not both finite numbers within the float "
+                           "range: zoom region %d is as it was",
+                           left, right, region));
     set_zoom_store_x0(region, static_cast<float>(left));
     set_zoom_store_x1(region, static_cast<float>(right));
     return outcome::done();

@@ -175,6 +175,11 @@ outcome math_zoom_region(HWND, int) {
     if (outcome read = statement_index(REGISTERS, &b); !read) return read;
     if (outcome end = statement_end(); !end) return end;
     const double left = get_register(a), right = get_register(b);
+    if (!storable_edge(left) || !storable_edge(right))
+        return statement_refusal(
+            formatted_text("the edges %g and %g are not both finite numbers within the float "
+                           "range: zoom region %d is as it was",
+                           left, right, n));
     set_zoom_store_x0(n, static_cast<float>(left));
     set_zoom_store_x1(n, static_cast<float>(right));
     return outcome::done();
@@ -229,7 +234,11 @@ outcome do_math(HWND window, int) {
         if (same_item(word, op.word)) {
             name_statement(statement_name() + " " + op.word);
             if (outcome end = statement_end(); !end) return end;
-            op.run();
+            if (!op.run())
+                return statement_refusal(
+                    formatted_text("the result of %s on register 0 (%g) and 1 (%g) is not a "
+                                   "finite number: the registers are as they were",
+                                   op.word, get_register(0), get_register(1)));
             return outcome::done();
         }
     if (const std::optional<header_value> value = find_header_value(word)) {

@@ -52,9 +52,36 @@ TEST_F(CalculatorTest, TwoOperandOperationsDropTheStack) {
         for (int k = 1; k <= 8; ++k) EXPECT_DOUBLE_EQ(get_register(k), 101.0 + k) << "register " << k;
         EXPECT_DOUBLE_EQ(get_register(9), 0.0);
     }
-    fill_stack(0.0, 1.0);
-    calc_divide();
-    EXPECT_TRUE(std::isinf(get_register(0)));
+}
+
+// An operation whose result is not a finite number (a division by 0, the logarithm of 0 or of a
+// negative number, an overflow) gives 0 and leaves every register as it was: no infinity or NaN is
+// left in a register for a later statement to store as a header value or a zoom region's edge.
+TEST_F(CalculatorTest, AResultThatIsNotAFiniteNumberLeavesTheRegisters) {
+    const struct {
+        const char* name;
+        int (*op)();
+        double r0, r1;
+    } cases[] = {
+        {"1 / 0", calc_divide, 0.0, 1.0},
+        {"0 / 0", calc_divide, 0.0, 0.0},
+        {"LN 0", calc_ln, 0.0, 1.0},
+        {"LN -1", calc_ln, -1.0, 1.0},
+        {"LOG -1", calc_log10, -1.0, 1.0},
+        {"LOG 0", calc_log10, 0.0, 1.0},
+        {"RECIPROCAL 0", calc_reciprocal, 0.0, 1.0},
+        {"EXP 1000", calc_exp, 1000.0, 1.0},
+        {"1e300 x 1e300", calc_multiply, 1e300, 1e300},
+        {"(-8) POWER 0.5", calc_power, -8.0, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_stack(c.r0, c.r1);
+        const calculator_state before = calculator;
+        EXPECT_EQ(c.op(), 0);
+        for (int k = 0; k < CALC_REGISTER_COUNT; ++k)
+            EXPECT_EQ(get_register(k), before.registers[k]) << "register " << k;
+    }
 }
 
 TEST_F(CalculatorTest, OneOperandOperationsAndTheStackMoves) {

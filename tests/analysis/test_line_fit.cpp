@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
@@ -301,6 +305,207 @@ TEST_F(LineFitTest, KeyEKeepsTheParametersItDoesNotIterate) {
     }
 }
 
+// ---- Every key on one model ----------------------------------------------------------------------
+// The reference fit of the tests below, written here from the model alone: Lorentzians
+// h / (1 + 4 e^2), e = (x - x0) / w, over the points first..last of the data, Levenberg-Marquardt on
+// the three values of every line, with the standard errors of its covariance s^2 (J^T J)^-1.
+struct reference_fit {
+    std::vector<double> value, se;  // three a line: hz, height, width
+};
+
+reference_fit least_squares_reference(const std::vector<float>& data, const std::vector<double>& hz,
+                                      int first, int last, std::vector<double> x) {
+    const size_t p = x.size(), m = size_t(last - first + 1);
+    const auto residuals = [&](const std::vector<double>& v, std::vector<double>* jacobian) {
+        std::vector<double> r(m);
+        if (jacobian) jacobian->assign(m * p, 0.0);
+        for (size_t i = 0; i < m; ++i) {
+            double model = 0.0;
+            for (size_t j = 0; j < p; j += 3) {
+                const double e = (hz[size_t(first) + i] - v[j]) / v[j + 2], q = 1.0 / (1.0 + 4.0 * e * e);
+                model += v[j + 1] * q;
+                if (!jacobian) continue;
+                (*jacobian)[i * p + j] = v[j + 1] * q * q * 8.0 * e / v[j + 2];
+                (*jacobian)[i * p + j + 1] = q;
+                (*jacobian)[i * p + j + 2] = v[j + 1] * q * q * 8.0 * e * e / v[j + 2];
+            }
+            r[i] = model - data[size_t(first) + i];
+        }
+        return r;
+    };
+    const auto sum_of_squares = [](const std::vector<double>& r) {
+        double s = 0.0;
+        for (double v : r) s += v * v;
+        return s;
+    };
+    // Gauss-Jordan on a copy: the inverse of a (p x p).
+    const auto inverse = [p](std::vector<double> a) {
+        std::vector<double> inv(p * p, 0.0);
+        for (size_t i = 0; i < p; ++i) inv[i * p + i] = 1.0;
+        for (size_t c = 0; c < p; ++c) {
+            size_t pivot = c;
+            for (size_t r = c + 1; r < p; ++r)
+                if (std::fabs(a[r * p + c]) > std::fabs(a[pivot * p + c])) pivot = r;
+            for (size_t k = 0; k < p; ++k) {
+                std::swap(a[c * p + k], a[pivot * p + k]);
+                std::swap(inv[c * p + k], inv[pivot * p + k]);
+            }
+            const double d = a[c * p + c];
+            for (size_t k = 0; k < p; ++k) {
+                a[c * p + k] /= d;
+                inv[c * p + k] /= d;
+            }
+            for (size_t r = 0; r < p; ++r) {
+                if (r == c) continue;
+                const double f = a[r * p + c];
+                for (size_t k = 0; k < p; ++k) {
+                    a[r * p + k] -= f * a[c * p + k];
+                    inv[r * p + k] -= f * inv[c * p + k];
+                }
+            }
+        }
+        return inv;
+    };
+    std::vector<double> jacobian;
+    double lambda = 1e-3;
+    double cost = sum_of_squares(residuals(x, nullptr));
+    for (int iteration = 0; iteration < 500 && lambda < 1e15; ++iteration) {
+        const std::vector<double> r = residuals(x, &jacobian);
+        std::vector<double> jtj(p * p, 0.0), jtr(p, 0.0);
+        for (size_t i = 0; i < m; ++i)
+            for (size_t a = 0; a < p; ++a) {
+                jtr[a] += jacobian[i * p + a] * r[i];
+                for (size_t b = 0; b < p; ++b) jtj[a * p + b] += jacobian[i * p + a] * jacobian[i * p + b];
+            }
+        std::vector<double> damped = jtj;
+        for (size_t a = 0; a < p; ++a) damped[a * p + a] *= 1.0 + lambda;
+        const std::vector<double> inv = inverse(damped);
+        std::vector<double> trial = x;
+        for (size_t a = 0; a < p; ++a)
+            for (size_t b = 0; b < p; ++b) trial[a] -= inv[a * p + b] * jtr[b];
+        const double c = sum_of_squares(residuals(trial, nullptr));
+        if (c < cost) {
+            x = trial;
+            cost = c;
+            lambda /= 10.0;
+        } else {
+            lambda *= 10.0;
+        }
+    }
+    const std::vector<double> r = residuals(x, &jacobian);
+    std::vector<double> jtj(p * p, 0.0);
+    for (size_t i = 0; i < m; ++i)
+        for (size_t a = 0; a < p; ++a)
+            for (size_t b = 0; b < p; ++b) jtj[a * p + b] += jacobian[i * p + a] * jacobian[i * p + b];
+    const std::vector<double> covariance = inverse(jtj);
+    const double s2 = sum_of_squares(r) / double(m - p);
+    reference_fit fit{x, std::vector<double>(p)};
+    for (size_t a = 0; a < p; ++a) fit.se[a] = std::sqrt(s2 * covariance[a * p + a]);
+    return fit;
+}
+
+// Lorentzians (Hz, height, width) over 512 points and 1000 Hz with uniform noise of +-10 from the
+// generator below.
+std::vector<float> noisy_lorentzians(const std::vector<std::vector<float>>& lines) {
+    std::vector<float> v(512, 0.0f);
+    uint32_t state = 4711;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const double x = point_to_hz(float(i), 1000.0f, 512, 0.0f);
+        double y = 0.0;
+        for (const auto& l : lines) {
+            const double e = (x - l[0]) / l[2];
+            y += l[1] / (1.0 + 4.0 * e * e);
+        }
+        state = state * 1664525u + 1013904223u;
+        v[i] = float(y + (state / 4294967296.0 - 0.5) * 20.0);
+    }
+    return v;
+}
+
+// Each key started at the joint least-squares optimum of every line (its fit's fixed point) moves
+// no value of any line beyond a hundredth of its standard error: key A fitting every line, key O
+// fitting each line in turn with the others held in the model, key E. Two lines 15 Hz apart (key O
+// fitted the current line as if the other were not there, and it ran onto its neighbour), and a
+// region whose edge cuts through the top of a line.
+TEST_F(LineFitTest, EveryKeyStartedAtTheJointOptimumStaysThere) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<float>> lines;  // the true lines: Hz, height, width
+        int zoom_first, zoom_last;              // the region's points; -1: every point
+    } cases[] = {
+        {"two lines 15 Hz apart", {{100.0f, 1000.0f, 6.0f}, {115.0f, 800.0f, 6.0f}}, -1, -1},
+        // Point 177 is 154.3 Hz: the second line's top lies 1.3 Hz inside the region's edge.
+        {"a top on the region's edge", {{100.0f, 1000.0f, 6.0f}, {153.0f, 800.0f, 6.0f}}, 177, 300},
+    };
+    struct key {
+        const char* name;
+        int current;  // the current line, for key O
+        outcome (*fit)();
+    };
+    const key keys[] = {
+        {"A", 0, [] { return optimize_LF_lines(WINDOW, 1); }},
+        {"O on line 1", 0, [] { return optimize_LF_lines(WINDOW, 0); }},
+        {"O on line 2", 1, [] { return optimize_LF_lines(WINDOW, 0); }},
+        {"E", 0, [] { return optimize_LF_lines_double(); }},
+    };
+    for (const auto& c : cases) {
+        const std::vector<float> v = noisy_lorentzians(c.lines);
+        std::vector<double> hz(v.size());
+        for (size_t i = 0; i < v.size(); ++i) hz[i] = point_to_hz(float(i), 1000.0f, 512, 0.0f);
+        const int first = c.zoom_first < 0 ? 0 : c.zoom_first, last = c.zoom_last < 0 ? 511 : c.zoom_last;
+        std::vector<double> start;
+        for (const auto& l : c.lines) start.insert(start.end(), {l[0] + 0.3, l[1] * 1.05, l[2] * 0.95});
+        const reference_fit optimum = least_squares_reference(v, hz, first, last, start);
+        for (const key& k : keys) {
+            SCOPED_TRACE(std::string(c.name) + ", key " + k.name);
+            load(v);
+            show.display_layout = c.zoom_first < 0 ? 1 : 3;
+            show.zoom_x0 = first;
+            show.zoom_x1 = last;
+            clear_LF_lines();
+            for (size_t j = 0; j < c.lines.size(); ++j)
+                add(float(optimum.value[3 * j]), float(optimum.value[3 * j + 1]),
+                    float(optimum.value[3 * j + 2]));
+            LF_line_list.current = LF_line_list.head;
+            for (int j = 0; j < k.current; ++j) LF_line_list.current = LF_line_list.current->next;
+            ASSERT_TRUE(k.fit());
+            const std::vector<LF_line> fitted = fitted_lines();
+            ASSERT_EQ(fitted.size(), c.lines.size());
+            for (size_t j = 0; j < fitted.size(); ++j) {
+                SCOPED_TRACE(testing::Message() << "line " << j + 1);
+                const double got[3] = {fitted[j].hz, fitted[j].height, fitted[j].width_hz};
+                for (size_t q = 0; q < 3; ++q)
+                    EXPECT_NEAR(got[q], optimum.value[3 * j + q], 0.01 * optimum.se[3 * j + q])
+                        << "value " << q << " (Hz, height, width)";
+            }
+        }
+    }
+}
+
+// A line of width 0 (a list whose widths were rounded to 0.00) has no shape and derivatives that are
+// not numbers: no key ends done with it as it was; each refuses with the reason and leaves the lines.
+TEST_F(Autofit, ALineOfWidthZeroIsRefusedWithTheReason) {
+    const struct {
+        const char* key;
+        outcome (*fit)();
+    } keys[] = {
+        {"A", [] { return optimize_LF_lines(WINDOW, 1); }},
+        {"O", [] { return optimize_LF_lines(WINDOW, 0); }},
+        {"E", [] { return optimize_LF_lines_double(); }},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        clear_LF_lines();
+        add(100.8f, 1100.0f, 8.8f);
+        add(-61.2f, 540.0f, 13.2f);
+        LF_line_list.head->next->width_hz = 0.0f;  // the current line
+        const outcome fitted = k.fit();
+        EXPECT_FALSE(fitted);
+        EXPECT_NE(fitted.reason().find("line 2 has a width of 0 Hz"), std::string::npos) << fitted.reason();
+        EXPECT_EQ(positions(), (std::vector<float>{100.8f, -61.2f}));
+    }
+}
+
 TEST_F(Autofit, RefusesWithoutACurrentLine) {
     add(100.8f);
     LF_line_list.current = nullptr;
@@ -526,7 +731,7 @@ TEST_F(LineFitTest, ReadingLineLists) {
     f = file_with(many);
     ASSERT_TRUE(read_LF_lines(f, "list.txt"));
     std::fclose(f);
-    EXPECT_EQ(count_LF_lines(), 255);
+    EXPECT_EQ(count_LF_lines(), 300) << "every row, as W writes every line";
 }
 
 class LineListFiles : public LineFitTest {
@@ -572,6 +777,24 @@ TEST_F(LineListFiles, MacroWritesUnderItsNameStepsItAndReadsItBack) {
     set_LF_get_filename(first.c_str());
     ASSERT_EQ(read_LF_lines_file(nullptr).result(), 1);
     EXPECT_EQ(positions(), std::vector<float>{100.0f});
+}
+
+// W writes every line of a list however long; G reads every row back (it kept the first 255 and
+// said nothing): 313 lines, as peak picking of a crowded spectrum at a low threshold makes.
+TEST_F(LineListFiles, GReadsBackEveryLineWWrote) {
+    const std::string name = dir.path("long.txt");
+    ASSERT_EQ(set_LF_write_filename(name.c_str()), 1);
+    std::vector<float> written;
+    for (int k = 0; k < 313; ++k) {
+        written.push_back(450.0f - 2.75f * float(k));
+        add(written.back(), 100.0f + float(k), 1.5f);
+    }
+    ASSERT_EQ(write_LF_lines_file(nullptr).result(), 1);
+    clear_LF_lines();
+    set_LF_get_filename(name.c_str());
+    ASSERT_EQ(read_LF_lines_file(nullptr).result(), 1);
+    EXPECT_EQ(positions(), written);
+    EXPECT_EQ(numbers().back(), 313);
 }
 
 TEST_F(LineListFiles, MacroKeepsAnExistingFileWhenOverwritingIsForbidden) {

@@ -2,7 +2,8 @@
 // refused with its count or its value and every file as it was: a buffer filled from a spectrum
 // holding a NaN and then combined with a clean one (AS, BD, B+ and B-, the keys of the buffer list),
 // CX reading the clean example FID's floats in the other byte order, the calculator setting a header value
-// from a register that holds -inf or NaN, and LN on a FID that holds a NaN.
+// from -inf or NaN (refused where the calculator would make it: no register holds one) and LN on a FID
+// that holds a NaN.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,17 +75,17 @@ TEST_F(BatchNonFiniteRoads, EachRoadRefusesWithItsCountOrValueAndChangesNoFile) 
          sweep_data::spectrum,
          -1,
          {"DO MATH ENTER 0", "DO MATH LN", "DO MATH SW1"},
-         "which is not a legal value for SW1"},
+         "DO MATH LN: the result of LN on register 0 (0) and 1 (0) is not a finite number"},
         {"SF1 from NaN",
          sweep_data::spectrum,
          -1,
          {"DO MATH ENTER 0", "DO MATH ENTER 0", "DO MATH /", "DO MATH SF1"},
-         "which is not a legal value for SF1"},
+         "DO MATH /: the result of / on register 0 (0) and 1 (0) is not a finite number"},
         {"CHI from NaN",
          sweep_data::spectrum,
          -1,
          {"DO MATH ENTER 0", "DO MATH ENTER 0", "DO MATH /", "DO MATH CHI"},
-         "which is not a legal value for CHI"},
+         "DO MATH /: the result of / on register 0 (0) and 1 (0) is not a finite number"},
         {"LN", sweep_data::fid, 40, {"LN"}, "The data hold 1 points that are not finite numbers"},
     };
     for (const road& r : roads) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,21 +140,24 @@ const std::vector<scene>& scenes() {
 struct road_run {
     int exit_code = -1;
     std::string reason;  // what the run said of the line that stopped it
+    int line = 0;        // the macro's line that stopped it
     saved_set before, after;
 };
 
 class FamilyRoads : public kavo_test::CommandSweep {
    protected:
     // Runs the scene's reading lines, saves, runs `lines`, saves again.
-    road_run run_road(const std::vector<std::string>& read, const std::vector<std::string>& lines) {
+    // With `saves` false nothing is read or saved: `lines` run with no data set.
+    road_run run_road(const std::vector<std::string>& read, const std::vector<std::string>& lines,
+                      bool saves = true) {
         std::error_code ignored;
         fresh_work_folder(sweep_data::fid);
         const fs::path before = work() / "before.dat", after = work() / "after.dat";
         std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
         for (const std::string& l : read) text += l + "\n";
-        text += "SA " + before.string() + ",\n";
+        if (saves) text += "SA " + before.string() + ",\n";
         for (const std::string& l : lines) text += l + "\n";
-        text += "SA " + after.string() + ",\n";
+        if (saves) text += "SA " + after.string() + ",\n";
         const std::string macro = path("road.mac");
         kavo_test::write_file_bytes(macro, text);
         kavo_test::reset_program_state();
@@ -166,6 +170,7 @@ class FamilyRoads : public kavo_test::CommandSweep {
             if (l.rfind(at, 0) == 0 && run.reason.empty()) {
                 const size_t colon = l.find(": ", at.size());
                 if (colon != std::string::npos) run.reason = l.substr(colon + 2);
+                run.line = std::atoi(l.c_str() + at.size());
             }
         fs::current_path(dir(), ignored);
         run.before = read_saved(before);
@@ -229,33 +234,96 @@ std::string form_name(const ::testing::TestParamInfo<family_form>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FamilyForms, ::testing::ValuesIn(all_forms()), form_name);
 
-// The families' lists cover the words the batch runs above take: every transform and window
-// entry of the table is in its family.
-TEST(FamilyLists, HoldTheTransformAndWindowWordsOfTheTable) {
-    // Whether a word of the family names the entry.
-    const auto holds = [](command_family family, const command_entry& e) {
-        for (const char* w : family_words(family))
-            if (find_command_word(w) == &e) return true;
-        return false;
+// Every word whose entry says it changes points, from the table's effects, run bare in a batch
+// macro on data that push it: with no data set (a word that needs one is refused; the exports, the
+// windows and the baselines ended done), a FID of zeros, the example FID holding one NaN and one
+// infinity, and scaled to 1e35 and to 1e37. A word that needs a spectrum runs after FT. Each run
+// ends with exit status 1 and its reason, or with exit status 0 and no more points that are not
+// finite numbers than the data held.
+struct changing_word {
+    std::string word;
+    bool needs_data = false, needs_spectrum = false;
+};
+
+void PrintTo(const changing_word& w, std::ostream* out) {
+    *out << w.word;
+}
+
+std::vector<changing_word> words_that_change_points() {
+    std::vector<changing_word> words;
+    for (const auto table : {command_words(), command_pairs()})
+        for (const command_entry& e : table)
+            if (e.effects.changes & change_points)
+                words.push_back({e.words[0], (e.effects.needs & need_data) != 0,
+                                 (e.effects.needs & need_spectrum) != 0});
+    return words;
+}
+
+class PointChangingWords : public FamilyRoads, public ::testing::WithParamInterface<changing_word> {};
+
+TEST_P(PointChangingWords, EndRefusedOrLeaveNoNewPointThatIsNotFinite) {
+    const changing_word& w = GetParam();
+    const std::vector<std::string> lines =
+        w.needs_spectrum ? std::vector<std::string>{"FT,", w.word + ","} : std::vector<std::string>{w.word + ","};
+    if (w.needs_data) {
+        SCOPED_TRACE("no data set");
+        const road_run run = run_road({}, {w.word + ","}, false);
+        EXPECT_EQ(run.exit_code, 1) << w.word << " with no data set";
+        EXPECT_EQ(run.line, 3) << w.word << " with no data set: " << run.reason;
+    }
+    const auto with_point = [this](const char* name, float value) {
+        headerA = example_fid::header();
+        std::vector<fcomplex> points = example_fid::points();
+        points[40] = fcomplex(value, points[40].imag());
+        const std::string file = (dir() / name).string();
+        const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+        headerA = cdff_header{};
+        return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
     };
-    for (const command_entry& e : command_words()) {
-        const std::string operation = e.operation;
-        const bool transform = operation.find("_ft") != std::string::npos || operation == "real_ft";
-        const bool window = operation.rfind("do_em", 0) == 0 || operation == "do_lorentz_gauss" ||
-                            operation == "do_cosine" || operation == "do_sine_bell" ||
-                            operation == "trapezoid_multiply" || operation == "do_TF" || operation == "do_JT";
-        // JEOLFT removes the digital filter and cuts the spectrum: it is no transform of its own.
-        if (transform && operation != "do_jeol_ft") {
-            EXPECT_TRUE(holds(command_family::transform, e)) << e.words[0];
+    const struct {
+        const char* name;
+        std::vector<std::string> read;
+    } data[] = {
+        {"a FID of zeros", example_scaled(dir(), "zeros.fid", 0)},
+        {"one NaN", with_point("nan.fid", std::nanf(""))},
+        {"one infinity", with_point("inf.fid", std::numeric_limits<float>::infinity())},
+        {"the example FID at 1e35", example_scaled(dir(), "big.fid", 1e35)},
+        {"the example FID at 1e37", example_scaled(dir(), "huge.fid", 1e37)},
+    };
+    for (const auto& d : data) {
+        SCOPED_TRACE(d.name);
+        ASSERT_FALSE(d.read.empty());
+        const road_run run = run_road(d.read, lines);
+        if (std::getenv("KAVO_SWEEP_TRACE"))
+            std::fprintf(stderr, "changing: %s | %s: exit %d %s\n", d.name, w.word.c_str(), run.exit_code,
+                         run.reason.c_str());
+        if (run.exit_code == 1) {
+            EXPECT_NE(run.reason, "") << w.word << " on " << d.name;
+            continue;
         }
-        if (window) {
-            EXPECT_TRUE(holds(command_family::window, e)) << e.words[0];
-        }
+        EXPECT_EQ(run.exit_code, 0) << w.word << " on " << d.name;
+        const auto bad = [](const saved_set& s) {
+            return std::count_if(s.points.begin(), s.points.end(), [](const fcomplex& p) { return !is_finite_point(p); });
+        };
+        ASSERT_TRUE(run.before.read && run.after.read) << w.word << " on " << d.name;
+        EXPECT_LE(bad(run.after), bad(run.before)) << w.word << " on " << d.name;
     }
 }
 
+std::string changing_word_name(const ::testing::TestParamInfo<changing_word>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (char ch : info.param.word) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PointChangingWords, ::testing::ValuesIn(words_that_change_points()),
+                         changing_word_name);
+
 // Single roads of the families' guards, each with its data: the windows that overflowed, a sum and a
-// projection over a NaN, the maximum entropy of zeros and a cut at an edge that is not a number.
+// projection over a NaN, the maximum entropy of zeros, the baselines, the power spectrum and the
+// filter removal near the float range (they ended done with infinite points), the brickwall at a
+// level it does not serve (it showed "not supported" and ended done), the calculator's results that
+// are not finite numbers and a zoom region's edge beyond the float range.
 TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
     struct road {
         const char* name;
@@ -273,6 +341,9 @@ TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
         return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
     };
     const auto zeros = [this] { return example_scaled(dir(), "zeros.fid", 0); };
+    const auto at = [this](double largest) {
+        return [this, largest] { return example_scaled(dir(), "scaled.fid", largest); };
+    };
     const auto set_with_nan = [this] {
         const std::string file = path("nan2d.dat");
         kavo_test::write_file_bytes(file, kavo_test::sweep_data_bytes(sweep_data::set_2d, 7));
@@ -290,11 +361,31 @@ TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
         {"PJ of a set with one NaN", set_with_nan, {"PJ,"}, true, "not finite numbers"},
         {"BURG on zeros", zeros, {"BURG,"}, true, "all zero"},
         {"ME on zeros", zeros, {"ME,"}, true, "all zero"},
-        {"X1 at an edge of -inf",
+        {"QB 16 at 1e35", at(1e35), {"QB 16,"}, false, ""},
+        {"QB 16 at 1e37", at(1e37), {"QB 16,"}, false, ""},
+        {"FB 8 at 1e37", at(1e37), {"FB 8,"}, false, ""},
+        {"FX at 1e37", at(1e37), {"FX,"}, false, ""},
+        {"QB 16 of the spectrum at 1e35", at(1e35), {"FT,", "QB 16,"}, false, ""},
+        {"M2 at 1e18", at(1e18), {"M2,"}, false, ""},
+        {"M2 1D of the spectrum at 1e18", at(1e18), {"FT,", "M2 1D,"}, false, ""},
+        {"brickwall at ARRAY pairwise",
+         [] { return shared_set("bruker/coffee/23/ser"); },
+         {"ARRAY off,", "ARRAY pairwise,", "brickwall,"},
+         true,
+         "not supported in Arrayed mode level 2"},
+        {"LN 0", example_fid, {"DO MATH ENTER 0", "DO MATH LN"}, true, "not a finite number"},
+        {"LOG -1", example_fid, {"DO MATH ENTER -1", "DO MATH LOG"}, true, "not a finite number"},
+        {"RECIPROCAL 0", example_fid, {"DO MATH ENTER 0", "DO MATH RECIPROCAL"}, true, "not a finite number"},
+        {"5 / 0",
          example_fid,
-         {"FT,", "DO MATH ENTER 0", "DO MATH LN", "DO MATH ZOOM_REGION 1 0 0", "X1,"},
+         {"DO MATH ENTER 5", "DO MATH ENTER 0", "DO MATH /"},
          true,
          "not a finite number"},
+        {"a zoom region's edge beyond the float range",
+         example_fid,
+         {"FT,", "DO MATH ENTER 1e39", "DO MATH ZOOM_REGION 3 0 1", "Y3,"},
+         true,
+         "not both finite numbers within the float range"},
     };
     for (const road& r : roads) {
         SCOPED_TRACE(r.name);

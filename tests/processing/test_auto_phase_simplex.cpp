@@ -62,8 +62,8 @@ TEST_F(AutoPhaseSimplexTest, BaselineRegionsAreTheEndsOfTheQuietRuns) {
     }
 }
 
-// QT reports the ends in a box; where none can be found, the failure, and the data stay as they
-// were. The loops that double the multiple end on noise-free and on short vectors.
+// QT reports the ends in a box; where none can be found, it fails with the box that says so, and the
+// data stay as they were. The loops that double the multiple end on noise-free and on short vectors.
 TEST_F(AutoPhaseSimplexTest, QtReportsTheRegionsOrFailsWithoutChangingTheData) {
     struct Case {
         const char* name;
@@ -82,7 +82,7 @@ TEST_F(AutoPhaseSimplexTest, QtReportsTheRegionsOrFailsWithoutChangingTheData) {
         SCOPED_TRACE(c.name);
         make(LEVEL_NONE, c.n, 1, 1, 1, c.fill);
         headerA.phase_A[0] = 7.0f;
-        EXPECT_TRUE(qt_command(nullptr, "QT", nullptr).ok());
+        EXPECT_EQ(qt_command(nullptr, "QT", nullptr).ok(), c.box.starts_with("Left1"));
         EXPECT_EQ(services().box_texts(), std::vector<std::string>({c.box}));
         EXPECT_EQ(snapshot(), original());
         EXPECT_EQ(headerA.phase_A[0], 7.0f);

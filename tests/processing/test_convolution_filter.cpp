@@ -176,7 +176,8 @@ TEST_F(ConvolutionFilter, FilterOfAKnownLineHasItsKnownRealPart) {
 }
 
 // The tallest point at 0 (a region from 0, or nothing above 0): XL reads no point before the
-// vector, and CF makes no filter from a line with no positive maximum.
+// vector, and CF makes no filter from a line with no positive maximum: it fails saying so, the data
+// as they were (it ended done with nothing made).
 TEST_F(ConvolutionFilter, TallestPointAtTheStart) {
     make_1D(lorentzian(256, 0, 10.0f, 3.0f));
     show.zoom_x0 = 0;
@@ -191,7 +192,9 @@ TEST_F(ConvolutionFilter, TallestPointAtTheStart) {
     show.zoom_x0 = 0;
     show.zoom_x1 = 256;
     const row_values before = current();
-    EXPECT_EQ(command(cf_command), 1);
+    const outcome made = cf_command(nullptr, "CF");
+    EXPECT_FALSE(made);
+    EXPECT_NE(made.reason().find("no positive maximum"), std::string::npos) << made.reason();
     EXPECT_EQ(current(), before);
     ASSERT_EQ(convolution_filter_size, 256);
     EXPECT_EQ(row_values(convolution_filter, convolution_filter + 256), before);

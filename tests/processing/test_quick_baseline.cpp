@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "processing/baseline_segments.h"
 #include "processing/fit_baseline.h"
+#include "processing/fix_baseline.h"
+#include "processing/magnitude.h"
 #include "processing/quick_baseline.h"
 #include "test_ft_dataset.h"
 
@@ -157,4 +160,38 @@ TEST_F(QuickBaseline, SmoothingPass) {
     float short_run[6] = {1, 2, 3, 4, 5, 6};
     smooth6_run(short_run, 0, 5);
     EXPECT_EQ(short_run[5], 6.0f);
+}
+
+// Near the float's limit a baseline's sums overflow: QB and FX on a spectrum whose largest part is
+// 1e35 or 1e37 (and M2, which squares) end with every point finite, or fail with the reason and the
+// data as they were. They ended done with hundreds of infinite points (FB's unattended fit, which a
+// batch run makes, is tried in the batch roads of the families).
+TEST_F(QuickBaseline, NearTheFloatsLimitEveryPointStaysFiniteOrTheDataAsTheyWere) {
+    const struct {
+        const char* line;
+        command_handler handler;
+        std::string words;
+    } roads[] = {
+        {"QB", do_QB, ""},      {"QB 16", do_QB, "16"},      {"FX", do_FX, ""},
+        {"M2", m2_command, ""}, {"M2 1D", m2_command, "1D"},
+    };
+    for (const double largest : {1e35, 1e37}) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(r.line) + " at " + std::to_string(largest));
+            row_values v = noisy_spectrum(2048, 120.0, -0.05, 2e-5, 1.0f);
+            for (fcomplex& p : v) p *= float(largest / 500.0);
+            make_1D(v);
+            headerA.domain[0] = 1;
+            const row_values before = current();
+            const int result = command(r.handler, r.words);
+            reset_FB_state();
+            if (result == 1) {
+                for (const fcomplex& p : current())
+                    ASSERT_TRUE(std::isfinite(p.real()) && std::isfinite(p.imag())) << p;
+            } else {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(current(), before);
+            }
+        }
+    }
 }

@@ -70,7 +70,7 @@ TEST_F(SignalNoise, RatioOfTheZoomRegion) {
 }
 
 // NF with two names reads both recordings (the cold one stays) and shows the figure; a cold
-// recording that is not the quieter one gets a warning instead of a NaN; one name only replies.
+// recording that is not the quieter one fails with a warning instead of a NaN; one name only replies.
 TEST_F(SignalNoise, NoiseFigureFromTwoRecordings) {
     const std::string warm = recording("warm.cdff", 2.0f), cold = recording("cold.cdff", 1.0f);
     const double w = 2.0 * std::sqrt(64.0 / 63.0), c = 1.0 * std::sqrt(64.0 / 63.0);
@@ -86,8 +86,9 @@ TEST_F(SignalNoise, NoiseFigureFromTwoRecordings) {
     } cases[] = {
         {"warm and cold", warm + " " + cold, 1, "", shown},
         {"comma between", warm + "," + cold, 1, "", shown},
-        {"cold not quieter", cold + " " + warm, 1, "", "No Noise Figure"},
-        {"the same file twice", warm + " " + warm, 1, "", "No Noise Figure"},
+        // No figure is no result: the command fails with the box that says why.
+        {"cold not quieter", cold + " " + warm, 0, "", "No Noise Figure"},
+        {"the same file twice", warm + " " + warm, 0, "", "No Noise Figure"},
         {"one name", warm, 0, "   Could not find second file name as command line argument.", ""},
         {"three names", warm + " " + cold + " x", 0, "   NF: one word too many, \"x\"", ""},
         // The reading's own box says it, and no other follows.

@@ -163,11 +163,13 @@ TEST_F(Shrink, KeepsTheFirstPointsAtEveryLevel) {
             const auto before = rows();
             services().reset();
             data_modified = 0;
-            EXPECT_EQ(command(sh_command), 1);
+            // A shrink that keeps every point (or none) is not done: SH fails, the data as they were.
+            const int shrunk = c.kept != c.n ? 1 : 0;
+            EXPECT_EQ(command(sh_command), shrunk);
             EXPECT_EQ(headerA.points[0], c.kept);
             EXPECT_FLOAT_EQ(headerA.sweep_width[0], 1234.0f);
             expect_moved(before, rows(), c.kept, 0);
-            EXPECT_EQ(data_modified, 1);
+            EXPECT_EQ(data_modified, shrunk);
             EXPECT_TRUE(services().boxes.empty());
             EXPECT_EQ(services().wait_cursor_depth, 0);
         }
@@ -252,6 +254,8 @@ TEST_F(Brickwall, DecayBecomesMeansOfNeighbourPairs) {
     }
 }
 
+// A level the reduction does not serve fails with the box that names it, the data as they were (the
+// time-domain reduction showed its box and ended done).
 TEST_F(Brickwall, UnservedLevelsSayWhich) {
     struct level_case {
         int level;
@@ -260,8 +264,8 @@ TEST_F(Brickwall, UnservedLevelsSayWhich) {
         const char* text;
     };
     const level_case cases[] = {
-        {LEVEL_PAIRWISE, 0, 1, "Time domain data reduction not supported in Arrayed mode level 2"},
-        {LEVEL_4D, 0, 1, "Time domain data reduction not supported in Arrayed mode level 4"},
+        {LEVEL_PAIRWISE, 0, 0, "Time domain data reduction not supported in Arrayed mode level 2"},
+        {LEVEL_4D, 0, 0, "Time domain data reduction not supported in Arrayed mode level 4"},
         {LEVEL_4D, 1, 0, "Frequency domain data reduction not supported in Arrayed mode level 4"},
     };
     for (const auto& c : cases) {

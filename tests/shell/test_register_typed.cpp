@@ -2,7 +2,9 @@
 // simplex and removes a centred dispersive line, a mode that is none is not a command, and R0-R9
 // reach their stored region and answer 1 whatever happened.
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "data/zoom_store.h"
 #include "test_keys_fixture.h"
@@ -89,6 +91,44 @@ TEST_F(RegisterTyped, RegisteringWordsReachTheirRegion) {
     set_arrayed_level(2);
     EXPECT_EQ(interpret(">R7"), 0);
     EXPECT_EQ(boxes().back(), "Registering data not supported Arrayed mode level 2");
+    set_arrayed_level(1);
+}
+
+// A stored region whose edge is not a finite number (the regions dialog takes what atof gives, 1e39
+// among it) names no points: every word that reads region 3's edges refuses it as X3 does, naming
+// the region, with the data, the zoom and the slices as they were. Y3 averaged and R3 ended done.
+TEST_F(RegisterTyped, EveryWordReadingAStoredRegionRefusesAnEdgeThatIsNotAFiniteNumber) {
+    const float edges[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    for (const char* word : {">X3", ">Y3", ">R3", ">Z3"}) {
+        for (const float edge : edges) {
+            SCOPED_TRACE(std::string(word + 1) + " with an edge of " + std::to_string(edge));
+            make_fid(32);
+            free_cvmx(cvmxSlices);
+            cvmxSlices = alloc_cvmx(2, 32);
+            headerA.points[1] = 2;
+            for (int s = 0; s < 2; ++s)
+                for (int i = 0; i < 32; ++i)
+                    cvmxSlices[s][i] = fcomplex(i == 10 + 4 * s ? 9.0f : 0.5f, float(i));
+            show.cvNMRdata = cvmxSlices[0];
+            set_arrayed_level(1);
+            show.zoom_x0 = 3;
+            show.zoom_x1 = 20;
+            set_zoom_store_x0(3, 0.5f);
+            set_zoom_store_x1(3, edge);
+            const std::vector<fcomplex> before(cvmxSlices[1], cvmxSlices[1] + 32);
+            clear_box_log();
+            EXPECT_EQ(interpret(word), 0);
+            ASSERT_FALSE(boxes().empty());
+            EXPECT_NE(boxes().back().find("zoom region 3 has an edge that is not a finite number"),
+                      std::string::npos)
+                << boxes().back();
+            EXPECT_EQ(headerA.points[0], 32);
+            EXPECT_EQ(std::vector<fcomplex>(cvmxSlices[1], cvmxSlices[1] + 32), before);
+            EXPECT_EQ(show.zoom_x0, 3);
+            EXPECT_EQ(show.zoom_x1, 20);
+        }
+    }
     set_arrayed_level(1);
 }
 
