@@ -210,11 +210,11 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
     } else if (key == "##$GRPDLY") {
         h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
     } else if (key == "##$BYTORDA") {
-        words.byte_order = static_cast<int16_t>(r.integer());
         words.bytorda = r.text();
         words.bytorda_seen = true;
     } else if (key == "##$DTYPA") {
-        words.doubles = r.integer() == 2;
+        words.dtypa = r.text();
+        words.dtypa_seen = true;
     } else if (key == "##$TD") {
         words.td = r.text();
         words.td_seen = true;
@@ -273,12 +273,41 @@ double bruker_acquisition_words::ppm_width(double frequency) const {
     return sw_ppm * (sfo1_seen && usable(sfo1) ? header_number(sfo1) : frequency);
 }
 
-bool settle_byte_order(const bruker_acquisition_words& w, const char* acqus) {
-    int64_t value;
-    if (!w.bytorda_seen || whole_number(w.bytorda, value)) return true;
-    warn_text(named_value("BYTORDA", true, w.bytorda, acqus) +
-              "\nis not a byte order (0 little-endian, 1 big-endian).\nImport refused.");
-    return false;
+namespace {
+
+constexpr const char* BYTE_ORDER_WORDS = "a byte order (0 little-endian, 1 big-endian)";
+
+}  // namespace
+
+bool settle_byte_order(bruker_acquisition_words& w, const char* acqus) {
+    int order = 0, type = 0;
+    if (w.bytorda_seen &&
+        !settle_decoding_word("##$BYTORDA=", w.bytorda, acqus, {0, 1}, BYTE_ORDER_WORDS, order))
+        return false;
+    if (w.dtypa_seen && !settle_decoding_word("##$DTYPA=", w.dtypa, acqus, {0, 2},
+                                              "a data type (0 32-bit integers, 2 64-bit floats)", type))
+        return false;
+    w.byte_order = static_cast<int16_t>(order);
+    w.doubles = type == 2;
+    return true;
+}
+
+bool settle_processed_words(std::FILE* procs, const char* name, int16_t& byte_order) {
+    bruker_param_reader r(procs, BRUKER_LINE);
+    if (!procs) return true;
+    for (bool more = r.first(); more && !r.at_end_key(); more = r.next()) {
+        int value = 0;
+        if (r.key_is("##$BYTORDP")) {
+            if (!settle_decoding_word("##$BYTORDP=", r.text(), name, {0, 1}, BYTE_ORDER_WORDS, value))
+                return false;
+            byte_order = static_cast<int16_t>(value);
+        } else if (r.key_is("##$DTYPP") &&
+                   !settle_decoding_word("##$DTYPP=", r.text(), name, {0},
+                                         "a data type read here (0 32-bit integers)", value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {

@@ -294,16 +294,10 @@ void procs_again(import_job& job, bruu_start& s) {
     if (procs) BRUU_procs(job.owner, procs.get(), *job.header, 1, job.frame.nan_values);
 }
 
-// BYTORDP of the procs beside a 1r, when it says.
+// BYTORDP of the procs beside a 1r, when it says, and its DTYPP checked.
 bool processed_byte_order(const std::string& data, int16_t& byte_order) {
     bruker_file procs(BRUU_find_procs(data));
-    bruker_param_reader r(procs.get(), BRUKER_LINE);
-    for (bool more = r.first(); more && !r.at_end_key(); more = r.next())
-        if (r.key_is("##$BYTORDP")) {
-            byte_order = static_cast<int16_t>(r.integer());
-            return true;
-        }
-    return false;
+    return settle_processed_words(procs.get(), "procs", byte_order);
 }
 
 }  // namespace
@@ -369,7 +363,7 @@ int translate_bruker_1r(import_job& job) {
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.points[1] = 1;
     // The processed words follow the byte order of the processing, not of the acquisition.
-    processed_byte_order(s.data, words.byte_order);
+    if (!processed_byte_order(s.data, words.byte_order)) return 0;
     bruker_file imaginary(bruker_path::open(s.data, "1i"));
     if (!BRUU_1R_Data(job.owner, job.input, imaginary.get(), job.temp1, job.temp2, h, words,
                       job.frame.nan_values))

@@ -116,6 +116,30 @@ void report_value_replaced(const std::string& path, const std::string& value, co
     warning_box(text.c_str());
 }
 
+namespace {
+
+bool refuse_decoding_word(const std::string& word, const std::string& shown, const std::string& file,
+                          const char* what) {
+    const std::string text = word + " " + (shown.empty() ? std::string("(nothing)") : shown) + " in " + file +
+                             "\nis not " + what + ".\nImport refused.";
+    warning_box(text.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool settle_decoding_word(const std::string& word, const std::string& text, const std::string& file,
+                          std::initializer_list<int> values, const char* what, int& value) {
+    return header_choice(text, values, &value) || refuse_decoding_word(word, blank_trimmed(text), file, what);
+}
+
+bool settle_decoding_number(const std::string& word, double number, const std::string& file,
+                            std::initializer_list<int> values, const char* what, int& value) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.17g", number);
+    return number_choice(number, values, &value) || refuse_decoding_word(word, shown, file, what);
+}
+
 bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path,
                   bool zero_is_no_rows) {
     if (count >= 1) return true;

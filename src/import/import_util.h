@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 struct cdff_header;
@@ -58,6 +59,18 @@ int report_refusal(const std::string& path, const std::string& reason, const cha
 // replaces: a warning "<path>\ngives <value>:\n<instead> is used instead.", where `value` names it
 // as the file gives it ("no dwell time (sRXSPEC.alDwellTime[0])", "the dwell value nan").
 void report_value_replaced(const std::string& path, const std::string& value, const char* instead);
+
+// A header word that chooses how the samples are decoded, read whole and checked against its set
+// of values (header_choice, data/decimal_word.h): `word` as the file names it, `text` its value as
+// the file gives it, `file` the file's name or path. True, `value` := the value, when it is one of
+// `values`; else a warning "<word> <text> in <file>\nis not <what>.\nImport refused." (`what`
+// says the set: "a byte order (0 little-endian, 1 big-endian)") and false, so that no value
+// outside the set is read as a default. settle_decoding_number does the same for a value a binary
+// header holds as a number.
+bool settle_decoding_word(const std::string& word, const std::string& text, const std::string& file,
+                          std::initializer_list<int> values, const char* what, int& value);
+bool settle_decoding_number(const std::string& word, double number, const std::string& file,
+                            std::initializer_list<int> values, const char* what, int& value);
 
 // A count of rows, planes or cubes that the header gives as `count` under the name `what`
 // ("dim1 = 0"): one below 1 is no count. When the file holds more than one of them (`held`), the

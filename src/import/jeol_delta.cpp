@@ -364,6 +364,13 @@ int translate_jeol_delta(import_job& job) {
         warning_box(message_buffer);
         return 0;
     }
+    // The endian flag chooses the order of every parameter and sample value. (The format byte,
+    // whose top bits give the value type, is checked whole against the shapes the data stage
+    // reads.)
+    int order = 0;
+    if (!settle_decoding_number("Endian", byte_at(delta, ENDIAN_FLAG), job.path, {0, 1},
+                                "a byte order (0 big-endian, 1 little-endian)", order))
+        return 0;
     if (!JEOL_DELTA_Parm(job.owner, job.input, *job.header, delta, job.frame.header_dump,
                          job.frame.nan_values))
         return 0;

@@ -49,6 +49,7 @@ constexpr int BLOCK_HEADER_BYTES = 28;
 // Block status bits.
 constexpr int16_t STATUS_DATA = 0x1;
 constexpr int16_t STATUS_SPECTRUM = 0x2;
+constexpr int16_t STATUS_32 = 0x4;
 constexpr int16_t STATUS_FLOAT = 0x8;
 constexpr int16_t STATUS_MORE_HEADERS = 0x20;
 
@@ -86,6 +87,17 @@ bool header_describes_data(const varian_file_header& f, const std::string& path,
     } else if (f.value_bytes != 2 && f.value_bytes != 4) {
         std::snprintf(text, sizeof text,
                       "%s\ngives %d bytes a value; only values of 2 and 4 bytes are known.", path.c_str(),
+                      f.value_bytes);
+    } else if ((f.status & (STATUS_FLOAT | STATUS_32) ? 4 : 2) != f.value_bytes) {
+        // The status bits choose the word (a float, a 32-bit or a 16-bit integer); the bytes a
+        // value must be that word's.
+        std::snprintf(text, sizeof text,
+                      "%s\ngives status 0x%04X (%s) and %d bytes a value: the status word and the "
+                      "value size disagree.\nImport refused.",
+                      path.c_str(), static_cast<unsigned>(static_cast<uint16_t>(f.status)),
+                      f.status & STATUS_FLOAT ? "32-bit floats"
+                      : f.status & STATUS_32  ? "32-bit integers"
+                                              : "16-bit integers",
                       f.value_bytes);
     } else if (f.blocks < 1 || f.traces < 1 || f.values < 1) {
         std::snprintf(text, sizeof text, "%s\ngives %d blocks of %d traces of %d values: not a data set.",
@@ -477,6 +489,15 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     const bool spectrum = (block_header.status & STATUS_SPECTRUM) != 0;
     if (!spectrum && !(block_header.status & STATUS_DATA)) {
         why = path + "\nholds no data: the status of its first block says none are there.";
+        return 0;
+    }
+    if (f.value_bytes == 4 && (block_header.status & STATUS_FLOAT) != (f.status & STATUS_FLOAT)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "status 0x%04X and of its first block 0x%04X",
+                      static_cast<unsigned>(static_cast<uint16_t>(f.status)),
+                      static_cast<unsigned>(static_cast<uint16_t>(block_header.status)));
+        why = path + "\ngives its file header " + text +
+              ": one says floats, the other integers.\nImport refused.";
         return 0;
     }
     const int64_t rows = int64_t{f.blocks} * f.traces;
