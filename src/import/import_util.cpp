@@ -116,8 +116,6 @@ void report_value_replaced(const std::string& path, const std::string& value, co
     warning_box(text.c_str());
 }
 
-namespace {
-
 bool refuse_decoding_word(const std::string& word, const std::string& shown, const std::string& file,
                           const char* what) {
     const std::string text = word + " " + (shown.empty() ? std::string("(nothing)") : shown) + " in " + file +
@@ -125,8 +123,6 @@ bool refuse_decoding_word(const std::string& word, const std::string& shown, con
     warning_box(text.c_str());
     return false;
 }
-
-}  // namespace
 
 bool settle_decoding_word(const std::string& word, const std::string& text, const std::string& file,
                           std::initializer_list<int> values, const char* what, int& value) {

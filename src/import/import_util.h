@@ -71,6 +71,10 @@ bool settle_decoding_word(const std::string& word, const std::string& text, cons
                           std::initializer_list<int> values, const char* what, int& value);
 bool settle_decoding_number(const std::string& word, double number, const std::string& file,
                             std::initializer_list<int> values, const char* what, int& value);
+// That warning for a decoding word of any form (a name: "STORAGE complex"), `shown` as the file
+// gives it; false.
+bool refuse_decoding_word(const std::string& word, const std::string& shown, const std::string& file,
+                          const char* what);
 
 // A count of rows, planes or cubes that the header gives as `count` under the name `what`
 // ("dim1 = 0"): one below 1 is no count. When the file holds more than one of them (`held`), the

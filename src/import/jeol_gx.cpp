@@ -415,8 +415,14 @@ int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx
             } else if (key == "sampletemperature") {
                 h.temperature = to_float(number, nan_values);
             } else if (same(key, "STORAGE")) {
-                if (same(value, "float")) gx.generic_float = true;
-                if (same(value, "integer")) gx.generic_float = false;
+                // The word that chooses the samples: 64-bit floats or 32-bit integers, nothing else.
+                const std::string storage = blank_trimmed(whole);
+                if (same(storage, "float"))
+                    gx.generic_float = true;
+                else if (same(storage, "integer"))
+                    gx.generic_float = false;
+                else
+                    return refuse_decoding_word("STORAGE", storage, path, "a storage (float or integer)");
             }
         }
     } while (read_file_line(line.data(), HEADER_LINE_MAX, file.get()));
