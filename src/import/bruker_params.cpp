@@ -621,8 +621,22 @@ void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* valu
 
 bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
                  const std::string& data_path) {
+    // Rows the file holds beyond the count are named once the layout is fitted, its padding
+    // counted (bruker_note_beyond_rows).
+    const int64_t held = rows_held(data_bytes, row_bytes);
     return settle_count(rows, "the ##$TD " + std::to_string(rows) + " of " + parameters,
-                        rows_held(data_bytes, row_bytes), data_path);
+                        rows >= 1 ? std::min<int64_t>(held, rows) : held, data_path);
+}
+
+void bruker_note_beyond_rows(const bruker_raw_layout& layout, int64_t rows, int64_t file_size,
+                             const bruker_acquisition_words& words, const std::string& data_path) {
+    if (layout.row_bytes <= 0 || rows < 1) return;
+    const int64_t padding = (layout.row_bytes + 1023) / 1024 * 1024 - layout.row_bytes;
+    const std::string counts = "##$TD= " + (words.td.empty() ? std::string("(nothing)") : words.td) +
+                               " in acqus" +
+                               (rows > 1 ? " x " + std::to_string(rows) + " rows" : std::string());
+    note_bytes_beyond_counts(data_path, counts, rows * layout.row_bytes, file_size - layout.first_byte,
+                             padding);
 }
 
 void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3,

@@ -289,6 +289,12 @@ struct bruker_raw_layout {
     void fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3, int word_bytes);
 };
 
+// Once `layout` fits the file (of `file_size` bytes) to the counts: a file holding more than its
+// `rows` rows (each row's last 1,024-byte block allowed) is named on one line
+// (note_bytes_beyond_counts), the counts as `words` and the rows give them.
+void bruker_note_beyond_rows(const bruker_raw_layout& layout, int64_t rows, int64_t file_size,
+                             const bruker_acquisition_words& words, const std::string& data_path);
+
 // Writes the rows of an interleaved (real, imaginary) raw file to the scratch files: real parts
 // to temp1, imaginary parts (negated when `negate_imaginary`) to temp2; or, given `held`, as
 // complex rows into it. `rows` rows of `points1` points. With `negate_second_of_pairs` every

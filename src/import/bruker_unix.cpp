@@ -207,7 +207,7 @@ int64_t row_bytes(const cdff_header& h, const bruu_words& words) {
 }  // namespace
 
 int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h,
-             const bruu_words& words, int64_t& nan_values) {
+             const bruu_words& words, const std::string& data_path, int64_t& nan_values) {
     if (!bruker_rewind_all(input, t1, t2, "BRUUData")) return 0;
     const int64_t size = std::max<int64_t>(file_length(input), 0);
     const bruker_word_format format = words.format();
@@ -216,6 +216,7 @@ int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, format, nan_values);
     const int64_t rows = int64_t{std::max(h.points[1], 0)} * std::max(h.points[2], 1);
+    bruker_note_beyond_rows(layout, rows, size, words, data_path);
     return bruker_write_ser_rows(reader, layout, h, rows, t1, t2, held, "BRUUData");
 }
 
@@ -345,7 +346,8 @@ int translate_bruker_unix(import_job& job) {
     words.sgi = (job.code == CODE_BRUKERUNIXSGI1 || job.code == CODE_BRUKERUNIXSGI2) ? 1 : 0;
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
     if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;
-    if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, job.rows, h, words, job.frame.nan_values))
+    if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, job.rows, h, words, job.path,
+                  job.frame.nan_values))
         return 0;
     procs_again(job, s);
     return 1;

@@ -515,6 +515,8 @@ int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FI
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
     if (!import_size_fits(h)) return 0;
+    bruker_note_beyond_rows(layout, int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1), size, words,
+                            data_path);
     bruker_sample_reader reader(files.data.get(), size, format, nan_values);
     return bruker_write_ser_rows(reader, layout, h, h.points[1], t1, t2, held, DATA_ROUTINE);
 }

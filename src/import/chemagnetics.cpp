@@ -359,6 +359,11 @@ int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff
     // A file holding less than one of the two large halves its parameters give is refused before
     // any scratch file grows: filling the rest with zeros would write gigabytes for a few bytes.
     const int64_t held = values_in(data);
+    // Values beyond the two halves are named: the halves are read where the counts put them.
+    note_bytes_beyond_counts(path,
+                             "the " + std::to_string(std::max(h.points[0], 1)) + " points x " +
+                                 std::to_string(std::max(h.points[1], 1)) + " rows of its parameters",
+                             2 * half * 4, held * 4);
     if (held == 0 || (held >= 0 && held < half && 2 * half > ZERO_FILLED_AT_MOST)) {
         if (held <= 0)
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,

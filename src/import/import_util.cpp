@@ -154,6 +154,24 @@ bool settle_count(int32_t& count, const std::string& what, int64_t held, const s
     return true;
 }
 
+bool note_bytes_beyond_counts(const std::string& path, const std::string& counts, int64_t described,
+                              int64_t held, int64_t padding) {
+    if (described < 0 || held <= described + std::max<int64_t>(padding, 0)) return false;
+    const std::string text = path + " holds " + std::to_string(held) + " bytes, " +
+                             std::to_string(held - described) + " more than " + counts +
+                             " describe; they are not read.";
+    warning_box(text.c_str());
+    return true;
+}
+
+bool note_rows_beyond_count(int32_t count, const std::string& what, int64_t held, const std::string& path) {
+    if (count < 1 || held <= count) return false;
+    const std::string text = path + " gives " + what + ", while the file holds " + std::to_string(held) +
+                             " of them: the " + std::to_string(held - count) + " more are not read.";
+    warning_box(text.c_str());
+    return true;
+}
+
 int64_t rows_held(int64_t data_bytes, int64_t row_bytes) {
     if (row_bytes < 1) return 1;
     return std::max<int64_t>(data_bytes, 0) / row_bytes;

@@ -30,6 +30,7 @@
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
+#include "import/import_probe.h"
 #include "import/import_util.h"
 
 namespace {
@@ -473,6 +474,7 @@ int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header
 
 int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const std::string& path,
              std::string& why, varian_state& varian, int64_t& nan_values) {
+    const int64_t file_bytes = file_length(input);  // (it rewinds the file)
     if (std::fseek(input, FILE_HEADER_BYTES, SEEK_SET) != 0) {
         bruker_seek_warning("in data input file.\n", DATA_ROUTINE);
         return 0;
@@ -500,6 +502,16 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
               ": one says floats, the other integers.\nImport refused.";
         return 0;
     }
+    // The blocks the file header counts, each of its headers and traces (or of bbytes where
+    // that is more), against the bytes after the file header.
+    const int headers =
+        std::max(f.headers_per_block, 1) + ((block_header.status & STATUS_MORE_HEADERS) ? 1 : 0);
+    const int64_t block_bytes = std::max<int64_t>(
+        f.block_bytes, int64_t{BLOCK_HEADER_BYTES} * headers + int64_t{f.traces} * f.values * f.value_bytes);
+    note_bytes_beyond_counts(path,
+                             "nblocks " + std::to_string(f.blocks) + " of " + std::to_string(block_bytes) +
+                                 " bytes (its file header)",
+                             int64_t{f.blocks} * block_bytes, file_bytes - FILE_HEADER_BYTES);
     const int64_t rows = int64_t{f.blocks} * f.traces;
     for (int16_t& d : h.domain) d = spectrum ? 1 : 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
