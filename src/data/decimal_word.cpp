@@ -86,3 +86,16 @@ double header_number(std::string_view token) {
     }
     return error == std::errc() && end == number.data() + number.size() ? v : NONE;
 }
+
+bool number_choice(double number, std::initializer_list<int> values, int* value) {
+    for (int v : values)
+        if (number == v) {
+            *value = v;
+            return true;
+        }
+    return false;
+}
+
+bool header_choice(std::string_view token, std::initializer_list<int> values, int* value) {
+    return number_choice(header_number(token), values, value);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 // The length of the decimal number `text` begins with: an optional sign, digits with at most one
@@ -23,3 +24,11 @@ bool decimal_word(const char* word, double* value);
 // a number. A decimal number beyond the double range reads as infinite of its sign (1e999), one
 // too small for it as 0. The same whatever locale the program runs in.
 double header_number(std::string_view token);
+
+// A header word that chooses how the samples are decoded (a byte order, a word size, a data type,
+// a packing flag): its whole token is a number as header_number reads it, with no fraction, that
+// is one of `values`. False, *value unchanged, for anything else ("2x9", "nan", "2,0", "0x2",
+// "1.5", "1e30", nothing, or a whole number outside the set), so that no such word is read as a
+// default. number_choice does the same for a value a binary header holds as a number.
+bool header_choice(std::string_view token, std::initializer_list<int> values, int* value);
+bool number_choice(double number, std::initializer_list<int> values, int* value);

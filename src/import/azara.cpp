@@ -222,6 +222,11 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h, azara_state& 
     const int64_t blocks = ((p1 + azara.block[0] - 1) / azara.block[0]) * ((p2 + b2 - 1) / b2);
     if (!extent_fits(size, 0, blocks, block_values * 4))
         return refuse("The data file ends before its last block.");
+    note_bytes_beyond_counts(azara.data_path,
+                             "npts " + std::to_string(p1) +
+                                 (azara.ndim == 2 ? " x " + std::to_string(p2) : "") + " in blocks of " +
+                                 std::to_string(azara.block[0]) + " x " + std::to_string(b2),
+                             blocks * block_values * 4, size);
     // Rows past P2 in the last block row are read and dropped.
     std::vector<float> rows(static_cast<size_t>(std::min(b2, p2) * p1)), zeros(static_cast<size_t>(p1), 0.0f);
     std::vector<unsigned char> bytes(static_cast<size_t>(block_values) * 4);

@@ -210,11 +210,11 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
     } else if (key == "##$GRPDLY") {
         h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
     } else if (key == "##$BYTORDA") {
-        words.byte_order = static_cast<int16_t>(r.integer());
         words.bytorda = r.text();
         words.bytorda_seen = true;
     } else if (key == "##$DTYPA") {
-        words.doubles = r.integer() == 2;
+        words.dtypa = r.text();
+        words.dtypa_seen = true;
     } else if (key == "##$TD") {
         words.td = r.text();
         words.td_seen = true;
@@ -273,12 +273,41 @@ double bruker_acquisition_words::ppm_width(double frequency) const {
     return sw_ppm * (sfo1_seen && usable(sfo1) ? header_number(sfo1) : frequency);
 }
 
-bool settle_byte_order(const bruker_acquisition_words& w, const char* acqus) {
-    int64_t value;
-    if (!w.bytorda_seen || whole_number(w.bytorda, value)) return true;
-    warn_text(named_value("BYTORDA", true, w.bytorda, acqus) +
-              "\nis not a byte order (0 little-endian, 1 big-endian).\nImport refused.");
-    return false;
+namespace {
+
+constexpr const char* BYTE_ORDER_WORDS = "a byte order (0 little-endian, 1 big-endian)";
+
+}  // namespace
+
+bool settle_byte_order(bruker_acquisition_words& w, const char* acqus) {
+    int order = 0, type = 0;
+    if (w.bytorda_seen &&
+        !settle_decoding_word("##$BYTORDA=", w.bytorda, acqus, {0, 1}, BYTE_ORDER_WORDS, order))
+        return false;
+    if (w.dtypa_seen && !settle_decoding_word("##$DTYPA=", w.dtypa, acqus, {0, 2},
+                                              "a data type (0 32-bit integers, 2 64-bit floats)", type))
+        return false;
+    w.byte_order = static_cast<int16_t>(order);
+    w.doubles = type == 2;
+    return true;
+}
+
+bool settle_processed_words(std::FILE* procs, const char* name, int16_t& byte_order) {
+    bruker_param_reader r(procs, BRUKER_LINE);
+    if (!procs) return true;
+    for (bool more = r.first(); more && !r.at_end_key(); more = r.next()) {
+        int value = 0;
+        if (r.key_is("##$BYTORDP")) {
+            if (!settle_decoding_word("##$BYTORDP=", r.text(), name, {0, 1}, BYTE_ORDER_WORDS, value))
+                return false;
+            byte_order = static_cast<int16_t>(value);
+        } else if (r.key_is("##$DTYPP") &&
+                   !settle_decoding_word("##$DTYPP=", r.text(), name, {0},
+                                         "a data type read here (0 32-bit integers)", value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -592,8 +621,22 @@ void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* valu
 
 bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
                  const std::string& data_path) {
+    // Rows the file holds beyond the count are named once the layout is fitted, its padding
+    // counted (bruker_note_beyond_rows).
+    const int64_t held = rows_held(data_bytes, row_bytes);
     return settle_count(rows, "the ##$TD " + std::to_string(rows) + " of " + parameters,
-                        rows_held(data_bytes, row_bytes), data_path);
+                        rows >= 1 ? std::min<int64_t>(held, rows) : held, data_path);
+}
+
+void bruker_note_beyond_rows(const bruker_raw_layout& layout, int64_t rows, int64_t file_size,
+                             const bruker_acquisition_words& words, const std::string& data_path) {
+    if (layout.row_bytes <= 0 || rows < 1) return;
+    const int64_t padding = (layout.row_bytes + 1023) / 1024 * 1024 - layout.row_bytes;
+    const std::string counts = "##$TD= " + (words.td.empty() ? std::string("(nothing)") : words.td) +
+                               " in acqus" +
+                               (rows > 1 ? " x " + std::to_string(rows) + " rows" : std::string());
+    note_bytes_beyond_counts(data_path, counts, rows * layout.row_bytes, file_size - layout.first_byte,
+                             padding);
 }
 
 void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3,

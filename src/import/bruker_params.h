@@ -90,10 +90,10 @@ void set_bruker_clock(std::time_t (*now)());
 // What an acquisition file says about the sample words, and the values that the checks after
 // reading look at again, as written (empty: the key was not there).
 struct bruker_acquisition_words {
-    int16_t byte_order = 0;  // ##$BYTORDA: nonzero, the words are byte-reversed
+    int16_t byte_order = 0;  // ##$BYTORDA (##$BYTORDP for processed data): 1, the words are big-endian
     bool doubles = false;    // ##$DTYPA= 2: 64-bit float samples
-    std::string td, bytorda, sfo1, sw;
-    bool td_seen = false, bytorda_seen = false, sfo1_seen = false, sw_seen = false;
+    std::string td, bytorda, dtypa, sfo1, sw;
+    bool td_seen = false, bytorda_seen = false, dtypa_seen = false, sfo1_seen = false, sw_seen = false;
     const char* sw_key = "SW";  // the key the sweep width came from (SW in ppm, or SW_h in Hz)
     double sw_ppm = 0.0;        // ##$SW: the sweep width is this times the frequency
 
@@ -123,8 +123,15 @@ bool take_acquisition_key(bruker_param_reader& reader, cdff_header& header, bruk
                           int64_t& nan_values);
 
 // The checks once an acquisition file has been read; `acqus` names it in the messages.
-// BYTORDA must be a whole number: else a warning and false.
-bool settle_byte_order(const bruker_acquisition_words& words, const char* acqus);
+// The words that choose the decoding of the samples, where acqus gives them: ##$BYTORDA 0
+// (little-endian) or 1 (big-endian) and ##$DTYPA 0 (32-bit integers) or 2 (64-bit floats), read
+// whole (settle_decoding_word); `byte_order` and `doubles` := what they say. Any other value: a
+// warning naming it, and false.
+bool settle_byte_order(bruker_acquisition_words& words, const char* acqus);
+// The same for the words of a procs file (`procs`, its text): ##$BYTORDP 0 or 1, `byte_order` :=
+// it, and ##$DTYPP 0, the 32-bit integers that processed data are read as. A word procs does not
+// give leaves `byte_order` as it is; the file not there at all, true.
+bool settle_processed_words(std::FILE* procs, const char* name, int16_t& byte_order);
 // Points of dimension 1 from TD: at most the words of a data file of `data_bytes` bytes, halved
 // when `raw` (TD counts real and imaginary words). For raw data TD must be a whole number of at
 // least 1 and the file must hold a point (else a warning naming `data_path`, and false); for
@@ -281,6 +288,12 @@ struct bruker_raw_layout {
     // cuts points3, then points2, to the rows that begin inside the file, saying so.
     void fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3, int word_bytes);
 };
+
+// Once `layout` fits the file (of `file_size` bytes) to the counts: a file holding more than its
+// `rows` rows (each row's last 1,024-byte block allowed) is named on one line
+// (note_bytes_beyond_counts), the counts as `words` and the rows give them.
+void bruker_note_beyond_rows(const bruker_raw_layout& layout, int64_t rows, int64_t file_size,
+                             const bruker_acquisition_words& words, const std::string& data_path);
 
 // Writes the rows of an interleaved (real, imaginary) raw file to the scratch files: real parts
 // to temp1, imaginary parts (negated when `negate_imaginary`) to temp2; or, given `held`, as

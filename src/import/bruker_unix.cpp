@@ -207,7 +207,7 @@ int64_t row_bytes(const cdff_header& h, const bruu_words& words) {
 }  // namespace
 
 int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h,
-             const bruu_words& words, int64_t& nan_values) {
+             const bruu_words& words, const std::string& data_path, int64_t& nan_values) {
     if (!bruker_rewind_all(input, t1, t2, "BRUUData")) return 0;
     const int64_t size = std::max<int64_t>(file_length(input), 0);
     const bruker_word_format format = words.format();
@@ -216,6 +216,7 @@ int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, format, nan_values);
     const int64_t rows = int64_t{std::max(h.points[1], 0)} * std::max(h.points[2], 1);
+    bruker_note_beyond_rows(layout, rows, size, words, data_path);
     return bruker_write_ser_rows(reader, layout, h, rows, t1, t2, held, "BRUUData");
 }
 
@@ -294,16 +295,10 @@ void procs_again(import_job& job, bruu_start& s) {
     if (procs) BRUU_procs(job.owner, procs.get(), *job.header, 1, job.frame.nan_values);
 }
 
-// BYTORDP of the procs beside a 1r, when it says.
+// BYTORDP of the procs beside a 1r, when it says, and its DTYPP checked.
 bool processed_byte_order(const std::string& data, int16_t& byte_order) {
     bruker_file procs(BRUU_find_procs(data));
-    bruker_param_reader r(procs.get(), BRUKER_LINE);
-    for (bool more = r.first(); more && !r.at_end_key(); more = r.next())
-        if (r.key_is("##$BYTORDP")) {
-            byte_order = static_cast<int16_t>(r.integer());
-            return true;
-        }
-    return false;
+    return settle_processed_words(procs.get(), "procs", byte_order);
 }
 
 }  // namespace
@@ -351,7 +346,8 @@ int translate_bruker_unix(import_job& job) {
     words.sgi = (job.code == CODE_BRUKERUNIXSGI1 || job.code == CODE_BRUKERUNIXSGI2) ? 1 : 0;
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
     if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;
-    if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, job.rows, h, words, job.frame.nan_values))
+    if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, job.rows, h, words, job.path,
+                  job.frame.nan_values))
         return 0;
     procs_again(job, s);
     return 1;
@@ -369,7 +365,7 @@ int translate_bruker_1r(import_job& job) {
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.points[1] = 1;
     // The processed words follow the byte order of the processing, not of the acquisition.
-    processed_byte_order(s.data, words.byte_order);
+    if (!processed_byte_order(s.data, words.byte_order)) return 0;
     bruker_file imaginary(bruker_path::open(s.data, "1i"));
     if (!BRUU_1R_Data(job.owner, job.input, imaginary.get(), job.temp1, job.temp2, h, words,
                       job.frame.nan_values))

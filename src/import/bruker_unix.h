@@ -44,9 +44,10 @@ int BRUU_acqu3s(HWND owner, std::FILE* file, cdff_header& header, bool dump, int
 void BRUU_procs(HWND owner, std::FILE* file, cdff_header& header, int dimension, int64_t& nan_values);
 
 // The samples: raw (real, imaginary) pairs, and a 1r with its 1i (imaginary parts 0 without one).
-// Given `held`, the rows go there instead of the scratch files.
+// Given `held`, the rows go there instead of the scratch files. A file holding more than the
+// counts describe is named (`data_path`) and read as they say.
 int BRUUData(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
-             cdff_header& header, const bruu_words& words, int64_t& nan_values);
+             cdff_header& header, const bruu_words& words, const std::string& data_path, int64_t& nan_values);
 int16_t BRUU_1R_Data(HWND owner, std::FILE* real, std::FILE* imaginary, std::FILE* temp1, std::FILE* temp2,
                      cdff_header& header, const bruu_words& words, int64_t& nan_values);
 

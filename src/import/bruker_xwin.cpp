@@ -427,8 +427,6 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
             offset = r.number();
         else if (key == "##$XDIM")
             words.xdim[d] = r.integer();
-        else if (d == 0 && key == "##$BYTORDP")
-            words.byte_order = static_cast<int16_t>(r.integer());
         else if (d == 0 && key == "##$TI" && angle_text(r.line(), title))
             copy_text(h.comment, TEXT_SIZE, title, 127);
     } while (r.next());
@@ -460,7 +458,7 @@ int64_t size_of(std::FILE* file) {
 
 // What acqus says checked before anything depends on it: the byte order, the points (for raw
 // data), and the axis of raw data, which the processing parameters build on.
-bool settle_acqus(cdff_header& h, const xwin_set& set, xwin_files& files, const xwin_words& words,
+bool settle_acqus(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words,
                   const std::string& data_path, int64_t& nan_values) {
     if (!settle_byte_order(words, "acqus")) return false;
     if (!settle_points(h, words, size_of(files.data.get()), !set.processed, "acqus", data_path)) return false;
@@ -488,6 +486,7 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
     if (set.processed) {
         if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words, nan_values);
         if (set.two_d && files.proc2s) XWIN_procs_spectrum(files.proc2s.get(), h, 1, words, nan_values);
+        if (!settle_processed_words(files.procs.get(), "procs", words.byte_order)) return 0;
         if (!settle_processed_points(h, 0, words.si[0], "procs") ||
             (set.two_d && !settle_processed_points(h, 1, words.si[1], "proc2s")))
             return 0;
@@ -516,6 +515,8 @@ int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FI
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
     if (!import_size_fits(h)) return 0;
+    bruker_note_beyond_rows(layout, int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1), size, words,
+                            data_path);
     bruker_sample_reader reader(files.data.get(), size, format, nan_values);
     return bruker_write_ser_rows(reader, layout, h, h.points[1], t1, t2, held, DATA_ROUTINE);
 }

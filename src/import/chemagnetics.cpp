@@ -126,7 +126,7 @@ void take_proc(const char* line, cdff_header& h, type3_values& v, chemagnetics_s
     // A number is the whole value after the key ("1638,4" is none).
     const std::string value = c.whole_value(" =\t");
     if (key_is(key, "datatype"))
-        chem.float_samples = integer_of(value) != 0;
+        chem.datatype = value, chem.datatype_seen = true;
     else if (key_is(key, "domain1") || key_is(key, "domain2"))
         h.domain[key_is(key, "domain2") ? 1 : 0] = static_cast<int16_t>(integer_of(value));
     else if (key_is(key, "current_size1") || key_is(key, "current_size2"))
@@ -236,9 +236,7 @@ void take_pb(const char* line, cdff_header& h, type2_values& v, chemagnetics_sta
     }
     const std::string value = c.whole_value(" =\t");
     if (key_is(key, "stat")) {
-        const long stat = std::strtol(value.c_str(), nullptr, 16);
-        h.domain[0] = (stat & 1) ? 1 : 0;
-        chem.float_samples = (stat & 2) != 0;
+        chem.stat = value, chem.stat_seen = true;
     } else if (key_is(key, "dw")) {
         const double dwell = in_units(value);
         if (dwell > 0) h.sweep_width[0] = to_float(1.0 / dwell, nan_values);
@@ -361,6 +359,11 @@ int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff
     // A file holding less than one of the two large halves its parameters give is refused before
     // any scratch file grows: filling the rest with zeros would write gigabytes for a few bytes.
     const int64_t held = values_in(data);
+    // Values beyond the two halves are named: the halves are read where the counts put them.
+    note_bytes_beyond_counts(path,
+                             "the " + std::to_string(std::max(h.points[0], 1)) + " points x " +
+                                 std::to_string(std::max(h.points[1], 1)) + " rows of its parameters",
+                             2 * half * 4, held * 4);
     if (held == 0 || (held >= 0 && held < half && 2 * half > ZERO_FILLED_AT_MOST)) {
         if (held <= 0)
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
@@ -398,6 +401,37 @@ bool points_given(int32_t points, const char* file, const char* key, std::string
     return false;
 }
 
+// proc's datatype: 0 32-bit integers, 1 32-bit floats.
+bool settle_datatype(chemagnetics_state& chem) {
+    int type = 0;
+    if (chem.datatype_seen && !settle_decoding_word("datatype =", chem.datatype, "proc", {0, 1},
+                                                    "a data type (0 32-bit integers, 1 32-bit floats)", type))
+        return false;
+    chem.float_samples = type == 1;
+    return true;
+}
+
+// pb's stat, a hexadecimal word: bit 0 a spectrum, bit 1 float samples. Only its two lowest bits
+// are read; the word is whole hexadecimal digits (an optional 0x before them) or no status.
+bool settle_stat(cdff_header& h, chemagnetics_state& chem) {
+    if (!chem.stat_seen) return true;
+    const std::string text = blank_trimmed(chem.stat);
+    const size_t digits = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
+    const bool hex = text.size() > digits && text.size() - digits <= 8 &&
+                     text.find_first_not_of("0123456789abcdefABCDEF", digits) == std::string::npos;
+    if (!hex) {
+        const std::string why = "stat = " + (text.empty() ? std::string("(nothing)") : text) +
+                                " in pb\nis not a status word (hexadecimal: bit 0 a spectrum, bit 1 float "
+                                "samples).\nImport refused.";
+        warning_box(why.c_str());
+        return false;
+    }
+    const unsigned long stat = std::strtoul(text.c_str() + digits, nullptr, 16);
+    h.domain[0] = (stat & 1) ? 1 : 0;
+    chem.float_samples = (stat & 2) != 0;
+    return true;
+}
+
 void set_defaults(cdff_header& h, chemagnetics_state& chem) {
     h.acquisition_mode[0] = 1;
     h.points[0] = h.points[1] = 1;
@@ -405,6 +439,7 @@ void set_defaults(cdff_header& h, chemagnetics_state& chem) {
     h.total_lb[0] = 0.0f;
     h.comment[0] = '\0';
     chem.float_samples = false;
+    chem.datatype_seen = chem.stat_seen = false;
 }
 
 int say(import_job& job, const std::string& why) {
@@ -431,6 +466,7 @@ int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header&
     if (acq_2 && !parse_file(acq_2, "in 'acq_2' file.\n", ROUTINE, "acq_2", why,
                              [&](const char* line, auto&) { take_acq_2(line, h, ri_order); }))
         return 0;
+    if (!settle_datatype(chem)) return 0;
     type3_axes(h, v, nan_values);
     return points_given(h.points[0], "proc", "current_size1", why) &&
            points_given(h.points[1], "proc", "current_size2", why);
@@ -451,6 +487,7 @@ int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why, chemagnetics_st
     if (!parse_file(pb, "in data input file.\n", "CHEMAG_Parm", "pb", why,
                     [&](const char* line, auto&) { take_pb(line, h, v, chem, nan_values); }))
         return 0;
+    if (!settle_stat(h, chem)) return 0;
     const bool spectrum = h.domain[0] != 0;
     const char* key = spectrum ? "dl" : "al";
     if (!(spectrum ? v.dl_seen : v.al_seen)) {

@@ -12,6 +12,10 @@
 struct chemagnetics_state {
     bool float_samples = false;     // 32-bit floats, else 32-bit integers
     bool newer_parameters = false;  // pb names its channel with ch and sf (type 2)
+    // The words that choose float_samples as their files give them (type 3 proc's datatype, type
+    // 2 pb's stat), for the check once the file is read.
+    std::string datatype, stat;
+    bool datatype_seen = false, stat_seen = false;
 };
 
 // The parameter stages: 1, or 0 with the reason in `why` (empty when a warning gave it). The

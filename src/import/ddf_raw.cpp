@@ -193,6 +193,10 @@ int translate_ddf_raw(import_job& job) {
     checked_product({std::max(h.points[0], 1), std::max(h.points[1], 1), std::max(h.points[2], 1),
                      std::max(h.points[3], 1)},
                     points);
+    std::string counts = "npts";
+    for (int dim = 0; dim < MAX_DIMENSIONS; ++dim)
+        counts += (dim ? " x " : " ") + std::to_string(h.points[dim]);
+    note_bytes_beyond_counts(job.path, counts, points * 4, job.probe->size());
     const pair_layout layout{.kind = sample_kind::int16};
     if (!rewind_scratch(job.temp1, job.temp2) ||
         copy_sample_points(job.input, job.probe->size(), 0, points, layout, job.temp1, job.temp2,

@@ -11,10 +11,13 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/services.h"
@@ -153,6 +156,34 @@ int read_abscissa(std::FILE* file, cdff_header& h, std::string& reason) {
 
 // ---- The values -------------------------------------------------------------------------------
 
+// The value of the attribute `name` (name="value") of a tag, or nothing when the tag has none.
+std::optional<std::string> attribute_of(const std::string& tag, const char* name) {
+    const std::string key = std::string(name) + "=\"";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        const size_t start = at + key.size(), end = tag.find('"', start);
+        if (end == std::string::npos) return std::string(tag, start);
+        return tag.substr(start, end - start);
+    }
+    return std::nullopt;
+}
+
+// The words of an ordinate block's values tag that choose how its bytes are decoded: byteorder
+// INTEL and format FLOAT32 (any case), the one form read here; a tag that gives neither is read
+// so. Any other value refuses the import, naming it.
+bool values_decodable(const std::string& tag, std::string& reason) {
+    const std::optional<std::string> order = attribute_of(tag, "byteorder"),
+                                     form = attribute_of(tag, "format");
+    if (order && !same(*order, "INTEL"))
+        return fail("Its ordinate values give byteorder=\"" + *order +
+                        "\": only INTEL (little-endian) values are read.",
+                    reason);
+    if (form && !same(*form, "FLOAT32"))
+        return fail("Its ordinate values give format=\"" + *form + "\": only FLOAT32 values are read.",
+                    reason);
+    return true;
+}
+
 int64_t bytes_left(std::FILE* file) {
     const long here = std::ftell(file);
     if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
@@ -271,18 +302,21 @@ int GAML_Parm(std::FILE* file, cdff_header& h, std::string& reason, int64_t& nan
     while (read_line(file, line)) {
         if (first_token(line, " \"=") != "<Ydata") continue;
         std::string tag;
-        return GAML_token(file, tag, '>') ? 1
-                                          : fail("It ends inside its first ordinate (Ydata) block.", reason);
+        if (!GAML_token(file, tag, '>'))
+            return fail("It ends inside its first ordinate (Ydata) block.", reason);
+        return values_decodable(tag, reason) ? 1 : 0;
     }
     return 1;
 }
 
-int GAML_Ydata(std::FILE* file) {
+int GAML_Ydata(std::FILE* file, std::string* values_tag) {
     line_buffer line;
     while (read_line(file, line)) {
         if (!same(first_token(line, " \">=\r\n"), "<Ydata")) continue;
         std::string tag;
-        return GAML_token(file, tag, '>');
+        const int found = GAML_token(file, tag, '>');
+        if (values_tag) *values_tag = tag;
+        return found;
     }
     return 0;
 }
@@ -304,7 +338,9 @@ int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     if (n < 1) return fail("It gives no number of points.", reason);
     const bool spectrum = h.domain[0] == 1;
     if (!read_block(file, n, spectrum ? temp1 : temp2, reason, nan_values)) return 0;
-    if (!GAML_Ydata(file)) return fail("Its second ordinate (Ydata) block is missing.", reason);
+    std::string tag;
+    if (!GAML_Ydata(file, &tag)) return fail("Its second ordinate (Ydata) block is missing.", reason);
+    if (!values_decodable(tag, reason)) return 0;
     return read_block(file, n, spectrum ? temp2 : temp1, reason, nan_values);
 }
 

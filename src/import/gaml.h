@@ -29,8 +29,9 @@ int GAML_parameter(const char* line, std::string& name, std::string& label, std:
 // Reads up to `stop`, which is consumed and not stored; at most 255 characters are kept. 1 when
 // the stop character came, 0 at the end of the file.
 int GAML_token(std::FILE* file, std::string& buffer, char stop);
-// Finds the next ordinate block and stands after the tag of its values. 1, or 0 when none follows.
-int GAML_Ydata(std::FILE* file);
+// Finds the next ordinate block and stands after the tag of its values (its text in `values_tag`,
+// when given). 1, or 0 when none follows.
+int GAML_Ydata(std::FILE* file, std::string* values_tag = nullptr);
 
 // The translator of code 82 and its step in the detection chain.
 int translate_gaml(import_job& job);

@@ -184,7 +184,9 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
     if (std::fseek(temp2, 0, SEEK_SET) != 0) return seek_failed("in data temp file #2 in TRANOMEG.");
     const int64_t row_bytes = int64_t{std::max(h.points[0], 1)} * 8;
     const int64_t rows_held = std::max<int64_t>(file_length(data) - start, 0) / row_bytes;
-    if (!settle_count(h.points[1], "dim1 = " + std::to_string(h.points[1]), rows_held, path)) return 0;
+    const std::string rows_given = "dim1 = " + std::to_string(h.points[1]);
+    if (!settle_count(h.points[1], rows_given, rows_held, path)) return 0;
+    note_rows_beyond_count(h.points[1], rows_given, rows_held, path);
     if (!import_size_fits(h)) return 0;
     const sample_layout layout{start, 4, decode::float32_be, row_layout::interleaved};
     const pump_result pumped = pump_samples(data, file_length(data), layout, h.points[0], h.points[1], temp1,

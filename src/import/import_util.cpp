@@ -116,6 +116,26 @@ void report_value_replaced(const std::string& path, const std::string& value, co
     warning_box(text.c_str());
 }
 
+bool refuse_decoding_word(const std::string& word, const std::string& shown, const std::string& file,
+                          const char* what) {
+    const std::string text = word + " " + (shown.empty() ? std::string("(nothing)") : shown) + " in " + file +
+                             "\nis not " + what + ".\nImport refused.";
+    warning_box(text.c_str());
+    return false;
+}
+
+bool settle_decoding_word(const std::string& word, const std::string& text, const std::string& file,
+                          std::initializer_list<int> values, const char* what, int& value) {
+    return header_choice(text, values, &value) || refuse_decoding_word(word, blank_trimmed(text), file, what);
+}
+
+bool settle_decoding_number(const std::string& word, double number, const std::string& file,
+                            std::initializer_list<int> values, const char* what, int& value) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.17g", number);
+    return number_choice(number, values, &value) || refuse_decoding_word(word, shown, file, what);
+}
+
 bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path,
                   bool zero_is_no_rows) {
     if (count >= 1) return true;
@@ -131,6 +151,24 @@ bool settle_count(int32_t& count, const std::string& what, int64_t held, const s
     }
     report_value_replaced(path, what + ", no count", "A count of 1");
     count = 1;
+    return true;
+}
+
+bool note_bytes_beyond_counts(const std::string& path, const std::string& counts, int64_t described,
+                              int64_t held, int64_t padding) {
+    if (described < 0 || held <= described + std::max<int64_t>(padding, 0)) return false;
+    const std::string text = path + " holds " + std::to_string(held) + " bytes, " +
+                             std::to_string(held - described) + " more than " + counts +
+                             " describe; they are not read.";
+    warning_box(text.c_str());
+    return true;
+}
+
+bool note_rows_beyond_count(int32_t count, const std::string& what, int64_t held, const std::string& path) {
+    if (count < 1 || held <= count) return false;
+    const std::string text = path + " gives " + what + ", while the file holds " + std::to_string(held) +
+                             " of them: the " + std::to_string(held - count) + " more are not read.";
+    warning_box(text.c_str());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 struct cdff_header;
@@ -59,14 +60,48 @@ int report_refusal(const std::string& path, const std::string& reason, const cha
 // as the file gives it ("no dwell time (sRXSPEC.alDwellTime[0])", "the dwell value nan").
 void report_value_replaced(const std::string& path, const std::string& value, const char* instead);
 
+// A header word that chooses how the samples are decoded, read whole and checked against its set
+// of values (header_choice, data/decimal_word.h): `word` as the file names it, `text` its value as
+// the file gives it, `file` the file's name or path. True, `value` := the value, when it is one of
+// `values`; else a warning "<word> <text> in <file>\nis not <what>.\nImport refused." (`what`
+// says the set: "a byte order (0 little-endian, 1 big-endian)") and false, so that no value
+// outside the set is read as a default. settle_decoding_number does the same for a value a binary
+// header holds as a number.
+bool settle_decoding_word(const std::string& word, const std::string& text, const std::string& file,
+                          std::initializer_list<int> values, const char* what, int& value);
+bool settle_decoding_number(const std::string& word, double number, const std::string& file,
+                            std::initializer_list<int> values, const char* what, int& value);
+// That warning for a decoding word of any form (a name: "STORAGE complex"), `shown` as the file
+// gives it; false.
+bool refuse_decoding_word(const std::string& word, const std::string& shown, const std::string& file,
+                          const char* what);
+
 // A count of rows, planes or cubes that the header gives as `count` under the name `what`
-// ("dim1 = 0"): one below 1 is no count. When the file holds more than one of them (`held`), the
-// import is refused, with a warning that names the value, since a count of 1 would drop the rest;
-// else one stands in, and a warning names the value and the stand-in. A format whose files mark a
-// set without rows by 0 (`zero_is_no_rows`) has that 0 taken as 1 without a word where the file
-// holds no more than one row. True when the import goes on, with `count` at least 1.
+// ("dim1 = 0"): one below 1 is no count. When the file holds more than
+// one of them (`held`), the import is refused, with a warning that names the value, since a count of 1 would
+// drop the rest; else one stands in, and a warning names the value and the stand-in. A format whose files
+// mark a set without rows by 0 (`zero_is_no_rows`) has that 0 taken as 1 without a word where the file holds
+// no more than one row. True when the import goes on, with `count` at least 1.
 bool settle_count(int32_t& count, const std::string& what, int64_t held, const std::string& path,
                   bool zero_is_no_rows = false);
+
+// The check of a file against its counts, which every translator makes once it has read them:
+// the samples the counts describe (`counts`, as the header gives them: "##$TD= 8 in acqus") take
+// `described` bytes from where the samples begin, the format's own layout may add up to `padding`
+// bytes after them (a Bruker row's last 1,024-byte block), and the file holds `held` bytes from
+// there. A file holding more than both is kept as the counts say, and one line names it: "<path>
+// holds <held> bytes, <n> more than <counts> describe(s); they are not read." A file holding
+// fewer is the translator's own case (its refusal or its named truncation). True when the line
+// was given.
+bool note_bytes_beyond_counts(const std::string& path, const std::string& counts, int64_t described,
+                              int64_t held, int64_t padding = 0);
+
+// The same check in rows, for a count of rows, planes or cubes that the header gives as `count`
+// under the name `what` ("dim1 = 1") where the file's samples fill `held` whole ones (counted to
+// the end of the samples, nothing of another kind among them): more is named on one line,
+// "<path> gives <what>, while the file holds <held> of them: the <n> more are not read.", and the
+// count kept. True when the line was given.
+bool note_rows_beyond_count(int32_t count, const std::string& what, int64_t held, const std::string& path);
 
 // The whole rows of `row_bytes` that `data_bytes` of samples hold, for settle_count: 1 when a row's
 // size is not known (no points, or none that fit), as no more than one row can be told apart.

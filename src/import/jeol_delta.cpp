@@ -352,6 +352,31 @@ int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h, const jeol_delta_hea
     return 1;
 }
 
+namespace {
+
+// The data sections the header's points describe (each a value of 8 bytes a point) against the
+// bytes the header gives them (Data_Length, where the file holds them): more is named, and read
+// as the points say. A header of no known shape, or without a data length, is left to the data
+// stage.
+void note_data_beyond_points(const cdff_header& h, const jeol_delta_header& hd, int64_t file_size,
+                             const std::string& path) {
+    const int format = byte_at(hd, DATA_FORMAT);
+    const int dimensions = format == 1 ? 1 : format == 2 || format == 12 ? 2 : format == 3 ? 3 : 0;
+    if (dimensions == 0) return;
+    int64_t described = int64_t{section_count(hd)} * 8;
+    std::string counts = "Data_Points";
+    for (int d = 0; d < dimensions; ++d) {
+        if (h.points[d] < 1) return;
+        described *= h.points[d];
+        counts += (d ? " x " : " ") + std::to_string(h.points[d]);
+    }
+    counts += " (" + std::to_string(section_count(hd)) + " sections)";
+    const int64_t held = std::min(long_at(hd, DATA_LENGTH), file_size - int_at(hd, DATA_START));
+    if (held > 0) note_bytes_beyond_counts(path, counts, described, held);
+}
+
+}  // namespace
+
 int translate_jeol_delta(import_job& job) {
     // Whether detected or named by its keyword, the file's own test reads its header.
     jeol_delta_header delta{};
@@ -364,9 +389,17 @@ int translate_jeol_delta(import_job& job) {
         warning_box(message_buffer);
         return 0;
     }
+    // The endian flag chooses the order of every parameter and sample value. (The format byte,
+    // whose top bits give the value type, is checked whole against the shapes the data stage
+    // reads.)
+    int order = 0;
+    if (!settle_decoding_number("Endian", byte_at(delta, ENDIAN_FLAG), job.path, {0, 1},
+                                "a byte order (0 big-endian, 1 little-endian)", order))
+        return 0;
     if (!JEOL_DELTA_Parm(job.owner, job.input, *job.header, delta, job.frame.header_dump,
                          job.frame.nan_values))
         return 0;
+    note_data_beyond_points(*job.header, delta, job.frame.file_size, job.path);
     return JEOL_DELTA_Data(job.owner, job.temp_path.c_str(), job.input, job.temp1, job.temp2, *job.header,
                            delta, job.frame.nan_values);
 }

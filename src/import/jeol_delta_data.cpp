@@ -158,18 +158,6 @@ void reorder_failed(const char* temp_path) {
 
 // ---- Shapes -----------------------------------------------------------------------------------
 
-// The separately stored parts of one point: 2 raised to the number of complex axes among
-// dimensions 1 to 3, a real-complex axis setting that number back to one.
-int section_count(const jeol_delta_header& hd) {
-    int complex_axes = 0;
-    for (int d = 0; d < 3; ++d) {
-        const int type = byte_at(hd, AXIS_TYPE + d);
-        if (type == AXIS_COMPLEX) ++complex_axes;
-        if (type == AXIS_REAL_COMPLEX) complex_axes = 1;
-    }
-    return 1 << complex_axes;
-}
-
 // Submatrix files hold whole submatrices only.
 bool whole_submatrices(const cdff_header& h, int dimensions, int edge) {
     for (int d = 0; d < dimensions; ++d) {

@@ -29,6 +29,7 @@ constexpr int OFFSET_FACTOR = 1128;
 constexpr int PARAM_START = 1212;
 constexpr int PARAM_LENGTH = 1216;
 constexpr int DATA_START = 1284;
+constexpr int DATA_LENGTH = 1288;  // 8 bytes: the bytes of the data sections
 
 // Unit codes of an axis (the second byte of its unit field; the first holds prefix and power, 1
 // for a plain unit).
@@ -50,6 +51,23 @@ inline double double_at(const jeol_delta_header& hd, int offset) {
 inline int byte_at(const jeol_delta_header& hd, int offset) {
     return hd.bytes[offset];
 }
+inline int64_t long_at(const jeol_delta_header& hd, int offset) {
+    int64_t v;
+    std::memcpy(&v, hd.bytes + offset, 8);
+    return v;
+}
+// The separately stored parts of one point: 2 raised to the number of complex axes among
+// dimensions 1 to 3, a real-complex axis setting that number back to one.
+inline int section_count(const jeol_delta_header& hd) {
+    int complex_axes = 0;
+    for (int d = 0; d < 3; ++d) {
+        const int type = byte_at(hd, AXIS_TYPE + d);
+        if (type == AXIS_COMPLEX) ++complex_axes;
+        if (type == AXIS_REAL_COMPLEX) complex_axes = 1;
+    }
+    return 1 << complex_axes;
+}
+
 // Parameter and sample values are big-endian when the endian flag is 0.
 inline bool values_big_endian(const jeol_delta_header& hd) {
     return byte_at(hd, ENDIAN_FLAG) == 0;

@@ -415,8 +415,14 @@ int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx
             } else if (key == "sampletemperature") {
                 h.temperature = to_float(number, nan_values);
             } else if (same(key, "STORAGE")) {
-                if (same(value, "float")) gx.generic_float = true;
-                if (same(value, "integer")) gx.generic_float = false;
+                // The word that chooses the samples: 64-bit floats or 32-bit integers, nothing else.
+                const std::string storage = blank_trimmed(whole);
+                if (same(storage, "float"))
+                    gx.generic_float = true;
+                else if (same(storage, "integer"))
+                    gx.generic_float = false;
+                else
+                    return refuse_decoding_word("STORAGE", storage, path, "a storage (float or integer)");
             }
         }
     } while (read_file_line(line.data(), HEADER_LINE_MAX, file.get()));
@@ -461,9 +467,10 @@ int translate_jeol_generic(import_job& job) {
     cdff_header& h = *job.header;
     if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), h, gx, job.frame.nan_values)) return 0;
     const int64_t row_bytes = int64_t{std::max(h.points[0], 1)} * 2 * (gx.generic_float ? 8 : 4);
-    if (!settle_count(h.points[1], "y_curr_points " + std::to_string(h.points[1]),
-                      file_length(job.input) / row_bytes, job.path))
-        return 0;
+    const std::string rows_given = "y_curr_points " + std::to_string(h.points[1]);
+    const int64_t held = file_length(job.input) / row_bytes;
+    if (!settle_count(h.points[1], rows_given, held, job.path)) return 0;
+    note_rows_beyond_count(h.points[1], rows_given, held, job.path);
     return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.nan_values);
 }
 

@@ -30,6 +30,7 @@
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
+#include "import/import_probe.h"
 #include "import/import_util.h"
 
 namespace {
@@ -49,6 +50,7 @@ constexpr int BLOCK_HEADER_BYTES = 28;
 // Block status bits.
 constexpr int16_t STATUS_DATA = 0x1;
 constexpr int16_t STATUS_SPECTRUM = 0x2;
+constexpr int16_t STATUS_32 = 0x4;
 constexpr int16_t STATUS_FLOAT = 0x8;
 constexpr int16_t STATUS_MORE_HEADERS = 0x20;
 
@@ -86,6 +88,17 @@ bool header_describes_data(const varian_file_header& f, const std::string& path,
     } else if (f.value_bytes != 2 && f.value_bytes != 4) {
         std::snprintf(text, sizeof text,
                       "%s\ngives %d bytes a value; only values of 2 and 4 bytes are known.", path.c_str(),
+                      f.value_bytes);
+    } else if ((f.status & (STATUS_FLOAT | STATUS_32) ? 4 : 2) != f.value_bytes) {
+        // The status bits choose the word (a float, a 32-bit or a 16-bit integer); the bytes a
+        // value must be that word's.
+        std::snprintf(text, sizeof text,
+                      "%s\ngives status 0x%04X (%s) and %d bytes a value: the status word and the "
+                      "value size disagree.\nImport refused.",
+                      path.c_str(), static_cast<unsigned>(static_cast<uint16_t>(f.status)),
+                      f.status & STATUS_FLOAT ? "32-bit floats"
+                      : f.status & STATUS_32  ? "32-bit integers"
+                                              : "16-bit integers",
                       f.value_bytes);
     } else if (f.blocks < 1 || f.traces < 1 || f.values < 1) {
         std::snprintf(text, sizeof text, "%s\ngives %d blocks of %d traces of %d values: not a data set.",
@@ -461,6 +474,7 @@ int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header
 
 int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const std::string& path,
              std::string& why, varian_state& varian, int64_t& nan_values) {
+    const int64_t file_bytes = file_length(input);  // (it rewinds the file)
     if (std::fseek(input, FILE_HEADER_BYTES, SEEK_SET) != 0) {
         bruker_seek_warning("in data input file.\n", DATA_ROUTINE);
         return 0;
@@ -479,6 +493,25 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
         why = path + "\nholds no data: the status of its first block says none are there.";
         return 0;
     }
+    if (f.value_bytes == 4 && (block_header.status & STATUS_FLOAT) != (f.status & STATUS_FLOAT)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "status 0x%04X and of its first block 0x%04X",
+                      static_cast<unsigned>(static_cast<uint16_t>(f.status)),
+                      static_cast<unsigned>(static_cast<uint16_t>(block_header.status)));
+        why = path + "\ngives its file header " + text +
+              ": one says floats, the other integers.\nImport refused.";
+        return 0;
+    }
+    // The blocks the file header counts, each of its headers and traces (or of bbytes where
+    // that is more), against the bytes after the file header.
+    const int headers =
+        std::max(f.headers_per_block, 1) + ((block_header.status & STATUS_MORE_HEADERS) ? 1 : 0);
+    const int64_t block_bytes = std::max<int64_t>(
+        f.block_bytes, int64_t{BLOCK_HEADER_BYTES} * headers + int64_t{f.traces} * f.values * f.value_bytes);
+    note_bytes_beyond_counts(path,
+                             "nblocks " + std::to_string(f.blocks) + " of " + std::to_string(block_bytes) +
+                                 " bytes (its file header)",
+                             int64_t{f.blocks} * block_bytes, file_bytes - FILE_HEADER_BYTES);
     const int64_t rows = int64_t{f.blocks} * f.traces;
     for (int16_t& d : h.domain) d = spectrum ? 1 : 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;

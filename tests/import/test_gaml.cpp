@@ -190,6 +190,46 @@ TEST_F(GamlImport, RefusesFilesThatBreakTheLayout) {
     }
 }
 
+// The values tag of each ordinate block says how its bytes are decoded: byteorder INTEL and format
+// FLOAT32 (any case) are what is read; another order or format in either block is refused naming
+// it, never read as little-endian 32-bit floats.
+TEST_F(GamlImport, OrdinateBlocksOfAnotherByteOrderOrFormatAreRefused) {
+    const std::string text = gaml_file().text();
+    const std::string tag = "<values byteorder=\"INTEL\" format=\"FLOAT32\"";
+    const size_t first = text.find(tag, text.find("<Ydata")), second = text.rfind(tag);
+    ASSERT_LT(first, second);
+    struct Case {
+        const char* order;
+        const char* format;
+        const char* says;  // empty: read
+    } cases[] = {
+        {"intel", "float32", ""},
+        {"MOTOROLA", "FLOAT32", "byteorder=\"MOTOROLA\": only INTEL (little-endian) values are read."},
+        {"INTEL", "FLOAT64", "format=\"FLOAT64\": only FLOAT32 values are read."},
+        {"INTEL", "INT32", "format=\"INT32\": only FLOAT32 values are read."},
+        {"", "FLOAT32", "byteorder=\"\": only INTEL"},
+    };
+    for (const auto& c : cases)
+        for (size_t at : {first, second}) {
+            SCOPED_TRACE(std::string(c.order) + " " + c.format +
+                         (at == first ? ", first block" : ", second"));
+            std::string changed = text;
+            changed.replace(at, tag.size(),
+                            std::string("<values byteorder=\"") + c.order + "\" format=\"" + c.format + "\"");
+            put("w.gaml", changed);
+            services().reset();
+            const int16_t code = import("w.gaml");
+            if (!*c.says) {
+                EXPECT_EQ(code, CODE_GAML) << message;
+                continue;
+            }
+            EXPECT_EQ(code, 0);
+            EXPECT_NE(last_box().find(c.says), std::string::npos) << last_box();
+            EXPECT_NE(last_box().find(path("w.gaml")), std::string::npos) << last_box();
+            EXPECT_FALSE(scratch_left());
+        }
+}
+
 // A trace of another name or technique is not found: its parameters are read as ones before the
 // trace, and the file ends before the NMR parameters.
 TEST_F(GamlImport, OnlyTheRealNmrTraceCounts) {
