@@ -424,6 +424,29 @@ TEST_F(Statements, HeaderValuesTakeRegisterZero) {
     reset_calculator();
 }
 
+// An axis value the readers would replace on reading the file back (header_values.h: a width
+// beyond 1e8 Hz, an offset beyond 1e12 Hz, a frequency beyond 100000 MHz) is refused at once and
+// the header keeps its value.
+TEST_F(Statements, AxisValuesBeyondTheReadersRangeAreRefused) {
+    headerA.sweep_width[0] = 4000.0f;
+    headerA.offset[0] = 10.0f;
+    headerA.frequency[0] = 400.0f;
+    for (const char* value_word : {"SW1", "OF1", "SF1"}) {
+        SCOPED_TRACE(value_word);
+        set_register(0, 1e30);
+        const std::string statement = std::string("DO MATH ") + value_word;
+        EXPECT_EQ(run(statement),
+                  statement + ": register 0 holds 1e+30, which is not a legal value for " + value_word);
+    }
+    EXPECT_EQ(run("SET OF1 1e30"),
+              "SET OF1: 1e+30 Hz is beyond the offsets an axis takes (1e+12 Hz either way)");
+    EXPECT_FLOAT_EQ(headerA.sweep_width[0], 4000.0f);
+    EXPECT_FLOAT_EQ(headerA.offset[0], 10.0f);
+    EXPECT_FLOAT_EQ(headerA.frequency[0], 400.0f);
+    reset_calculator();
+    headerA = cdff_header{};
+}
+
 TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
     const size_t beeps = headless::beeps().size();
     EXPECT_EQ(run("SET SLEEPTIME 1\nDO SLEEP"), DONE);
