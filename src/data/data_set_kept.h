@@ -20,6 +20,8 @@ class data_set_kept {
     // The slice that was current as it was then: the copy at level 0, the row itself above.
     const fcomplex* current() const { return row_ ? row_[0] : shown_; }
     int slice() const { return slice_; }
+    // The header as it was (the point count of the slice in view among it).
+    const cdff_header& header() const { return header_; }
     int plane() const { return plane_; }
     int cube() const { return cube_; }
     // Header, current slice, position and modified flag as they were; once.

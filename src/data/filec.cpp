@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/open_file.h"
+#include "data/path_util.h"
 #include "data/process_type.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
@@ -48,6 +50,9 @@ std::string& fileC_tailer() {
 // The files SC started as File C since the running macro started. File C closes at the end of
 // each macro line, so SC on a later line would start one afresh and lose its slices.
 std::vector<std::string> started_in_macro;
+// The File C that SC of the running macro started, once a line's end closed it: OC on a later
+// line of that macro appends to it.
+std::string closed_in_macro;
 
 std::string same_file_key(const char* path) {
     std::error_code ec;
@@ -316,6 +321,7 @@ outcome close_fileC(HWND window, int n) {
     // Written or not, File C is closed: a failure leaves its target as it was, and is said once.
     const outcome written = write_fileC_target(window, n);
     drop_fileC_stream();
+    if (macro_running && started_before(same_file_key(fileC_name))) closed_in_macro = fileC_name;
     fileC_name[0] = '\0';
     return written;
 }
@@ -412,10 +418,12 @@ void reset_fileC() {
     drop_fileC_stream();
     fileC_slice = 0;
     started_in_macro.clear();
+    closed_in_macro.clear();
 }
 
 void forget_fileC_starts() {
     started_in_macro.clear();
+    closed_in_macro.clear();
 }
 
 outcome UpdateHeaderA(HWND window) {
@@ -466,6 +474,11 @@ outcome open_fileC_command(HWND window) {
 }
 
 outcome open_fileC_append_command(HWND window) {
+    // The File C an earlier line of the macro wrote is the one OC appends to.
+    if (!fileC_name[0] && macro_running && !closed_in_macro.empty()) {
+        std::snprintf(fileC_name, PATH_SIZE, "%s", closed_in_macro.c_str());
+        title_of(fileC_name, fileC_title);
+    }
     if (!fileC_name[0] && !open_file_dialog(window, fileC_name, fileC_title))
         return outcome::cancelled("OC: no File C was chosen.");
     if (!fileC_open) {

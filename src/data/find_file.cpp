@@ -142,6 +142,9 @@ enum class walk_step { opened, ended, failed };
 
 // The entry a step of the walk could not open, for the step's failure.
 std::string failed_entry;
+// The files the last walk opened as File A: a save with no name of its own never replaces one of
+// them, during the walk or after its end.
+std::vector<std::string> opened_entries;
 
 // Takes the next entry of the walk over `path` (folder and pattern) and opens it; an entry that
 // holds nothing to open is passed over (noted in a batch run) and the next one taken, so that a
@@ -207,6 +210,7 @@ bool make_target_folder() {
 // the walk cannot start.
 bool start_walk(HWND window, const char* folder, const char* pattern) {
     close_search();
+    opened_entries.clear();
     const char* searched = pattern && pattern[0] ? pattern : "*.*";
     if (!folder || !folder[0]) {
         char chosen[PATH_SIZE] = "", name[PATH_SIZE] = "";
@@ -222,9 +226,8 @@ bool start_walk(HWND window, const char* folder, const char* pattern) {
     return make_target_folder();
 }
 
-}  // namespace
-
-int find_load_file(HWND window, const char* path) {
+// Opens one file of the walk by its kind, as find_load_file says.
+int load_entry(HWND window, const char* path) {
     switch (IsFileCDFF(window, path)) {
         case 1:
             if (!FileRead(window, path)) return 0;  // the reader has said why
@@ -241,6 +244,24 @@ int find_load_file(HWND window, const char* path) {
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+int find_load_file(HWND window, const char* path) {
+    const int loaded = load_entry(window, path);
+    if (loaded == 1) opened_entries.emplace_back(path);
+    return loaded;
+}
+
+bool is_walk_entry(const char* path) {
+    if (!path || !path[0]) return false;
+    return std::any_of(opened_entries.begin(), opened_entries.end(),
+                       [&](const std::string& entry) { return same_file(entry.c_str(), path); });
+}
+
+void forget_walk_entries() {
+    opened_entries.clear();
 }
 
 namespace {
@@ -318,10 +339,10 @@ outcome FF_command(HWND window, const char*) {
     }
     redraw_after_command(window);
     if (step == walk_step::ended) {
-        // The end of a walk is no failure: a macro stepping through a folder goes on after it.
+        // The end of the walk opens nothing: FF fails, so that a macro's loop over the walk ends
+        // there and its work never runs again on the last entry.
         to_command_line(FIND_WALK_ENDED);
-        note_in_batch(FIND_WALK_ENDED + 2);
-        return outcome::replied();
+        return outcome::failed(FIND_WALK_ENDED + 2, told_by::status);
     }
     if (step == walk_step::opened) return outcome::done();
     // The walk ends on a failure: the loop's work must not go on with the previous set as File A.
@@ -333,6 +354,7 @@ outcome FF_command(HWND window, const char*) {
 
 void reset_find_file() {
     close_search();
+    opened_entries.clear();
     find_path[0] = '\0';
     find_text.clear();
 }

@@ -16,9 +16,9 @@ inline constexpr const char* FIND_WALK_ENDED = "  FindFile: the walk has no more
 // of a sub-folder its "acqus", else its "fid") does not hold the text in any letter case ("*" holds
 // every one). Done when an entry was opened: entries that hold nothing to open (a sub-folder
 // without a fid, a foreign file that does not translate) are passed over within the step, each
-// noted in a batch run; at the end of the walk done with the reply FIND_WALK_ENDED (a batch run
-// notes it on stderr); refused with its reply when a word is missing; failed, naming the entry,
-// when the walk could not start or an entry could not be read (the walk then ends).
+// noted in a batch run; at the end of the walk failed with the reply FIND_WALK_ENDED, so that a
+// macro's loop over the walk ends there; refused with its reply when a word is missing; failed, naming the
+// entry, when the walk could not start or an entry could not be read (the walk then ends).
 outcome FF_command(HWND window, const char* word);
 // Starts a walk over `folder` + `pattern` (an empty folder: the open dialog asks for a file of the
 // folder; an empty pattern: "*.*") unless one runs, creating the result folder, then opens the
@@ -28,6 +28,10 @@ int find_step(HWND window, const char* folder, const char* pattern);
 // 2 when it is a foreign file that does not translate (the import said why; File A is as it was);
 // 0 when it could not be read.
 int find_load_file(HWND window, const char* path);
+// Whether `path` is a file the last walk opened as File A (kept after the walk's end, until the
+// next walk starts or a file is opened otherwise): a save with no name of its own never goes there.
+bool is_walk_entry(const char* path);
+void forget_walk_entries();
 // Ends the walk: the search closed, in_find 0, no folder searched.
 void end_find_walk();
 

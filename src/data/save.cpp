@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data/array.h"
@@ -21,6 +22,7 @@
 #include "data/file_internal.h"
 #include "data/file_stepping.h"
 #include "data/filec.h"
+#include "data/find_file.h"
 #include "data/list_sections.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
@@ -137,7 +139,7 @@ outcome save_under(HWND window, char* name, char* title, int which, int named, c
     const int level = get_arrayed_level();
     if (level < LEVEL_NONE || level > LEVEL_4D)
         return fail_warn("Saving a file in Arrayed mode level %d is not supported", level);
-    const long slices = fileA_slices_in_file(), held = fileA_slices_held();
+    const long slices = fileA_slices_in_file(), held = fileA_slices_held(), place = current_slice_place();
     const bool one_of_many = level == LEVEL_NONE && slices > 1;
     if (one_of_many && !is_macro_or_link_running())
         warning_box(
@@ -155,7 +157,14 @@ outcome save_under(HWND window, char* name, char* title, int which, int named, c
         names.restore();
         return why;
     };
-    if (dialog_needed(name, which, named)) {
+    // A file the FindFile walk opened is the user's source: after the walk's end a save with no
+    // name of its own asks for one, and inside a macro or link is refused.
+    const bool walk_entry = named != 1 && is_walk_entry(name);
+    if (walk_entry && is_macro_or_link_running())
+        return fail(outcome::failed(std::string("The data set was not saved: ") + name +
+                                        " is a file the FindFile walk opened; name the file to save under.",
+                                    told_by::status));
+    if (walk_entry || dialog_needed(name, which, named)) {
         if (const outcome chosen = save_file_dialog(window, name, title); !chosen)
             return fail(chosen.end() == ending::cancelled
                             ? outcome::cancelled("No file was chosen; the data set was not saved.")
@@ -179,8 +188,8 @@ outcome save_under(HWND window, char* name, char* title, int which, int named, c
     // Inside a macro or link the warning above was not shown: the reply says what was written.
     if (one_of_many && is_macro_or_link_running()) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "  Slice %d of %ld saved as a 1D file: %s (ARRAY on, then SA, saves the whole set)",
-                      slice_index + 1, slices, name);
+                      "  Slice %ld of %ld saved as a 1D file: %s (ARRAY on, then SA, saves the whole set)",
+                      place + 1, slices, name);
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);
     } else if (level != LEVEL_NONE && held < slices) {
@@ -229,8 +238,9 @@ outcome save_named(HWND window, char* name, char* title, int which) {
 }
 
 // Level 0: File A's slices from disk (rows, planes and cubes), behind File A's own header, into
-// a new file. The data set is put back before the tailer, which carries its texts and lists.
-int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
+// a new file, the slice at `place` as it is in view (as over File A). The data set is put back
+// before the tailer, which carries its texts and lists.
+int write_slices_of_fileA(HWND window, const char* path, long place, data_set_kept& kept) {
     // File A's own header becomes headerA; the slices are read from a stream of their own.
     if (!Set_sliceA(0)) {
         kept.restore();
@@ -273,8 +283,14 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
         warning_box("Failed writing header. S2   File_2D_Write");
         ok = false;
     }
+    // The slice in view goes in its place when it has the file's point count; else the file's
+    // own slice does, and the reply says the change in view was not written.
+    const bool in_view = place >= 0 && place < slices && kept.header().points[0] == record.points[0];
     for (long k = 0; ok && k < slices; ++k) {
-        if (seek_to(in, get_slice_offset(k, record)) != 0 || !read_slice(in, show.cvNMRdata, record)) {
+        if (k == place && in_view) {
+            if (!write_slice(stream, kept.current(), headerA.points[0], type))
+                ok = warn_save_failed("Failed trying to save file\n%s\n", path, errno).result() != 0;
+        } else if (seek_to(in, get_slice_offset(k, record)) != 0 || !read_slice(in, show.cvNMRdata, record)) {
             warn("Could not read slice %ld of File A\n%s", k + 1, fileA_name);
             ok = false;
         } else if (!write_slice(stream, show.cvNMRdata, headerA.points[0], type)) {
@@ -285,8 +301,18 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
     kept.restore();
     if (ok && type < 3) ok = write_tailer(stream) != 0;
     if (!ok) return 0;
-    if (out.commit()) return 1;
-    return warn_save_failed("Failed trying to save file\n%s\n", path, out.error()).result();
+    if (!out.commit())
+        return warn_save_failed("Failed trying to save file\n%s\n", path, out.error()).result();
+    if (!in_view) {
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "  S2: every slice written as File A holds it; the slice in view (%d points, the file's "
+            "%d) is not written: %s",
+            kept.header().points[0], record.points[0], path);
+        to_command_line(message_buffer);
+        note_in_batch(message_buffer + 2);
+    }
+    return 1;
 }
 
 // Level 0: File A's slice at `place` (rows, then planes, then cubes) replaced by the current
@@ -348,7 +374,14 @@ int save_file_in_find(HWND window) {
     }
     char title[PATH_SIZE], target[PATH_SIZE];
     title_of(fileA_name, title);
-    if (!compose_path(target, {get_find_target_dir(), "$", title})) return 0;
+    // An entry inside a sub-folder of the walk (its "fid") is named by the sub-folder too, so that
+    // the results of entries of one name in different folders never replace each other.
+    const std::filesystem::path walked =
+                                    std::filesystem::path(get_find_target_dir()).parent_path().parent_path(),
+                                entry = std::filesystem::path(fileA_name).parent_path();
+    const std::string sub_folder =
+        entry != walked && entry.parent_path() == walked ? entry.filename().string() + "_" : std::string();
+    if (!compose_path(target, {get_find_target_dir(), "$", sub_folder.c_str(), title})) return 0;
     if (level == LEVEL_NONE && !show.cvNMRdata) return 0;
     if (!overwrite_allowed(target)) return 0;
     return write_data_set(window, target, level);
@@ -397,7 +430,7 @@ int File_2D_Write(HWND window, long slice, const char* path) {
         warning_box("Could get a slice in file A in File_2D_Write.");
         return 0;
     }
-    return write_slices_of_fileA(window, path, kept);
+    return write_slices_of_fileA(window, path, slice, kept);
 }
 
 int save_LF_simulation(HWND window) {

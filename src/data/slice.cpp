@@ -253,6 +253,14 @@ outcome held_at_level(const char* command, const char* what, long n, long held) 
 
 }  // namespace
 
+slice_choice current_slice_choice() {
+    const auto within = [](int index, int32_t count) {
+        return std::clamp<long>(index + 1L, 1, std::max(count, 1));
+    };
+    return {within(slice_index, headerA.points[1]), within(plane_index, headerA.points[2]),
+            within(cube_index, headerA.points[3])};
+}
+
 outcome select_slice(const char* command, slice_choice choice, const char* failure) {
     const long planes = std::max<long>(headerA.points[2], 1);
     const long cubes = planes > 1 ? std::max<long>(headerA.points[3], 1) : 1;

@@ -34,10 +34,12 @@ struct slice_choice {
 // plane 1 of cube 1 at levels 1 and 2; the planes of cube 1 at level 3.
 long planes_held();
 long cubes_held();
-// Makes the slice at `choice` current, for every command that selects one (SL, SETX, SETY, SETZ,
-// XYZ, Plane): refused with the reason, nothing moved, when the data set has no such slice, plane
-// or cube or when the level in force does not hold it; failed with `failure` when it could not be
-// made current.
+// The current place by the user's numbers (1-based), each held within the data set.
+slice_choice current_slice_choice();
+// Makes the slice at `choice` current, for every command, statement and link step that selects
+// one (SL, SETX, SETY, SETZ, XYZ, Plane, SET SL, ASK SL, the link step IN): refused with the reason, nothing
+// moved, when the data set has no such slice, plane or cube or when the level in force does not hold it;
+// failed with `failure` when it could not be made current.
 outcome select_slice(const char* command, slice_choice choice, const char* failure);
 
 // Loads slice n (0 .. points[1] - 1) for the 2D displays. Without a stream, levels 1 to 4 point

@@ -1,8 +1,11 @@
 // Moving through the data set: the next slice (IA), the current slice (SL), plane (Plane) and the
 // three indexes at once (SETX, SETY, SETZ, XYZ), and the diagonal band of ZeroDiagonal.
+#include <strings.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "data/dataset.h"
 #include "data/services.h"
@@ -23,15 +26,6 @@ outcome warn(const char* text) {
     return outcome::failed(text, told_by::box);
 }
 
-// The current place by the user's numbers (1-based), each held within the data set.
-slice_choice current_choice() {
-    const auto within = [](int index, int32_t count) {
-        return std::clamp<long>(index + 1L, 1, std::max(count, 1));
-    };
-    return {within(slice_index, headerA.points[1]), within(plane_index, headerA.points[2]),
-            within(cube_index, headerA.points[3])};
-}
-
 // SETX, SETY, SETZ: the number of one dimension, then the slice there is made current.
 struct index_setter {
     const char* command;
@@ -47,7 +41,7 @@ outcome set_index(HWND window, const index_setter& setter) {
     int n = 0;
     if (const outcome read = integer_word(setter.command, word, INT_MIN, INT_MAX, &n); !read) return read;
     if (const outcome more = no_word_left(setter.command, SEPARATORS); !more) return more;
-    slice_choice choice = current_choice();
+    slice_choice choice = current_slice_choice();
     choice.*setter.number = n;
     if (const outcome selected = select_slice(setter.command, choice, setter.failure); !selected)
         return selected;
@@ -115,7 +109,7 @@ outcome slice_command(HWND window, const char*) {
     int n = 0;
     if (const outcome read = integer_word("SL", word, INT_MIN, INT_MAX, &n); !read) return read;
     if (const outcome more = no_word_left("SL", SEPARATORS); !more) return more;
-    slice_choice choice = current_choice();
+    slice_choice choice = current_slice_choice();
     choice.slice = n;
     if (const outcome selected = select_slice("SL", choice, "Slice not found"); !selected) return selected;
     return redraw(window);
@@ -127,7 +121,7 @@ outcome plane_command(HWND window, const char*) {
         select_acq_Plane();
         return acquisition_box_outcome(window, "Plane: the acquisition dialog was closed.");
     }
-    slice_choice choice = current_choice();
+    slice_choice choice = current_slice_choice();
     if (const sub_word* s = find_sub_word(PLANE_SUB_WORDS, word)) {
         if (const outcome more = no_word_after("Plane", *s, SEPARATORS); !more) return more;
         // A step stops at the first and the last plane.
@@ -167,19 +161,24 @@ outcome set_z_command(HWND window, const char*) {
                               "Setting Z index value failed."});
 }
 
-outcome xyz_command(HWND window, const char*) {
+outcome xyz_command(HWND window, const char* word) {
+    // The refusals name the command as the user typed it (XYZ or XZY).
+    const std::string name =
+        word && (strcasecmp(word, "XYZ") == 0 || strcasecmp(word, "XZY") == 0) ? word : "XYZ";
     const char* x = next_word();
-    constexpr const char* usage = "   Usage:  XZY [X or slice] [Z or plane] [Y position]";
-    if (const sub_word* q = question_word(x)) return answer_question("XZY", *q, usage);
+    const std::string usage = "   Usage:  " + name + " [X or slice] [Z or plane] [Y position]";
+    if (const sub_word* q = question_word(x)) return answer_question(name.c_str(), *q, usage.c_str());
     const char* z = x ? next_word() : nullptr;
     const char* y = z ? next_word() : nullptr;
-    if (!y) return refuse_reply("%s", usage);
+    if (!y) return refuse_reply("%s", usage.c_str());
     int xyz[3] = {};
     const char* words[3] = {x, z, y};
     for (int i = 0; i < 3; ++i)
-        if (const outcome read = integer_word("XZY", words[i], INT_MIN, INT_MAX, &xyz[i]); !read) return read;
-    if (const outcome more = no_word_left("XZY", SEPARATORS); !more) return more;
-    if (const outcome selected = select_slice("XZY", {xyz[0], xyz[1], xyz[2]}, "Setting XYZ value failed.");
+        if (const outcome read = integer_word(name.c_str(), words[i], INT_MIN, INT_MAX, &xyz[i]); !read)
+            return read;
+    if (const outcome more = no_word_left(name.c_str(), SEPARATORS); !more) return more;
+    if (const outcome selected =
+            select_slice(name.c_str(), {xyz[0], xyz[1], xyz[2]}, "Setting XYZ value failed.");
         !selected)
         return selected;
     return redraw(window);

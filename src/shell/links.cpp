@@ -213,10 +213,11 @@ std::string link_text_left() {
 int link_step_slice(HWND window) {
     if (headerA.points[1] == 1) return do_increment_ext(window);
     if (slice_index + 1L < headerA.points[1]) {
-        ++slice_index;
-        // Where every slice is in memory the current slice follows the index, so the next pass
-        // works on the slice it names.
-        if (get_arrayed_level() != LEVEL_NONE) Set_sliceA(slice_index);
+        // The next slice made current as SL makes it: read from File A at level 0, so that the
+        // next pass works on the slice it names.
+        slice_choice next = current_slice_choice();
+        next.slice = slice_index + 2L;
+        if (!select_slice("IN", next, "IN: the next slice could not be read; the link ends.")) return 0;
         const long number = slice_index + 1L;
         if (number % 10 == 0) show_slice_number(window, number);
         return 1;

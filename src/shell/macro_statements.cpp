@@ -24,6 +24,7 @@
 #include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/filec.h"
+#include "data/header_values.h"
 #include "data/numbered_forms.h"
 #include "data/path_util.h"
 #include "data/save.h"
@@ -176,19 +177,19 @@ outcome name_file_from_word(char* name, char* title, size_t title_size, const ch
     std::string word;
     if (outcome read = one_word("a file name", &word); !read) return read;
     char composed[PATH_SIZE];
-    if (const outcome path = compose_in_folder(composed, folder, word.c_str()); !path) return path;
+    // A whole path stands as typed; any other name lies behind the folder.
+    if (const outcome path = compose_in_folder(composed, word[0] == '/' ? nullptr : folder, word.c_str());
+        !path)
+        return path;
     std::snprintf(name, PATH_SIZE, "%s", composed);
     set_file_title(title, title_size, name);
     return outcome::done();
 }
 
-void select_slice(long n) {
-    const long last = headerA.points[1] - 1L;
-    if (n > last) n = last;
-    if (n < 0) n = 0;
-    slice_index = static_cast<int>(n);
-    // Where every slice is in memory the current slice follows the index.
-    if (get_arrayed_level() != LEVEL_NONE) Set_sliceA(n);
+outcome select_statement_slice(long n) {
+    slice_choice choice = current_slice_choice();
+    choice.slice = n;
+    return select_slice(statement_name().c_str(), choice, "Slice not found");
 }
 
 // ---- SET --------------------------------------------------------------------------------------------
@@ -231,10 +232,19 @@ outcome set_font(HWND window, int which) {
     return outcome::done();
 }
 
+// A file a statement names lies where the command words put it (command_file_path): a bare name
+// in the data folder, a name with a folder as typed. Refused, nothing set, when it is too long.
+outcome statement_file_path(const std::string& word, char* path) {
+    if (command_file_path(path, word.c_str())) return outcome::done();
+    return statement_refusal("the path of \"" + word.substr(0, 40) + "\" is too long");
+}
+
 outcome set_export(HWND, int) {
     std::string word;
     if (outcome read = one_word("a file name", &word); !read) return read;
-    set_export_filename(word.c_str());
+    char path[PATH_SIZE];
+    if (outcome where = statement_file_path(word, path); !where) return where;
+    set_export_filename(path);
     return outcome::done();
 }
 
@@ -250,8 +260,18 @@ outcome set_file(HWND, int which, bool full) {
                   : which == FILE_B ? fileB_title
                   : which == FILE_C ? fileC_title
                                     : import_file_title;
-    const char* folder = full ? nullptr : which == FILE_IMPORT ? path_now(import_dir) : data_dir;
-    if (outcome named = name_file_from_word(name, title, PATH_SIZE, folder); !named) return named;
+    if (full) {
+        // The whole path as typed; a bare name lies where the command words put it.
+        std::string word;
+        if (outcome read = one_word("a file name", &word); !read) return read;
+        char path[PATH_SIZE];
+        if (outcome where = statement_file_path(word, path); !where) return where;
+        std::snprintf(name, PATH_SIZE, "%s", path);
+        set_file_title(title, PATH_SIZE, name);
+    } else {
+        const char* folder = which == FILE_IMPORT ? path_now(import_dir) : data_dir;
+        if (outcome named = name_file_from_word(name, title, PATH_SIZE, folder); !named) return named;
+    }
     if (which == FILE_A) macro_named_A = 1;
     if (which == FILE_B) macro_named_B = 1;
     return outcome::done();
@@ -266,8 +286,10 @@ outcome set_file_in_folder(HWND window, int which) {
 outcome set_LF_file(HWND, int write) {
     std::string word;
     if (outcome read = one_word("a file name", &word); !read) return read;
+    char path[PATH_SIZE];
+    if (outcome where = statement_file_path(word, path); !where) return where;
     // A word always names a file: the name is kept (cut to the length a line-fit name holds).
-    (write ? set_LF_write_filename : set_LF_get_filename)(word.c_str());
+    (write ? set_LF_write_filename : set_LF_get_filename)(path);
     return outcome::done();
 }
 
@@ -359,6 +381,13 @@ outcome set_sleep_time(HWND, int) {
 outcome set_offset(HWND, int dimension) {
     double value = 0;
     if (outcome read = one_real(&value); !read) return read;
+    // The range the readers hold a file's offset to: a value beyond it would be replaced on reading.
+    if (!axis_value_usable(axis_field::offset, value)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "%g Hz is beyond the offsets an axis takes (%g Hz either way)",
+                      value, MAX_OFFSET_HZ);
+        return statement_refusal(text);
+    }
     headerA.offset[dimension] = static_cast<float>(value);
     return outcome::done();
 }
@@ -428,8 +457,7 @@ outcome set_real(HWND, int which) {
 outcome set_slice(HWND, int) {
     long value = 0;
     if (outcome read = one_int(INT_LOW, INT_HIGH, &value); !read) return read;
-    select_slice(value - 1);
-    return outcome::done();
+    return select_statement_slice(value);
 }
 
 outcome set_DC(HWND, int) {

@@ -109,5 +109,6 @@ outcome name_file_from_word(char* name, char* title, size_t title_size, const ch
 // The title of `path` (its name without the folder) into `title`.
 void set_file_title(char* title, size_t title_size, const char* path);
 
-// Slice n (0-based) made current, held within the slices of the data set.
-void select_slice(long n);
+// Slice n (1-based) of the current plane and cube made current through select_slice
+// (data/slice.h): read from File A at level 0, refused past the count, named as the statement.
+outcome select_statement_slice(long n);

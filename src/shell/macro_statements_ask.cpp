@@ -16,6 +16,7 @@
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
+#include "data/slice.h"
 #include "display/peak_labels.h"
 #include "display/referencing.h"
 #include "import/import_command.h"
@@ -106,8 +107,7 @@ outcome ask_value(HWND window, int which) {
             set_sine_shift(v);  // as typed: the box does not hold it to 0 .. 90
             break;
         case ASK_SLICE:
-            select_slice(n - 1L);
-            break;
+            return select_statement_slice(n);
         case ASK_SHIFT:
             set_SZ_ppm(value);
             break;

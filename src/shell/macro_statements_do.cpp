@@ -12,7 +12,9 @@
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "data/dataset.h"
+#include "data/header_values.h"
 #include "data/numbered_forms.h"
+#include "data/path_util.h"
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/watched_file.h"
@@ -45,16 +47,18 @@ outcome statement_index(int count, int* n) {
     return outcome::done();
 }
 
-// Whether a value may stand in a header field: a frequency or a width as SFn and SWn take it, an
-// offset any number a float holds, TMS and CHI any finite number. NaN and the infinities never.
+// Whether a value may stand in a header field: a frequency or a width as SFn and SWn take it and
+// within the range the readers hold a file's value to (axis_value_usable), an offset within that
+// range, TMS and CHI any finite number. NaN and the infinities never.
 bool legal_frequency(double v) {
-    return legal_acquisition_value(v, MOST_SPECTROMETER_FREQUENCY);
+    return legal_acquisition_value(v, MOST_SPECTROMETER_FREQUENCY) &&
+           axis_value_usable(axis_field::frequency, v);
 }
 bool legal_width(double v) {
-    return legal_acquisition_value(v, 0);
+    return legal_acquisition_value(v, 0) && axis_value_usable(axis_field::sweep_width, v);
 }
-bool legal_float(double v) {
-    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+bool legal_offset(double v) {
+    return std::isfinite(v) && axis_value_usable(axis_field::offset, v);
 }
 bool legal_double(double v) {
     return std::isfinite(v);
@@ -69,9 +73,9 @@ struct header_value {
 };
 constexpr header_value HEADER_VALUES[] = {
     {"OF1", [] { return double(headerA.offset[0]); }, [](double v) { headerA.offset[0] = float(v); },
-     legal_float},
+     legal_offset},
     {"OF2", [] { return double(headerA.offset[1]); }, [](double v) { headerA.offset[1] = float(v); },
-     legal_float},
+     legal_offset},
     {"SF1", [] { return double(headerA.frequency[0]); }, [](double v) { headerA.frequency[0] = float(v); },
      legal_frequency},
     {"SF2", [] { return double(headerA.frequency[1]); }, [](double v) { headerA.frequency[1] = float(v); },
@@ -268,7 +272,11 @@ outcome do_delete_file(HWND, int) {
     std::string name;
     if (outcome read = needed_word("a file name", &name); !read) return read;
     if (outcome end = statement_end(); !end) return end;
-    return delete_matching_files(statement_name().c_str(), name.c_str());
+    // The pattern's files lie where the command words put a file: a bare pattern in the data folder.
+    char path[PATH_SIZE];
+    if (!command_file_path(path, name.c_str()))
+        return statement_refusal("the path of \"" + name.substr(0, 40) + "\" is too long");
+    return delete_matching_files(statement_name().c_str(), path);
 }
 
 outcome do_extract(HWND, int) {

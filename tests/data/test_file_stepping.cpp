@@ -114,7 +114,7 @@ TEST_F(FindWalk, OpensEachEntryInNameOrderThenEnds) {
 
     // "c" holds nothing to open: the step passes it over and ends the walk, never leaving "B" as
     // the set of a step that said it opened one.
-    EXPECT_EQ(FF(""), 2);
+    EXPECT_EQ(FF(""), 0) << "the end of the walk opens nothing: FF fails";
     EXPECT_EQ(services().command_line, FIND_WALK_ENDED);
     EXPECT_EQ(get_in_find(), 0);
     EXPECT_TRUE(services().box_texts().empty());
@@ -167,12 +167,12 @@ TEST_F(FindWalk, PassesOverFilesWhoseHeaderLacksTheText) {
     EXPECT_EQ(first_point(), 1);
     EXPECT_EQ(FF(""), 1);
     EXPECT_EQ(first_point(), 3) << "b.dat holds no sucrose";
-    EXPECT_EQ(FF(""), 2);
+    EXPECT_EQ(FF(""), 0);
     EXPECT_EQ(services().command_line, FIND_WALK_ENDED);
 
     EXPECT_EQ(FF(folder() + " glucose *.dat"), 1);
     EXPECT_EQ(first_point(), 2);
-    EXPECT_EQ(FF(""), 2);
+    EXPECT_EQ(FF(""), 0);
     EXPECT_EQ(FF(folder() + " * *.dat"), 1);
     EXPECT_EQ(first_point(), 1);
     EXPECT_EQ(FF(""), 1);
@@ -191,6 +191,44 @@ TEST_F(FindWalk, SavesGoIntoTheResultFolderWhileTheWalkRuns) {
     ASSERT_EQ(FF(""), 1);
     EXPECT_EQ(save_file_command(nullptr, "SA").result(), 1);
     EXPECT_TRUE(fs::exists(folder() + "_Target/$b.dat"));
+
+    // After the end File A is still b.dat, the user's source: a save with no name asks for one,
+    // in a macro it is refused, and b.dat stays as it was.
+    const std::string source = kavo_test::read_file_bytes(folder() + "b.dat");
+    ASSERT_EQ(FF(""), 0);
+    ASSERT_EQ(std::string(fileA_name), folder() + "b.dat");
+    services().reset();
+    EXPECT_NE(save_file_command(nullptr, "SA").result(), 1);
+    EXPECT_EQ(services().file_dialogs.size(), 1u);
+    macro_running = 1;
+    macro_named_A = 1;
+    const outcome refused = save_file_command(nullptr, "SA");
+    macro_running = 0;
+    macro_named_A = 0;
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.reason().find("is a file the FindFile walk opened"), std::string::npos)
+        << refused.reason();
+    EXPECT_EQ(kavo_test::read_file_bytes(folder() + "b.dat"), source);
+}
+
+// Sub-folders that each hold a fid: every result is named by its sub-folder too, and none replaces
+// another.
+TEST_F(FindWalk, ResultsOfEntriesOfOneNameInDifferentFoldersStandSideBySide) {
+    for (const char* sub : {"A", "B"}) fs::create_directories(folder() + sub);
+    native(folder() + "A/fid", 1);
+    native(folder() + "B/fid", 2);
+    static char no_words[] = "";
+    for (const char* sub : {"A", "B"}) {
+        SCOPED_TRACE(sub);
+        ASSERT_EQ(FF(std::string(sub) == "A" ? folder() + " * *" : ""), 1);
+        set_command_tokens(no_words);
+        EXPECT_EQ(save_file_command(nullptr, "SA").result(), 1);
+    }
+    EXPECT_FALSE(fs::exists(folder() + "_Target/$fid"));
+    for (const auto& [result, mark] : {std::pair{"$A_fid", 1}, std::pair{"$B_fid", 2}}) {
+        ASSERT_TRUE(FileRead(nullptr, (folder() + "_Target/" + result).c_str())) << result;
+        EXPECT_EQ(first_point(), mark) << result;
+    }
 }
 
 TEST_F(FindWalk, RepliesAndTheEmptyFolder) {
@@ -204,7 +242,7 @@ TEST_F(FindWalk, RepliesAndTheEmptyFolder) {
         {folder() + " ?", 2, "  Usage: FF [directory] [pattern]", 1},
         {folder() + " x", 0, "  Found invalid second argument.", 1},
         {folder() + " RESET", 2, "  FindFile status reset to zero.", 0},
-        {folder() + " * *.*", 2, FIND_WALK_ENDED, 0},  // nothing but the result folder it makes
+        {folder() + " * *.*", 0, FIND_WALK_ENDED, 0},  // nothing but the result folder it makes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -235,7 +273,7 @@ TEST_F(FindWalk, WithoutAFolderTheDialogChoosesOne) {
     EXPECT_EQ(services().file_dialogs[0].title, "Find");
     EXPECT_EQ(services().file_dialogs[0].flags, 0x204u);
     EXPECT_EQ(first_point(), 1);
-    EXPECT_EQ(FF(""), 2);  // the end of the walk
+    EXPECT_EQ(FF(""), 0);  // the end of the walk
     services().reset();
     EXPECT_EQ(FF(""), 0);  // the dialog cancelled
     EXPECT_EQ(get_in_find(), 0);

@@ -61,8 +61,9 @@ TEST_F(Save2D, CancelledDialogNamesTheFile) {
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: (untitled)"});
 }
 
-// Level 0: File A's slices come from disk into the new file, and the displayed slice, the header,
-// the slice number and the modified flag in memory are as they were.
+// Level 0: File A's slices come from disk into the new file, the displayed slice as displayed (as
+// S2 over File A writes it), and the displayed slice, the header, the slice number and the modified
+// flag in memory are as they were.
 TEST_F(Save2D, LevelZeroToANewNameKeepsTheDataSetInMemory) {
     for (int header_type : {1, 2, 3}) {
         SCOPED_TRACE(header_type);
@@ -74,7 +75,9 @@ TEST_F(Save2D, LevelZeroToANewNameKeepsTheDataSetInMemory) {
         ASSERT_TRUE(save_2D_command(nullptr).ok());
         EXPECT_EQ(now(), before);
         cdff_header written;
-        EXPECT_EQ(slices_of(path("copy.dat"), &written), numbered_rows(4, 8));
+        auto want = numbered_rows(4, 8);
+        for (auto& point : want[2]) point *= -3.0f;  // slice 3, processed in view
+        EXPECT_EQ(slices_of(path("copy.dat"), &written), want);
         EXPECT_EQ(written.points[0], 8);
         EXPECT_EQ(written.points[1], 4);
         EXPECT_EQ(written.domain[0], 0);  // the header of the slices written, as on disk
@@ -86,7 +89,8 @@ TEST_F(Save2D, LevelZeroToANewNameKeepsTheDataSetInMemory) {
     }
 }
 
-// A displayed slice longer than File A's (zero filled) changes nothing in the copy's layout.
+// A displayed slice longer than File A's (zero filled) changes nothing in the copy's layout: every
+// slice as File A holds it, and the reply says the slice in view was not written.
 TEST_F(Save2D, LevelZeroCopyFollowsFileAsOwnLayout) {
     processed_fileA(1, 3);
     fcomplex** longer = alloc_cvmx(1, 16);
@@ -99,6 +103,9 @@ TEST_F(Save2D, LevelZeroCopyFollowsFileAsOwnLayout) {
     ASSERT_TRUE(save_2D_command(nullptr).ok());
     EXPECT_EQ(slices_of(path("copy.dat")), numbered_rows(3, 8));
     EXPECT_EQ(now(), before);
+    EXPECT_NE(services().command_line.find("the slice in view (16 points, the file's 8) is not written"),
+              std::string::npos)
+        << services().command_line;
 }
 
 TEST_F(Save2D, ArrayedLevelsWriteWhatIsInMemory) {

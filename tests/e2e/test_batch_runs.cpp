@@ -805,16 +805,15 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
              const std::string row(reinterpret_cast<const char*>(points.data()), points.size() * POINT);
              EXPECT_EQ(data_of(fileC3), row + row);
          }},
-        // File C written at the end of its line gives up its name; OC on a later line without a
-        // name asks for the file, which nobody answers in a batch run: the run stops there and the
-        // slice written stays as it was.
-        {"OC on a later line with no File C named stops the run and keeps the File C written",
+        // File C written at the end of its line is closed; OC on a later line of the same macro,
+        // with no File C named again, appends to the File C the macro wrote, as README says.
+        {"OC on a later line appends to the File C the macro wrote",
          {"GA " + fid + ",", "SET FULLFILEC " + fileC4 + ",", "SC,", "OC, SC,"},
-         1,
-         {"kavo: chooser open: no script, cancelled", at(macro, 6, nobody), stopped(6, "OC")},
+         0,
+         {},
          [&] {
              const std::string row(reinterpret_cast<const char*>(points.data()), points.size() * POINT);
-             EXPECT_EQ(data_of(fileC4), row);
+             EXPECT_EQ(data_of(fileC4), row + row);
          }},
         // Two plain columns give no axis: the import says what stands in for it.
         {"IM with a format keyword imports the path after it",

@@ -45,6 +45,9 @@ TEST_F(BatchRuns, APartialSaveSaysHowMuchOfTheSetItWrote) {
         {"4D, one plane", "t4.dat", "ARRAY 1,", "2 of the 12 slices of the set saved: "},
         {"4D, one cube", "t4.dat", "ARRAY 3,", "4 of the 12 slices of the set saved: "},
         {"3D, the slice in view", "t3.dat", "ARRAY off,", "Slice 1 of 12 saved as a 1D file: "},
+        // Slice 3 of plane 3 is row 11 of the file's 12.
+        {"3D, a slice of the last plane", "t3.dat", "ARRAY off, XYZ 3 3 1,",
+         "Slice 11 of 12 saved as a 1D file: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // The place of a slice is where it was read from: on 3D and 4D sets, at level 0, level 1 and the
-// set's own arrayed level, each way of choosing a slice (Plane, SETZ, SETY, XYZ) either makes the
+// set's own arrayed level, each way of choosing a slice (SL, SET SL, ASK SL, Plane, SETZ, SETY,
+// XYZ, the link step IN) either makes the
 // slice asked current or is refused with its reason, and each writer that puts the slice back (SC,
 // S2 over File A, SB) puts it where it came from. Every row of the set names itself, so the rows of
 // each target are checked one by one against File A's.
@@ -12,6 +13,7 @@
 #include "data/filec.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
+#include "resources/input_boxes.h"
 #include "road_fixture.h"
 #include "shell/links.h"
 #include "shell/macros.h"
@@ -36,6 +38,8 @@ struct choice_road {
     std::vector<std::string> (*lines)(long x, long z, long y);
     // The place it names: some roads leave a dimension at 1.
     bool keeps_plane, keeps_cube;
+    // The road's slice number is the answer to ASK SL's input box.
+    bool asks_slice;
 };
 
 std::string text_of(long n) {
@@ -47,22 +51,32 @@ const choice_road ROADS[] = {
      [](long x, long z, long) {
          return std::vector<std::string>{"SL " + text_of(x) + ",", "Plane " + text_of(z) + ","};
      },
-     true, false},
+     true, false, false},
+    {"SET SL then Plane",
+     [](long x, long z, long) {
+         return std::vector<std::string>{"SET SL " + text_of(x), "Plane " + text_of(z) + ","};
+     },
+     true, false, false},
+    {"Plane then ASK SL",
+     [](long, long z, long) {
+         return std::vector<std::string>{"Plane " + text_of(z) + ",", "ASK SL"};
+     },
+     true, false, true},
     {"SETX then SETZ",
      [](long x, long z, long) {
          return std::vector<std::string>{"SETX " + text_of(x) + ",", "SETZ " + text_of(z) + ","};
      },
-     true, false},
+     true, false, false},
     {"SETX then SETY",
      [](long x, long, long y) {
          return std::vector<std::string>{"SETX " + text_of(x) + ",", "SETY " + text_of(y) + ","};
      },
-     false, true},
+     false, true, false},
     {"XYZ",
      [](long x, long z, long y) {
          return std::vector<std::string>{"XYZ " + text_of(x) + " " + text_of(z) + " " + text_of(y) + ","};
      },
-     true, true},
+     true, true, false},
 };
 
 enum class level_road { level0, level1, arrayed };
@@ -79,7 +93,7 @@ const char* level_name(level_road l) {
     return "";
 }
 
-enum class writer_road { SC, S2, SB };
+enum class writer_road { SC, S2, S2_new, SB };
 
 const char* writer_name(writer_road w) {
     switch (w) {
@@ -87,6 +101,8 @@ const char* writer_name(writer_road w) {
             return "SC";
         case writer_road::S2:
             return "S2 over File A";
+        case writer_road::S2_new:
+            return "S2 to a new name";
         case writer_road::SB:
             return "SB";
     }
@@ -115,7 +131,8 @@ TEST_F(SlicePlaces, EachChoiceReadsTheSliceAskedAndEachWriterPutsItBackThere) {
         const long P = d.points[0];
         for (level_road level : {level_road::level0, level_road::level1, level_road::arrayed}) {
             for (const choice_road& road : ROADS) {
-                for (writer_road writer : {writer_road::SC, writer_road::S2, writer_road::SB}) {
+                for (writer_road writer :
+                     {writer_road::SC, writer_road::S2, writer_road::S2_new, writer_road::SB}) {
                     const long x = s.x, z = road.keeps_plane ? s.z : 1, y = road.keeps_cube ? s.y : 1;
                     SCOPED_TRACE(std::string(s.name) + ", " + level_name(level) + ", " + road.name + ", " +
                                  writer_name(writer) + " (slice " + text_of(x) + ", plane " + text_of(z) +
@@ -138,6 +155,11 @@ TEST_F(SlicePlaces, EachChoiceReadsTheSliceAskedAndEachWriterPutsItBackThere) {
                         refusal = "plane " + text_of(z) + " is not in memory";
                     else if (level == level_road::level1 && y > 1)
                         refusal = "cube " + text_of(y) + " is not in memory";
+                    // ASK SL's answer, for a run that gets as far as the question.
+                    if (road.asks_slice && !refusal)
+                        headless::script_dialog(
+                            "Input_Box",
+                            {headless::set_field(INPUT_BOX_ANSWER, text_of(x)), headless::enter()});
                     const long place = d.place(x, z, y);
                     switch (writer) {
                         case writer_road::SC:
@@ -151,6 +173,10 @@ TEST_F(SlicePlaces, EachChoiceReadsTheSliceAskedAndEachWriterPutsItBackThere) {
                                     headless::answer_box_containing(
                                         "Slected name has the same name as File A.", ID_YES);
                             }
+                            break;
+                        case writer_road::S2_new:
+                            lines.insert(lines.end(), {"MULTIPLY 2,", "S2,"});
+                            if (!refusal) headless::answer_save_file(out);
                             break;
                         case writer_road::SB:
                             lines.insert(lines.end(), {"MULTIPLY 2,", "SB " + out + ","});
@@ -198,6 +224,15 @@ TEST_F(SlicePlaces, EachChoiceReadsTheSliceAskedAndEachWriterPutsItBackThere) {
                                 EXPECT_EQ(file_rows(fileA), rows_with_place(0, d.rows())) << said;
                             }
                             break;
+                        case writer_road::S2_new:
+                            // The whole set the level holds, the slice in view as displayed.
+                            EXPECT_TRUE(done) << said;
+                            EXPECT_EQ(
+                                file_rows(out),
+                                rows_with_place(0, level == level_road::level1 ? d.points[1] : d.rows()))
+                                << said;
+                            EXPECT_EQ(read_file_bytes(fileA), original);
+                            break;
                         case writer_road::SB:
                             EXPECT_TRUE(done) << said;
                             if (level == level_road::level0) {
@@ -214,7 +249,7 @@ TEST_F(SlicePlaces, EachChoiceReadsTheSliceAskedAndEachWriterPutsItBackThere) {
             }
         }
     }
-    EXPECT_EQ(cells, 2 * 3 * 4 * 3);
+    EXPECT_EQ(cells, 2 * 3 * int(std::size(ROADS)) * 4);
     EXPECT_GT(refusals, 0);
 }
 
@@ -236,6 +271,9 @@ TEST_F(SlicePlaces, APlaceBeyondTheSetIsRefused) {
         {"SETY 2,", "there is no cube 2; the data set has 1."},
         {"XYZ 1 1 5,", "there is no cube 5"},
         {"XYZ 1 -1 1,", "there is no plane -1"},
+        {"SET SL 4", "SET SL: there is no slice 4; the data set has 3."},
+        {"SET SL 99", "SET SL: there is no slice 99; the data set has 3."},
+        {"SET SL 0", "SET SL: there is no slice 0"},
     };
     for (const char* level : {"ARRAY off,", "ARRAY 3D,"})
         for (const auto& c : cases) {
@@ -249,4 +287,43 @@ TEST_F(SlicePlaces, APlaceBeyondTheSetIsRefused) {
             EXPECT_EQ(slice_index, 1);
             EXPECT_EQ(plane_index, 0);
         }
+}
+
+// A macro line that ends with IN runs again on the next slice until the last: at level 0 each
+// pass reads its slice from File A, so File C gets the rows of the plane in order, each worked on
+// once (work at level 0 is the slice's alone); at the arrayed levels the rows in order alike.
+TEST_F(SlicePlaces, TheLinkStepInTakesEachSliceInTurn) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "stepped";
+    const std::string fileA = (cell / "a.dat").string(), fileC = (cell / "c.dat").string();
+    const numbered_set d{{4, 3, 2, 1}, "3D_GENERIC"};
+    const long P = d.points[0], rows = d.points[1];
+    const struct {
+        const char* level;
+        const char* work;
+        float scale;
+    } cases[] = {
+        {"ARRAY off,", "", 1.0f},
+        {"ARRAY off,", "MULTIPLY 2, ", 2.0f},
+        {"ARRAY 1,", "", 1.0f},
+        {"ARRAY 3D,", "", 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.work);
+        reset_fileC();
+        take_link_end_failure();
+        set_header_type(3);
+        fs::remove_all(cell);
+        fs::create_directories(cell);
+        const std::string original = kavo_test::numbered_set_bytes(d);
+        write_file_bytes(fileA, original);
+        std::string said;
+        run_lines({"GA " + fileA + ",", c.level, "SL 1,", "SET FULLFILEC " + fileC,
+                   std::string(c.work) + "SC, IN,"},
+                  said);
+        std::vector<row> want;
+        for (long r = 0; r < rows; ++r) want.push_back(numbered_row(r, P, c.scale));
+        EXPECT_EQ(type3_rows(read_file_bytes(fileC), P), want) << said;
+        EXPECT_EQ(read_file_bytes(fileA), original);
+    }
 }

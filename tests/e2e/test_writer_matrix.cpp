@@ -773,10 +773,10 @@ TEST_F(WriterMatrix, EveryDataWriterTimesEveryDimensionAndLevel) {
     const auto s2_cell = [&](const dim_set& d, bool arrayed, bool own) {
         if (d.slices() == 1) return refused("Not a 2D file.");
         file_expected f = full(d);
-        // Onto File A at level 0 the displayed slice goes back to its place, the others stay;
-        // arrayed the whole set is written as it is in memory; into a new file at level 0 File
-        // A's slices are written as File A holds them.
-        f.data = slices_data(d.points[0], first_n(d.slices()), own || arrayed ? 2 : 1);
+        // At level 0 the displayed slice goes into its place as displayed, onto File A and into a
+        // new file alike, the others as File A holds them; arrayed the whole set is written as it
+        // is in memory.
+        f.data = slices_data(d.points[0], first_n(d.slices()), 2);
         return dim_cell{true, "", f};
     };
     const auto s2_named = [](const std::string& t) {

@@ -175,8 +175,9 @@ TEST_F(InlinePositionTest, IndexSettersAndXYZ) {
         {">SETZ /?", 2, 1, 1, 0, "   Usage:  SetZ [Z index value]"},
         {">XYZ 3 1 1", 1, 2, 0, 0, ""},
         {">XZY 9 9 9", 0, 1, 1, 0, "   XZY: there is no slice 9; the data set has 3."},
-        {">XYZ 1 2", 0, 1, 1, 0, "   Usage:  XZY [X or slice] [Z or plane] [Y position]"},
-        {">XYZ ?", 2, 1, 1, 0, "   Usage:  XZY [X or slice] [Z or plane] [Y position]"},
+        {">XYZ 1 2", 0, 1, 1, 0, "   Usage:  XYZ [X or slice] [Z or plane] [Y position]"},
+        {">XYZ ?", 2, 1, 1, 0, "   Usage:  XYZ [X or slice] [Z or plane] [Y position]"},
+        {">XYZ 9 9 9", 0, 1, 1, 0, "   XYZ: there is no slice 9; the data set has 3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

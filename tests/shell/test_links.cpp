@@ -32,6 +32,16 @@ class Links : public KeyWindowTest {
             if (key == 'N') do_link_increment(w);
         };
     }
+    // A set of `rows` rows, every one in memory (Complex Arrayed mode).
+    void rows_in_memory(int rows) {
+        std::snprintf(fileA_name, PATH_SIZE, "%s", path("a.dat").c_str());
+        free_arrayed_data();
+        headerA.points[0] = 4;
+        headerA.points[1] = rows;
+        cvmxSlices = alloc_cvmx(rows, 4);
+        show.cvNMRdata = cvmxSlices[0];
+        set_arrayed_level(LEVEL_COMPLEX);
+    }
     // The number of times `word` occurs in what was typed.
     static int count_of(const std::string& word) {
         int n = 0;
@@ -198,7 +208,7 @@ TEST_F(Links, INRepeatsTheLinkOverTheSlices) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         typed() = "";
-        headerA.points[1] = 100;
+        rows_in_memory(100);
         slice_index = 0;
         clear_command_line();
         set_link_limit(c.limit);
@@ -210,16 +220,20 @@ TEST_F(Links, INRepeatsTheLinkOverTheSlices) {
         EXPECT_EQ(link_running, 0);
         EXPECT_EQ(get_link_pass(), c.passes);
     }
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
 }
 
 TEST_F(Links, EveryTenthSliceShowsItsNumber) {
     run_IN_on_N();
-    headerA.points[1] = 100;
+    rows_in_memory(100);
     set_link_limit(9);
     ASSERT_EQ(start_link("IN"), 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(slice_index, 10);  // the tenth run stepped to slice 11 and passed the limit
     EXPECT_STREQ(command_line, " Slice #    10  ");
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
 }
 
 // Where every slice is in memory, the current slice follows the index IN moves.

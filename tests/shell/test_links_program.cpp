@@ -89,8 +89,14 @@ TEST_F(LinkProgramTest, INRunsTheLinkOverTheSlicesUpToItsLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         unbuilt.clear();
+        // A hundred rows, every one in memory (the rows of level 0 are read from File A).
         make_fid(16);
+        free_cvmx(cvmxSlices);
+        cvmxSlices = alloc_cvmx(100, 16);
+        show.cvNMRdata = cvmxSlices[0];
         headerA.points[1] = 100;
+        set_arrayed_level(LEVEL_COMPLEX);
+        std::snprintf(fileA_name, PATH_SIZE, "rows.dat");
         slice_index = 0;
         set_link_limit(c.limit);
         std::snprintf(link_strings[4], LINK_STRING_SIZE, "QJIN");
@@ -100,6 +106,8 @@ TEST_F(LinkProgramTest, INRunsTheLinkOverTheSlicesUpToItsLimit) {
         EXPECT_EQ(previous(), c.previous);
         EXPECT_EQ(link_running, 0);
     }
+    set_arrayed_level(LEVEL_NONE);
+    fileA_name[0] = '\0';
 }
 
 TEST_F(LinkProgramTest, INOutsideALinkOnlyReplies) {

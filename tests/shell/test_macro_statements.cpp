@@ -3,6 +3,7 @@
 // with "<keyword> <item> is not available yet".
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,12 +145,13 @@ TEST_F(Statements, DisplayAndHeaderSettings) {
     set_default_PB(0);
 }
 
-TEST_F(Statements, SliceNumbersAreHeldWithinTheDataSet) {
+// A slice number past the data set is refused, as SL refuses it, and the slice stays.
+TEST_F(Statements, SliceNumbersPastTheDataSetAreRefused) {
     auto index = [] { return std::to_string(slice_index); };
     run_cases({
-        {"SET SL 9999", DONE, index, "255"},
-        {"SET SL 0", DONE, index, "0"},
-        {"SET SL 17", DONE, index, "16"},
+        {"SET SL 9999", "SET SL: there is no slice 9999; the data set has 256.", index, "0"},
+        {"SET SL 0", "SET SL: there is no slice 0; the data set has 256.", index, "0"},
+        {"SET SL -3", "SET SL: there is no slice -3; the data set has 256.", index, "0"},
     });
 }
 
@@ -218,6 +220,82 @@ TEST_F(Statements, FileNamesAreNamedWithoutADialog) {
     EXPECT_EQ(named, (std::vector<int16_t>{0, 0}));  // a new macro starts without a name
 }
 
+// Every statement item that names a file - its line in the manual's statements.txt takes a name, a
+// path or a pattern - puts a bare name where the command words put it: the data folder (the
+// import folder for the import file, where its line says so), never the folder the program runs
+// in. A name slot takes the path; DO DELETEFILE deletes the data folder's files, not the current
+// folder's.
+TEST_F(Statements, BareFileNamesOfStatementsLieWhereTheCommandWordsPutThem) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir() / "statement_data", here = dir() / "here";
+    fs::create_directories(data);
+    fs::create_directories(here);
+    std::snprintf(data_dir, PATH_SIZE, "%s/", data.c_str());
+    const fs::path was = fs::current_path();
+    fs::current_path(here);
+    const auto slots = [] {
+        return std::vector<std::string>{fileA_name,
+                                        fileB_name,
+                                        fileC_name,
+                                        import_file_name,
+                                        export_filename,
+                                        get_LF_get_filename(),
+                                        get_LF_write_filename()};
+    };
+    const auto has_item = [](std::span<const statement_item> items, const std::string& word) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const statement_item& i) { return same_item(word, i.word); });
+    };
+    std::ifstream text(KAVO_STATEMENTS_TXT);
+    ASSERT_TRUE(text) << KAVO_STATEMENTS_TXT;
+    int walked = 0;
+    for (std::string line; std::getline(text, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t bar = line.find(" | "), second = line.find(" | ", bar + 3);
+        ASSERT_NE(second, std::string::npos) << line;
+        const std::string further = line.substr(bar + 3, second - bar - 3), says = line.substr(second + 3);
+        if (further != "name" && further != "path" && further != "pattern") continue;
+        const std::string folder =
+            says.find("import folder") != std::string::npos ? path_now(import_dir) : data_dir;
+        std::string items = line.substr(0, bar);
+        for (size_t at = 0; at != std::string::npos;) {
+            const size_t comma = items.find(", ", at);
+            const std::string statement = items.substr(at, comma == std::string::npos ? comma : comma - at);
+            at = comma == std::string::npos ? comma : comma + 2;
+            SCOPED_TRACE(statement);
+            const std::string keyword = statement.substr(0, statement.find(' ')),
+                              item = statement.substr(statement.find(' ') + 1);
+            ASSERT_TRUE(has_item(keyword == "SET" ? set_statement_items() : do_statement_items(), item));
+            ++walked;
+            if (further == "pattern") {
+                for (const fs::path& f : {data / "zz1.tmp", data / "zz2.tmp", here / "zz1.tmp"})
+                    kavo_test::write_file_bytes(f.string(), "x");
+                EXPECT_EQ(run(statement + " zz*.tmp"), DONE);
+                EXPECT_FALSE(fs::exists(data / "zz1.tmp") || fs::exists(data / "zz2.tmp"))
+                    << "the data folder's files were not deleted";
+                EXPECT_TRUE(fs::exists(here / "zz1.tmp")) << "the current folder's file was deleted";
+                fs::remove(here / "zz1.tmp");
+                continue;
+            }
+            const std::vector<std::string> before = slots();
+            EXPECT_EQ(run(statement + " zz1.tmp"), DONE);
+            const std::vector<std::string> after = slots();
+            std::vector<std::string> changed;
+            for (size_t i = 0; i < after.size(); ++i)
+                if (after[i] != before[i]) changed.push_back(after[i]);
+            EXPECT_EQ(changed, std::vector<std::string>{folder + "zz1.tmp"});
+            // Named with a folder of its own, the name stands as typed.
+            EXPECT_EQ(run(statement + " " + (here / "own.tmp").string()), DONE);
+            const std::vector<std::string> own = slots();
+            EXPECT_NE(std::find(own.begin(), own.end(), (here / "own.tmp").string()), own.end());
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(here)) << "a statement wrote in the current folder";
+    fs::current_path(was);
+    export_filename[0] = '\0';
+    EXPECT_GT(walked, 0);
+}
+
 TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
     std::snprintf(fileA_name, PATH_SIZE, "kept.dat");
     EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')), DONE);
@@ -271,7 +349,8 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET MATH SOMETHING", "SET MATH: SOMETHING is not DECPLACES, REGISTER or COMMENT", nullptr, ""},
             {"SET SHIFT", "SET SHIFT: a number is missing", nullptr, ""},
             {"SET SHIFT 2 3", "SET SHIFT: there is no data set to reference", nullptr, ""},
-            {"SET LF_GET_FILENAME lf.txt", DONE, [] { return std::string(get_LF_get_filename()); }, "lf.txt"},
+            {"SET LF_GET_FILENAME lf.txt", DONE, [] { return std::string(get_LF_get_filename()); },
+             "/data/lf.txt"},  // in the data folder
         },
         [] {
             set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL");
@@ -345,6 +424,29 @@ TEST_F(Statements, HeaderValuesTakeRegisterZero) {
     reset_calculator();
 }
 
+// An axis value the readers would replace on reading the file back (header_values.h: a width
+// beyond 1e8 Hz, an offset beyond 1e12 Hz, a frequency beyond 100000 MHz) is refused at once and
+// the header keeps its value.
+TEST_F(Statements, AxisValuesBeyondTheReadersRangeAreRefused) {
+    headerA.sweep_width[0] = 4000.0f;
+    headerA.offset[0] = 10.0f;
+    headerA.frequency[0] = 400.0f;
+    for (const char* value_word : {"SW1", "OF1", "SF1"}) {
+        SCOPED_TRACE(value_word);
+        set_register(0, 1e30);
+        const std::string statement = std::string("DO MATH ") + value_word;
+        EXPECT_EQ(run(statement),
+                  statement + ": register 0 holds 1e+30, which is not a legal value for " + value_word);
+    }
+    EXPECT_EQ(run("SET OF1 1e30"),
+              "SET OF1: 1e+30 Hz is beyond the offsets an axis takes (1e+12 Hz either way)");
+    EXPECT_FLOAT_EQ(headerA.sweep_width[0], 4000.0f);
+    EXPECT_FLOAT_EQ(headerA.offset[0], 10.0f);
+    EXPECT_FLOAT_EQ(headerA.frequency[0], 400.0f);
+    reset_calculator();
+    headerA = cdff_header{};
+}
+
 TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
     const size_t beeps = headless::beeps().size();
     EXPECT_EQ(run("SET SLEEPTIME 1\nDO SLEEP"), DONE);
@@ -379,8 +481,8 @@ TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
     } cases[] = {
         {"ASK S#", "120", DONE, [] { return real(get_sine_shift()); }, "120",
          "Enter desired value for Sine Shift (S#)"},
-        {"ASK SL", "9999", DONE, [] { return std::to_string(slice_index); }, "255",
-         "Enter desired slice Number"},
+        {"ASK SL", "9999", "ASK SL: there is no slice 9999; the data set has 256.",
+         [] { return std::to_string(slice_index); }, "0", "Enter desired slice Number"},
         {"ASK LB", "1.5", DONE, [] { return real(get_LB()); }, "1.5",
          "Enter desired value for line broadening (LB)"},
         {"ASK LB", nullptr, "ASK LB: no value was given", [] { return real(get_LB()); }, "0",
@@ -388,7 +490,7 @@ TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
         {"ASK LB", "abc", "ASK LB: \"abc\" is not a number", [] { return real(get_LB()); }, "0",
          "Enter desired value for line broadening (LB)"},
         {"ASK SL", "2.5", "ASK SL: \"2.5\" is not a whole number", [] { return std::to_string(slice_index); },
-         "255", "Enter desired slice Number"},
+         "0", "Enter desired slice Number"},
         {"ASK IF", "0.3", DONE, [] { return real(get_GF()); }, "0.3",
          "Enter desired value for Lorentz/Gauss Resolution Enhancement (GF)"},
         {"ASK T1", "7", DONE, [] { return std::to_string(get_T1()); }, "7",

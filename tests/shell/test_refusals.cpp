@@ -465,23 +465,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, UnansweredDialogTest,
                                            dialog_case{"VS", {"VS"}, true}),
                          [](const ::testing::TestParamInfo<dialog_case>& info) { return info.param.name; });
 
-// The end of an FF walk is no failure: the run goes on after it. cmdlog of a data file shows its
-// log in an editor, which a batch run has not: the run names the file instead.
-TEST_F(RefusalTest, TheEndOfAWalkAndACommandLogGoOnAndSaySo) {
+// The end of an FF walk opens nothing: FF fails there with its line and the macro stops, the
+// lines after it never run. cmdlog of a data file shows its log in an editor, which a batch run
+// has not: the run names the file instead.
+TEST_F(RefusalTest, TheEndOfAWalkStopsTheMacroAndACommandLogSaysSo) {
     std::filesystem::create_directories(path("walk"));
     native_file_builder(1, 8).numbered_slices(1).write(path("walk/a.dat"));
     kavo_test::write_file_bytes(path("logged.dx"), "##TITLE= a\r\n##$CMD_LOG\r\nFT\r\n##$END_CMD_LOG\r\n");
     const std::string macro = path("walk.mac");
     write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nFF " + path("walk") +
-                                " * *.dat,\nFF,\ncmdlog " + path("logged.dx") + ",\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
-    const std::string printed = testing::internal::GetCapturedStderr();
+                                " * *.dat,\nFF,\nSA " + path("after.dat") + ",\n");
+    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
     const auto& said = headless::reported_lines();
     const std::string at = "kavo: " + macro + ":";
     EXPECT_NE(std::find(said.begin(), said.end(), at + "4: FindFile: the walk has no more files."),
               said.end())
         << ::testing::PrintToString(said);
+    EXPECT_FALSE(std::filesystem::exists(path("after.dat"))) << "a line after the walk's end ran";
+    set_two_letter_mode(1);
+
+    write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\ncmdlog " + path("logged.dx") + ",\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("kavo: text file not opened: " + temp_folder() + "/CmdLog.txt\n"),
               std::string::npos)
         << printed;
