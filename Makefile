@@ -59,24 +59,33 @@ run: deps $(RUN_BUILD)/build.ninja
 	@bash tools/run_program.sh $(RUN_BUILD)/bin/kavo
 
 # Each program's results go to $(BENCH_RESULTS): Google Benchmark's JSON (<program>.json), or the
-# output of bench_start_pairs, which times its pairs itself (<program>.txt). The summary then gives
-# one line per benchmark of bench/targets.tsv, met or MISSED, and fails the make when one is missed
-# or a program failed (the others still run).
+# output of bench_start_pairs, which times its pairs itself (<program>.txt, after the load average
+# when it started). A program with a target that is a ratio to another of its benchmarks runs its
+# benchmarks BENCH_REPETITIONS times, interleaved in random order, and the ratio is of their
+# medians. The summary then gives one line per benchmark of bench/targets.tsv, met or MISSED, with
+# the load beside each figure, and fails the make when one is missed or a program failed (the
+# others still run).
 BENCH_RESULTS := $(RUN_BUILD)/bench-results
+BENCH_REPETITIONS ?= 5
 bench: deps $(RUN_BUILD)/build.ninja
 	$(RUN_WERROR)
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 	@# Without a display the benchmarks that draw use Qt's offscreen platform, as `make run` does.
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then export QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen}; fi; \
 	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS) || exit 1; \
-	failed=; \
+	failed=; repeated=" $$(python3 tools/bench_summary.py --repeated bench/targets.tsv | tr '\n' ' ')"; \
 	for b in $(RUN_BUILD)/bin/bench_*; do \
 		[ -x "$$b" ] || continue; \
 		name=$$(basename "$$b"); \
+		case "$$repeated" in \
+		*" $$name "*) again="--benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_enable_random_interleaving=true" ;; \
+		*) again= ;; \
+		esac; \
 		case $$name in \
 		bench_start_pairs) \
-			"$$b" --pairs 60 > $(BENCH_RESULTS)/$$name.txt; status=$$?; cat $(BENCH_RESULTS)/$$name.txt ;; \
-		*) "$$b" --benchmark_out=$(BENCH_RESULTS)/$$name.json --benchmark_out_format=json; status=$$? ;; \
+			echo "load $$(cut -d' ' -f1 /proc/loadavg)" > $(BENCH_RESULTS)/$$name.txt; \
+			"$$b" --pairs 60 >> $(BENCH_RESULTS)/$$name.txt; status=$$?; cat $(BENCH_RESULTS)/$$name.txt ;; \
+		*) "$$b" $$again --benchmark_out=$(BENCH_RESULTS)/$$name.json --benchmark_out_format=json; status=$$? ;; \
 		esac; \
 		[ $$status -eq 0 ] || failed="$$failed $$name"; \
 	done; \

@@ -1,11 +1,14 @@
 // A raw 2D set from the file to the saved spectrum, as a user's batch run takes it: a synthetic
 // States set of 1024 rows (512 increments, cosine and sine) of 2048 complex points (16 MB) read
-// (GA), turned into its 2D spectrum by the shipped States macro and saved (SA); beside it the
-// floor, the time to read the same file once.
+// (GA), turned into its 2D spectrum by the shipped States macro and saved (SA), and a TopSpin ser
+// of the same size imported (IM), transformed in both dimensions and saved. Beside each road its
+// floor, the same work with none of the program's code (BM_StatesRoadFloor, BM_SerRoadFloor and
+// BM_SerRoadFloorInFreshMemory), whose pieces are its counters, and the read of the same file once.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fftw3.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +98,37 @@ bool run_lines(const std::string& name, const std::string& lines) {
     headless::pump(100000000);
     return !macro_running;
 }
+
+// The processor time of a floor's pieces, each summed over the timed passes and given as a counter
+// in ms a pass ("<piece>_ms"). `untimed` work inside a piece (a flush) is left out of it.
+class floor_pieces {
+   public:
+    explicit floor_pieces(benchmark::State& state) : state_(state) {}
+    ~floor_pieces() {
+        const double passes = std::max<double>(1, double(state_.iterations()));
+        for (const auto& [name, ms] : totals_) state_.counters[name + "_ms"] = ms / passes;
+    }
+    // Runs `work` as the piece `name`; `timing` says whether it counts (the untimed first pass does not).
+    template <class Work>
+    auto time(const char* name, bool timing, Work work) {
+        const double start = now(), left_out = left_out_;
+        auto result = work();
+        if (timing) totals_[name] += now() - start - (left_out_ - left_out);
+        return result;
+    }
+    // Time inside a piece that the piece leaves out.
+    void leave_out(double ms) { left_out_ += ms; }
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+
+   private:
+    benchmark::State& state_;
+    std::map<std::string, double> totals_;
+    double left_out_ = 0;
+};
 
 class states_program {
    public:
@@ -347,11 +382,21 @@ class file_of_rows {
 // columns are transformed eight at a time through a gathered block; the rows are written as the
 // spectrum in the same way. No range check, no command road, no import bookkeeping. The library's
 // plans are its measured best; the flushes are untimed, as `cpu_less_flushes` leaves them out of
-// the road.
-void BM_SerRoadFloor(benchmark::State& state) {
+// the road. With `fresh`, the rows are made anew each pass in memory given back to the system
+// before it (untimed), so that their pages are touched for the first time, as the road's are in
+// fresh memory. Its pieces (floor_pieces): read (with the words' conversion), native (the file
+// written), row_ft, transpose (the columns gathered and scattered), column_ft, save.
+void ser_road_floor(benchmark::State& state, bool fresh) {
     topspin_program program(SER_ROWS, SER_POINTS);
     std::vector<fcomplex*> rows(SER_ROWS);
-    for (fcomplex*& row : rows) row = reinterpret_cast<fcomplex*>(fftwf_alloc_complex(SER_POINTS));
+    const auto make_rows = [&rows] {
+        for (fcomplex*& row : rows) row = reinterpret_cast<fcomplex*>(fftwf_alloc_complex(SER_POINTS));
+        return std::all_of(rows.begin(), rows.end(), [](const fcomplex* r) { return r != nullptr; });
+    };
+    const auto free_rows = [&rows] {
+        for (fcomplex*& row : rows) fftwf_free(row), row = nullptr;
+    };
+    make_rows();
     constexpr int LINES = 8;
     fftwf_complex* lines = fftwf_alloc_complex(2 * LINES * SER_ROWS);
     fftwf_complex* results = lines + LINES * SER_ROWS;
@@ -364,68 +409,287 @@ void BM_SerRoadFloor(benchmark::State& state) {
                             column_points, FFTW_FORWARD, FFTW_MEASURE);
     std::vector<int32_t> block(65536);
     const file_of_rows native(scratch("floor.native.dat")), spectrum(scratch("floor.spectrum.dat"));
+    floor_pieces pieces(state);
+    bool timing = false;
     const auto pass = [&](auto untimed) {
-        const int fd = ::open(program.data.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        long row = 0, point = 0;
-        for (ssize_t got; (got = ::read(fd, block.data(), block.size() * sizeof(int32_t))) > 0;) {
-            const long words = got / long(sizeof(int32_t));
-            for (long i = 0; i < words && row < SER_ROWS;) {
-                const long k = std::min(words - i, 2 * (SER_POINTS - point));
-                float* to = reinterpret_cast<float*>(rows[size_t(row)] + point);
-                for (long q = 0; q < k; ++q) to[q] = float(block[size_t(i + q)]);
-                i += k;
-                point += k / 2;
-                if (point == SER_POINTS) point = 0, ++row;
+        if (fresh && !rows[0] && !pieces.time("read", timing, make_rows)) return false;
+        const bool read = pieces.time("read", timing, [&] {
+            const int fd = ::open(program.data.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return false;
+            long row = 0, point = 0;
+            for (ssize_t got; (got = ::read(fd, block.data(), block.size() * sizeof(int32_t))) > 0;) {
+                const long words = got / long(sizeof(int32_t));
+                for (long i = 0; i < words && row < SER_ROWS;) {
+                    const long k = std::min(words - i, 2 * (SER_POINTS - point));
+                    float* to = reinterpret_cast<float*>(rows[size_t(row)] + point);
+                    for (long q = 0; q < k; ++q) to[q] = float(block[size_t(i + q)]);
+                    i += k;
+                    point += k / 2;
+                    if (point == SER_POINTS) point = 0, ++row;
+                }
             }
-        }
-        ::close(fd);
-        if (row != SER_ROWS || !native.write(rows, SER_POINTS, untimed)) return false;
-        for (fcomplex* r : rows) {
-            for (long k = 1; k < SER_POINTS; k += 2) r[k] = -r[k];
-            fftwf_execute_dft_r2c(along_rows, reinterpret_cast<float*>(r), readings_transform);
-            std::memcpy(static_cast<void*>(r), readings_transform, SER_POINTS * sizeof(fcomplex));
-        }
+            ::close(fd);
+            return row == SER_ROWS;
+        });
+        if (!read || !pieces.time("native", timing, [&] { return native.write(rows, SER_POINTS, untimed); }))
+            return false;
+        pieces.time("row_ft", timing, [&] {
+            for (fcomplex* r : rows) {
+                for (long k = 1; k < SER_POINTS; k += 2) r[k] = -r[k];
+                fftwf_execute_dft_r2c(along_rows, reinterpret_cast<float*>(r), readings_transform);
+                std::memcpy(static_cast<void*>(r), readings_transform, SER_POINTS * sizeof(fcomplex));
+            }
+            return true;
+        });
         auto* gathered = reinterpret_cast<fcomplex*>(lines);
         const auto* transformed = reinterpret_cast<const fcomplex*>(results);
         // Two rows and two points at a time: each 2 x 2 tile turned in registers, every move of
         // two points.
         for (long k0 = 0; k0 < SER_POINTS; k0 += LINES) {
-            for (long j = 0; j < SER_ROWS; j += 2)
-                for (long c = 0; c < LINES; c += 2) {
-                    const point_pair u = load_pair(rows[size_t(j)] + k0 + c);
-                    const point_pair l = load_pair(rows[size_t(j) + 1] + k0 + c);
-                    store_pair(gathered + c * SER_ROWS + j, __builtin_shufflevector(u, l, 0, 2));
-                    store_pair(gathered + (c + 1) * SER_ROWS + j, __builtin_shufflevector(u, l, 1, 3));
-                }
-            fftwf_execute_dft(along_columns, lines, results);
-            for (long j = 0; j < SER_ROWS; j += 2)
-                for (long c = 0; c < LINES; c += 2) {
-                    const point_pair x = load_pair(transformed + c * SER_ROWS + j);
-                    const point_pair y = load_pair(transformed + (c + 1) * SER_ROWS + j);
-                    store_pair(rows[size_t(j)] + k0 + c, __builtin_shufflevector(x, y, 0, 2));
-                    store_pair(rows[size_t(j) + 1] + k0 + c, __builtin_shufflevector(x, y, 1, 3));
-                }
+            pieces.time("transpose", timing, [&] {
+                for (long j = 0; j < SER_ROWS; j += 2)
+                    for (long c = 0; c < LINES; c += 2) {
+                        const point_pair u = load_pair(rows[size_t(j)] + k0 + c);
+                        const point_pair l = load_pair(rows[size_t(j) + 1] + k0 + c);
+                        store_pair(gathered + c * SER_ROWS + j, __builtin_shufflevector(u, l, 0, 2));
+                        store_pair(gathered + (c + 1) * SER_ROWS + j, __builtin_shufflevector(u, l, 1, 3));
+                    }
+                return true;
+            });
+            pieces.time("column_ft", timing, [&] {
+                fftwf_execute_dft(along_columns, lines, results);
+                return true;
+            });
+            pieces.time("transpose", timing, [&] {
+                for (long j = 0; j < SER_ROWS; j += 2)
+                    for (long c = 0; c < LINES; c += 2) {
+                        const point_pair x = load_pair(transformed + c * SER_ROWS + j);
+                        const point_pair y = load_pair(transformed + (c + 1) * SER_ROWS + j);
+                        store_pair(rows[size_t(j)] + k0 + c, __builtin_shufflevector(x, y, 0, 2));
+                        store_pair(rows[size_t(j) + 1] + k0 + c, __builtin_shufflevector(x, y, 1, 3));
+                    }
+                return true;
+            });
         }
         untimed([&] { std::remove(scratch("floor.spectrum.dat").c_str()); });
-        return spectrum.write(rows, SER_POINTS, untimed);
+        return pieces.time("save", timing, [&] { return spectrum.write(rows, SER_POINTS, untimed); });
     };
     const auto at_once = [](auto work) { work(); };
     if (!program.ok || !along_rows || !along_columns || !pass(at_once))
         state.SkipWithError("the floor's first pass failed");
     process_usage usage(state);
-    const auto apart = [&usage](auto work) { usage.untimed(work); };
-    for (auto _ : state)
+    timing = true;
+    const auto apart = [&usage, &pieces](auto work) {
+        const double start = floor_pieces::now();
+        usage.untimed(work);
+        pieces.leave_out(floor_pieces::now() - start);
+    };
+    for (auto _ : state) {
+        if (fresh)
+            apart([&] {
+                free_rows();
+                malloc_trim(0);
+            });
         if (!pass(apart)) state.SkipWithError("the floor's pass failed");
+    }
     fftwf_destroy_plan(along_rows);
     fftwf_destroy_plan(along_columns);
     fftwf_free(lines);
     fftwf_free(readings_transform);
-    for (fcomplex* row : rows) fftwf_free(row);
+    free_rows();
     std::remove(scratch("floor.native.dat").c_str());
     std::remove(scratch("floor.spectrum.dat").c_str());
 }
+
+void BM_SerRoadFloor(benchmark::State& state) {
+    ser_road_floor(state, false);
+}
 BENCHMARK(BM_SerRoadFloor)->Unit(benchmark::kMillisecond);
+
+void BM_SerRoadFloorInFreshMemory(benchmark::State& state) {
+    ser_road_floor(state, true);
+}
+BENCHMARK(BM_SerRoadFloorInFreshMemory)->Unit(benchmark::kMillisecond);
+
+// Two points of four rows (each two complex floats at from[i]) turned into two points of four rows:
+// the float at place c of row r goes to place r of row c, so that, for rows A and B of pairs k and
+// k + 1 at points j and j + 1, the rows of points j and j + 1 at pairs k and k + 1 receive the real
+// parts of A and B and the imaginary parts of A and B, as TD hyper moves them; and back.
+inline void turn_4x4(const fcomplex* f0, const fcomplex* f1, const fcomplex* f2, const fcomplex* f3,
+                     fcomplex* t0, fcomplex* t1, fcomplex* t2, fcomplex* t3) {
+    typedef float float4 __attribute__((vector_size(16)));
+    float4 a, b, c, d;
+    std::memcpy(&a, f0, sizeof a);
+    std::memcpy(&b, f1, sizeof b);
+    std::memcpy(&c, f2, sizeof c);
+    std::memcpy(&d, f3, sizeof d);
+    const float4 ab_low = __builtin_shufflevector(a, b, 0, 4, 1, 5),
+                 ab_high = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const float4 cd_low = __builtin_shufflevector(c, d, 0, 4, 1, 5),
+                 cd_high = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    const float4 o0 = __builtin_shufflevector(ab_low, cd_low, 0, 1, 4, 5),
+                 o1 = __builtin_shufflevector(ab_low, cd_low, 2, 3, 6, 7),
+                 o2 = __builtin_shufflevector(ab_high, cd_high, 0, 1, 4, 5),
+                 o3 = __builtin_shufflevector(ab_high, cd_high, 2, 3, 6, 7);
+    std::memcpy(static_cast<void*>(t0), &o0, sizeof o0);
+    std::memcpy(static_cast<void*>(t1), &o1, sizeof o1);
+    std::memcpy(static_cast<void*>(t2), &o2, sizeof o2);
+    std::memcpy(static_cast<void*>(t3), &o3, sizeof o3);
+}
+
+// The floor beneath the States road: the work its scheme cannot leave out, with none of the
+// program's own. The native set's 1,024 rows (cosine and sine row of each of the 512 increments,
+// 2,048 points) are read from the file into rows; F2: the sine bell weights, the 1,024 transforms;
+// the first transpose: for each F2 point, the real parts of the pair's two rows along t1 become one
+// vector and the imaginary parts another (4,096 vectors), each filled with zeros from 512 to 2,048
+// points (the zero filling twice); F1: the sine bell on the 512 points, the 4,096 transforms; the
+// second transpose back into 2,048 pairs of rows of 2,048 points (the real-real spectrum in the
+// first of each pair); the 64 MB spectrum written as a file beside the one it replaces, flushed
+// (untimed) and moved over it. Transposes in tiles of 16 x 16 points, turned two pairs by two
+// points at a time in registers (turn_4x4); the library's plans are its
+// measured best. Its pieces (floor_pieces): read, window, ft, transpose, fill, save.
+void BM_StatesRoadFloor(benchmark::State& state) {
+    states_program program;
+    constexpr long ROWS = 2 * PAIRS, F1 = 4 * PAIRS, TILE = 16;
+    // A table's rows in one block of huge pages (where the system grants them), each row 16 points
+    // (two cache lines) beyond the last, so that the rows a tile touches at once share neither the
+    // cache's sets nor many pages.
+    std::vector<void*> blocks;
+    const auto make = [&blocks](long count, long points) {
+        const long stride = points + 16;
+        constexpr size_t HUGE_PAGE = size_t{1} << 21;
+        const size_t bytes =
+            (size_t(count * stride) * sizeof(fcomplex) + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        void* block = nullptr;
+        if (posix_memalign(&block, HUGE_PAGE, bytes) != 0) block = nullptr;
+        if (block) ::madvise(block, bytes, MADV_HUGEPAGE);
+        blocks.push_back(block);
+        if (!block) return std::vector<fcomplex*>(static_cast<size_t>(count), nullptr);
+        std::vector<fcomplex*> v(static_cast<size_t>(count));
+        for (long r = 0; r < count; ++r) v[size_t(r)] = static_cast<fcomplex*>(block) + r * stride;
+        return v;
+    };
+    // set[2k], set[2k + 1]: the cosine and sine rows of increment k; columns[2j], columns[2j + 1]:
+    // the real and the imaginary parts of F2 point j along t1; spectrum[2k], spectrum[2k + 1]: the
+    // pair of rows of F1 point k.
+    std::vector<fcomplex*> set = make(ROWS, POINTS), columns = make(2 * POINTS, F1),
+                           spectrum = make(2 * F1, POINTS);
+    std::vector<float> bell2(static_cast<size_t>(POINTS)), bell1(static_cast<size_t>(PAIRS));
+    for (long j = 0; j < POINTS; ++j)
+        bell2[size_t(j)] = float(std::sin(M_PI * double(j) / double(POINTS - 1)));
+    for (long k = 0; k < PAIRS; ++k) bell1[size_t(k)] = float(std::sin(M_PI * double(k) / double(PAIRS - 1)));
+    if (!set[0] || !columns[0] || !spectrum[0]) {
+        state.SkipWithError("no memory for the floor's tables");
+        return;
+    }
+    // Each vector, copied into a work vector that stays in the cache, is transformed from it back
+    // into its place (both vectors are 2,048 points): faster than in place.
+    static_assert(POINTS == F1);
+    fftwf_complex* work = fftwf_alloc_complex(POINTS);
+    const fftwf_plan along = fftwf_plan_dft_1d(int(POINTS), work, reinterpret_cast<fftwf_complex*>(set[0]),
+                                               FFTW_FORWARD, FFTW_MEASURE);
+    const auto transform = [&](fcomplex* v) {
+        std::memcpy(static_cast<void*>(work), v, POINTS * sizeof(fcomplex));
+        fftwf_execute_dft(along, work, reinterpret_cast<fftwf_complex*>(v));
+    };
+    // The rows begin after the native file's header; the file's values are in this machine's order.
+    const auto data_bytes = off_t(ROWS * POINTS * sizeof(fcomplex));
+    std::error_code ec;
+    const off_t data_at = off_t(std::filesystem::file_size(program.input, ec)) - data_bytes;
+    const file_of_rows saved(scratch("floor.states.spectrum.dat"));
+    const auto read_rows = [&] {
+        const int fd = ::open(program.input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        constexpr long ROWS_A_READ = 64;
+        iovec pieces_of[ROWS_A_READ];
+        const size_t row_bytes = size_t(POINTS) * sizeof(fcomplex);
+        bool ok = true;
+        for (long r = 0; ok && r < ROWS; r += ROWS_A_READ) {
+            for (long i = 0; i < ROWS_A_READ; ++i) pieces_of[i] = {set[size_t(r + i)], row_bytes};
+            ok = ::preadv(fd, pieces_of, int(ROWS_A_READ), data_at + off_t(size_t(r) * row_bytes)) ==
+                 ssize_t(ROWS_A_READ * row_bytes);
+        }
+        ::close(fd);
+        return ok;
+    };
+    floor_pieces pieces(state);
+    bool timing = false;
+    const auto pass = [&](auto untimed) {
+        if (!pieces.time("read", timing, read_rows)) return false;
+        pieces.time("window", timing, [&] {
+            for (fcomplex* r : set)
+                for (long j = 0; j < POINTS; ++j) r[j] *= bell2[size_t(j)];
+            return true;
+        });
+        pieces.time("ft", timing, [&] {
+            for (fcomplex* r : set) transform(r);
+            return true;
+        });
+        pieces.time("transpose", timing, [&] {
+            for (long j0 = 0; j0 < POINTS; j0 += TILE)
+                for (long k0 = 0; k0 < PAIRS; k0 += TILE)
+                    for (long j = j0; j < j0 + TILE; j += 2)
+                        for (long k = k0; k < k0 + TILE; k += 2)
+                            turn_4x4(set[size_t(2 * k)] + j, set[size_t(2 * k + 1)] + j,
+                                     set[size_t(2 * k + 2)] + j, set[size_t(2 * k + 3)] + j,
+                                     columns[size_t(2 * j)] + k, columns[size_t(2 * j + 1)] + k,
+                                     columns[size_t(2 * j + 2)] + k, columns[size_t(2 * j + 3)] + k);
+            return true;
+        });
+        pieces.time("fill", timing, [&] {
+            for (fcomplex* c : columns)
+                std::memset(static_cast<void*>(c + PAIRS), 0, size_t(F1 - PAIRS) * sizeof(fcomplex));
+            return true;
+        });
+        pieces.time("window", timing, [&] {
+            for (fcomplex* c : columns)
+                for (long k = 0; k < PAIRS; ++k) c[k] *= bell1[size_t(k)];
+            return true;
+        });
+        pieces.time("ft", timing, [&] {
+            for (fcomplex* c : columns) transform(c);
+            return true;
+        });
+        pieces.time("transpose", timing, [&] {
+            for (long k0 = 0; k0 < F1; k0 += TILE)
+                for (long j0 = 0; j0 < POINTS; j0 += TILE)
+                    for (long k = k0; k < k0 + TILE; k += 2)
+                        for (long j = j0; j < j0 + TILE; j += 2)
+                            turn_4x4(columns[size_t(2 * j)] + k, columns[size_t(2 * j + 1)] + k,
+                                     columns[size_t(2 * j + 2)] + k, columns[size_t(2 * j + 3)] + k,
+                                     spectrum[size_t(2 * k)] + j, spectrum[size_t(2 * k + 1)] + j,
+                                     spectrum[size_t(2 * k + 2)] + j, spectrum[size_t(2 * k + 3)] + j);
+            return true;
+        });
+        untimed([&] { std::remove(scratch("floor.states.spectrum.dat").c_str()); });
+        return pieces.time("save", timing, [&] { return saved.write(spectrum, POINTS, untimed); });
+    };
+    const auto at_once = [](auto work) { work(); };
+    // The rows read are those of the program's read of the file, bit for bit.
+    bool ok = program.ok && !ec && data_at > 0 && along && read_rows();
+    set_arrayed_level(LEVEL_PAIRWISE);
+    ok = ok && FileRead(nullptr, program.input.c_str()) && cvmxPairs && cvmxPairs[PAIRS - 1] &&
+         std::memcmp(cvmxPairs[PAIRS - 1]->A, set[ROWS - 2], POINTS * sizeof(fcomplex)) == 0 &&
+         std::memcmp(cvmxPairs[PAIRS - 1]->B, set[ROWS - 1], POINTS * sizeof(fcomplex)) == 0;
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
+    ok = ok && pass(at_once);
+    if (!ok) state.SkipWithError("the floor's first pass failed");
+    process_usage usage(state);
+    timing = true;
+    const auto apart = [&usage, &pieces](auto work) {
+        const double start = floor_pieces::now();
+        usage.untimed(work);
+        pieces.leave_out(floor_pieces::now() - start);
+    };
+    for (auto _ : state)
+        if (!pass(apart)) state.SkipWithError("the floor's pass failed");
+    fftwf_destroy_plan(along);
+    fftwf_free(work);
+    for (void* block : blocks) std::free(block);
+    std::remove(scratch("floor.states.spectrum.dat").c_str());
+}
+BENCHMARK(BM_StatesRoadFloor)->Unit(benchmark::kMillisecond);
 
 // A 1D import of a TopSpin fid of 2^20 complex 32-bit points (8 MB), from the file to the decay
 // in memory (IM).

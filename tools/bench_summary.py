@@ -2,6 +2,8 @@
 """The summary of `make bench`: one line per benchmark of the targets table, met or missed.
 
 usage: tools/bench_summary.py TARGETS_TSV RESULTS_DIR
+       tools/bench_summary.py --markdown TARGETS_TSV RESULTS_DIR
+       tools/bench_summary.py --repeated TARGETS_TSV
 
 RESULTS_DIR holds what each bench_* program wrote: <program>.json (Google Benchmark's JSON, from
 --benchmark_out) or, for a program that times pairs itself, <program>.txt (its standard output).
@@ -18,8 +20,16 @@ The table (bench/targets.tsv) has one benchmark a line, tab-separated:
            time beyond another's ("< 20 ms over BM_Cost80x30000<float>")
 
 Lines starting with '#' and blank lines are skipped. Where a benchmark ran with repetitions its
-median is taken. Exit status 1 when a target is missed, or a benchmark of a program that ran has
-no result (the table names one the program no longer has); 2 when the table cannot be read.
+median is taken, and a ratio is the ratio of the two medians; `make bench` runs the programs of
+the ratio targets (--repeated lists them) with interleaved repetitions, so that one pass does not
+flip a verdict. Each line ends with the load average of the machine when the program started (from
+Google Benchmark's context, or a "load L" line of a .txt result): figures taken under load are
+compared by their ratios. Exit status 1 when a target is missed, or a benchmark of a program that
+ran has no result (the table names one the program no longer has); 2 when the table cannot be read.
+
+--markdown prints the tables of bench/README.md instead: one row per target with its figure, load
+and verdict, then one row per other benchmark that ran, with its times and load; --repeated
+prints the programs that have a ratio target, one a line.
 """
 import json
 import os
@@ -76,24 +86,31 @@ def benchmark_name(run):
 
 
 def json_results(path):
-    """{benchmark name: [runs]}: the median aggregate where there is one, else every iteration."""
+    """({benchmark name: [runs]}, load): the median aggregate where there is one (its runs counted
+    in its "repetitions"), else every iteration; the 1-minute load average when the program
+    started, or None."""
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
+    load = (data.get("context") or {}).get("load_avg") or [None]
     medians, iterations = {}, {}
     for run in data.get("benchmarks", []):
         if run.get("error_occurred"):
             iterations.setdefault(benchmark_name(run), []).append(dict(run, failed=True))
         elif run.get("run_type") == "aggregate":
             if run.get("aggregate_name") == "median":
-                medians[benchmark_name(run)] = [run]
+                # how many repetitions: the library's own field, or else the runs counted below
+                medians[benchmark_name(run)] = [dict(run, repeated=run.get("repetitions"))]
         else:
             iterations.setdefault(benchmark_name(run), []).append(run)
     for name, runs in iterations.items():
         if any(r.get("failed") for r in runs):
             medians[name] = runs  # a failed run is reported as such
+        elif name in medians:
+            if not medians[name][0].get("repeated"):
+                medians[name][0]["repeated"] = len(runs)
         else:
-            medians.setdefault(name, runs)
-    return medians
+            medians[name] = runs
+    return medians, load[0]
 
 
 def measured(runs, measure):
@@ -111,19 +128,25 @@ def measured(runs, measure):
 
 
 def text_results(path):
-    """Ratios a pair program printed: "ratio wall 1.12 (pair ratios: median 1.10, ...), processor
-    1.30" gives wall_ratio, median_ratio (of the pairs' ratios) and processor_ratio; the first such
-    line counts (the program beside the minimal one)."""
-    found = {}
+    """(ratios, load): the ratios a pair program printed: "ratio wall 1.12 (pair ratios: median
+    1.10, ...), processor 1.30" gives wall_ratio, median_ratio (of the pairs' ratios) and
+    processor_ratio; the first such line counts (the program beside the minimal one). The load is
+    that of a line "load 2.35" (`make bench` writes the load average before the program's output),
+    or None."""
+    found, load, ratios_seen = {}, None, False
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
+            m = re.match(r"\s*load\s+([0-9]+(?:\.[0-9]+)?)\s*$", line)
+            if m and load is None:
+                load = float(m.group(1))
+                continue
             m = re.match(r"\s*ratio\s+(.*)", line)
-            if not m:
+            if not m or ratios_seen:
                 continue
             for kind, value in re.findall(r"(\w+) ([0-9]+\.[0-9]+)", m.group(1)):
                 found.setdefault(kind + "_ratio", float(value))
-            break
-    return found
+            ratios_seen = True
+    return found, load
 
 
 def show(value, unit):
@@ -139,26 +162,28 @@ def show(value, unit):
     return "%.4g" % value
 
 
-def summarize(rows, results_dir, out=sys.stdout):
-    """Prints one line per row; returns (met, missed, not run) counts."""
+def evaluate(rows, results_dir):
+    """One record a row: its label, verdict (met, MISSED, not run), the figure as shown or why
+    there is none, the load and the repetitions of its median (None when it ran once)."""
     cache = {}
-    met = missed = absent = 0
+    records = []
     for row in rows:
         program, target = row["program"], row["target"]
         if program not in cache:
             json_path = os.path.join(results_dir, program + ".json")
             text_path = os.path.join(results_dir, program + ".txt")
             if os.path.exists(json_path):
-                cache[program] = ("json", json_results(json_path))
+                cache[program] = ("json",) + json_results(json_path)
             elif os.path.exists(text_path):
-                cache[program] = ("text", text_results(text_path))
+                cache[program] = ("text",) + text_results(text_path)
             else:
-                cache[program] = (None, {})
-        kind, results = cache[program]
-        label = "%s %s (%s %s)" % (program, row["name"], row["measure"], row["text"])
+                cache[program] = (None, {}, None)
+        kind, results, load = cache[program]
+        record = {"row": row, "label": "%s %s (%s %s)" % (program, row["name"], row["measure"], row["text"]),
+                  "load": load, "repeated": None}
+        records.append(record)
         if kind is None:
-            print("not run  %s: the program left no results" % label, file=out)
-            absent += 1
+            record.update(verdict="not run", figure="the program left no results")
             continue
         failed = None
         if kind == "text":
@@ -167,6 +192,7 @@ def summarize(rows, results_dir, out=sys.stdout):
             runs = results.get(row["name"])
             failed = next((r.get("error_message", "") for r in runs or [] if r.get("failed")), None)
             value = measured(runs, row["measure"]) if runs else None
+            record["repeated"] = runs[0].get("repeated") if runs and len(runs) == 1 else None
             if value is not None and target["anchor"]:
                 anchor_runs = results.get(target["anchor"])
                 anchor = measured(anchor_runs, row["measure"]) if anchor_runs else None
@@ -175,31 +201,97 @@ def summarize(rows, results_dir, out=sys.stdout):
                 else:
                     value = value / anchor if anchor else None
         if failed is not None:
-            print("MISSED   %s: the run failed (%s)" % (label, failed), file=out)
-            missed += 1
+            record.update(verdict="MISSED", figure="the run failed (%s)" % failed)
         elif value is None:
-            print("MISSED   %s: no result" % label, file=out)
-            missed += 1
-        elif OPERATORS[target["op"]](value, target["value"]):
-            print("met      %s: %s" % (label, show(value, target["unit"])), file=out)
-            met += 1
+            record.update(verdict="MISSED", figure="no result")
         else:
-            print("MISSED   %s: %s" % (label, show(value, target["unit"])), file=out)
-            missed += 1
-    return met, missed, absent
+            met = OPERATORS[target["op"]](value, target["value"])
+            record.update(verdict="met" if met else "MISSED", figure=show(value, target["unit"]))
+    return records
+
+
+def conditions(record):
+    """How the figure was taken: the median of its repetitions, the load."""
+    parts = []
+    if record["repeated"]:
+        parts.append("median of %d repetitions" % record["repeated"])
+    if record["load"] is not None:
+        parts.append("load %.2f" % record["load"])
+    return parts
+
+
+def summarize(rows, results_dir, out=sys.stdout):
+    """Prints one line per row; returns (met, missed, not run) counts."""
+    counts = {"met": 0, "MISSED": 0, "not run": 0}
+    for record in evaluate(rows, results_dir):
+        counts[record["verdict"]] += 1
+        taken = conditions(record) if record["verdict"] != "not run" else []
+        print("%-8s %s: %s%s" % (record["verdict"], record["label"], record["figure"],
+                                 " (%s)" % ", ".join(taken) if taken else ""), file=out)
+    return counts["met"], counts["MISSED"], counts["not run"]
+
+
+MARKDOWN_HEAD = "| program | benchmark | measure | target | figure | taken | verdict |\n|---|---|---|---|---|---|---|"
+
+
+OTHERS_HEAD = "| program | benchmark | cpu | real | taken |\n|---|---|---|---|---|"
+
+
+def markdown(rows, results_dir, out=sys.stdout):
+    """The two tables of bench/README.md: one row per target, in the table's order, with its figure,
+    how it was taken and its verdict; then one row per benchmark of the results that has no target,
+    with its CPU and real time."""
+    print(MARKDOWN_HEAD, file=out)
+    for record in evaluate(rows, results_dir):
+        row = record["row"]
+        figure = record["figure"] if record["verdict"] != "not run" else ""
+        print("| %s | %s | %s | %s | %s | %s | %s |" % (
+            row["program"], row["name"].replace("|", "\\|"), row["measure"], row["text"], figure,
+            ", ".join(conditions(record)), record["verdict"]), file=out)
+    print("", file=out)
+    print(OTHERS_HEAD, file=out)
+    with_target = {(row["program"], row["name"]) for row in rows}
+    for name in sorted(os.listdir(results_dir)):
+        program, ext = os.path.splitext(name)
+        if ext != ".json":
+            continue
+        results, load = json_results(os.path.join(results_dir, name))
+        for benchmark, runs in results.items():
+            if (program, benchmark) in with_target:
+                continue
+            record = {"load": load, "repeated": runs[0].get("repeated") if len(runs) == 1 else None}
+            if any(r.get("failed") for r in runs):
+                cpu = real = "failed"
+            else:
+                cpu, real = (show(measured(runs, m), "time") for m in ("cpu", "real"))
+            print("| %s | %s | %s | %s | %s |" % (program, benchmark.replace("|", "\\|"), cpu, real,
+                                                  ", ".join(conditions(record))), file=out)
+
+
+def repeated_programs(rows):
+    """The programs with a target that is a ratio to another benchmark of theirs."""
+    return sorted({row["program"] for row in rows if row["target"]["unit"] == "x"})
 
 
 def main(argv):
-    if len(argv) != 3:
-        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+    mode = argv[1] if len(argv) > 1 and argv[1].startswith("--") else None
+    args = argv[2:] if mode else argv[1:]
+    if mode not in (None, "--markdown", "--repeated") or len(args) != (1 if mode == "--repeated" else 2):
+        print("\n".join(__doc__.strip().splitlines()[2:5]), file=sys.stderr)
         return 2
     try:
-        rows = read_table(argv[1])
+        rows = read_table(args[0])
     except (OSError, TableError) as e:
         print("bench summary: %s" % e, file=sys.stderr)
         return 2
-    print("== Benchmark targets (%s)" % argv[1])
-    met, missed, absent = summarize(rows, argv[2])
+    if mode == "--repeated":
+        print("\n".join(repeated_programs(rows)))
+        return 0
+    if mode == "--markdown":
+        markdown(rows, args[1])
+        return 0
+    print("== Benchmark targets (%s)" % args[0])
+    met, missed, absent = summarize(rows, args[1])
     print("== %d met, %d missed, %d not run" % (met, missed, absent))
     return 1 if missed else 0
 

@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+MARKDOWN_HEAD_LINE = "| program | benchmark | measure | target | figure | taken | verdict |"
 SCRIPT = os.path.join(HERE, "bench_summary.py")
 
 
@@ -71,16 +72,21 @@ ratio wall 1.08 (pair ratios: median 1.08, range 0.82-1.49), processor 1.33
 """
 
 
+# The load averages (1, 5 and 15 minutes) each program's context gives; bench_alpha's has none.
+LOADS = {"bench_beta": [3.25, 2.0, 1.0]}
+
+
 class Summary(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.results = os.path.join(self.dir.name, "results")
         os.mkdir(self.results)
         for program, runs in FIXTURE.items():
+            context = {"date": "now", "load_avg": LOADS[program]} if program in LOADS else {"date": "now"}
             with open(os.path.join(self.results, program + ".json"), "w") as f:
-                json.dump({"context": {"date": "now"}, "benchmarks": runs}, f)
+                json.dump({"context": context, "benchmarks": runs}, f)
         with open(os.path.join(self.results, "bench_start_pairs.txt"), "w") as f:
-            f.write(PAIRS_OUTPUT)
+            f.write("load 4.5\n" + PAIRS_OUTPUT)
         self.table = os.path.join(self.dir.name, "targets.tsv")
         with open(self.table, "w") as f:
             f.write(TABLE)
@@ -130,6 +136,51 @@ class Summary(unittest.TestCase):
         self.assertIn("== 9 met, 5 missed, 1 not run", out)
         self.assertEqual(1, status)
 
+    def test_each_figure_says_its_load_and_repetitions(self):
+        _, out, _ = self.summary()
+        lines = {re.match(r"(?:met|MISSED|not run)\s+(.*?): ", line).group(1): line
+                 for line in out.splitlines() if not line.startswith("==")}
+        # A ratio of medians: how many repetitions, and the load of its program's run.
+        self.assertTrue(lines["bench_beta BM_Road (cpu_less_flushes < 3x BM_Read)"].endswith(
+            "3.23x (median of 2 repetitions, load 3.25)"))
+        self.assertTrue(lines["bench_beta BM_Tiny (cpu < 250 us)"].endswith("240 us (load 3.25)"))
+        # A pair program's load is the line `make bench` wrote before its output.
+        self.assertTrue(lines["bench_start_pairs - (wall_ratio <= 1.15)"].endswith("1.08 (load 4.50)"))
+        # No load where the context has none, nothing but the reason where there is no figure.
+        self.assertTrue(lines["bench_alpha BM_Fast (cpu < 1 s)"].endswith("400 ms"))
+        self.assertTrue(lines["bench_gamma BM_NeverBuilt (cpu < 1 s)"].endswith("the program left no results"))
+
+    def test_the_programs_of_ratio_targets_are_the_repeated_ones(self):
+        done = subprocess.run([sys.executable, SCRIPT, "--repeated", self.table], capture_output=True, text=True)
+        self.assertEqual(0, done.returncode, done.stderr)
+        self.assertEqual(["bench_beta"], done.stdout.split())
+        # Every program of the repository's table with a ratio target, as its rows say.
+        table = os.path.join(HERE, "..", "bench", "targets.tsv")
+        done = subprocess.run([sys.executable, SCRIPT, "--repeated", table], capture_output=True, text=True)
+        with open(table, encoding="utf-8") as f:
+            rows = [l.split("\t") for l in f if l.strip() and not l.startswith("#")]
+        self.assertEqual(sorted({r[0] for r in rows if re.match(r"[<>]=?\s*[0-9.]+\s*x\s", r[3])}),
+                         done.stdout.split())
+
+    def test_the_markdown_table_has_a_row_per_target_with_its_figure(self):
+        done = subprocess.run([sys.executable, SCRIPT, "--markdown", self.table, self.results],
+                              capture_output=True, text=True)
+        self.assertEqual(0, done.returncode, done.stderr)
+        lines = done.stdout.splitlines()
+        with open(self.table, encoding="utf-8") as f:
+            rows = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
+        targets, others = lines[:lines.index("")], lines[lines.index("") + 1:]
+        self.assertEqual(len(rows) + 2, len(targets))
+        for row, line in zip(rows, targets[2:]):
+            cells = [c.strip() for c in line.strip("|").split(" | ")]
+            self.assertEqual(row, cells[:4])
+        self.assertIn("| bench_beta | BM_Road | cpu_less_flushes | < 3x BM_Read | 3.23x | "
+                      "median of 2 repetitions, load 3.25 | MISSED |", targets)
+        # The benchmarks that ran without a target of their own (the anchors), once each.
+        names = [line.split(" | ")[1] for line in others[2:]]
+        self.assertEqual(["BM_Cost", "BM_Read"], names)
+        self.assertIn("| bench_beta | BM_Read | 7 ms | 7.5 ms | median of 2 repetitions, load 3.25 |", others)
+
     def test_all_met_exits_zero(self):
         met_only = os.path.join(self.dir.name, "met.tsv")
         with open(met_only, "w") as f:
@@ -146,6 +197,22 @@ class Summary(unittest.TestCase):
             status, _, err = self.summary(path)
             self.assertEqual(2, status, bad)
             self.assertIn("bad.tsv:1", err)
+
+    def test_the_readme_gives_every_target_of_the_table_and_no_other(self):
+        """bench/README.md's targets table holds the rows of bench/targets.tsv, in its order, with
+        the same program, benchmark, measure and target: the table is the one place of the targets."""
+        here = os.path.join(HERE, "..", "bench")
+        with open(os.path.join(here, "targets.tsv"), encoding="utf-8") as f:
+            rows = [l.rstrip("\n").split("\t")[:4] for l in f if l.strip() and not l.startswith("#")]
+        with open(os.path.join(here, "README.md"), encoding="utf-8") as f:
+            readme = f.read().splitlines()
+        head = readme.index(MARKDOWN_HEAD_LINE)
+        cells = []
+        for line in readme[head + 2:]:
+            if not line.startswith("|"):
+                break
+            cells.append([c.strip().replace("\\|", "|") for c in line.strip()[1:-1].split(" | ")][:4])
+        self.assertEqual(rows, cells)
 
     def test_the_repository_table_reads(self):
         table = os.path.join(HERE, "..", "bench", "targets.tsv")

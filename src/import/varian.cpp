@@ -14,6 +14,7 @@
 #include "import/varian.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -284,15 +285,19 @@ bool is_key(const std::string& name) {
 
 // ---- Samples ----------------------------------------------------------------------------------
 
-// Copies traces from the fid into the scratch files, a piece at a time, with buffers made once.
+// Copies traces from the fid into the caller's rows, a row a trace, or else into the scratch files,
+// a piece at a time, with buffers made once.
 class trace_copier {
    public:
-    // The buffers hold one trace of `trace_points`, or a piece of a longer one.
-    trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int value_bytes, int64_t trace_points,
-                 const varian_block_header& block_header, int64_t& nan_values)
+    // The buffers hold one trace of `trace_points`, or a piece of a longer one. `held` (null:
+    // none) takes the traces as rows of complex points.
+    trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
+                 int value_bytes, int64_t trace_points, const varian_block_header& block_header,
+                 int64_t& nan_values)
         : input_(input),
           temp1_(temp1),
           temp2_(temp2),
+          held_(held),
           value_bytes_(value_bytes),
           block_header_(block_header),
           nan_values_(nan_values),
@@ -320,18 +325,37 @@ class trace_copier {
                                  : (block_header_.status & STATUS_FLOAT) ? sample_kind::float32
                                                                          : sample_kind::int32;
         const int per_point = complex ? 2 : 1;
+        fcomplex* row = held_ ? held_->add(static_cast<long>(points), kind != sample_kind::float32) : nullptr;
+        if (held_ && !row) {
+            // Without memory for the first row the traces go to the scratch files; later, the
+            // rows held cannot be.
+            if (held_->count() > 0) {
+                warning_box("Not enough memory for the imported data.\n\nError in VARUData Module");
+                return outcome::write_failed;
+            }
+            held_ = nullptr;
+        }
         for (int64_t done = 0; done < points;) {
             const int64_t want = std::min<int64_t>(piece_, points - done);
             const size_t got_values = std::fread(bytes_.data(), static_cast<size_t>(value_bytes_),
                                                  static_cast<size_t>(want * per_point), input_);
             const int64_t got = static_cast<int64_t>(got_values) / per_point;
-            decode_samples(bytes_.data(), static_cast<size_t>(got * per_point), kind, true, values_.data(),
-                           nan_values_);
-            for (int64_t i = 0; i < got; ++i) {
-                re_[i] = values_[i * per_point];
-                im_[i] = complex ? values_[i * per_point + 1] : 0.0f;
+            if (row && complex) {
+                // (real, imaginary) is the order of the file's pairs and of a point's parts.
+                decode_samples(bytes_.data(), static_cast<size_t>(got * 2), kind, true,
+                               reinterpret_cast<float*>(row + done), nan_values_);
+            } else {
+                decode_samples(bytes_.data(), static_cast<size_t>(got * per_point), kind, true,
+                               values_.data(), nan_values_);
+                if (row)
+                    for (int64_t i = 0; i < got; ++i) row[done + i] = fcomplex(values_[i * per_point], 0.0f);
+                else
+                    for (int64_t i = 0; i < got; ++i) {
+                        re_[i] = values_[i * per_point];
+                        im_[i] = complex ? values_[i * per_point + 1] : 0.0f;
+                    }
             }
-            if (!write(re_.data(), im_.data(), got)) return outcome::write_failed;
+            if (!row && !write(re_.data(), im_.data(), got)) return outcome::write_failed;
             began_ |= got > 0;
             done += got;
             if (got < want) {
@@ -339,7 +363,13 @@ class trace_copier {
                 // Zeros complete the trace only while few are missing: a trace that claims far
                 // more than the file holds is kept at the points read.
                 filled_ = done > 0 && !far_fewer(done, points);
-                if (filled_ && !fill_zeros(points - done)) return outcome::write_failed;
+                // A row is held only once the file has held the first trace whole: a trace cut
+                // short there is a later one, kept only as its complete traces' set allows.
+                if (row) {
+                    if (filled_) std::fill(row + done, row + points, fcomplex(0.0f, 0.0f));
+                } else if (filled_ && !fill_zeros(points - done)) {
+                    return outcome::write_failed;
+                }
                 return outcome::ended;
             }
         }
@@ -359,10 +389,10 @@ class trace_copier {
             if (!write(zeros_.data(), zeros_.data(), std::min(left, piece_))) return false;
         return true;
     }
-
     std::FILE* input_;
     std::FILE* temp1_;
     std::FILE* temp2_;
+    import_sample_rows* held_;
     int value_bytes_;
     const varian_block_header& block_header_;
     int64_t& nan_values_;
@@ -373,6 +403,14 @@ class trace_copier {
     std::vector<unsigned char> bytes_;
     std::vector<float> values_, re_, im_, zeros_;
 };
+
+// The bytes of `file` after its position; 0 when they cannot be told.
+int64_t bytes_after(std::FILE* file) {
+    struct stat st {};
+    const long at = std::ftell(file);
+    if (at < 0 || fileno(file) < 0 || ::fstat(fileno(file), &st) != 0) return 0;
+    return std::max<int64_t>(0, static_cast<int64_t>(st.st_size) - at);
+}
 
 void exchange_first_dimensions(cdff_header& h) {
     std::swap(h.frequency[0], h.frequency[1]);
@@ -472,8 +510,8 @@ int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header
     return 1;
 }
 
-int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const std::string& path,
-             std::string& why, varian_state& varian, int64_t& nan_values) {
+int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held, cdff_header& h,
+             const std::string& path, std::string& why, varian_state& varian, int64_t& nan_values) {
     const int64_t file_bytes = file_length(input);  // (it rewinds the file)
     if (std::fseek(input, FILE_HEADER_BYTES, SEEK_SET) != 0) {
         bruker_seek_warning("in data input file.\n", DATA_ROUTINE);
@@ -525,7 +563,11 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     if (spectrum) exchange_first_dimensions(h);
     if (!import_size_fits(h)) return 0;
     const int extra = spectrum ? 0 : f.values % 2;
-    trace_copier copier(input, temp1, temp2, f.value_bytes, h.points[0], varian.block, nan_values);
+    // The traces go straight into rows when the caller takes them so, and the file holds the first
+    // of them whole (a trace that claims far more than the file holds takes no row of that size).
+    const int64_t trace_bytes = int64_t{h.points[0]} * (spectrum ? 1 : 2) * f.value_bytes;
+    if (held && bytes_after(input) < trace_bytes) held = nullptr;
+    trace_copier copier(input, temp1, temp2, held, f.value_bytes, h.points[0], varian.block, nan_values);
     int64_t complete = 0;
     for (int64_t block = 0; block < f.blocks; ++block) {
         auto outcome = trace_copier::outcome::complete;
@@ -567,7 +609,8 @@ int translate_varian(import_job& job) {
                    job.frame.nan_values))
         return say();
     job.frame.second_dimension_acquired = varian.indirect;
-    return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why, varian, job.frame.nan_values)
+    return VARUData(job.input, job.temp1, job.temp2, job.rows, *job.header, job.path, why, varian,
+                    job.frame.nan_values)
                ? 1
                : say();
 }

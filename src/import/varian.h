@@ -8,6 +8,7 @@
 
 #include "data/cdff_header.h"
 #include "import/import_dispatch.h"
+#include "import/import_files.h"
 
 // The headers of one translation's file: the parameter stage reads the file header, the data stage
 // the block headers.
@@ -51,11 +52,13 @@ int VARU_procpar(std::FILE* procpar, cdff_header& header, std::string& why, int6
 int VARU_text(std::FILE* text, cdff_header& header);
 // Reads the header(s) of the block at the file's position; 0 when the file ends first.
 int VARU_block_header(std::FILE* input, varian_state& varian, int64_t& nan_values);
-// The data stage: the values of every block into the scratch files. A file that ends early keeps
-// its complete traces, with a warning. 0 on failure, with the reason in `why` unless a warning has
-// given it.
-int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-             const std::string& path, std::string& why, varian_state& varian, int64_t& nan_values);
+// The data stage: the values of every block into `held` as rows of complex points, or into the
+// scratch files when `held` is null (or the file does not hold its first trace whole). A file that
+// ends early keeps its complete traces, with a warning. 0 on failure, with the reason in `why`
+// unless a warning has given it.
+int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
+             cdff_header& header, const std::string& path, std::string& why, varian_state& varian,
+             int64_t& nan_values);
 
 // Translator of code 22.
 int translate_varian(import_job& job);

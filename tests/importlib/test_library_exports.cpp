@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -436,6 +439,92 @@ TEST_F(LoadedLibrary, EverySharedSampleSetGivesTheProgramsNativeFile) {
             ASSERT_NE(found, written.labels.end()) << label << " is not in the program's header";
             EXPECT_EQ(value, found->second) << label;
         }
+    }
+}
+
+// Varian fids of every kind of value and of every way a file ends early: the program takes their
+// traces straight into the rows it hands to the data set, the library through its scratch files,
+// and both write the same samples, bit for bit. Values beyond what a data
+// set holds (not a number, infinite, the largest float) and rows in pairs are among them.
+TEST_F(LoadedLibrary, VarianTracesTakenAsRowsGiveTheSamplesOfTheScratchFiles) {
+    const auto be16 = [](int v) {
+        const auto u = static_cast<uint16_t>(v);
+        return std::string{static_cast<char>(u >> 8), static_cast<char>(u & 0xff)};
+    };
+    const auto be32 = [&](uint32_t v) { return be16(int(v >> 16)) + be16(int(v & 0xffff)); };
+    const auto value_bytes = [&](const std::vector<float>& values, int bytes, bool floating) {
+        std::string b;
+        for (float v : values)
+            b += floating     ? be32(std::bit_cast<uint32_t>(v))
+                 : bytes == 2 ? be16(int(v))
+                              : be32(static_cast<uint32_t>(static_cast<int32_t>(v)));
+        return b;
+    };
+    // `blocks` blocks of `traces` traces of `values` values from `next`, cut to `cut` bytes (0: whole).
+    const auto fid = [&](int blocks, int traces, int values, int bytes, int16_t status, size_t cut,
+                         float first) {
+        std::string f = be32(blocks) + be32(traces) + be32(values) + be32(bytes) + be32(values * bytes) +
+                        be32(traces * values * bytes + 28) + be16(0) + be16(status) + be32(1);
+        float v = first;
+        for (int b = 0; b < blocks; ++b) {
+            f += be16(1) + be16(status) + be16(b + 1) + be16(0) + be32(16) + be32(0) + be32(0) + be32(0) +
+                 be32(0);
+            std::vector<float> trace;
+            for (int i = 0; i < traces * values; ++i, v = -(v + 1.5f)) trace.push_back(v);
+            f += value_bytes(trace, bytes, status & 0x8);
+        }
+        if (cut) f.resize(cut);
+        return f;
+    };
+    const auto entry = [](const std::string& name, const std::string& value) {
+        return name + " 1 1 1e+18 -1e+18 0 2 1 0 1 64\n1 " + value + "\n0\n";
+    };
+    const std::string plain = entry("sfrq", "599.8") + entry("dfrq", "150.8") + entry("sw", "6000") +
+                              entry("sw1", "2000") + entry("ni", "2"),
+                      paired = plain + "array 1 2 1e+18 -1e+18 0 2 1 0 1 64\n1 \"phase\"\n0\n" +
+                               "phase 1 1 1e+18 -1e+18 0 2 1 0 1 64\n2 1 2\n0\n";
+    // The values a data set cannot hold, among ordinary ones: the first trace's first points.
+    std::string beyond = fid(4, 1, 16, 4, 0xc9, 0, 3.25f);
+    const float special[] = {NAN, INFINITY, -INFINITY, FLT_MAX, -FLT_MAX, 1e-40f};
+    for (size_t i = 0; i < std::size(special); ++i)
+        beyond.replace(32 + 28 + 4 * i, 4, be32(std::bit_cast<uint32_t>(special[i])));
+    struct row {
+        const char* name;
+        std::string fid, procpar;
+        const char* file = "fid";
+    } rows[] = {
+        {"floats, rows in pairs", fid(4, 1, 4096, 4, 0xc9, 0, 0.5f), paired},
+        {"floats beyond a data set's values", beyond, paired},
+        {"32-bit integers, two traces a block", fid(3, 2, 16, 4, 0x45, 0, 7), plain},
+        {"16-bit integers", fid(4, 1, 16, 2, 0x41, 0, -9), paired},
+        {"an odd count of values", fid(3, 1, 17, 4, 0x45, 0, 2), plain},
+        {"a spectrum", fid(2, 1, 16, 4, 0x0b, 0, 1.25f), plain, "phasefile"},
+        {"cut inside the third trace", fid(4, 1, 16, 4, 0xc9, 32 + 3 * (28 + 64) + 28 + 40, 1), plain},
+        {"cut near the end of the first trace", fid(2, 1, 4096, 4, 0xc9, 32 + 28 + 4 * 4000, 1), plain},
+        {"cut early in the first trace", fid(2, 1, 4096, 4, 0xc9, 32 + 28 + 4 * 10, 1), plain},
+        {"more blocks said than written", fid(4, 1, 16, 4, 0xc9, 0, 1).replace(0, 4, be32(100000)), plain},
+    };
+    int n = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string folder = "varian" + std::to_string(n++) + ".fid";
+        fs::create_directories(path(folder));
+        write_file_bytes(path(folder + "/" + r.file), r.fid);
+        write_file_bytes(path(folder + "/procpar"), r.procpar);
+        const std::string input = path(folder + "/" + r.file);
+        fs::create_directories(path("library" + folder));
+        fs::create_directories(path("program" + folder));
+        const auto result = convert(input, "library" + folder + "/given.cdf", "");
+        ASSERT_EQ(result.code, 22) << result.message << result.err;
+        const auto program =
+            kavo_test::import_with_program(input, path("program" + folder + "/given.cdf"), temp_path(), "");
+        ASSERT_EQ(program.code, 22) << program.message;
+        const std::string data = split_native_file(read_file_bytes(result.out_path)).data,
+                          written = split_native_file(read_file_bytes(program.out_path)).data;
+        EXPECT_FALSE(data.empty());
+        EXPECT_TRUE(data == written) << "the samples differ: " << data.size() << " and " << written.size()
+                                     << " bytes";
+        EXPECT_FALSE(scratch_left());
     }
 }
 
