@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
 #include "data/numeric.h"
+#include "data/row_values.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/units.h"
@@ -230,8 +231,9 @@ outcome extract_slices(HWND window, long start, long end) {
     for (long k = 0; k < n; ++k) std::copy(cvmxSlices[start + k], cvmxSlices[start + k] + p1, table[k]);
     free_cvmx(cvmxSlices);
     cvmxSlices = table;
-    // The slices kept keep their place on the axis of dimension 2.
+    // The slices kept keep their place on the axis of dimension 2, and each its delay.
     cut_dimension(headerA, 1, start, n);
+    cut_row_values(headerA, start, n);
     if (slice_index < 0 || slice_index >= n) slice_index = 0;
     show.cvNMRdata = table[slice_index];
     data_modified = 1;

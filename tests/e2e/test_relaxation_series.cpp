@@ -3,7 +3,9 @@
 // offset taken out, GR taking the height of one signal, DR with the three-parameter
 // inversion-recovery model, key O.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -74,6 +76,61 @@ TEST_F(RelaxationSeries, InversionRecoveryGivesTheT1OfTheSetsOwnAnalysis) {
         exit_DR(hWndMain);
     }
     show.display_layout = 0;
+}
+
+constexpr const char* INVERSION_RECOVERY = "bruker/inversionRecovery2D/inversionRecovery2D/1";
+
+// The delays of the set's vdlist in seconds, one a row, read as the instrument writes them: a
+// number and a unit (s, m for ms, u for us).
+std::vector<double> vdlist_delays() {
+    std::ifstream in(kavo_test::testdata_dir() / INVERSION_RECOVERY / "vdlist");
+    std::vector<double> delays;
+    for (std::string word; in >> word;) {
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        const double unit = *end == 'm' ? 1e-3 : *end == 'u' ? 1e-6 : 1.0;
+        delays.push_back(v * unit);
+    }
+    return delays;
+}
+
+// Every row cut of the series keeps each row's delay: row k of the cut carries the vdlist delay
+// of the row it was, and the rows cut away leave no delay behind. The fit after a cut reads the
+// delays by row, so a list left in place gives each kept row another row's delay.
+TEST_F(RelaxationSeries, EveryRowCutKeepsEachRowsDelay) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    struct cut {
+        const char* words;
+        long first, count;  // rows kept, 0-based
+    } const cuts[] = {
+        {"XT -2 3 6", 2, 4},   {"XT -2 FirstHalf", 0, 5}, {"XT -2 LastHalf", 5, 5},
+        {"XT -2 1 10", 0, 10}, {"XT -2 9 10", 8, 2},
+    };
+    for (const cut& c : cuts) {
+        SCOPED_TRACE(c.words);
+        for (const bool transformed : {false, true}) {
+            SCOPED_TRACE(transformed ? "after FT" : "the raw rows");
+            std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                           "IM " + (link / "ser").string() + ",", "ARRAY 1,"};
+            if (transformed) lines.insert(lines.end(), {"EM,", "FT,"});
+            lines.push_back(std::string(c.words) + ",");
+            ASSERT_TRUE(run_macro(write_macro("cut.mac", lines)));
+            ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+            ASSERT_EQ(headerA.points[1], c.count);
+            for (long k = 0; k < D1_LIST_SIZE; ++k) {
+                const double expected = k < c.count ? delays[size_t(c.first + k)] : 0.0;
+                EXPECT_NEAR(headerA.d1_list[k], expected, 1e-6 * expected) << "row " << k + 1;
+                if (k < c.count) {
+                    EXPECT_FLOAT_EQ(DR_time(int(k)), headerA.d1_list[k]);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
