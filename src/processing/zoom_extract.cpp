@@ -60,8 +60,11 @@ bool cut_between(edge left, edge right) {
     if (!cut) return false;
     std::copy(show.cvNMRdata + left.point, show.cvNMRdata + left.point + m, cut);
     const cdff_header kept = headerA;
-    // The m points keep their frequencies and shifts.
+    // The m points keep their frequencies and shifts; the one row kept, its delay.
     cut_dimension(headerA, 0, left.point, m);
+    const int level = get_arrayed_level();
+    if (headerA.points[1] > 1 && (level == LEVEL_NONE || level == LEVEL_COMPLEX))
+        cut_row_values(headerA, slice_index, 1);
     headerA.points[1] = 1;
     if (!make_empty_data_set()) {
         headerA = kept;

@@ -133,4 +133,28 @@ TEST_F(RelaxationSeries, EveryRowCutKeepsEachRowsDelay) {
     }
 }
 
+// A row cut out of the series whole (XT of the current slice) is that row, with its delay alone.
+TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    for (const long row : {0L, 3L, 9L}) {
+        SCOPED_TRACE(row + 1);
+        ASSERT_TRUE(run_macro(write_macro("rows.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                                       "IM " + (link / "ser").string() + ",", "ARRAY 1,"})));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        slice_index = int(row);
+        show.cvNMRdata = cvmxSlices[row];
+        show.display_layout = 1;
+        std::string said;
+        ASSERT_TRUE(run_lines({"XT,"}, said)) << said;
+        ASSERT_EQ(headerA.points[1], 1);
+        EXPECT_NEAR(headerA.d1_list[0], delays[size_t(row)], 1e-6 * delays[size_t(row)]);
+        for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+    }
+}
+
 }  // namespace
