@@ -2,11 +2,13 @@
 // imported (its delays from the set's vdlist), each row broadened, transformed, phased and its
 // offset taken out, GR taking the height of one signal, DR with the three-parameter
 // inversion-recovery model, key O.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,39 @@ TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
         ASSERT_EQ(headerA.points[1], 1);
         EXPECT_NEAR(headerA.d1_list[0], delays[size_t(row)], 1e-6 * delays[size_t(row)]);
         for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+    }
+}
+
+// Combining slice pairs (C1) makes row k of rows 2k and 2k + 1: it keeps their delay where the two
+// share it, and a series whose paired rows have different delays is refused, the set as it was.
+TEST_F(RelaxationSeries, CombiningRowsOfDifferentDelaysIsRefused) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    for (const bool paired : {false, true}) {
+        SCOPED_TRACE(paired ? "each pair of rows at one delay" : "the series' own delays");
+        ASSERT_TRUE(run_macro(write_macro("pairs.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                                        "IM " + (link / "ser").string() + ",", "ARRAY 1,"})));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        if (paired)
+            for (size_t k = 0; k < delays.size(); ++k) headerA.d1_list[k] = float(delays[k / 2 * 2]);
+        const cdff_header before = headerA;
+        std::string said;
+        const bool combined = run_lines({"C1,"}, said);
+        EXPECT_EQ(combined, paired) << said;
+        if (!paired) {
+            EXPECT_NE(said.find("Slices 1 and 2 have different delays"), std::string::npos) << said;
+            EXPECT_EQ(headerA.points[1], 10);
+            EXPECT_TRUE(std::equal(std::begin(before.d1_list), std::end(before.d1_list), headerA.d1_list));
+            continue;
+        }
+        ASSERT_EQ(headerA.points[1], 5);
+        for (long k = 0; k < D1_LIST_SIZE; ++k)
+            EXPECT_FLOAT_EQ(headerA.d1_list[k], k < 5 ? float(delays[size_t(2 * k)]) : 0.0f)
+                << "row " << k + 1;
     }
 }
 
