@@ -342,8 +342,9 @@ outcome tailer_of_file(HWND window, const char* path) {
     std::FILE* stream = std::fopen(path, "rb");
     if (!stream) return refuse("Could not open File A.");
     // Peaks read from the sections take their relative heights from the range of the current
-    // data, which no redraw has worked out yet in a macro or link.
-    find_data_min_max();
+    // data, which no redraw has worked out yet in a macro or link. Sections only kept as read
+    // need no range.
+    if (!sections_kept_as_read()) find_data_min_max();
     int type = 0;
     const int64_t offset = locate_tailer(stream, &type);
     outcome read = outcome::refused("No tailer detected in file.", told_by::status);
