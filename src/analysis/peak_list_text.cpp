@@ -341,5 +341,7 @@ void install_peak_list_section() {
          },
          [](HWND w, std::FILE* f, int form) {
              return form == LIST_FORM_HEADER ? read_tailer_peak_list(w, f) : read_peak_list_file(w, f);
-         }});
+         },
+         // The peaks were picked on the set they belong to: another set starts without them.
+         [] { clear_peak_list(); }});
 }

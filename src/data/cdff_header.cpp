@@ -2,9 +2,13 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+
+#include "data/row_values.h"
 
 float cdff_header::get_SW(int dimension) const {
     float sw = sweep_width[dimension_index(dimension)];
@@ -48,4 +52,35 @@ const char* cdff_header::validate_process_type() {
     process_type[PROCESS_TYPE_SIZE - 1] = '\0';
     if (process_type_index(process_type) < 0) set_process_type("1D");
     return process_type;
+}
+
+void cut_row_values(cdff_header& header, long first, long count) {
+    float kept[D1_LIST_SIZE] = {};
+    for (long k = 0; k < count && k < D1_LIST_SIZE; ++k)
+        if (first + k >= 0 && first + k < D1_LIST_SIZE) kept[k] = header.d1_list[first + k];
+    std::copy(std::begin(kept), std::end(kept), header.d1_list);
+}
+
+bool pair_row_values(cdff_header& header, long pairs, long* pair) {
+    float kept[D1_LIST_SIZE] = {};
+    for (long k = 0; k < pairs && 2 * k < D1_LIST_SIZE; ++k) {
+        const float a = header.d1_list[2 * k];
+        const float b = 2 * k + 1 < D1_LIST_SIZE ? header.d1_list[2 * k + 1] : a;
+        if (a != b && !(std::isnan(a) && std::isnan(b))) {
+            if (pair) *pair = k;
+            return false;
+        }
+        if (k < D1_LIST_SIZE) kept[k] = a;
+    }
+    std::copy(std::begin(kept), std::end(kept), header.d1_list);
+    return true;
+}
+
+void interleave_row_values(cdff_header& header, const float* first, const float* second, long rows) {
+    float merged[D1_LIST_SIZE] = {};
+    for (long k = 0; k < rows && 2 * k < D1_LIST_SIZE; ++k) {
+        merged[2 * k] = first[k];
+        if (2 * k + 1 < D1_LIST_SIZE) merged[2 * k + 1] = second[k];
+    }
+    std::copy(std::begin(merged), std::end(merged), header.d1_list);
 }

@@ -562,8 +562,17 @@ outcome FileRead(HWND window, const char* path) {
     }
     if (headerA.hdr_type == 3 && JCAMPDXB_buffers_announced() && !has_buffer_list_owner())
         to_status_bar(0, "Buffers not read: BU is not available yet");
-    // The tailer of the file just read: File A's name is set by the caller only afterwards.
-    if (auto_tailer_read) read_tailer_of_file(window, path);
+    // The tailer of the file just read: File A's name is set by the caller only afterwards. A new
+    // set starts with its own file's lists; read with Auto Tailer Read off, they are kept as read,
+    // so that a save writes them back.
+    if (!rereading_same_set()) begin_sections_of_new_set();
+    if (auto_tailer_read) {
+        read_tailer_of_file(window, path);
+    } else {
+        set_sections_kept_as_read(true);
+        read_tailer_of_file(window, path);
+        set_sections_kept_as_read(false);
+    }
     check_zoom_region();
     set_axis_warning_shown(0);
     mark_slices_extremes_stale();

@@ -439,6 +439,7 @@ outcome UpdateHeaderA(HWND window) {
     }
     std::fclose(fileA);
     if (!rewritten) return rewritten;
+    const same_set_reread same_set;  // File A rewritten in place keeps its lists
     if (!FileRead(window, fileA_name))
         return outcome::failed("UH: File A could not be read again.", told_by::status);
     kept.restore();

@@ -171,7 +171,7 @@ bool write_acquisition(jcamp_line_writer& out, const cdff_header& h) {
 // Each owner writes its own list; their results do not decide the header's.
 void write_sections(std::FILE* file) {
     auto write_list = [file](list_kind kind) {
-        if (list_section_has_content(kind, LIST_FORM_HEADER))
+        if (!leaving_sections_out() && list_section_has_content(kind, LIST_FORM_HEADER))
             write_list_section(file, kind, LIST_FORM_HEADER);
     };
     write_list(list_kind::peak_list);

@@ -41,6 +41,7 @@ kept_section kept[LIST_KINDS];
 buffer_list_owner buffers;
 calculated_spectrum_source spectrum;
 int save_with_buffers = 0;
+bool kept_as_read = false;  // every section kept, owner or not
 
 int index_of(list_kind kind) {
     return static_cast<int>(kind);
@@ -98,6 +99,7 @@ int keep_section(std::FILE* stream, list_kind kind, int form) {
         if (strcasecmp(word.c_str(), n.end[form]) == 0) break;
     }
     kept[index_of(kind)] = std::move(section);
+    if (has_list_section_owner(kind)) return 1;  // kept while its lists are not read
     char note[128];
     std::snprintf(note, sizeof note, "%s kept as read: %s is not available yet", n.list, n.feature);
     to_status_bar(0, note);
@@ -169,16 +171,26 @@ bool find_list_section(const char* word, int form, list_kind* kind) {
     return false;
 }
 
+namespace {
+
+bool owner_holds_list(list_kind kind) {
+    return has_list_section_owner(kind) && owners[index_of(kind)].has_content();
+}
+
+}  // namespace
+
 int list_section_has_content(list_kind kind, int form) {
     if (!list_section_start(kind, form)) return 0;
-    if (has_list_section_owner(kind)) return owners[index_of(kind)].has_content() ? 1 : 0;
+    if (owner_holds_list(kind)) return 1;
     return kept[index_of(kind)].held ? 1 : 0;
 }
 
 int write_list_section(std::FILE* stream, list_kind kind, int form) {
     if (!list_section_start(kind, form)) return 1;
-    if (has_list_section_owner(kind)) return owners[index_of(kind)].write(stream, form);
+    if (owner_holds_list(kind)) return owners[index_of(kind)].write(stream, form);
     kept_section& section = kept[index_of(kind)];
+    // An owner writes its empty list when asked (the tailer's overwrite of older sections).
+    if (!section.held && has_list_section_owner(kind)) return owners[index_of(kind)].write(stream, form);
     if (!section.held) return 1;
     if (section.form == form) return write_kept(stream, section);
     // Said once: undo steps and File C write headers too, and would repeat it at every line.
@@ -194,8 +206,58 @@ int write_list_section(std::FILE* stream, list_kind kind, int form) {
 
 int read_list_section(HWND owner, std::FILE* stream, list_kind kind, int form) {
     if (!list_section_start(kind, form)) return 0;
-    if (has_list_section_owner(kind)) return owners[index_of(kind)].read(owner, stream, form);
+    if (has_list_section_owner(kind) && !kept_as_read) {
+        // The owner's list now holds the file's section: a kept one of an earlier reading goes.
+        kept[index_of(kind)] = kept_section{};
+        return owners[index_of(kind)].read(owner, stream, form);
+    }
     return keep_section(stream, kind, form);
+}
+
+void begin_sections_of_new_set() {
+    for (auto& k : kept) k = kept_section{};
+    for (const auto& o : owners)
+        if (o.clear_for_new_set) o.clear_for_new_set();
+}
+
+void set_sections_kept_as_read(bool on) {
+    kept_as_read = on;
+}
+
+bool sections_kept_as_read() {
+    return kept_as_read;
+}
+
+namespace {
+int same_set_rereads = 0;
+}  // namespace
+
+same_set_reread::same_set_reread() {
+    ++same_set_rereads;
+}
+
+same_set_reread::~same_set_reread() {
+    --same_set_rereads;
+}
+
+bool rereading_same_set() {
+    return same_set_rereads > 0;
+}
+
+namespace {
+int sections_left_out_count = 0;
+}  // namespace
+
+sections_left_out::sections_left_out() {
+    ++sections_left_out_count;
+}
+
+sections_left_out::~sections_left_out() {
+    --sections_left_out_count;
+}
+
+bool leaving_sections_out() {
+    return sections_left_out_count > 0;
 }
 
 int list_section_kept(list_kind kind) {

@@ -25,8 +25,9 @@
 //
 // While a kind has no owner, a section of it that a file holds is read past and kept as it was read
 // (the status bar says so), and the writers of that form write it back unchanged, so opening a file
-// and saving it again loses nothing. A kept section cannot be written in the other form; the first
-// save that would need that says so.
+// and saving it again loses nothing. A file read with Auto Tailer Read off keeps its sections so
+// too; an owner's list, once it holds something, is written in place of its kept section. A kept section
+// cannot be written in the other form; the first save that would need that says so.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,9 @@ struct list_section_owner {
     // Called with the stream just after the section's first line: replaces the list by the
     // section's items and reads up to its end line. 1 or 0.
     int (*read)(HWND owner, std::FILE* stream, int form) = nullptr;
+    // Empties the list when another data set comes: set for a list that belongs to the set it
+    // was made on (the peak list); null for one that carries to the next set (the integrals).
+    void (*clear_for_new_set)() = nullptr;
 };
 
 // Makes `owner` (copied) the handler of `kind`; an empty owner leaves the kind without one.
@@ -110,6 +114,37 @@ int write_list_section(std::FILE* stream, list_kind kind, int form);
 int read_list_section(HWND owner, std::FILE* stream, list_kind kind, int form);
 // 1 while a section of `kind` read without an owner is kept.
 int list_section_kept(list_kind kind);
+
+// A new data set comes into File A from a file: the sections kept from the last one are dropped
+// and each list that belongs to its set is emptied. The sections of the new file are then read
+// into their owners (`into_owners`, Auto Tailer Read on) or kept as read, so that a save that
+// finds an owner's list empty writes the file's own section back: opening a file and saving it
+// again keeps every list it holds, whether or not its lists were read.
+void begin_sections_of_new_set();
+// While on, read_list_section keeps every section as read, owner or not (set around the reading
+// of a file's sections when Auto Tailer Read is off).
+void set_sections_kept_as_read(bool on);
+bool sections_kept_as_read();
+// While one lives, FileRead reads File A's own file again after a command rewrote it (a transpose
+// or a rewrite through the file): the set stays the same, and so do its lists.
+class same_set_reread {
+   public:
+    same_set_reread();
+    ~same_set_reread();
+    same_set_reread(const same_set_reread&) = delete;
+    same_set_reread& operator=(const same_set_reread&) = delete;
+};
+bool rereading_same_set();
+// While one lives, the writers of the type-3 header write no list section (a file made of an
+// instrument's data holds none of the lists in memory).
+class sections_left_out {
+   public:
+    sections_left_out();
+    ~sections_left_out();
+    sections_left_out(const sections_left_out&) = delete;
+    sections_left_out& operator=(const sections_left_out&) = delete;
+};
+bool leaving_sections_out();
 
 // The buffer list for the type-3 header and the blocks after the slices. Without an owner there
 // are no buffers to write, and announced ones are passed over.

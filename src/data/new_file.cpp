@@ -9,6 +9,7 @@
 
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
+#include "data/list_sections.h"
 #include "data/numbers.h"
 #include "data/services.h"
 #include "data/size_guard.h"
@@ -128,5 +129,8 @@ int new_file_state::accept() {
     if (h.frequency[0] <= 0) h.frequency[0] = 100.0f;
     if (h.points[0] <= 64) h.points[0] = 1024;
     if (h.sweep_width[0] <= 0) h.sweep_width[0] = 5000.0f;
-    return make_empty_data_set();
+    if (!make_empty_data_set()) return 0;
+    // The new set holds no peaks of the last one, and no sections of its file.
+    begin_sections_of_new_set();
+    return 1;
 }

@@ -316,11 +316,11 @@ int read_sections(HWND window, std::FILE* stream) {
         if (std::strcmp(word, "END_TAILER") == 0) break;
         list_kind kind;
         if (std::strcmp(word, "INFORMATION") == 0) {
-            read_information_section(stream, 0);
+            if (!sections_kept_as_read()) read_information_section(stream, 0);
         } else if (find_list_section(word, LIST_FORM_TAILER, &kind) &&
                    std::strcmp(word, list_section_start(kind, LIST_FORM_TAILER)) == 0) {
             read_list_section(window, stream, kind, LIST_FORM_TAILER);
-            if (kind == list_kind::integrals) set_show_integrals(1);
+            if (kind == list_kind::integrals && !sections_kept_as_read()) set_show_integrals(1);
         }
     } while (read_file_line(line, TAILER_LINE, stream));
     return 1;
@@ -342,8 +342,9 @@ outcome tailer_of_file(HWND window, const char* path) {
     std::FILE* stream = std::fopen(path, "rb");
     if (!stream) return refuse("Could not open File A.");
     // Peaks read from the sections take their relative heights from the range of the current
-    // data, which no redraw has worked out yet in a macro or link.
-    find_data_min_max();
+    // data, which no redraw has worked out yet in a macro or link. Sections only kept as read
+    // need no range.
+    if (!sections_kept_as_read()) find_data_min_max();
     int type = 0;
     const int64_t offset = locate_tailer(stream, &type);
     outcome read = outcome::refused("No tailer detected in file.", told_by::status);

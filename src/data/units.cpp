@@ -63,12 +63,14 @@ void move_carrier(cdff_header& h, int d, double offset) {
 void cut_dimension(cdff_header& h, int d, long first, long count) {
     const long n = h.points[d];
     h.points[d] = static_cast<int32_t>(count);
-    if (count >= n) return;
+    // Points dropped from a time-domain dimension leave its dwell and its carrier: the spectrum
+    // it gives spans the same sweep width about the same frequency.
+    if (count >= n || h.domain[d] != 1) return;
     // The points kept span `count` steps of SW/n from the first one's frequency.
     const double width = double{h.sweep_width[d]} / static_cast<double>(n) * static_cast<double>(count);
     const double first_hz =
         point_to_hz_d(static_cast<double>(first), h.sweep_width[d], static_cast<int>(n), h.offset[d]);
-    if (h.domain[d] == 1) h.sweep_width[d] = static_cast<float>(width);
+    h.sweep_width[d] = static_cast<float>(width);
     move_carrier(h, d, first_hz - width / 2.0);
 }
 

@@ -38,10 +38,11 @@ double ppm_to_hz(const cdff_header& h, int d, double ppm);
 // through here. Without a frequency (not above 0) only the offset moves.
 void move_carrier(cdff_header& h, int d, double offset);
 // Dimension d after a cut that keeps `count` of its points from point `first` on: the count
-// becomes `count`, the carrier moves (move_carrier) to the centre of the points kept and, where
-// the dimension is a spectrum (domain 1), the sweep width becomes theirs, so that every kept
-// point keeps its frequency and shift. A dimension in time keeps its sweep width. Every cut of
-// a dimension goes through here.
+// becomes `count`. Where the dimension is a spectrum (domain 1) the carrier moves (move_carrier)
+// to the centre of the points kept and the sweep width becomes theirs, so that every kept point
+// keeps its frequency and shift. A dimension in time (any other domain) keeps its sweep width,
+// offset and frequency: dropping points changes neither the dwell nor the carrier, so every line
+// of the later spectrum keeps its shift. Every cut of a dimension goes through here.
 void cut_dimension(cdff_header& h, int d, long first, long count);
 // The spectrometer frequency that puts 0 ppm at `reference` MHz with the carrier `offset` Hz above
 // it: reference + offset / 1e6; `reference` itself when it is not above 0. What a reader stores

@@ -368,6 +368,36 @@ bool settle_processed_points(const cdff_header& h, int dimension, const std::str
     return false;
 }
 
+void settle_direct_width(cdff_header& h, bruker_acquisition_words& w, const std::optional<std::string>& sw_h,
+                         const std::optional<std::string>& sw_ppm, bool ppm_first, int64_t& nan_values) {
+    const auto take_hz = [&] {
+        w.sw = *sw_h;
+        w.sw_seen = true;
+        w.sw_key = "SW_h";
+        h.sweep_width[0] = to_float(bruker_param_reader::held_number(*sw_h), nan_values);
+    };
+    const auto take_ppm = [&] {
+        w.sw = *sw_ppm;
+        w.sw_seen = true;
+        w.sw_key = "SW";
+        w.sw_ppm = bruker_param_reader::held_number(*sw_ppm);
+        h.sweep_width[0] = to_float(w.ppm_width(h.frequency[0]), nan_values);
+    };
+    if (!sw_h && !sw_ppm) return;
+    if (!sw_ppm) return take_hz();
+    if (!sw_h) return take_ppm();
+    if (!usable(*sw_h) || !usable(*sw_ppm)) return ppm_first ? take_ppm() : take_hz();
+    take_ppm();
+    const double hz = bruker_param_reader::held_number(*sw_h), from_ppm = w.ppm_width(h.frequency[0]);
+    if (!(from_ppm > 0) || !std::isfinite(from_ppm) || std::fabs(hz - from_ppm) <= 0.01 * from_ppm)
+        return take_hz();
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "##$SW_h= %g Hz differs from ##$SW= %g ppm x ##$SFO1: the sweep width is %.6g Hz", hz,
+                  w.sw_ppm, from_ppm);
+    to_status_bar(0, text);
+}
+
 void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* acqus, int64_t& nan_values) {
     if (w.sfo1_seen && !usable(w.sfo1)) {
         warn_text(named_value("SFO1", w.sfo1_seen, w.sfo1, acqus) +

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,16 @@ struct bruker_acquisition_words {
     // header's float is too coarse for the product), else times `frequency`.
     double ppm_width(double frequency) const;
 };
+
+// The sweep width of dimension 1 once acqus is read, one rule on every road (as for the indirect
+// dimensions): ##$SW_h where it and ##$SW x ##$SFO1 are both sweep widths and agree within 1 %,
+// SW x SFO1 where they differ (the status bar names both), whichever the file gives where it gives
+// only one; where one of the two is no sweep width, the road's own key (`ppm_first`: SW) stands,
+// for settle_axis to name. `sw_h` and `sw_ppm` as written (none: not given); `w` keeps the key
+// and the text the width came from.
+void settle_direct_width(cdff_header& header, bruker_acquisition_words& w,
+                         const std::optional<std::string>& sw_h, const std::optional<std::string>& sw_ppm,
+                         bool ppm_first, int64_t& nan_values);
 
 // ##$SOLVENT of an acquisition file: `solvent` := its value, at most 127 characters.
 void take_solvent(const bruker_param_reader& reader, cdff_header& header);

@@ -18,7 +18,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
     if (!r.first()) return 0;
     h.comment[0] = '\0';
     set_acquisition_defaults(h);
-    std::string sw_ppm;  // ##$SW as written: the width where the file gives none in Hz
+    std::optional<std::string> sw_h, sw_ppm;  // ##$SW_h and ##$SW as written, where given
     bruker_nucleus nucleus;
     do {
         const std::string& key = r.key();
@@ -108,10 +110,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
         } else if (key == "##$DATE") {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
         } else if (key == "##$SW_h") {
-            h.sweep_width[0] = to_float(r.number(), nan_values);
-            words.sw = r.text();
-            words.sw_seen = true;
-            words.sw_key = "SW_h";
+            sw_h = r.text();
         } else if (key == "##$SW") {
             sw_ppm = r.text();
         } else if (key == "##$O2") {
@@ -127,22 +126,29 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t
         }
     } while (r.next());
     nucleus.store(h, 1);
-    // The width in ppm times the frequency where the file gives none in Hz, as the other readers
-    // of these files take it.
-    if (!words.sw_seen && !sw_ppm.empty()) {
-        words.sw_ppm = bruker_param_reader::held_number(sw_ppm);
-        words.sw = sw_ppm;
-        words.sw_seen = true;
-        words.sw_key = "SW";
-        h.sweep_width[0] = to_float(words.ppm_width(h.frequency[0]), nan_values);
-    }
+    settle_direct_width(h, words, sw_h, sw_ppm, false, nan_values);
     return 1;
 }
 
 namespace {
 
-// TD, SFO1, SW_h and the nucleus of dimension `d` (index 1 or 2); ##$SW (ppm) times SFO1 where
-// SW_h is stale.
+// The carrier of an indirect dimension as its acquisition file places it: SFO1 lies SFO1 - BF1
+// above the basic frequency (O1 where the file gives no BF1), as the TopSpin road places it
+// without processing parameters. Left as it is where neither is given or the carrier is no
+// frequency of that nucleus (more than 1000 ppm from the basic frequency); the processing
+// parameters' OFFSET, read later, places it where they are present.
+void place_indirect_carrier(cdff_header& h, int d, double carrier, double bf1, double o1,
+                            int64_t& nan_values) {
+    if (!(carrier > 0) || !std::isfinite(carrier)) return;
+    const double basic = bf1 > 0 && std::isfinite(bf1) ? bf1
+                         : std::isfinite(o1)           ? carrier - o1 / 1000000.0
+                                                       : NAN;
+    if (!(basic > 0) || std::fabs(carrier - basic) > 1e-3 * basic) return;
+    h.offset[d] = to_float((carrier - basic) * 1000000.0, nan_values);
+}
+
+// TD, SFO1, SW_h, the carrier and the nucleus of dimension `d` (index 1 or 2); ##$SW (ppm) times
+// SFO1 where SW_h is stale.
 int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LONG_LINE);
     if (!r.first()) return 0;
@@ -152,12 +158,17 @@ int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump, int64_t& na
         h.acquisition_mode[2] = 1;
     bruker_indirect_width width;
     bruker_nucleus nucleus;
+    double carrier = NAN, bf1 = NAN, o1 = NAN;  // ##$SFO1, ##$BF1 (MHz) and ##$O1 (Hz) as written
     do {
         if (r.at_end_key()) break;
         if (r.key_is("##$TD")) {
             h.points[d] = r.integer();
+        } else if (r.key_is("##$BF1")) {
+            bf1 = r.number();
+        } else if (r.key_is("##$O1")) {
+            o1 = r.number();
         } else if (r.key_is("##$SFO1")) {
-            h.frequency[d] = to_float(r.number(), nan_values);
+            h.frequency[d] = to_float(carrier = r.number(), nan_values);
             width.take(r.key(), r.number());
         } else if (r.key_is("##$SW_h")) {
             h.sweep_width[d] = to_float(r.number(), nan_values);
@@ -170,6 +181,7 @@ int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump, int64_t& na
     } while (r.next());
     nucleus.store(h, d + 1);
     h.sweep_width[d] = width.settle(h.sweep_width[d], d + 1, dump, nan_values);
+    place_indirect_carrier(h, d, carrier, bf1, o1, nan_values);
     return 1;
 }
 
@@ -183,7 +195,7 @@ int BRUU_acqu3s(HWND, std::FILE* file, cdff_header& h, bool dump, int64_t& nan_v
 }
 
 void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension, int64_t& nan_values) {
-    const int d = dimension == 2 ? 1 : 0;
+    const int d = dimension == 2 || dimension == 3 ? dimension - 1 : 0;
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
     do {
@@ -303,10 +315,29 @@ bool processed_byte_order(const std::string& data, int16_t& byte_order) {
 
 }  // namespace
 
+namespace {
+
+// A processed spectrum's file (1r, 2rr and their companions) holds no raw rows: read as a fid it
+// would give a FID of half its points.
+bool processed_file(const std::string& name) {
+    for (const char* processed : {"1r", "1i", "2rr", "2ri", "2ir", "2ii", "3rrr"})
+        if (strcasecmp(name.c_str(), processed) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 int translate_bruker_unix(import_job& job) {
     cdff_header& h = *job.header;
     bruu_words words;
     bruu_start s;
+    if (const std::string name = bruker_path::last_name(job.path); processed_file(name)) {
+        set_message(job, ("The file " + std::string(job.path) + " is a processed spectrum (" + name +
+                          "), not a raw fid or ser: the raw Bruker Unix reader does not read it. Import it "
+                          "without naming a type, as processed data.")
+                             .c_str());
+        return 0;
+    }
     if (!start_road(job, s)) return 0;
     bruker_file acqu2s, acqu3s;
     if (job.code == CODE_BRUKERUNIX3) {
@@ -334,10 +365,14 @@ int translate_bruker_unix(import_job& job) {
             BRUU_procs(job.owner, proc2s.get(), h, 2, job.frame.nan_values);
         h.domain[1] = 0;
     }
-    if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
-                   !settle_rows(h.points[2], "acqu3s", data_bytes,
-                                row_bytes(h, words) * std::max(h.points[1], 1), job.path)))
-        return 0;
+    if (acqu3s) {
+        if (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
+            !settle_rows(h.points[2], "acqu3s", data_bytes, row_bytes(h, words) * std::max(h.points[1], 1),
+                         job.path))
+            return 0;
+        if (bruker_file proc3s{bruker_path::open(s.data, "pdata/1/proc3s")})
+            BRUU_procs(job.owner, proc3s.get(), h, 3, job.frame.nan_values);
+    }
     if (acqu2s) {
         bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")};
         bruker_take_indirect_scheme(h, acqu2s.get(), proc2s.get());

@@ -40,7 +40,7 @@ int BRUU_acqus(HWND owner, std::FILE* file, cdff_header& header, bruu_words& wor
 // `dump`: the header dumps are on.
 int BRUU_acqu2s(HWND owner, std::FILE* file, cdff_header& header, bool dump, int64_t& nan_values);
 int BRUU_acqu3s(HWND owner, std::FILE* file, cdff_header& header, bool dump, int64_t& nan_values);
-// OFFSET and title of dimension `dimension` (1 or 2).
+// OFFSET of dimension `dimension` (1, 2 or 3: procs, proc2s, proc3s) and the title of procs.
 void BRUU_procs(HWND owner, std::FILE* file, cdff_header& header, int dimension, int64_t& nan_values);
 
 // The samples: raw (real, imaginary) pairs, and a 1r with its 1i (imaginary parts 0 without one).

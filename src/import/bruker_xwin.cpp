@@ -263,7 +263,7 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
     set_acquisition_defaults(h);
     bool dated = false;
     bruker_nucleus nucleus;
-    std::string sw_h;  // ##$SW_h as written: the width where the file gives none in ppm
+    std::optional<std::string> sw_h, sw_ppm;  // ##$SW_h and ##$SW as written, where given
     do {
         const std::string& key = r.key();
         if (key == "$$") {
@@ -279,9 +279,7 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
             dated = true;
         } else if (key == "##$SW") {
-            words.sw = r.text();
-            words.sw_seen = true;
-            words.sw_ppm = r.number();
+            sw_ppm = r.text();
         } else if (key == "##$SW_h") {
             sw_h = r.text();
         } else if (key == "##$SOLVENT") {
@@ -296,16 +294,8 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_
         }
     } while (r.next());
     nucleus.store(h, 1);
-    // The width in ppm times the frequency, whichever of the two lines came first; the width in Hz
-    // where the file gives none in ppm, as for the indirect dimensions.
-    if (words.sw_seen) {
-        h.sweep_width[0] = to_float(words.ppm_width(h.frequency[0]), nan_values);
-    } else if (!sw_h.empty()) {
-        words.sw = sw_h;
-        words.sw_seen = true;
-        words.sw_key = "SW_h";
-        h.sweep_width[0] = to_float(bruker_param_reader::held_number(sw_h), nan_values);
-    }
+    // Whichever of the lines came first.
+    settle_direct_width(h, words, sw_h, sw_ppm, true, nan_values);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "data/file.h"
 #include "data/header_values.h"
 #include "data/jcampdxb.h"
+#include "data/list_sections.h"
 #include "data/memory.h"
 #include "data/process_type.h"
 #include "data/services.h"
@@ -476,6 +477,9 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
         h.td[1] = h.points[1];
     }
     cdff_header written = header_as_written(h);
+    // The instrument's file brings no list of the set in memory: the peaks, integrals and notes
+    // in memory belong to another set.
+    const sections_left_out no_lists;
     if (!write_JCAMPDXB_header(owner, out, written, 1, 1)) {
         warning_box("Could not write the header of the imported file.\nDisk Full ???");
         return 0;

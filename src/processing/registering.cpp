@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/filec.h"
+#include "data/list_sections.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -110,6 +111,7 @@ outcome take_fileC_as_fileA(HWND window, int region) {
     if (!close_fileC(window, -1)) return register_failure(region, "File C could not be closed.");
     std::snprintf(fileA_name, PATH_SIZE, "%s", name.c_str());
     std::snprintf(fileA_title, PATH_SIZE, "%s", title.c_str());
+    const same_set_reread same_set;  // the set registered keeps its lists
     if (!FileRead(window, fileA_name))
         return register_failure(region, "the registered file could not be read as File A.");
     set_window_title(window, fileA_title);

@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/open_file.h"
+#include "data/row_values.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/sub_words.h"
@@ -127,7 +128,7 @@ fcomplex** copy_slices(long slices, long n) {
     return copy;
 }
 
-outcome merge_slices(HWND window, fcomplex** first) {
+outcome merge_slices(HWND window, fcomplex** first, const float* first_delays) {
     const long n = headerA.points[0], slices = headerA.points[1];
     fcomplex** merged = alloc_cvmx(2 * slices, n);
     if (!merged) return fail_with_box("Memory allocation failure for read_data_from_file in interleav.cpp");
@@ -137,6 +138,9 @@ outcome merge_slices(HWND window, fcomplex** first) {
     }
     free_arrayed_data();
     cvmxSlices = merged;
+    // Each row keeps the delay it had in its own file.
+    const cdff_header second = headerA;
+    interleave_row_values(headerA, first_delays, second.d1_list, slices);
     headerA.points[1] = static_cast<int32_t>(2 * slices);
     slice_index = 0;
     show.cvNMRdata = merged[0];
@@ -213,13 +217,14 @@ outcome interleave_2D_files(HWND window, const char* path1, const char* path2) {
     const long n = headerA.points[0], slices = headerA.points[1];
     fcomplex** first = copy_slices(slices, n);
     if (!first) return fail_with_box("Could not allocate memory for Interleaving File1!");
+    const cdff_header first_header = headerA;
     outcome result = read_2D_file(window, path2);
     if (result) {
         if (headerA.points[0] != n || headerA.points[1] != slices)
             result =
                 fail_with_box("Interleave only works for data set with the same points in both dimensions.");
         else
-            result = merge_slices(window, first);
+            result = merge_slices(window, first, first_header.d1_list);
     }
     free_cvmx(first);
     return result;

@@ -1,8 +1,11 @@
 #include "processing/slice_pairs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "data/dataset.h"
+#include "data/row_values.h"
 #include "data/services.h"
 #include "data/wait_cursor.h"
 
@@ -22,6 +25,15 @@ outcome combine_slices(signs s) {
     const long p1 = headerA.points[0];
     const long half = headerA.points[1] / 2;
     if (!cvmxSlices) return outcome::failed(NO_SLICES, told_by::status);
+    // Each row made keeps the delay of its two rows; rows of different delays make no row.
+    cdff_header paired = headerA;
+    if (long pair = 0; !pair_row_values(paired, half, &pair))
+        return fail_with_box(
+            formatted_text("Slices %ld and %ld have different delays (%g s and %g s): they are "
+                           "not one pair, and are not combined.",
+                           2 * pair + 1, 2 * pair + 2, double(headerA.d1_list[2 * pair]),
+                           double(headerA.d1_list[2 * pair + 1]))
+                .c_str());
     fcomplex** table = alloc_cvmx(half, p1, new_rows::overwritten);
     if (!table) return fail_with_box("Memory allocation failure in combining slices");
     for (long i = 0; i < half; ++i) {
@@ -33,6 +45,7 @@ outcome combine_slices(signs s) {
     }
     free_cvmx(cvmxSlices);
     cvmxSlices = table;
+    std::copy(std::begin(paired.d1_list), std::end(paired.d1_list), headerA.d1_list);
     headerA.points[1] = static_cast<int32_t>(half);
     headerA.acquisition_mode[0] = headerA.acquisition_mode[1] = 1;
     slice_index = 0;

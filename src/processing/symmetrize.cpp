@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/filec.h"
+#include "data/list_sections.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -74,6 +75,7 @@ outcome read_square(const char* path, fcomplex** matrix, long n) {
 // The symmetrised file becomes File A.
 outcome take_output_as_fileA(HWND window, const std::string& output) {
     remember_file_A_name(output.c_str());
+    const same_set_reread same_set;  // the set symmetrised keeps its lists
     if (!FileRead(window, fileA_name))
         return outcome::failed("SY: the symmetrized file could not be read as File A.", told_by::status);
     set_window_title(window, fileA_title);

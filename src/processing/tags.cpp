@@ -1,9 +1,11 @@
 #include "processing/tags.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "data/dataset.h"
 #include "data/filec.h"
+#include "data/row_values.h"
 #include "data/services.h"
 #include "data/wait_cursor.h"
 #include "processing/data_walk.h"
@@ -119,7 +121,16 @@ outcome install_tag_set(int level) {
     tag_set& t = *tags_of(level);
     if (!t.present()) return outcome::failed(NO_TAGS, told_by::status);
     if (!fits(t, shape_for(level))) return fail_with_box(MISFIT);
+    // A tag row is made of slices 2k and 2k + 1: it keeps their delay, which must be one.
+    cdff_header paired = headerA;
+    if (long pair = 0; level == LEVEL_COMPLEX && !pair_row_values(paired, t.slices, &pair))
+        return fail_with_box(formatted_text("Slices %ld and %ld have different delays (%g s and %g s): the "
+                                            "tagged slices made of them are not saved.",
+                                            2 * pair + 1, 2 * pair + 2, double(headerA.d1_list[2 * pair]),
+                                            double(headerA.d1_list[2 * pair + 1]))
+                                 .c_str());
     if (level == LEVEL_COMPLEX) {
+        std::copy(std::begin(paired.d1_list), std::end(paired.d1_list), headerA.d1_list);
         free_cvmx(cvmxSlices);
         cvmxSlices = t.rows;
         t.rows = nullptr;

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
 #include "data/numeric.h"
+#include "data/row_values.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/units.h"
@@ -59,8 +60,11 @@ bool cut_between(edge left, edge right) {
     if (!cut) return false;
     std::copy(show.cvNMRdata + left.point, show.cvNMRdata + left.point + m, cut);
     const cdff_header kept = headerA;
-    // The m points keep their frequencies and shifts.
+    // The m points keep their frequencies and shifts; the one row kept, its delay.
     cut_dimension(headerA, 0, left.point, m);
+    const int level = get_arrayed_level();
+    if (headerA.points[1] > 1 && (level == LEVEL_NONE || level == LEVEL_COMPLEX))
+        cut_row_values(headerA, slice_index, 1);
     headerA.points[1] = 1;
     if (!make_empty_data_set()) {
         headerA = kept;
@@ -231,8 +235,9 @@ outcome extract_slices(HWND window, long start, long end) {
     for (long k = 0; k < n; ++k) std::copy(cvmxSlices[start + k], cvmxSlices[start + k] + p1, table[k]);
     free_cvmx(cvmxSlices);
     cvmxSlices = table;
-    // The slices kept keep their place on the axis of dimension 2.
+    // The slices kept keep their place on the axis of dimension 2, and each its delay.
     cut_dimension(headerA, 1, start, n);
+    cut_row_values(headerA, start, n);
     if (slice_index < 0 || slice_index >= n) slice_index = 0;
     show.cvNMRdata = table[slice_index];
     data_modified = 1;

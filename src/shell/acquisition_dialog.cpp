@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/filec.h"
+#include "data/list_sections.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "platform/dialog.h"
@@ -379,6 +380,7 @@ void update_header_and_exit(HWND dialog, const box_state& s) {
         warning_box(updated.text().c_str());
     bool changed = false;
     for (int d = 0; d < MAX_DIMENSIONS; ++d) changed = changed || headerA.points[d] != s.header.points[d];
+    const same_set_reread same_set;  // the set with its header edited keeps its lists
     if (changed && !FileRead(dialog, fileA_name))
         warning_box("Failure to read modified file back from disk.");
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -287,11 +288,21 @@ outcome do_extract(HWND, int) {
     return extract_ppm_region(first, second, statement_name().c_str());
 }
 
+// Whether the set's scheme was read from its instrument's own parameters (a Bruker set's FnMODE
+// or MC2), rather than guessed by an import that cannot tell the paired schemes apart (a Varian
+// set with phase 1,2 is typed 2D_HYPERCOMPLEX whether it was recorded States, States-TPPI or
+// echo/anti-echo).
+bool scheme_read_from_instrument(const cdff_header& h) {
+    return std::strstr(h.spectrometer, "Bruker") != nullptr;
+}
+
 // REQUIRE_2D [scheme ...]: the set in memory must be a raw 2D acquisition of one of the schemes
 // given (any recorded scheme when none is given): rows (slices of dimension 2) and no more
 // dimensions, both dimensions untransformed, no delay list of a series of 1D acquisitions, and a
 // recorded scheme. A macro made for a scheme starts with it, so that it stops before it changes a
-// set it would turn into a wrong spectrum.
+// set it would turn into a wrong spectrum. The first word is the macro's own scheme; a word after
+// it names a type that may hold that scheme where the import could not tell (2D_HYPERCOMPLEX of a
+// Varian set), so a set whose scheme its instrument named must match the first word.
 outcome do_require_2d(HWND, int) {
     const cdff_header& h = headerA;
     const auto refuse = [](const std::string& why) {
@@ -323,12 +334,26 @@ outcome do_require_2d(HWND, int) {
         return refuse(
             "the set in memory records no 2D scheme (an arrayed series, or a format that does not say):\n"
             "if it is a 2D acquisition, give it its scheme with PT first");
-    std::string wanted;
+    const bool named = scheme_read_from_instrument(h);
+    std::string wanted, own;
+    bool stand_in = false;  // the set's type is listed after the macro's own scheme
     for (std::string word; statement_word(&word);) {
-        if (same_item(word, scheme.c_str())) return outcome::done();
+        if (same_item(word, scheme.c_str())) {
+            if (own.empty() || !named) return outcome::done();
+            stand_in = true;
+        }
+        if (own.empty()) own = word;
         wanted += (wanted.empty() ? "" : " or ") + word;
     }
     if (wanted.empty()) return outcome::done();
+    if (stand_in) {
+        std::snprintf(
+            text, sizeof text,
+            "This macro is for %s sets, and the set in memory is %s, as its acquisition parameters "
+            "say\n(%s here stands for a set whose import cannot tell its scheme).\nNothing is changed.",
+            own.c_str(), scheme.c_str(), scheme.c_str());
+        return outcome::refused(text, told_by::box);
+    }
     std::snprintf(text, sizeof text,
                   "This macro is for %s sets, and the set in memory is %s.\nNothing is changed.",
                   wanted.c_str(), scheme.c_str());

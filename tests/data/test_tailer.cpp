@@ -209,6 +209,33 @@ TEST_F(TailerTest, ReaderHandsEachSectionToItsOwnerUpToEndTailer) {
     EXPECT_EQ(get_show_integrals(), 1);
 }
 
+// A type-1 file read with Auto Tailer Read off hands no section to its owner, and a save of the
+// set writes each of its list sections back as the file held it; read with it on, the owners get
+// them. Either way nothing of the file's lists is lost by opening and saving it.
+TEST_F(TailerTest, SaveWritesBackTheSectionsOfAFileReadWithoutItsTailer) {
+    make_fileA("a.dat", 1, 8, 1);
+    const std::string bytes = read_file_bytes(path("a.dat"));
+    const std::string sections = "PEAKLIST\r\n1 2 3\r\nEND_PEAKLIST\r\nINTEGRALS\r\n4 5\r\nEND_INTEGRALS\r\n";
+    write_file_bytes(path("a.dat"), bytes.substr(0, 1032 + (4 + 64)) +
+                                        "INFORMATION\r\nName1=butanol\r\nEND_INFORMATION\r\n" + sections +
+                                        "END_TAILER\r\n");
+    list_owners().calls.clear();
+    auto_tailer_read = 0;
+    ASSERT_TRUE(FileRead(nullptr, path("a.dat").c_str()));
+    EXPECT_EQ(list_owners().calls, std::vector<std::string>{})
+        << "no list read while Auto Tailer Read is off";
+    ASSERT_EQ(FileWrite(nullptr, path("b.dat").c_str(), show.cvNMRdata), 1);
+    const std::string saved = read_file_bytes(path("b.dat"));
+    EXPECT_NE(saved.find(sections), std::string::npos) << text_from(saved, 1032 + (4 + 64));
+
+    // Read with Auto Tailer Read on, the owners take the sections and the kept copies go.
+    auto_tailer_read = 1;
+    ASSERT_TRUE(FileRead(nullptr, path("a.dat").c_str()));
+    EXPECT_EQ(list_owners().calls, (std::vector<std::string>{"PEAKLIST", "INTEGRALS"}));
+    EXPECT_EQ(list_section_kept(list_kind::peak_list), 0);
+    auto_tailer_read = 0;
+}
+
 TEST_F(TailerTest, TailerIsFoundThroughTheFilesOwnHeader) {
     make_fileA("a.dat", 2, 8, 3);
     // Zero filled in memory, not saved.

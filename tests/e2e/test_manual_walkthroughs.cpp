@@ -308,7 +308,11 @@ TEST_F(Walkthrough, FirstSpectrumMacroAsPrinted) {
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     EXPECT_EQ(boxes(), std::vector<std::string>{});
     ASSERT_TRUE(fs::exists(path("DATA/spectrum.dat")));
+    // The file's own lists read with it: a new set starts with its file's peaks, not the last one's.
+    const int16_t tailer = auto_tailer_read;
+    auto_tailer_read = 1;
     ASSERT_TRUE(FileRead(nullptr, path("DATA/spectrum.dat").c_str()));
+    auto_tailer_read = tailer;
     EXPECT_EQ(headerA.domain[0], 1);
     EXPECT_FLOAT_EQ(headerA.total_lb[0], 1.0f);
     EXPECT_GE(count_peaks(), int(example_fid::lines().size())) << "PP's peaks are saved with the spectrum";

@@ -263,6 +263,46 @@ TEST_F(Process2D, RowsCutFromTheCosyKeepTheirF1Shifts) {
     EXPECT_EQ(headerA.offset[0], whole.offset[0]);
 }
 
+// Dropping increments of t1 changes neither its dwell nor its carrier: the COSY cut in t1 before
+// the magnitude macro (which zero fills t1 too) has the F1 axis of the vendor's 2rr (reference
+// table), at the carrier of the whole set, and its tallest point still on the diagonal.
+TEST_F(Process2D, TimeDomainCutsOfT1KeepTheF1Carrier) {
+    KAVO_REQUIRE_TESTDATA();
+    double ref_first = 0, ref_last = 0;
+    long ref_rows = 0;
+    ASSERT_TRUE(reference_f1(std::string(COSY) + "/pdata/1/2rr", &ref_first, &ref_last, &ref_rows));
+    const double ref_width = (ref_first - ref_last) / double(ref_rows - 1) * double(ref_rows);
+    kavo_test::write_file_bytes(path("MAC/2d_magnitude.mac"), shipped_macro("2d_magnitude.mac"));
+    cdff_header whole{};
+    for (const char* cut : {"", "XT -2 FirstHalf,", "XT -2 1 32,", "XT -2 2 4,"}) {
+        SCOPED_TRACE(*cut ? cut : "uncut");
+        extra_lines = {"ARRAY 1,"};
+        if (*cut) extra_lines.push_back(cut);
+        extra_lines.push_back("RU 2d_magnitude.mac,");
+        ASSERT_NO_FATAL_FAILURE(import_and_run(COSY, "ser", nullptr));
+        const plane p = current_plane();
+        if (!*cut) whole = p.h;
+        const long n = p.n2();
+        const double step = ref_width / double(n);
+        std::cout << "[ measured ] " << (*cut ? cut : "uncut") << " F1 " << axis_ppm(p.h, 1, 0) << " to "
+                  << axis_ppm(p.h, 1, double(n - 1)) << " ppm over " << n << " rows, offset " << p.h.offset[1]
+                  << " Hz\n";
+        EXPECT_NEAR(axis_ppm(p.h, 1, 0), ref_first, 0.01);
+        EXPECT_NEAR(axis_ppm(p.h, 1, double(n - 1)), ref_first - double(n - 1) * step, 0.01);
+        EXPECT_EQ(p.h.offset[1], whole.offset[1]);
+        EXPECT_EQ(p.h.frequency[1], whole.frequency[1]);
+        EXPECT_EQ(p.h.sweep_width[1], whole.sweep_width[1]);
+        if (n < 16) continue;  // too few rows to place a peak
+        peak top{0, 0, 0, 0, 0};
+        for (long k = 0; k < n; ++k)
+            for (long j = 0; j < p.n1(); ++j)
+                if (p.at(k, j) > top.value)
+                    top = {k, j, p.at(k, j), axis_ppm(p.h, 0, double(j)), axis_ppm(p.h, 1, double(k))};
+        EXPECT_NEAR(top.ppm2, top.ppm1, 2 * ppm_per_point(p.h, 1))
+            << "the tallest point at F2 " << top.ppm1 << " ppm lies off the diagonal";
+    }
+}
+
 // The J-resolved coffee/23: 40 increments, F1 zero-filled to 64 and transformed; its axis in Hz
 // spans the acquisition's 52 Hz about 0, and the tallest lines (the singlets) lie at F1 = 0.
 TEST_F(Process2D, JResolvedSetHasItsCouplingsInHz) {
@@ -527,6 +567,42 @@ TEST_F(RawSchemes, EchoAntiechoOfAnOddNumberOfIncrementsKeepsEveryPair) {
         EXPECT_EQ(lines_in_place(set, "2d_echo_antiecho.mac", true), 2);
         EXPECT_EQ(boxes(), std::vector<std::string>{});
         EXPECT_EQ(headerA.domain[1], 1) << "F1 transformed";
+    }
+}
+
+// Every shipped 2D macro against the set of every scheme a Bruker acqu2s names by FnMODE: the
+// macro puts the lines in place, or it is refused with nothing changed; never a spectrum of
+// misplaced lines. A States set (FnMODE 4) is 2D_HYPERCOMPLEX as its instrument says, which the
+// States-TPPI and echo/anti-echo macros take only from an import that cannot tell (Varian).
+// Named exception: the magnitude and J-resolved macros both take FnMODE 1 (QF), and nothing in a
+// QF set says whether its t1 holds shifts or couplings.
+TEST_F(RawSchemes, EveryShippedMacroRefusesABrukerSetOfAnotherScheme) {
+    std::vector<std::string> macros;
+    for (const auto& e : fs::directory_iterator(KAVO_SOURCE_DIR "/MAC")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("2d_", 0) == 0 && e.path().extension() == ".mac") macros.push_back(name);
+    }
+    std::sort(macros.begin(), macros.end());
+    ASSERT_FALSE(macros.empty());
+    for (raw_scheme s : {raw_scheme::magnitude, raw_scheme::jres, raw_scheme::tppi, raw_scheme::states,
+                         raw_scheme::states_tppi, raw_scheme::echo_antiecho}) {
+        const kavo_test::raw_2d_set set = kavo_test::typical_raw_set(s, raw_vendor::bruker, false);
+        for (const std::string& macro : macros) {
+            SCOPED_TRACE(std::string(kavo_test::scheme_name(s)) + " through " + macro);
+            const bool qf_pair = (s == raw_scheme::magnitude && macro == "2d_jres.mac") ||
+                                 (s == raw_scheme::jres && macro == "2d_magnitude.mac");
+            if (qf_pair) continue;
+            const int in_place = lines_in_place(set, macro.c_str(), false);
+            if (headless::status_text(0) == "Macro Completed Successfully") {
+                EXPECT_EQ(in_place, int(set.lines.size())) << "the macro ran and misplaced the lines";
+                continue;
+            }
+            const std::vector<std::string> shown = boxes();
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
+                return b.find("Nothing is changed.") != std::string::npos;
+            })) << testing::PrintToString(shown);
+            EXPECT_EQ(headerA.domain[0], 0) << "the refused macro changed the set";
+        }
     }
 }
 

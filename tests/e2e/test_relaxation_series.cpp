@@ -2,9 +2,13 @@
 // imported (its delays from the set's vdlist), each row broadened, transformed, phased and its
 // offset taken out, GR taking the height of one signal, DR with the three-parameter
 // inversion-recovery model, key O.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,118 @@ TEST_F(RelaxationSeries, InversionRecoveryGivesTheT1OfTheSetsOwnAnalysis) {
         exit_DR(hWndMain);
     }
     show.display_layout = 0;
+}
+
+constexpr const char* INVERSION_RECOVERY = "bruker/inversionRecovery2D/inversionRecovery2D/1";
+
+// The delays of the set's vdlist in seconds, one a row, read as the instrument writes them: a
+// number and a unit (s, m for ms, u for us).
+std::vector<double> vdlist_delays() {
+    std::ifstream in(kavo_test::testdata_dir() / INVERSION_RECOVERY / "vdlist");
+    std::vector<double> delays;
+    for (std::string word; in >> word;) {
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        const double unit = *end == 'm' ? 1e-3 : *end == 'u' ? 1e-6 : 1.0;
+        delays.push_back(v * unit);
+    }
+    return delays;
+}
+
+// Every row cut of the series keeps each row's delay: row k of the cut carries the vdlist delay
+// of the row it was, and the rows cut away leave no delay behind. The fit after a cut reads the
+// delays by row, so a list left in place gives each kept row another row's delay.
+TEST_F(RelaxationSeries, EveryRowCutKeepsEachRowsDelay) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    struct cut {
+        const char* words;
+        long first, count;  // rows kept, 0-based
+    } const cuts[] = {
+        {"XT -2 3 6", 2, 4},   {"XT -2 FirstHalf", 0, 5}, {"XT -2 LastHalf", 5, 5},
+        {"XT -2 1 10", 0, 10}, {"XT -2 9 10", 8, 2},
+    };
+    for (const cut& c : cuts) {
+        SCOPED_TRACE(c.words);
+        for (const bool transformed : {false, true}) {
+            SCOPED_TRACE(transformed ? "after FT" : "the raw rows");
+            std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                           "IM " + (link / "ser").string() + ",", "ARRAY 1,"};
+            if (transformed) lines.insert(lines.end(), {"EM,", "FT,"});
+            lines.push_back(std::string(c.words) + ",");
+            ASSERT_TRUE(run_macro(write_macro("cut.mac", lines)));
+            ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+            ASSERT_EQ(headerA.points[1], c.count);
+            for (long k = 0; k < D1_LIST_SIZE; ++k) {
+                const double expected = k < c.count ? delays[size_t(c.first + k)] : 0.0;
+                EXPECT_NEAR(headerA.d1_list[k], expected, 1e-6 * expected) << "row " << k + 1;
+                if (k < c.count) {
+                    EXPECT_FLOAT_EQ(DR_time(int(k)), headerA.d1_list[k]);
+                }
+            }
+        }
+    }
+}
+
+// A row cut out of the series whole (XT of the current slice) is that row, with its delay alone.
+TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    for (const long row : {0L, 3L, 9L}) {
+        SCOPED_TRACE(row + 1);
+        ASSERT_TRUE(run_macro(write_macro("rows.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                                       "IM " + (link / "ser").string() + ",", "ARRAY 1,"})));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        slice_index = int(row);
+        show.cvNMRdata = cvmxSlices[row];
+        show.display_layout = 1;
+        std::string said;
+        ASSERT_TRUE(run_lines({"XT,"}, said)) << said;
+        ASSERT_EQ(headerA.points[1], 1);
+        EXPECT_NEAR(headerA.d1_list[0], delays[size_t(row)], 1e-6 * delays[size_t(row)]);
+        for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+    }
+}
+
+// Combining slice pairs (C1) makes row k of rows 2k and 2k + 1: it keeps their delay where the two
+// share it, and a series whose paired rows have different delays is refused, the set as it was.
+TEST_F(RelaxationSeries, CombiningRowsOfDifferentDelaysIsRefused) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    for (const bool paired : {false, true}) {
+        SCOPED_TRACE(paired ? "each pair of rows at one delay" : "the series' own delays");
+        ASSERT_TRUE(run_macro(write_macro("pairs.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                                        "IM " + (link / "ser").string() + ",", "ARRAY 1,"})));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        if (paired)
+            for (size_t k = 0; k < delays.size(); ++k) headerA.d1_list[k] = float(delays[k / 2 * 2]);
+        const cdff_header before = headerA;
+        std::string said;
+        const bool combined = run_lines({"C1,"}, said);
+        EXPECT_EQ(combined, paired) << said;
+        if (!paired) {
+            EXPECT_NE(said.find("Slices 1 and 2 have different delays"), std::string::npos) << said;
+            EXPECT_EQ(headerA.points[1], 10);
+            EXPECT_TRUE(std::equal(std::begin(before.d1_list), std::end(before.d1_list), headerA.d1_list));
+            continue;
+        }
+        ASSERT_EQ(headerA.points[1], 5);
+        for (long k = 0; k < D1_LIST_SIZE; ++k)
+            EXPECT_FLOAT_EQ(headerA.d1_list[k], k < 5 ? float(delays[size_t(2 * k)]) : 0.0f)
+                << "row " << k + 1;
+    }
 }
 
 }  // namespace

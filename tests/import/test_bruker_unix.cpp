@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "data/units.h"
@@ -298,6 +299,97 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
     EXPECT_EQ(message.substr(0, 24), "Unknown data source for ");
 }
 
+// Each indirect carrier of a set without pdata lies where its own acquisition file puts it: SFO1
+// is O1 above BF1 (the numbers below as the instrument writes them: 13C at 70 ppm, 15N at 118
+// ppm), whether the file gives BF1 or only O1; a proc3s OFFSET places dimension 3 where present.
+TEST_F(BrukerUnixImport, EachIndirectCarrierComesFromItsOwnAcquisitionFile) {
+    acqus("set/6", {param("TD", "4"), param("SFO1", "600.13"), param("BF1", "600.13"), param("O1", "0"),
+                    param("O2", "123.4")});
+    put("set/6/ser", sample_words(std::vector<int32_t>(4 * 2 * 2, 1)));
+    struct Case {
+        const char* name;
+        std::vector<std::string> acqu2s, acqu3s;
+        const char* proc3s_offset;  // null: no pdata
+        double offset2, offset3;    // Hz, the files' O1 (or what OFFSET gives)
+    } const cases[] = {
+        {"BF1, SFO1 and O1",
+         {param("BF1", "150.9"), param("O1", "10563"), param("SFO1", "150.910563"), param("SW_h", "2500")},
+         {param("BF1", "60.8"), param("O1", "7174.4"), param("SFO1", "60.8071744"), param("SW_h", "1000")},
+         nullptr,
+         10563.0,
+         7174.4},
+        {"SFO1 and O1 only",
+         {param("O1", "10563"), param("SFO1", "150.910563"), param("SW_h", "2500")},
+         {param("O1", "7174.4"), param("SFO1", "60.8071744"), param("SW_h", "1000")},
+         nullptr,
+         10563.0,
+         7174.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> two = c.acqu2s, three = c.acqu3s;
+        two.push_back(param("TD", "2"));
+        three.push_back(param("TD", "2"));
+        put("set/6/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, two));
+        put("set/6/acqu3s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, three));
+        ASSERT_EQ(import("set/6/ser"), CODE_BRUKERUNIX3) << message;
+        const cdff_header& h = translated.header;
+        EXPECT_NEAR(h.offset[1], c.offset2, 0.01);
+        EXPECT_NEAR(h.offset[2], c.offset3, 0.01);
+        // The centre of each axis at the carrier's shift: O1 over BF1.
+        EXPECT_NEAR(point_to_ppm_d(h, 1, h.points[1] / 2.0), c.offset2 / 150.9, 1e-3);
+        EXPECT_NEAR(point_to_ppm_d(h, 2, h.points[2] / 2.0), c.offset3 / 60.8, 1e-3);
+    }
+    // proc3s places point 0 of dimension 3 at its OFFSET (ppm): 126.2245 ppm less half of 1000 Hz
+    // over 60.8 MHz puts the centre at 118 ppm.
+    put("set/6/pdata/1/proc3s",
+        kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("OFFSET", "126.2245")}));
+    ASSERT_EQ(import("set/6/ser"), CODE_BRUKERUNIX3) << message;
+    EXPECT_NEAR(point_to_ppm_d(translated.header, 2, translated.header.points[2] / 2.0), 118.0, 1e-3);
+}
+
+// One folder gives one sweep width by both roads: SW_h where it and SW x SFO1 agree, SW x SFO1
+// (12.5 ppm x 400.13188235 MHz, as acqus writes them) where a SW_h of 9000 Hz contradicts it.
+TEST_F(BrukerUnixImport, BothRoadsTakeOneSweepWidthOfAFolder) {
+    const std::string fid = sample_words(std::vector<int32_t>(16, 1));
+    struct Case {
+        const char* sw_h;
+        double expected;
+    } const cases[] = {{"5001.648529375", 5001.648529375}, {"9000", 12.5 * 400.13188235}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sw_h);
+        std::vector<std::string> lines = kavo_test::topspin_acqus_lines(false);
+        for (std::string& l : lines)
+            if (l.rfind("##$SW_h=", 0) == 0) l = param("SW_h", c.sw_h);
+        put("sw/1/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_21, lines));
+        put("sw/1/fid", fid);
+        for (const auto& road : {std::pair<const char*, int16_t>{"TOPSPIN", CODE_TOPSPIN},
+                                 std::pair<const char*, int16_t>{"BRUKERUNIX1", CODE_BRUKERUNIX1}}) {
+            SCOPED_TRACE(road.first);
+            ASSERT_EQ(import("", road.first, path("sw/1/fid")), road.second) << message;
+            EXPECT_FLOAT_EQ(translated.header.sweep_width[0], float(c.expected));
+        }
+    }
+}
+
+// A processed spectrum sent to a raw keyword is refused by its name, not read as a FID of half its
+// points; without a keyword the same file is read as the processed spectrum it is.
+TEST_F(BrukerUnixImport, ProcessedFileSentToARawKeywordIsRefusedByName) {
+    acqus("set/7", {param("TD", "16"), param("SFO1", "400.1"), param("SW_h", "4000")});
+    put("set/7/pdata/1/procs", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("SI", "8")}));
+    put("set/7/pdata/1/1r", sample_words({1, 2, 3, 4, 5, 6, 7, 8}));
+    put("set/7/pdata/1/2rr", sample_words({1, 2, 3, 4, 5, 6, 7, 8}));
+    for (const char* keyword : {"BRUKERUNIX1", "BRUKERUNIX2", "BRUKERUNIXSGI1"})
+        for (const char* file : {"1r", "2rr"}) {
+            SCOPED_TRACE(std::string(keyword) + " on " + file);
+            EXPECT_EQ(import(std::string("set/7/pdata/1/") + file, keyword), 0);
+            EXPECT_NE(message.find(std::string("is a processed spectrum (") + file + ")"), std::string::npos)
+                << message;
+            EXPECT_FALSE(scratch_left());
+        }
+    EXPECT_EQ(import("set/7/pdata/1/1r"), CODE_BRUKERUNIX_1R) << message;
+}
+
 TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
     acqus("set/4", {param("TD", "4")});
     put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "4")}));
@@ -508,6 +600,10 @@ TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
     put("made/2/pdata/1/procs", procs);
     put("made/2/pdata/1/proc2s", proc2s);
     put("made/2/ser", sample_words(words));
+    // The same experiment without its processing folder: each road places F1 by acqu2s alone.
+    put("made/3/acqus", acqus);
+    put("made/3/acqu2s", acqu2s);
+    put("made/3/ser", sample_words(words));
 
     struct Case {
         std::string data;  // the fid or ser
@@ -518,6 +614,7 @@ TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
     std::vector<Case> cases = {
         {path("made/1/fid"), "TOPSPIN", CODE_TOPSPIN, {false, false}},
         {path("made/2/ser"), "TOPSPIN", CODE_TOPSPIN, {true, true}},
+        {path("made/3/ser"), "TOPSPIN", CODE_TOPSPIN, {true, true}},
     };
     if (kavo_test::testdata_dir().empty()) {
         std::printf("shared/testdata not present: the instrument's own sets are left out.\n");
@@ -536,6 +633,16 @@ TEST_F(BrukerUnixImport, BothRoadsGiveTheSameRecordOfOneFolder) {
             {"inversionRecovery2D/inversionRecovery2D/1/ser", "TOPSPIN", CODE_TOPSPIN, {true, false}},
         };
         for (const auto& s : sets) cases.push_back({(bruker / s.data).string(), s.keyword, s.code, s.set});
+        // The 2D sets again from copies without pdata: the parameter files copied, the ser linked.
+        for (const auto& s : sets) {
+            if (!s.set.f1_frequency) continue;
+            const fs::path from = (bruker / s.data).parent_path();
+            const std::string copy = "bare/" + from.parent_path().filename().string() + "/1";
+            for (const char* name : {"acqus", "acqu2s"})
+                put(copy + "/" + name, kavo_test::read_file_bytes((from / name).string()));
+            fs::create_symlink(from / "ser", path(copy + "/ser"));
+            cases.push_back({path(copy + "/ser"), s.keyword, s.code, s.set});
+        }
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);

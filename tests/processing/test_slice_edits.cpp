@@ -206,6 +206,25 @@ class Interleave : public SliceEdits {
     }
 };
 
+// Each row of the merged set keeps the delay it had in its own file.
+TEST_F(Interleave, EachRowKeepsTheDelayOfItsOwnFile) {
+    std::string files[2];
+    for (int f = 0; f < 2; ++f) {
+        make(LEVEL_COMPLEX, 8, 4, 1, 1,
+             [f](long i, const row_position&) { return fcomplex(float(f), float(i)); });
+        headerA.set_process_type("2D_MAGNITUDE");
+        for (int k = 0; k < 4; ++k) headerA.d1_list[k] = float((k + 1) * (f ? 10 : 1));
+        files[f] = path(f ? "b.dat" : "a.dat");
+        ASSERT_EQ(write_MD_file(nullptr, files[f].c_str()), 1);
+    }
+    ASSERT_EQ(interleave_2D_files(nullptr, files[0].c_str(), files[1].c_str()).result(), 1)
+        << testing::PrintToString(services().box_texts());
+    ASSERT_EQ(headerA.points[1], 8);
+    const float want[] = {1, 10, 2, 20, 3, 30, 4, 40};
+    for (int k = 0; k < D1_LIST_SIZE; ++k)
+        EXPECT_EQ(headerA.d1_list[k], k < 8 ? want[k] : 0.0f) << "row " << k + 1;
+}
+
 TEST_F(Interleave, MergesTwo2DFilesFirstFileInTheEvenPlaces) {
     // The second file is read as 8 pairs and taken back to 16 slices, A and B in file order.
     const std::string a = write_set("a.dat", 8, 16, 100.0f);

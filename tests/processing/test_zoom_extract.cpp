@@ -55,7 +55,7 @@ TEST_F(ZoomExtract, CutsToTheRegionAndDescribesItInTheHeader) {
         {"in order", 100.0f, 1, 5.0f, 1.0f, 3, 7, 500.0f, 250.0f},
         {"reversed edges", 100.0f, 1, 1.0f, 5.0f, 3, 7, 500.0f, 250.0f},
         {"edges in Hz without a frequency", 0.0f, 1, 500.0f, 100.0f, 3, 7, 500.0f, 250.0f},
-        {"time domain keeps its width", 100.0f, 0, 5.0f, 1.0f, 3, 7, 1600.0f, 250.0f},
+        {"time domain keeps its width and its carrier", 100.0f, 0, 5.0f, 1.0f, 3, 7, 1600.0f, 0.0f},
         {"left edge before the data", 100.0f, 1, 20.0f, 1.0f, 0, 7, 800.0f, 400.0f},
         {"right edge past the data", 100.0f, 1, 5.0f, -20.0f, 3, 15, 1300.0f, -150.0f},
         {"one point", 100.0f, 1, 5.0f, 5.0f, 3, 3, 100.0f, 450.0f},
