@@ -260,7 +260,7 @@ int wanted_left(const PeakRecord& r, const dc_rect& area) {
 bool pack_in_rows(int rows, const dc_rect& area, int row_height, int gap) {
     const int count = static_cast<int>(kept_labels.size());
     for (int row = 0; row < rows; ++row) {
-        const int bottom = area.top + ROW_GAP + row * row_height + (row_height - ROW_GAP);
+        const int bottom = area.top + (row + 1) * row_height;
         // Left to right, each one past the one before it.
         int edge = area.left - gap;
         int last = -1;
@@ -310,9 +310,9 @@ label_fit fit_peak_labels(const dc_rect& area, int rows_bottom) {
     }
     if (all_inside || drawn_labels.empty()) return last_fit;
     // Rows at the top, as many as the labels need, down to rows_bottom at most; the labels of the
-    // smallest lines left out while even those rows cannot hold them all.
-    // A quarter of the widest label between two labels of a row; rows filled to three quarters at
-    // most while there are rows enough, so that labels stay near their peaks.
+    // smallest lines left out while even those rows cannot hold them all. A quarter of the widest
+    // label between two labels of a row, and rows filled to three quarters at most while there are
+    // rows enough, so that labels stay near their peaks.
     int tallest = 0, widest = 0;
     long total = 0;
     for (const PeakRecord* r : drawn_labels) {
