@@ -122,7 +122,9 @@ void layout_peak_label(const view_context& view, DC& dc, PeakRecord& r, const ch
     const dc_size size = measure.get_text_extent(text);
     const int h = r.vertical ? size.cx : size.cy;
     const int w = r.vertical ? size.cy : size.cx;
-    if (y < h + 4) y = h + 4;
+    // Below the tool bar, which lies over the top of the window (a page has none).
+    const int top = view.on_paper ? 0 : toolbar_height;
+    if (y < top + h + 4) y = top + h + 4;
     if (y > plot.bottom + 4 * line_height) y = plot.bottom + 4 * line_height;
     r.label_bottom = y;
     r.label_left = x;
@@ -369,11 +371,12 @@ void draw_peak_labels(const view_context& view, DC& dc, int width, int height) {
     last_fit = {};
     for (PeakRecord* r = peak_list; r; r = r->next) r->label_row = 0;
     if (prevent && !is_2D_display()) {
-        // Rows may take the upper half of the plot; the area is the window's or the page's.
+        // Rows may take the upper half of the plot; the area is the window's below its tool bar,
+        // or the page's.
         const dc_rect plot = peak_plot_rect(view, width, height);
         dc_rect area;
         area.left = 0;
-        area.top = 0;
+        area.top = view.on_paper ? 0 : toolbar_height;
         area.right = width;
         area.bottom = height;
         fit_peak_labels(area, (plot.top + plot.bottom) / 2);

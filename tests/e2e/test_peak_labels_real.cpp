@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/peak_list.h"
+#include "data/window_state.h"
 #include "display/display.h"
 #include "display/peak_labels.h"
 #include "display/printing.h"
@@ -64,13 +65,15 @@ std::unique_ptr<DC> make_page_printer(const printer_choice&) {
     return std::make_unique<page_printer>();
 }
 
-void expect_inside(const std::vector<label_box>& labels, int width, int height) {
+// Inside the area from (0, top) to (width, height); top is the foot of the window's tool bar, which
+// lies over the top of the drawing.
+void expect_inside(const std::vector<label_box>& labels, int width, int height, int top = 0) {
     for (const label_box& b : labels) {
         SCOPED_TRACE(b.text);
         EXPECT_GE(b.row, 0) << "left out";
         EXPECT_GE(b.left, 0);
         EXPECT_LE(b.right, width);
-        EXPECT_GE(b.top, 0);
+        EXPECT_GE(b.top, top);
         EXPECT_LE(b.bottom, height);
     }
     // No two labels printed over each other.
@@ -85,6 +88,7 @@ void expect_inside(const std::vector<label_box>& labels, int width, int height) 
 class RealPeakLabels : public kavo_test::RoadTest {
    protected:
     void TearDown() override {
+        toolbar_height = 0;
         set_printer_maker(nullptr);
         clear_peak_list();
         RoadTest::TearDown();
@@ -102,14 +106,18 @@ TEST_F(RealPeakLabels, EveryLabelOfTheCyclosporinSpectrumLiesInsideTheWindowAndT
     std::cout << "[ measured ] cyclosporin 1H: " << picked << " peaks picked\n";
     ASSERT_GE(picked, 100) << "the crowded spectrum this test is about";
 
-    // The window: a wide one, and the narrow one the program opens with.
-    for (const auto& [w, h] : {std::pair{1400, 900}, std::pair{1000, 700}}) {
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        recording_dc dc;
-        paint_display(hWndMain, dc, w, h);
-        EXPECT_EQ(last_label_fit().left_out, 0);
-        expect_inside(boxes_of_list(), w, h);
-    }
+    // The window: a wide one, and the narrow one the program opens with; without its tool bar, and
+    // with the bar as a desktop draws it (a row of 24-pixel buttons) over the top of the drawing.
+    for (const int bar : {0, 29})
+        for (const auto& [w, h] : {std::pair{1400, 900}, std::pair{1000, 700}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", tool bar " + std::to_string(bar));
+            toolbar_height = bar;
+            recording_dc dc;
+            paint_display(hWndMain, dc, w, h);
+            EXPECT_EQ(last_label_fit().left_out, 0);
+            expect_inside(boxes_of_list(), w, h, bar);
+        }
+    toolbar_height = 29;  // the page has no tool bar
 
     // The page.
     set_printer_maker(make_page_printer);
