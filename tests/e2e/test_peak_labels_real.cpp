@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/peak_list.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/display.h"
 #include "display/peak_labels.h"
@@ -127,6 +128,31 @@ TEST_F(RealPeakLabels, EveryLabelOfTheCyclosporinSpectrumLiesInsideTheWindowAndT
     EXPECT_EQ(page.left_out, 0);
     EXPECT_EQ(static_cast<int>(page.labels.size()), picked);
     expect_inside(page.labels, page.width, page.height);
+}
+
+// A 1D spectrum read while the 2D display of a COSY is on: PP there would pick nothing, so it is
+// refused with the way out; after 1D the spectrum's peaks are picked and every label lies inside the
+// window.
+TEST_F(RealPeakLabels, AOneDimensionalSpectrumAfterATwoDimensionalDisplay) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path cosy =
+        fs::canonical(kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1/pdata/1/2rr");
+    const fs::path spectrum =
+        fs::canonical(kavo_test::testdata_dir() / "bruker/cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r");
+    ASSERT_TRUE(run_macro(write_macro(
+        "cosy.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + cosy.string() + ",", "CP,"})));
+    ASSERT_TRUE(is_2D_display());
+    std::string said;
+    EXPECT_FALSE(run_lines({"IM " + spectrum.string() + ",", "MH 4.8,", "PP,"}, said));
+    EXPECT_NE(said.find("1D leaves the 2D display"), std::string::npos) << said;
+    EXPECT_EQ(count_peaks(), 0);
+    ASSERT_TRUE(run_lines({"1D,", "PP,"}, said)) << said;
+    EXPECT_FALSE(is_2D_display());
+    EXPECT_GE(count_peaks(), 100);
+    recording_dc dc;
+    paint_display(hWndMain, dc, 1000, 700);
+    EXPECT_EQ(last_label_fit().left_out, 0);
+    expect_inside(boxes_of_list(), 1000, 700);
 }
 
 }  // namespace
