@@ -327,6 +327,8 @@ label_fit fit_peak_labels(const dc_rect& area, int rows_bottom) {
     const int most_rows = std::max(1, (rows_bottom - area.top - ROW_GAP) / row_height);
     const long room = std::max(1L, 3L * (area.right - area.left) / 4);
     kept_labels.assign(drawn_labels.begin(), drawn_labels.end());
+    // An area lower than one row (a window made very small) has room for none.
+    if (area.top + row_height > area.bottom) kept_labels.clear();
     int rows = static_cast<int>(std::clamp((total + room - 1) / room, 1L, static_cast<long>(most_rows)));
     while (!pack_in_rows(rows, area, row_height, gap)) {
         if (rows < most_rows) {
@@ -337,7 +339,7 @@ label_fit fit_peak_labels(const dc_rect& area, int rows_bottom) {
             gap = 1;
             continue;
         }
-        if (kept_labels.size() <= 1) break;
+        // The last one too, when it is wider than the area (an empty row list always fits).
         kept_labels.erase(std::min_element(kept_labels.begin(), kept_labels.end(), smaller_line));
     }
     rows = std::min(rows, static_cast<int>(kept_labels.size()));

@@ -4,6 +4,7 @@
 // area, each one joined to its peak, and none left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +129,39 @@ TEST_F(RealPeakLabels, EveryLabelOfTheCyclosporinSpectrumLiesInsideTheWindowAndT
     EXPECT_EQ(page.left_out, 0);
     EXPECT_EQ(static_cast<int>(page.labels.size()), picked);
     expect_inside(page.labels, page.width, page.height);
+}
+
+// Windows made too small for the labels (lower than a row of them below the tool bar, narrower than
+// one label, a thin strip): each label lies inside, or it is left out and counted, and the count is
+// said in one line.
+TEST_F(RealPeakLabels, AWindowTooSmallForTheLabelsCountsThoseLeftOut) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path spectrum =
+        fs::canonical(kavo_test::testdata_dir() / "bruker/cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r");
+    ASSERT_TRUE(run_macro(write_macro("pick.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                                   "IM " + spectrum.string() + ",", "MH 4.8,", "PP,"})));
+    ASSERT_GE(count_peaks(), 100);
+    const struct {
+        int width, height, bar;
+    } windows[] = {{120, 80, 29}, {300, 90, 0}, {2000, 150, 29}, {12, 400, 0}, {640, 480, 29}};
+    for (const auto& win : windows) {
+        SCOPED_TRACE(std::to_string(win.width) + " x " + std::to_string(win.height) + ", tool bar " +
+                     std::to_string(win.bar));
+        toolbar_height = win.bar;
+        recording_dc dc;
+        paint_display(hWndMain, dc, win.width, win.height);
+        int left_out = 0;
+        std::vector<label_box> drawn;
+        for (const label_box& b : boxes_of_list()) (b.row < 0 ? ++left_out : (drawn.push_back(b), 0));
+        EXPECT_EQ(left_out, last_label_fit().left_out);
+        expect_inside(drawn, win.width, win.height, win.bar);
+        const std::string line = std::to_string(left_out) + (left_out == 1 ? " peak label" : " peak labels") +
+                                 " left out: no room";
+        const std::vector<dc_record> records = dc.records();
+        const bool said =
+            std::any_of(records.begin(), records.end(), [&](const dc_record& r) { return r.text == line; });
+        EXPECT_EQ(said, left_out > 0) << line;
+    }
 }
 
 // A 1D spectrum read while the 2D display of a COSY is on: PP there would pick nothing, so it is
