@@ -21,6 +21,7 @@
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/shell_hooks.h"
+#include "data/state.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ entry_opening open_entry(HWND window, const std::string& folder, const std::stri
     }
     switch (find_load_file(window, path.c_str())) {
         case 1:
+            // File A is the walk's now, named by its step and not by the macro (even where its
+            // import was kept in a named folder): once the walk ends, a plain SA has no name to
+            // save to, and so never writes over the last entry's result.
+            macro_named_A = 0;
             return entry_opening::opened;
         case 2:
             why = "could not be imported";

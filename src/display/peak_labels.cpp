@@ -122,7 +122,9 @@ void layout_peak_label(const view_context& view, DC& dc, PeakRecord& r, const ch
     const dc_size size = measure.get_text_extent(text);
     const int h = r.vertical ? size.cx : size.cy;
     const int w = r.vertical ? size.cy : size.cx;
-    if (y < h + 4) y = h + 4;
+    // Below the tool bar, which lies over the top of the window (a page has none).
+    const int top = view.on_paper ? 0 : toolbar_height;
+    if (y < top + h + 4) y = top + h + 4;
     if (y > plot.bottom + 4 * line_height) y = plot.bottom + 4 * line_height;
     r.label_bottom = y;
     r.label_left = x;
@@ -260,7 +262,7 @@ int wanted_left(const PeakRecord& r, const dc_rect& area) {
 bool pack_in_rows(int rows, const dc_rect& area, int row_height, int gap) {
     const int count = static_cast<int>(kept_labels.size());
     for (int row = 0; row < rows; ++row) {
-        const int bottom = area.top + ROW_GAP + row * row_height + (row_height - ROW_GAP);
+        const int bottom = area.top + (row + 1) * row_height;
         // Left to right, each one past the one before it.
         int edge = area.left - gap;
         int last = -1;
@@ -310,9 +312,9 @@ label_fit fit_peak_labels(const dc_rect& area, int rows_bottom) {
     }
     if (all_inside || drawn_labels.empty()) return last_fit;
     // Rows at the top, as many as the labels need, down to rows_bottom at most; the labels of the
-    // smallest lines left out while even those rows cannot hold them all.
-    // A quarter of the widest label between two labels of a row; rows filled to three quarters at
-    // most while there are rows enough, so that labels stay near their peaks.
+    // smallest lines left out while even those rows cannot hold them all. A quarter of the widest
+    // label between two labels of a row, and rows filled to three quarters at most while there are
+    // rows enough, so that labels stay near their peaks.
     int tallest = 0, widest = 0;
     long total = 0;
     for (const PeakRecord* r : drawn_labels) {
@@ -325,6 +327,8 @@ label_fit fit_peak_labels(const dc_rect& area, int rows_bottom) {
     const int most_rows = std::max(1, (rows_bottom - area.top - ROW_GAP) / row_height);
     const long room = std::max(1L, 3L * (area.right - area.left) / 4);
     kept_labels.assign(drawn_labels.begin(), drawn_labels.end());
+    // An area lower than one row (a window made very small) has room for none.
+    if (area.top + row_height > area.bottom) kept_labels.clear();
     int rows = static_cast<int>(std::clamp((total + room - 1) / room, 1L, static_cast<long>(most_rows)));
     while (!pack_in_rows(rows, area, row_height, gap)) {
         if (rows < most_rows) {
@@ -335,7 +339,7 @@ label_fit fit_peak_labels(const dc_rect& area, int rows_bottom) {
             gap = 1;
             continue;
         }
-        if (kept_labels.size() <= 1) break;
+        // The last one too, when it is wider than the area (an empty row list always fits).
         kept_labels.erase(std::min_element(kept_labels.begin(), kept_labels.end(), smaller_line));
     }
     rows = std::min(rows, static_cast<int>(kept_labels.size()));
@@ -369,11 +373,12 @@ void draw_peak_labels(const view_context& view, DC& dc, int width, int height) {
     last_fit = {};
     for (PeakRecord* r = peak_list; r; r = r->next) r->label_row = 0;
     if (prevent && !is_2D_display()) {
-        // Rows may take the upper half of the plot; the area is the window's or the page's.
+        // Rows may take the upper half of the plot; the area is the window's below its tool bar,
+        // or the page's.
         const dc_rect plot = peak_plot_rect(view, width, height);
         dc_rect area;
         area.left = 0;
-        area.top = 0;
+        area.top = view.on_paper ? 0 : toolbar_height;
         area.right = width;
         area.bottom = height;
         fit_peak_labels(area, (plot.top + plot.bottom) / 2);

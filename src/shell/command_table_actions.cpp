@@ -62,7 +62,12 @@ outcome clear_projections_action(HWND, const char*, int) {
 }
 
 outcome peak_listing_action(HWND window, const char*, int) {
-    if (is_2D_display()) return outcome::done();
+    // The list and its labels are the 1D display's; in the 2D display (also over a 1D set read
+    // while it was on, whose plane it cannot draw) nothing would be picked.
+    if (is_2D_display())
+        return outcome::refused(
+            "PP picks the peaks of the 1D display: 1D leaves the 2D display (in it DP and A pick).",
+            told_by::status);
     warn_nonfinite_points("the peak list made from them may be wrong.");
     do_peak_listing(window);
     return outcome::done();

@@ -202,7 +202,10 @@ void write_heading(std::FILE* out, const shift_search& search, int kind, const c
         default:
             std::fprintf(out, "Pattern searched is: <b>%s</b>%s%s", first.query.c_str(), CR, CR);
             std::fprintf(out, "Number of Hits: %8.0d%s", search.hits, CR);
-            std::fprintf(out, "Averge PPM of Hits: %6.*f%s", d, search.average, CR);
+            // The mean to the decimals of the hits it is the mean of, so that it lies between them.
+            std::fprintf(out, "Averge PPM of Hits: %6.*f%s",
+                         std::max(decimals_of(search.smallest, d), decimals_of(search.largest, d)),
+                         search.average, CR);
             std::fprintf(out, "Minimum PPM of Hits: %6.*f%s", decimals_of(search.smallest, d),
                          search.smallest, CR);
             std::fprintf(out, "Maximum PPM of Hits: %6.*f%s%s", decimals_of(search.largest, d),

@@ -34,7 +34,7 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
     } cases[] = {
         {">EP", false, 1, 1, 0, {}},  // outside the 2D display: not a valid command
         {">EP", true, 1, 0, 1, {}},   // the dialog (Cancel headless)
-        {">PP", true, 1, 0, 1, {}},   // nothing to do in 2D
+        {">PP", true, 1, 0, 0, {}},   // refused in 2D, where nothing would be picked
         {">PP", false, 1, 0, 1, {}},  // the listing is built
     };
     for (const auto& c : cases) {

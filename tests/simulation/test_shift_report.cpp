@@ -182,7 +182,8 @@ TEST_F(ShiftReport, TheSitesNewRowsReachAUserWhoHoldsACopy) {
 // A shift is shown as its table gives it: to the nucleus's decimals at least, and to as many more
 // as the table's value has, so that no hit of a range reads as a shift outside it.
 TEST_F(ShiftReport, ShiftsAreShownAsTheTableGivesThem) {
-    write_table("!cppm.txt", "KAVOCarbonShiftTable\n1-A\t99.99\t1\n1-B\t12.345\t2\n1-C\t77.0\t3\n");
+    write_table("!cppm.txt",
+                "KAVOCarbonShiftTable\n1-A\t99.99\t1\n1-B\t12.345\t2\n1-C\t77.0\t3\n1-A\t99.99\t4\n");
     write_table("!mycppm.txt", "MyCarbonShiftTable\n");
     write_table("!cnames.txt", "KAVOCarbonNamesTable\n1 CH4\tmethane\n");
     write_table("!mycnames.txt", "MyCarbonNamesTable\n");
@@ -192,6 +193,13 @@ TEST_F(ShiftReport, ShiftsAreShownAsTheTableGivesThem) {
                               "Shift Range is: <b>  10.0 PPM -  99.99 PPM</b>"})
         EXPECT_NE(report.find(shown), std::string::npos) << shown << "\n" << report;
     EXPECT_EQ(report.find("100.0"), std::string::npos) << report;
+    // A pattern's report: the mean of its hits lies between the least and the most, as they are shown.
+    EXPECT_TRUE(type_line("JJC P 1-A").ok());
+    const std::string pattern = kavo_test::read_file_bytes(dir() / "data" / "!hits.htm");
+    for (const char* shown :
+         {"Averge PPM of Hits:  99.99", "Minimum PPM of Hits:  99.99", "Maximum PPM of Hits:  99.99"})
+        EXPECT_NE(pattern.find(shown), std::string::npos) << shown << "\n" << pattern;
+    EXPECT_EQ(pattern.find("100.0"), std::string::npos) << pattern;
 }
 
 TEST_F(ShiftReport, EachKindHasItsOwnHeadingAndColumns) {
