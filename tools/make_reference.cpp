@@ -631,8 +631,9 @@ int main(int argc, char** argv) {
         "each is "
         "a line of its own (turn two-letter mode off first, as <a href=\"batch.html\">Batch runs</a> says). "
         "<code>set.dat</code> stands for a data file of yours in the data folder, where names without a "
-        "folder "
-        "are looked up; <code>use.mac</code> for a macro in the macro folder.</p>\n",
+        "folder are looked up: the program's data folder until a file named with a folder of its own is "
+        "opened or saved, then the folder of the last such file (<a href=\"batch.html\">Batch runs</a>); "
+        "<code>use.mac</code> for a macro in the macro folder.</p>\n",
         out);
     write_commands(out, words);
     write_keys(out, words);

@@ -29,7 +29,7 @@ int find_step(HWND window, const char* folder, const char* pattern);
 // 0 when it could not be read.
 int find_load_file(HWND window, const char* path);
 // Whether `path` is a file the last walk opened as File A (kept after the walk's end, until the
-// next walk starts or a file is opened otherwise): a save with no name of its own never goes there.
+// next walk starts or a macro starts): a save with no name of its own never goes there.
 bool is_walk_entry(const char* path);
 void forget_walk_entries();
 // Ends the walk: the search closed, in_find 0, no folder searched.

@@ -14,7 +14,6 @@
 #include "data/file_internal.h"
 #include "data/file_stepping.h"
 #include "data/filec.h"
-#include "data/find_file.h"
 #include "data/path_util.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
@@ -328,7 +327,6 @@ void remember_file_A_name(const char* path) {
 // ---- opening ----
 
 outcome open_data_file(HWND window, char* path, char* name, int ask) {
-    forget_walk_entries();
     if (is_macro_or_link_running() && path[0]) return open_without_questions(window, path, name, ask);
     return open_with_questions(window, path, name, ask);
 }

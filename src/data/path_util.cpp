@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/services.h"
+#include "data/user_data_dir.h"
 
 char root_path[PATH_SIZE];
 char macro_dir[PATH_SIZE];
@@ -287,6 +288,18 @@ int split_experiment_path(char* path, char* parent, char* file) {
 
 void remember_data_dir(const char* path) {
     remember_dir(data_dir, path);
+}
+
+namespace {
+std::string user_data_folder;
+}
+
+void set_user_data_dir(const char* folder) {
+    user_data_folder = folder ? folder : "";
+}
+
+std::string user_data_dir() {
+    return user_data_folder.empty() ? std::string(data_dir) : user_data_folder;
 }
 void remember_import_dir(const char* path) {
     remember_dir(path_now(import_dir), path);

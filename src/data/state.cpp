@@ -26,6 +26,7 @@
 #include "data/tailer.h"
 #include "data/text_util.h"
 #include "data/undo.h"
+#include "data/user_data_dir.h"
 #include "data/view_range.h"
 #include "data/view_slices.h"
 #include "data/watched_file.h"
@@ -79,6 +80,7 @@ void reset_settings() {
         drop_deferred_path(folder);
         std::memset(folder, 0, PATH_SIZE);
     }
+    set_user_data_dir(nullptr);
     set_file_dialog_title(nullptr);
     reset_file_dialog_flags();
     set_alloc_failure_countdown(0);

@@ -23,6 +23,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/undo.h"
+#include "data/user_data_dir.h"
 #include "data/watched_file.h"
 #include "display/axes.h"
 #include "display/fonts.h"
@@ -356,7 +357,11 @@ constexpr written_key WRITTEN_KEYS[] = {
     {"PRINT_PARAMETERS", flag<set_print_parameters>},
     {"DISPLAY_MONO", flag<set_display_mono>},
     {"DEFAULT_IMPORT_OUT_DIR", text<set_import_out_dir>},
-    {"DATADIR", [](ini_entry& e, int, int) { copy_cut(data_dir, PATH_SIZE, e.value); }},
+    {"DATADIR",
+     [](ini_entry& e, int, int) {
+         copy_cut(data_dir, PATH_SIZE, e.value);
+         set_user_data_dir(data_dir);
+     }},
     {"IMPORTDIR", [](ini_entry& e, int, int) { copy_cut(path_now(import_dir), PATH_SIZE, e.value); }},
     {"MACRODIR", [](ini_entry& e, int, int) { copy_cut(path_now(macro_dir), PATH_SIZE, e.value); }},
     {"AXIS", axis},

@@ -15,6 +15,7 @@
 #include "data/command_args.h"
 #include "data/file_stepping.h"
 #include "data/filec.h"
+#include "data/find_file.h"
 #include "data/numbered_forms.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -674,6 +675,7 @@ outcome open_macro(HWND window, macro_start how, const std::string& name) {
     if (fresh) {
         forget_callers();
         forget_fileC_starts();
+        forget_walk_entries();
     }
     if (how != macro_start::call) {
         last_outcome = macro_outcome::unopened;

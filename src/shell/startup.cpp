@@ -22,6 +22,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
+#include "data/user_data_dir.h"
 #include "display/axes.h"
 #include "display/pens.h"
 #include "display/shell_views.h"
@@ -191,6 +192,7 @@ void set_program_paths() {
     defer_composed_path(macro_dir, {root_path, "MAC/"});
     if (compose_path(data_dir, {root_path, "DATA/"}) && !is_dir_writable(data_dir)) mkdir(data_dir, 0777);
     use_writable_data_folder();
+    set_user_data_dir(data_dir);
     defer_path(import_dir, data_dir);
     defer_composed_path(help_file, {root_path, MANUAL_FOLDER, MANUAL_START_PAGE});
     // The program folder's KAVO.INI until -i names another (act_on_command_line).

@@ -9,6 +9,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "data/user_data_dir.h"
 #include "platform/system.h"
 
 namespace {
@@ -64,7 +65,7 @@ const char* table_keyword(const char* file_name) {
 
 std::string shift_table_path(const char* file_name) {
     const std::string program = data_folder();
-    for (const std::string& folder : {folder_with_separator(data_dir), program}) {
+    for (const std::string& folder : {folder_with_separator(user_data_dir().c_str()), program}) {
         if (folder.empty()) continue;
         const std::string found = find_companion(folder, file_name);
         if (!found.empty()) return found;
@@ -83,7 +84,8 @@ std::string site_table_path(const char* file_name) {
 }
 
 std::string shift_report_folder() {
-    return data_dir[0] ? folder_with_separator(data_dir) : data_folder();
+    const std::string user = user_data_dir();
+    return user.empty() ? data_folder() : folder_with_separator(user.c_str());
 }
 
 std::unique_ptr<shift_table> shift_table::open(const char* file_name, bool decode, int row_limit,

@@ -94,6 +94,25 @@ TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
     fs::remove_all(folder);
 }
 
+// The last file opened moves the folder of bare names, not the user's tables: after GA of a file in
+// another folder a search still reads the tables of the data folder and writes its report there.
+TEST(ShippedTables, ASearchAfterAFileFromElsewhereUsesTheDataFolder) {
+    const fs::path data = fs::path(KAVO_PROGRAM).parent_path() / "DATA";
+    const fs::path folder = fs::temp_directory_path() / ("kavo-elsewhere-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(data / "example.fid", folder / "ex.fid", fs::copy_options::overwrite_existing);
+    fs::remove(data / "!hits.htm");
+    const batch_run run = run_search(folder, "GA " + (folder / "ex.fid").string() + ",\r\nJJC R 77.4");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("kavo: search report written, not shown: " + (data / "!hits.htm").string()),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(file_text(data / "!hits.htm").find("U05"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "!hits.htm")) << "the report went to the folder of the last file";
+    fs::remove(data / "!hits.htm");
+    fs::remove_all(folder);
+}
+
 // Every row of the shift tables names a compound of its names table, every carbon row's key is a
 // pattern code the pattern search reads, and no line is longer than the reader's line.
 TEST(ShippedTableRows, EveryShiftNamesACompoundAndEveryCodeParses) {

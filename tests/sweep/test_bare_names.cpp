@@ -209,6 +209,22 @@ TEST_P(BareNames, AreTheDataFoldersFiles) {
     }
 }
 
+// The statements that name a file take a bare name as the command words do: SET EXPORTFILE's file
+// is the data folder's, and DO DELETEFILE deletes the data folder's files (the statements' own
+// table is walked in Statements.BareFileNamesOfStatementsLieWhereTheCommandWordsPutThem).
+TEST_F(BareNames, StatementsNameTheDataFoldersFiles) {
+    const bare_case c{"SET EXPORTFILE",
+                      "DATA",
+                      sweep_data::fid,
+                      {"SET EXPORTFILE e1.txt", "E1", "DO DELETEFILE zz*.tmp"},
+                      {{"zz1.tmp", "x"}, {"zz2.tmp", "x"}}};
+    const kavo_test::sweep_run run = run_bare(c);
+    EXPECT_EQ(run.exit_code, 0) << ::testing::PrintToString(run.said);
+    EXPECT_TRUE(fs::is_empty(work())) << "written in the current folder";
+    EXPECT_TRUE(fs::is_regular_file(path("DATA/e1.txt")));
+    EXPECT_FALSE(fs::exists(path("DATA/zz1.tmp")) || fs::exists(path("DATA/zz2.tmp")));
+}
+
 std::string case_name(const ::testing::TestParamInfo<bare_case>& info) {
     std::string name;
     for (char ch : info.param.word) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
