@@ -580,7 +580,7 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>, question_sub_words},  // 293
     {{"SF3"}, pass, "set_SF3", 0, handler_action<set_SF3>, question_sub_words},  // 294
     {{"SF4", "F4"}, pass, "set_SF4", 0, handler_action<set_SF4>, question_sub_words},  // 295
-    {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, handler_action<do_spectrum_reverse>},  // 296
+    {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, handler_action<do_spectrum_reverse>, nullptr, POINTS},  // 296
     {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, handler_action<set_SW1>, question_sub_words},  // 297
     {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>, question_sub_words},  // 298
     {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>, question_sub_words},  // 299

@@ -254,8 +254,8 @@ std::vector<changing_word> words_that_change_points() {
     for (const auto table : {command_words(), command_pairs()})
         for (const command_entry& e : table)
             if (e.effects.changes & change_points)
-                words.push_back({e.words[0], (e.effects.needs & need_data) != 0,
-                                 (e.effects.needs & need_spectrum) != 0});
+                words.push_back(
+                    {e.words[0], (e.effects.needs & need_data) != 0, (e.effects.needs & need_spectrum) != 0});
     return words;
 }
 
@@ -263,8 +263,8 @@ class PointChangingWords : public FamilyRoads, public ::testing::WithParamInterf
 
 TEST_P(PointChangingWords, EndRefusedOrLeaveNoNewPointThatIsNotFinite) {
     const changing_word& w = GetParam();
-    const std::vector<std::string> lines =
-        w.needs_spectrum ? std::vector<std::string>{"FT,", w.word + ","} : std::vector<std::string>{w.word + ","};
+    const std::vector<std::string> lines = w.needs_spectrum ? std::vector<std::string>{"FT,", w.word + ","}
+                                                            : std::vector<std::string>{w.word + ","};
     if (w.needs_data) {
         SCOPED_TRACE("no data set");
         const road_run run = run_road({}, {w.word + ","}, false);
@@ -303,7 +303,8 @@ TEST_P(PointChangingWords, EndRefusedOrLeaveNoNewPointThatIsNotFinite) {
         }
         EXPECT_EQ(run.exit_code, 0) << w.word << " on " << d.name;
         const auto bad = [](const saved_set& s) {
-            return std::count_if(s.points.begin(), s.points.end(), [](const fcomplex& p) { return !is_finite_point(p); });
+            return std::count_if(s.points.begin(), s.points.end(),
+                                 [](const fcomplex& p) { return !is_finite_point(p); });
         };
         ASSERT_TRUE(run.before.read && run.after.read) << w.word << " on " << d.name;
         EXPECT_LE(bad(run.after), bad(run.before)) << w.word << " on " << d.name;

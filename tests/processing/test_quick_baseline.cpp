@@ -3,6 +3,7 @@
 // too small to halve and the bridge that starts at point 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -162,8 +163,8 @@ TEST_F(QuickBaseline, SmoothingPass) {
     EXPECT_EQ(short_run[5], 6.0f);
 }
 
-// Near the float's limit a baseline's sums overflow: QB and FX on a spectrum whose largest part is
-// 1e35 or 1e37 (and M2, which squares) end with every point finite, or fail with the reason and the
+// Near the float's limit a baseline's sums overflow: QB and FX on data whose largest part is 1e35 or
+// 1e37 (and M2, which squares) end with every point finite, or fail with the reason and the
 // data as they were. They ended done with hundreds of infinite points (FB's unattended fit, which a
 // batch run makes, is tried in the batch roads of the families).
 TEST_F(QuickBaseline, NearTheFloatsLimitEveryPointStaysFiniteOrTheDataAsTheyWere) {
@@ -177,17 +178,26 @@ TEST_F(QuickBaseline, NearTheFloatsLimitEveryPointStaysFiniteOrTheDataAsTheyWere
     };
     for (const double largest : {1e35, 1e37}) {
         for (const auto& r : roads) {
-            SCOPED_TRACE(std::string(r.line) + " at " + std::to_string(largest));
-            row_values v = noisy_spectrum(2048, 120.0, -0.05, 2e-5, 1.0f);
-            for (fcomplex& p : v) p *= float(largest / 500.0);
+            SCOPED_TRACE(testing::Message() << r.line << " at " << largest);
+            // A decay of two lines whose largest part is `largest`, as a FID that was never transformed.
+            row_values v(2048);
+            for (size_t i = 0; i < v.size(); ++i) {
+                const double t = double(i), decay = std::exp(-t / 300.0);
+                v[i] = fcomplex(float(largest * decay * 0.5 * (std::cos(0.3 * t) + std::cos(1.1 * t))),
+                                float(largest * decay * 0.5 * (std::sin(0.3 * t) + std::sin(1.1 * t))));
+            }
             make_1D(v);
-            headerA.domain[0] = 1;
             const row_values before = current();
             const int result = command(r.handler, r.words);
             reset_FB_state();
             if (result == 1) {
-                for (const fcomplex& p : current())
-                    ASSERT_TRUE(std::isfinite(p.real()) && std::isfinite(p.imag())) << p;
+                const row_values after = current();
+                EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                                        [](const fcomplex& p) {
+                                            return !std::isfinite(p.real()) || !std::isfinite(p.imag());
+                                        }),
+                          0)
+                    << "points that are not finite numbers";
             } else {
                 EXPECT_EQ(result, 0);
                 EXPECT_EQ(current(), before);

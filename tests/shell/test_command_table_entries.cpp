@@ -37,6 +37,7 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         {">PP", true, 1, 0, 0, {}},   // refused in 2D, where nothing would be picked
         {">PP", false, 1, 0, 1, {}},  // the listing is built
     };
+    make_fid(16);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " 2D " << c.display_2D << " points " << c.points_2);
         display_2D_on = c.display_2D ? 1 : 0;
@@ -49,6 +50,11 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(asked, c.asked);
     }
+    // PP needs a data set: without one it is refused (it ended done with nothing listed).
+    display_2D_on = 0;
+    show.cvNMRdata = nullptr;
+    set_command_line(">PP");
+    EXPECT_EQ(interpret_command(hWndMain).reason(), "PP: there is no data set.");
 }
 
 // A macro names the export file; EJ and E6 write it without a dialog and File B names it. E6
