@@ -25,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/header_values.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
 #include "import/bruker_raw_2d.h"
@@ -433,7 +434,8 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
     // SF is the frequency of 0 ppm; the carrier lies the offset's Hz above it, and the record
     // keeps the carrier's frequency, so that SF - offset / 1e6 gives SF back.
     const double carrier_hz = sf * offset - sw_p / 2.0;
-    h.frequency[d] = to_float(sf > 0.0 ? sf + carrier_hz / 1000000.0 : sf, nan_values);
+    h.frequency[d] =
+        to_float(axis_value_usable(axis_field::frequency, sf) ? sf + carrier_hz / 1000000.0 : sf, nan_values);
     h.sweep_width[d] = to_float(sw_p, nan_values);
     h.offset[d] = to_float(carrier_hz, nan_values);
 }
@@ -477,7 +479,8 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
     }
     if (set.two_d && !set.processed && files.acqu2s &&
         !settle_rows(h.points[1], "acqu2s", size_of(files.data.get()),
-                     int64_t{std::max(h.points[0], 0)} * 2 * (words.doubles ? 8 : 4), data_path))
+                     int64_t{std::max(h.points[0], 0)} * 2 * (words.doubles ? 8 : 4), data_path,
+                     files.acqu2s.get()))
         return 0;
     if (set.two_d)
         bruker_take_row_delays(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h,
