@@ -35,6 +35,7 @@
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
+#include "import/import_util.h"
 
 namespace fs = std::filesystem;
 
@@ -582,6 +583,14 @@ int XWIN_Data(std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_heade
               xwin_files& files, const xwin_words& words, const std::string& data_path, int64_t& nan_values) {
     if (!bruker_rewind_all(files.data.get(), t1, t2, DATA_ROUTINE)) return 0;
     if (set.processed && !import_size_fits(h)) return 0;
+    if (set.processed) {
+        // A processed file holding more than its SI describe is read as they say, and named.
+        std::string counts = "##$SI= " + words.si[0] + " in procs";
+        if (set.two_d) counts += " x ##$SI= " + words.si[1] + " in proc2s";
+        note_bytes_beyond_counts(data_path, counts,
+                                 int64_t{std::max(h.points[0], 0)} * std::max(h.points[1], 1) * 4,
+                                 size_of(files.data.get()));
+    }
     int ok = !set.processed ? raw_data(files, h, words, t1, t2, held, data_path, nan_values)
              : set.two_d    ? processed_2d_data(files, h, words, t1, t2, nan_values)
                             : processed_1d_data(files, h, words, t1, t2, nan_values);
