@@ -28,7 +28,7 @@ const axis_rule& rule_of(axis_field kind) {
 bool axis_value_usable(axis_field kind, double v) {
     switch (kind) {
         case axis_field::frequency:
-            return v > 0.0 && v <= MAX_FREQUENCY_MHZ;
+            return v >= MIN_FREQUENCY_MHZ && v <= MAX_FREQUENCY_MHZ;
         case axis_field::sweep_width:
             return v >= MIN_SWEEP_HZ && v <= MAX_SWEEP_HZ;
         case axis_field::offset:

@@ -8,6 +8,9 @@
 // Hz (some systems give the offset as the absolute frequency) are no instrument's: they come from
 // damaged or misread headers.
 inline constexpr double MAX_FREQUENCY_MHZ = 100000.0;
+// A frequency below this many MHz (1 Hz, far below the kilohertz of the Earth's field) comes from
+// a damaged or misread header, as a sweep width below its least does.
+inline constexpr double MIN_FREQUENCY_MHZ = 1.0e-6;
 inline constexpr double MAX_SWEEP_HZ = 1.0e8;
 // A sweep width below this many Hz comes from a dwell time of days: a damaged one.
 inline constexpr double MIN_SWEEP_HZ = 1.0e-6;
@@ -15,8 +18,8 @@ inline constexpr double MAX_OFFSET_HZ = 1.0e12;
 
 enum class axis_field { frequency, sweep_width, offset };
 
-// Whether an axis can use `v`: a frequency a number above 0 and not beyond its largest, a sweep
-// width one within its range, an offset a number not beyond its largest in size.
+// Whether an axis can use `v`: a frequency and a sweep width a number within its range, an offset a number
+// not beyond its largest in size.
 bool axis_value_usable(axis_field kind, double v);
 
 // Holds `value` (of dimension `dimension`, 0 to 3) to its range: a value the axis cannot use is

@@ -387,9 +387,9 @@ void read_d1_list(std::FILE* file, cdff_header& h) {
         while (n < 8) {
             char* token = next_token(cursor, " ,\t");
             if (!token) break;
-            char* end = nullptr;
-            double v = std::strtod(token, &end);
-            if (end == token) break;
+            // A token that is no decimal number ("0x10", "abc") ends the list.
+            const double v = header_number(token);
+            if (std::isnan(v)) break;
             h.d1_list[row * 8 + n++] = to_float(std::isfinite(v) ? v : 0.0);
         }
         if (n == 0 && start >= 0) std::fseek(file, start, SEEK_SET);

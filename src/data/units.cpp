@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/dataset.h"
+#include "data/header_values.h"
 #include "data/numeric.h"
 #include "data/services.h"
 
@@ -75,7 +76,7 @@ void cut_dimension(cdff_header& h, int d, long first, long count) {
 }
 
 double carrier_frequency(double reference, double offset) {
-    return reference > 0.0 ? reference + offset / 1.0e6 : reference;
+    return axis_value_usable(axis_field::frequency, reference) ? reference + offset / 1.0e6 : reference;
 }
 
 float point_to_ppm(float sf, float point, float sw, int n, float offset) {

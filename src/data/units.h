@@ -45,7 +45,9 @@ void move_carrier(cdff_header& h, int d, double offset);
 // of the later spectrum keeps its shift. Every cut of a dimension goes through here.
 void cut_dimension(cdff_header& h, int d, long first, long count);
 // The spectrometer frequency that puts 0 ppm at `reference` MHz with the carrier `offset` Hz above
-// it: reference + offset / 1e6; `reference` itself when it is not above 0. What a reader stores
+// it: reference + offset / 1e6; `reference` itself when it is no frequency (not above the least
+// a header may give, data/header_values.h), so that the output stage names it rather than a
+// frequency the offset alone makes. What a reader stores
 // when its file gives the frequency of 0 ppm and places the axis by its end values.
 double carrier_frequency(double reference, double offset);
 // The ppm of a point, point_to_hz over the reference frequency: 0 when SF is not above 0.

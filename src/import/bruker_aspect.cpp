@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/foreign_words.h"
+#include "data/header_values.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
 #include "import/detect_order.h"
@@ -119,7 +120,9 @@ void fill_header(const header_words& w, cdff_header& h, int64_t input_size, int6
     const double f77 = w.real(77), f98 = w.real(98);
     // The base frequency and the offset give the frequency; without a base frequency above 0 the
     // header's own (word 77) stands, for the output stage to judge.
-    h.frequency[0] = to_float(std::fabs(f77 - f98) > 0.1 || !(f98 > 0) ? f77 : f57 / 1e6 + f98, nan_values);
+    h.frequency[0] = to_float(
+        std::fabs(f77 - f98) > 0.1 || !axis_value_usable(axis_field::frequency, f98) ? f77 : f57 / 1e6 + f98,
+        nan_values);
     Aspect_date_text(w.aspect(145), h.date);
     char program[13] = {};
     for (int k = 0; k < 3; ++k) Aspect_word_text(program + 4 * k, w.aspect(103 + k));

@@ -649,13 +649,23 @@ void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* valu
     }
 }
 
+std::string bruker_key_text(std::FILE* file, const char* key) {
+    if (!file) return {};
+    bruker_param_reader r(file, BRUKER_LINE);
+    for (bool more = r.first(); more && !r.at_end_key(); more = r.next())
+        if (r.key_is(key)) return r.text().empty() ? "(nothing)" : r.text();
+    return {};
+}
+
 bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
-                 const std::string& data_path) {
+                 const std::string& data_path, std::FILE* parameter_file) {
     // Rows the file holds beyond the count are named once the layout is fitted, its padding
     // counted (bruker_note_beyond_rows).
     const int64_t held = rows_held(data_bytes, row_bytes);
-    return settle_count(rows, "the ##$TD " + std::to_string(rows) + " of " + parameters,
-                        rows >= 1 ? std::min<int64_t>(held, rows) : held, data_path);
+    const std::string written = bruker_key_text(parameter_file, "##$TD");
+    const std::string what = written.empty() ? "the ##$TD " + std::to_string(rows) + " of " + parameters
+                                             : "##$TD= " + written + " in " + parameters;
+    return settle_count(rows, what, rows >= 1 ? std::min<int64_t>(held, rows) : held, data_path);
 }
 
 void bruker_note_beyond_rows(const bruker_raw_layout& layout, int64_t rows, int64_t file_size,

@@ -284,10 +284,14 @@ class bruker_sample_reader {
 
 // The rows (##$TD of acqu2s) or planes (of acqu3s) a ser file's parameters give, settled against
 // those its `data_bytes` hold in `row_bytes` each (settle_count): a count of none (0, -1, a word
-// that is no number) is refused while the file holds more than one, else named and 1 is used.
+// that is no number) is refused while the file holds more than one, else named and 1 is used; the
+// message names ##$TD as `parameter_file` (acqu2s or acqu3s), when given, writes it.
 // False after the message.
 bool settle_rows(int32_t& rows, const char* parameters, int64_t data_bytes, int64_t row_bytes,
-                 const std::string& data_path);
+                 const std::string& data_path, std::FILE* parameter_file = nullptr);
+// The text of the value of `key` ("##$TD") in the parameter file, as written ("(nothing)" for no
+// value); empty when the file does not give the key.
+std::string bruker_key_text(std::FILE* file, const char* key);
 
 // The raw-data layout of a fid or ser file: `points1` complex points a row, rows that start every
 // `row_bytes` (a row is padded to the next 1024 bytes when the file's size shows that it is).

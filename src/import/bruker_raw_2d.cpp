@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/c_locale.h"
+#include "data/decimal_word.h"
 #include "import/bruker_params.h"
 
 const char* bruker_process_type_of_fnmode(long fnmode) {
@@ -30,10 +31,12 @@ long parameter_of(std::FILE* file, const char* key, long missing) {
 // One delay of a variable delay list: a number, then at most a unit (s seconds, m milliseconds,
 // u microseconds) and blanks. False for anything else, a negative or a non-finite delay.
 bool vdlist_delay(const char* line, double& seconds) {
-    c_numeric_scope c_numbers;
-    char* end = nullptr;
-    const double v = std::strtod(line, &end);
-    if (end == line || !std::isfinite(v) || v < 0) return false;
+    // The number is decimal (header_number): hex ("0x10") or "inf" give no delay.
+    const char* number = line + std::strspn(line, " \t");
+    const size_t length = decimal_length(number);
+    const double v = length ? header_number(std::string_view(number, length)) : 0.0;
+    const char* end = number + length;
+    if (length == 0 || !std::isfinite(v) || v < 0) return false;
     double unit = 1.0;
     while (*end == ' ' || *end == '\t') ++end;
     switch (std::tolower(static_cast<unsigned char>(*end))) {

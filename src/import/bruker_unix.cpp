@@ -359,7 +359,7 @@ int translate_bruker_unix(import_job& job) {
         BRUU_procs(job.owner, procs.get(), h, 1, job.frame.nan_values);
     if (acqu2s) {
         if (!BRUU_acqu2s(job.owner, acqu2s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
-            !settle_rows(h.points[1], "acqu2s", data_bytes, row_bytes(h, words), job.path))
+            !settle_rows(h.points[1], "acqu2s", data_bytes, row_bytes(h, words), job.path, acqu2s.get()))
             return 0;
         if (bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")})
             BRUU_procs(job.owner, proc2s.get(), h, 2, job.frame.nan_values);
@@ -368,7 +368,7 @@ int translate_bruker_unix(import_job& job) {
     if (acqu3s) {
         if (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
             !settle_rows(h.points[2], "acqu3s", data_bytes, row_bytes(h, words) * std::max(h.points[1], 1),
-                         job.path))
+                         job.path, acqu3s.get()))
             return 0;
         if (bruker_file proc3s{bruker_path::open(s.data, "pdata/1/proc3s")})
             BRUU_procs(job.owner, proc3s.get(), h, 3, job.frame.nan_values);

@@ -25,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/header_values.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
 #include "import/bruker_raw_2d.h"
@@ -34,6 +35,7 @@
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
+#include "import/import_util.h"
 
 namespace fs = std::filesystem;
 
@@ -423,7 +425,8 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
     // SF is the frequency of 0 ppm; the carrier lies the offset's Hz above it, and the record
     // keeps the carrier's frequency, so that SF - offset / 1e6 gives SF back.
     const double carrier_hz = sf * offset - sw_p / 2.0;
-    h.frequency[d] = to_float(sf > 0.0 ? sf + carrier_hz / 1000000.0 : sf, nan_values);
+    h.frequency[d] =
+        to_float(axis_value_usable(axis_field::frequency, sf) ? sf + carrier_hz / 1000000.0 : sf, nan_values);
     h.sweep_width[d] = to_float(sw_p, nan_values);
     h.offset[d] = to_float(carrier_hz, nan_values);
 }
@@ -467,7 +470,8 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
     }
     if (set.two_d && !set.processed && files.acqu2s &&
         !settle_rows(h.points[1], "acqu2s", size_of(files.data.get()),
-                     int64_t{std::max(h.points[0], 0)} * 2 * (words.doubles ? 8 : 4), data_path))
+                     int64_t{std::max(h.points[0], 0)} * 2 * (words.doubles ? 8 : 4), data_path,
+                     files.acqu2s.get()))
         return 0;
     if (set.two_d)
         bruker_take_row_delays(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h,
@@ -569,6 +573,14 @@ int XWIN_Data(std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_heade
               xwin_files& files, const xwin_words& words, const std::string& data_path, int64_t& nan_values) {
     if (!bruker_rewind_all(files.data.get(), t1, t2, DATA_ROUTINE)) return 0;
     if (set.processed && !import_size_fits(h)) return 0;
+    if (set.processed) {
+        // A processed file holding more than its SI describe is read as they say, and named.
+        std::string counts = "##$SI= " + words.si[0] + " in procs";
+        if (set.two_d) counts += " x ##$SI= " + words.si[1] + " in proc2s";
+        note_bytes_beyond_counts(data_path, counts,
+                                 int64_t{std::max(h.points[0], 0)} * std::max(h.points[1], 1) * 4,
+                                 size_of(files.data.get()));
+    }
     int ok = !set.processed ? raw_data(files, h, words, t1, t2, held, data_path, nan_values)
              : set.two_d    ? processed_2d_data(files, h, words, t1, t2, nan_values)
                             : processed_1d_data(files, h, words, t1, t2, nan_values);

@@ -596,6 +596,17 @@ int data_reader::read_pages(cdff_header& h) {
         if (blocks) {
             if (take_block_factor(line_)) continue;
             if (const int table = xydata_table(line_ + std::strspn(line_, " \t"))) {
+                // A block holds one table of each part: a second one of the same part would be
+                // read on as more points of the first.
+                if ((table == 1) == (kind == part::real)) {
+                    std::string text = line_ + std::strspn(line_, " \t");
+                    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+                    data_warning(("The JCAMP data give a second table of " +
+                                  std::string(table == 1 ? "real" : "imaginary") + " values in one block (" +
+                                  text + "):\na block holds one table of each part.\nImport refused.")
+                                     .c_str());
+                    return 0;
+                }
                 kind = table == 1 ? part::real : part::imaginary;
                 start_table(kind);
                 classify = false;

@@ -266,9 +266,9 @@ void compute_offsets(cdff_header& h, const parm_state& s, const jeol_delta_heade
     int64_t& nan_values = s.nan_values;
     auto offset_axis = [&h, &hd, &nan_values](int d) {
         h.offset[d] = to_float(double{h.sweep_width[d]} * double_at(hd, OFFSET_FACTOR + 8 * d), nan_values);
-        // A base frequency that is none (0 or below) stays as it is, for the output stage to name.
-        if (h.frequency[d] > 0)
-            h.frequency[d] = to_float(double{h.frequency[d]} + double{h.offset[d]} / 1000000.0, nan_values);
+        // A base frequency that is none (0, below 0, below the least a header may give) stays as it
+        // is, for the output stage to name.
+        h.frequency[d] = to_float(carrier_frequency(h.frequency[d], h.offset[d]), nan_values);
     };
     if (!axis_from_data_ends(h, hd, nan_values)) {
         offset_axis(0);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "data/header_values.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
@@ -72,10 +73,11 @@ int not_this_format(const import_job& job, const char* what, const char* module)
 constexpr int LAMBDA_DATA = LAMBDA_HEADER_BYTES;
 
 // A spectrometer frequency given as a base and an offset in Hz, in MHz. A base that is no
-// frequency (0, below 0, not a number) stays what it is, for the output stage to name: the offset
-// alone is none.
+// frequency (0, below 0, below the least a header may give, not a number) stays what it is, for the output
+// stage to name: the offset alone is none.
 float base_and_offset_mhz(double base, double offset) {
-    return header_float(base > 0.0 ? (base + offset) / 1000000.0 : base / 1000000.0);
+    const double mhz = base / 1000000.0;
+    return header_float(axis_value_usable(axis_field::frequency, mhz) ? (base + offset) / 1000000.0 : mhz);
 }
 
 }  // namespace

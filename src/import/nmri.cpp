@@ -148,11 +148,10 @@ int translate_nmri(import_job& job) {
     char rows_given[64];
     std::snprintf(rows_given, sizeof rows_given, "the row count %g (word 219)",
                   static_cast<double>(nmri.words[219]));
-    if (!settle_count(
-            h.points[1], rows_given,
-            rows_held(job.frame.file_size - NMRI_HEADER_BYTES, int64_t{std::max(h.points[0], 0)} * 8),
-            job.path, true))
-        return 0;
+    const int64_t held =
+        rows_held(job.frame.file_size - NMRI_HEADER_BYTES, int64_t{std::max(h.points[0], 0)} * 8);
+    if (!settle_count(h.points[1], rows_given, held, job.path, true)) return 0;
+    note_rows_beyond_count(h.points[1], rows_given, held, job.path);
     if (!import_size_fits(h)) return 0;
     return NMRi_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, nmri, job.frame.nan_values);
 }

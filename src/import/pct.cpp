@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/decimal_word.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
@@ -137,8 +138,8 @@ int PCT_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
         const bool pair = c.next(SEPARATORS, a) && c.next(SEPARATORS, b);
         if (pair) {
             // A sample that is no number stays one: the output stage counts and replaces it.
-            re.push_back(header_float(std::strtod(a.c_str(), nullptr)));
-            im.push_back(header_float(std::strtod(b.c_str(), nullptr)));
+            re.push_back(header_float(header_number(a)));
+            im.push_back(header_float(header_number(b)));
         }
         if (re.size() == PIECE || i + 1 == h.points[0] || !pair) {
             if (!write_values(temp1, re) || !write_values(temp2, im))

@@ -131,9 +131,10 @@ int translate_siemens_rda(import_job& job) {
     const long start = std::ftell(job.input);
     if (start < 0) return 0;
     // A row count below 1 would read one row of those the file holds.
-    if (!settle_count(h.points[1], "AcquisitionNumber: " + std::to_string(h.points[1]),
-                      rows_held(job.probe->size() - start, int64_t{std::max(h.points[0], 0)} * 16), job.path))
-        return 0;
+    const std::string rows_given = "AcquisitionNumber: " + std::to_string(h.points[1]);
+    const int64_t held = rows_held(job.probe->size() - start, int64_t{std::max(h.points[0], 0)} * 16);
+    if (!settle_count(h.points[1], rows_given, held, job.path)) return 0;
+    note_rows_beyond_count(h.points[1], rows_given, held, job.path);
     if (!import_size_fits(h)) return 0;
     const int64_t points = int64_t{std::max(h.points[0], 1)} * std::max(h.points[1], 1);
     const pair_layout layout{.kind = sample_kind::float64};

@@ -562,7 +562,7 @@ const std::vector<recipe> RECIPES = {
     {"td_negative", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= -16"}, int_words(16), "##$TD= -16 in acqus" + BAD_TD); }},
     {"td_nan", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= nan"}, int_words(16), "##$TD= nan in acqus" + BAD_TD); }},
     {"acqu2s_td_text", [](const program_folder& f) {
-        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(512), "gives the ##$TD 0 of acqu2s: no count, while the file holds 32 of them." + REFUSED, "ser");
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(512), "gives ##$TD= text in acqu2s: no count, while the file holds 32 of them." + REFUSED, "ser");
         f.put(f.work("set/1/acqu2s"), acqus(TOPSPIN, {"##$TD= text"}));
         p.exit_status = 1;
         return p;

@@ -86,6 +86,14 @@ TEST_F(CountAgainstFile, RealSetsWithASmallerCountAreNamed) {
         }
     }
     {
+        SCOPED_TRACE("aspirin's processed procs SI 16384 of its 32,768 points");
+        copy_real("bruker/aspirin-1h-processed", "aspp");
+        put("aspp/1/pdata/1/procs", with_value(file_text(path("aspp/1/pdata/1/procs")), "##$SI=", "16384"));
+        expect_more_named("aspp/1/pdata/1/1r",
+                          {path("aspp/1/pdata/1/1r"), "holds 131072 bytes", "##$SI= 16384 in procs"});
+        EXPECT_EQ(translated.header.points[0], 16384);
+    }
+    {
         SCOPED_TRACE("the gDQCOSY's nblocks 100 of its 400 blocks");
         copy_real("varian/cheminfo-gDQCOSY.fid", "v.fid");
         std::string fid = file_text(path("v.fid/fid"));

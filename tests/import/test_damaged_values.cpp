@@ -56,8 +56,20 @@ struct bad_value {
     bool token;
 };
 const bad_value BAD_VALUES[] = {
-    {"abc", true}, {"nan", false},   {"inf", false},   {"1e999", false}, {"1e30", false},   {"0", false},
-    {"-5", false}, {"300,13", true}, {"1638,4", true}, {"0x10", true},   {"40Q.112", true}, {"4000;x", true},
+    {"abc", true},
+    {"nan", false},
+    {"inf", false},
+    {"1e999", false},
+    {"1e30", false},
+    {"0", false},
+    {"-5", false},
+    {"300,13", true},
+    {"1638,4", true},
+    {"0x10", true},
+    {"40Q.112", true},
+    {"4000;x", true},
+    // Far below any instrument: a frequency of a thousandth of a hertz, a width of a nanohertz.
+    {"1e-9", false},
 };
 
 struct damage {
@@ -1242,7 +1254,9 @@ void DamagedValues::expect_not_taken_in_silence(const file_set& set, const damag
                (!d.token && holds_word(box.text, as_read)) ||
                (!d.token && d.where == field::frequency && value_of(d) != 0 && holds_word(box.text, in_mhz));
     });
-    EXPECT_TRUE(named) << "imported (code " << code << ") and said:\n" << said;
+    EXPECT_TRUE(named) << "imported (code " << code << ", frequency " << translated.header.frequency[dim]
+                       << ", sweep width " << translated.header.sweep_width[dim] << ") and said:\n"
+                       << said;
     // Whatever was said, the set's axis in the damaged dimension is one an axis can use.
     const cdff_header& h = translated.header;
     // A damaged row count keeps every row the file holds.
@@ -1340,7 +1354,8 @@ TEST_F(DamagedValues, NativeFilesNameTheirDamage) {
         for (const damage& d :
              damages_of({field::sweep_width, field::frequency, field::points, field::offset})) {
             // An offset may be 0 or below.
-            if (d.where == field::offset && (std::string(d.value) == "0" || std::string(d.value) == "-5"))
+            if (d.where == field::offset && (std::string(d.value) == "0" || std::string(d.value) == "-5" ||
+                                             std::string(d.value) == "1e-9"))
                 continue;
             SCOPED_TRACE("native file, dimension " + std::to_string(dim + 1) + ", " + d.name());
             put("n/x.dat", native_file(d, dim));

@@ -518,6 +518,24 @@ TEST_F(JcampImport, AFidWithBothTablesInOneBlockReadsItsComplexPoints) {
                   "page or block 16 real and 15 imaginary values.\n\nError in JCAMP_Data Module"});
 }
 
+// A block of a FID holds one table of each part. A second (X++(R..R)) table where the imaginary
+// one belongs would be read on as 16 more real points, with a sweep width from the abscissa of
+// 32: it is refused, naming the line the file gives.
+TEST_F(JcampImport, ASecondTableOfOnePartInABlockIsRefused) {
+    const std::string file = kavo_test::jcamp_text(
+        {"##TITLE= fid", "##JCAMP-DX= 5.01", "##DATA TYPE= NMR FID", "##DATA CLASS= XYDATA",
+         "##.OBSERVE FREQUENCY= 400.13", "##XUNITS= SECONDS", "##XFACTOR= 0.001", "##FIRSTX= 0",
+         "##LASTX= 0.015", "##NPOINTS= 16"},
+        {"##XYDATA= (X++(R..R))", "0 1 2 3 4 5 6 7 8", "8 9 10 11 12 13 14 15 16", "##XYDATA= (X++(R..R))",
+         "0 1 2 3 4 5 6 7 8", "8 9 10 11 12 13 14 15 16", "##END="});
+    EXPECT_EQ(import_text(file), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The JCAMP data give a second table of real values in one block "
+                                       "(##XYDATA= (X++(R..R))):\na block holds one table of each "
+                                       "part.\nImport refused.\n\nError in JCAMP_Data Module"});
+    EXPECT_FALSE(scratch_left());
+}
+
 // A factor of the ordinates that is 0 (or no number) would make every ordinate 0: it is named, and
 // the ordinates are read unscaled.
 TEST_F(JcampImport, AFactorOfZeroIsNamedAndOneStandsIn) {
