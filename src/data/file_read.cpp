@@ -105,8 +105,15 @@ bool allocate_tables(const cdff_header& h, int level, slice_tables& t) {
     }
 }
 
+long nonfinite_in_row(const fcomplex* row, long n) {
+    long bad = 0;
+    for (long i = 0; i < n; ++i) bad += is_finite_point(row[i]) ? 0 : 1;
+    return bad;
+}
+
 // Reads rows one after another; the points the file does not hold (it ended in the row or before
 // it) are zero. A header that claims far more than the file holds has been cut to it before.
+// The points read that are not finite are counted as each row comes in, while it is in the cache.
 class row_reader {
    public:
     row_reader(std::FILE* stream, const cdff_header& layout) : stream_(stream), layout_(layout) {}
@@ -123,11 +130,14 @@ class row_reader {
         // A point read in part is zero like the rest.
         if (got < static_cast<size_t>(n)) zero_from(row, static_cast<long>(got), n);
         if (get_native_order() == 0) reverse_floats(row, got * 2);
+        nonfinite_ += nonfinite_in_row(row, static_cast<long>(got));
         points_ += static_cast<int64_t>(got);
         ended_ = got < static_cast<size_t>(n);
         return !ended_;
     }
     int64_t points() const { return points_; }
+    // The points read so far that are not finite numbers.
+    long nonfinite() const { return nonfinite_; }
 
    private:
     static bool zero_from(fcomplex* row, long first, long n) {
@@ -138,6 +148,7 @@ class row_reader {
     const cdff_header& layout_;
     bool ended_ = false;
     int64_t points_ = 0;
+    long nonfinite_ = 0;
 };
 
 // The tables of levels 0 to 2 from rows handed over by the writer of the file, when it handed
@@ -234,9 +245,10 @@ void install_tables(const slice_tables& t) {
 // Reads the slices of `level` (counts of headerA) from the data offset of `layout` into new
 // tables; they replace the current ones only when complete. `points_read` (when given) receives
 // the points the file held.
-// `handed` (when given) is set when the rows were the writer's own (data/handed_rows.h).
+// `nonfinite` (when given) receives the count of the points read that are not finite numbers: none
+// when the rows were the writer's own (data/handed_rows.h), which hold finite points only.
 outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t* points_read = nullptr,
-                   bool* handed = nullptr) {
+                   long* nonfinite = nullptr) {
     if (level < LEVEL_NONE || level > LEVEL_4D)
         return fail_warn("Try to read a file in Arrayed Mode level = %d  ???", level);
     const int64_t size = stream_size(stream);
@@ -246,7 +258,7 @@ outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int6
     slice_tables t;
     if (take_written_rows(stream, layout, level, t, points_read)) {
         install_tables(t);
-        if (handed) *handed = true;
+        if (nonfinite) *nonfinite = 0;
         return outcome::done();
     }
     if (!allocate_tables(headerA, level, t))
@@ -262,6 +274,7 @@ outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int6
     }
     install_tables(t);
     if (points_read) *points_read = in.points();
+    if (nonfinite) *nonfinite = in.nonfinite();
     return outcome::done();
 }
 
@@ -274,48 +287,17 @@ void seek_past_slices(std::FILE* stream, const cdff_header& h) {
     seek_to(stream, end);
 }
 
-long nonfinite_in_row(const fcomplex* row, long n) {
-    long bad = 0;
-    for (long i = 0; i < n; ++i) bad += is_finite_point(row[i]) ? 0 : 1;
-    return bad;
-}
-
-// Points that are not finite in the tables just installed, row by row in file order.
-long nonfinite_points_in_tables(const cdff_header& h, int level) {
-    const long n = h.points[0], d2 = h.points[1], d3 = h.points[2], d4 = h.points[3];
-    long bad = 0;
-    switch (level) {
-        case LEVEL_NONE:
-            return nonfinite_in_row(cvmxSlices[0], n);
-        case LEVEL_COMPLEX:
-            for (long r = 0; r < d2; ++r) bad += nonfinite_in_row(cvmxSlices[r], n);
-            return bad;
-        case LEVEL_PAIRWISE:
-            for (long p = 0; p < d2; ++p)
-                bad += nonfinite_in_row(cvmxPairs[p]->A, n) + nonfinite_in_row(cvmxPairs[p]->B, n);
-            return bad;
-        case LEVEL_3D:
-            for (long p = 0; p < d3; ++p)
-                for (long r = 0; r < d2; ++r) bad += nonfinite_in_row(cvmx3D[p][r], n);
-            return bad;
-        default:
-            for (long c = 0; c < d4; ++c)
-                for (long p = 0; p < d3; ++p)
-                    for (long r = 0; r < d2; ++r) bad += nonfinite_in_row(cvmx4D[c][p][r], n);
-            return bad;
-    }
-}
-
 // Points that are not finite in every slice the file holds, said at once rather than met later by
-// the commands that read them. The level's tables are counted in memory; the slices a level does
-// not hold (level 0 holds the first only) are read once more, row by row, into one row buffer.
-long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h, int level) {
+// the commands that read them: `in_tables`, those the read of the level's tables counted, and
+// those of the slices a level does not hold (level 0 holds the first only), read once more, row by
+// row, into one row buffer.
+long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h, int level, long in_tables) {
     int32_t held[4];
     level_counts(h, level, held);
     const int64_t slices = static_cast<int64_t>(h.points[1]) * h.points[2] * h.points[3];
     const int64_t slices_held =
         level == LEVEL_PAIRWISE ? slices : static_cast<int64_t>(held[1]) * held[2] * held[3];
-    long bad = nonfinite_points_in_tables(h, level);
+    long bad = in_tables;
     // The rows of every header type are binary points after the header (type 1 with a count word
     // before each), as row_reader reads them.
     const bool known = h.hdr_type >= 1 && h.hdr_type <= 3;
@@ -324,13 +306,9 @@ long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h, int level
         return bad;
     std::vector<fcomplex> row(static_cast<size_t>(h.points[0]));
     row_reader in(stream, h);
-    for (int64_t s = slices_held; s < slices; ++s) {
-        const int64_t before = in.points();
-        const bool whole = in.read(row.data(), h.points[0]);
-        bad += nonfinite_in_row(row.data(), static_cast<long>(in.points() - before));
-        if (!whole) break;
-    }
-    return bad;
+    for (int64_t s = slices_held; s < slices; ++s)
+        if (!in.read(row.data(), h.points[0])) break;
+    return bad + in.nonfinite();
 }
 
 int read_header_of_type(std::FILE* stream, int type) {
@@ -544,15 +522,15 @@ outcome FileRead(HWND window, const char* path) {
     const int level = process_type_level(headerA.validate_process_type());
     const int old_level = get_arrayed_level();
     int64_t points_read = 0;
-    bool handed = false;
+    long nonfinite_read = 0;
     if (const outcome sound = header_length_is_sound(stream, headerA, path); !sound) return refused(sound);
     if (const outcome held = cut_to_points_held(stream, path, level); !held) return refused(held);
-    if (const outcome read = read_level(stream, headerA, level, &points_read, &handed); !read)
+    if (const outcome read = read_level(stream, headerA, level, &points_read, &nonfinite_read); !read)
         return refused(read);
     announce_level(old_level, level);
     warn_points_mismatch(stream, path, level, points_read);
     // Rows handed over by the file's writer hold finite points only, as does the rest of its file.
-    const long nonfinite = handed ? 0 : nonfinite_points_in_file(stream, headerA, level);
+    const long nonfinite = nonfinite_points_in_file(stream, headerA, level, nonfinite_read);
     seek_past_slices(stream, headerA);
     const int buffers = read_saved_buffer_data(stream);
     std::fclose(stream);
