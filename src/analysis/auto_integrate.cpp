@@ -253,6 +253,9 @@ std::span<const sub_word> AI_sub_words() {
 outcome AI_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
+        // Its sub-words set how it works and need no data; the integration itself needs a set.
+        if (!show.cvNMRdata || headerA.points[0] < 1)
+            return outcome::refused("AI: there is no data set to integrate.", told_by::status);
         if (const outcome finite = refuse_nonfinite_points("Automatic integration"); !finite) return finite;
         auto_integrate(show.cvNMRdata, headerA.points[0]);
         redraw_after_command(window);

@@ -19,11 +19,12 @@ bool zoom_layout() {
     return show.display_layout == LAYOUT_ZOOM;
 }
 
-// The first point of [first, end) of v with the largest absolute real part above `best`.
+// The first point of [first, end) of v with the largest absolute real part above `best`. A point
+// that is not a finite number is no line to reference: NaN and the infinities are passed over.
 void scan_row(const fcomplex* v, long first, long end, float* best, long* point) {
     for (long i = first; i < end; ++i) {
         const float a = std::fabs(v[i].real());
-        if (a > *best) {
+        if (std::isfinite(a) && a > *best) {
             *best = a;
             *point = i;
         }

@@ -212,6 +212,11 @@ outcome freq_domain_reduction(int n, const char* command) {
     const int level = get_arrayed_level();
     if (level > LEVEL_3D)
         return fail_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
+    // Fewer than four points have no quarter to cut: the set would stay as it was.
+    if (k < 1)
+        return outcome::failed(std::string(command) + ": a data set of " + std::to_string(points) +
+                                   " points has no quarter to cut at each end.",
+                               told_by::status);
     // A cut of half the points or more would leave nothing: refused before anything is allocated.
     if (!fits_point_count(m))
         return outcome::failed(std::string(command) + ": the data set is too short to lose " +

@@ -232,6 +232,24 @@ TEST_F(Brickwall, SpectrumKeepsTheMiddleAndScalesTheSweepWidth) {
     }
 }
 
+// A spectrum of fewer than four points has no quarter to cut: the bare word fails with its reason
+// and the set as it was (it ended done with nothing cut, so a LOOP of halvings never stopped).
+TEST_F(Brickwall, ASpectrumWithNoQuarterToCutIsRefused) {
+    for (long n : {1L, 2L, 3L}) {
+        SCOPED_TRACE(std::to_string(n) + " points");
+        make(LEVEL_NONE, n, 1, 1);
+        headerA.domain[0] = 1;
+        set_shrink_points(0);
+        const auto before = rows();
+        const outcome cut = freq_domain_reduction(0, "brickwall");
+        EXPECT_FALSE(cut.ok());
+        EXPECT_EQ(cut.reason(), "brickwall: a data set of " + std::to_string(n) +
+                                    " points has no quarter to cut at each end.");
+        EXPECT_EQ(headerA.points[0], n);
+        EXPECT_EQ(rows(), before);
+    }
+}
+
 TEST_F(Brickwall, DecayBecomesMeansOfNeighbourPairs) {
     for (long n : {1024L, 7L}) {
         for (int level : {LEVEL_NONE, LEVEL_COMPLEX, LEVEL_3D}) {

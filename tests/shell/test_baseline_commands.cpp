@@ -1,6 +1,7 @@
 // The baseline, noise and referencing commands typed into the running program: their replies on
 // the command line, SN's value, the tallest point referenced by SZ, PR and SET SHIFT, and the 2A
 // dialog.
+#include <limits>
 #include <string>
 
 #include "data/units.h"
@@ -87,7 +88,8 @@ TEST_F(BaselineCommands, SignalToNoiseShowsTheRatio) {
 }
 
 // SZ puts the tallest point at 0 Hz, PR at the stored shift, SET SHIFT at the shift given, each
-// converted with SF - O/1e6; a tallest point at point 0 is never referenced.
+// converted with SF - O/1e6; a tallest point at point 0 is never referenced, nor a point that is not
+// a finite number (SZ put 0 Hz on an infinite point).
 TEST_F(BaselineCommands, TheTallestPointGetsTheShift) {
     struct Case {
         const char* name;
@@ -95,16 +97,22 @@ TEST_F(BaselineCommands, TheTallestPointGetsTheShift) {
         double ppm;
         const char* typed;  // else the macro line
         const char* macro;
+        float other = 0;  // put at point 500 when not 0
     } cases[] = {
         {"SZ", 300, 0.0, "SZ", nullptr},
         {"SZ with the tallest point at 0", 0, -1, "SZ", nullptr},
         {"PR", 300, 2.0, "PR", nullptr},
         {"SET SHIFT", 700, 4.7, nullptr, "SET SHIFT 4.7"},
         {"SET SHIFT with the tallest point at 0", 0, -1, nullptr, "SET SHIFT 4.7"},
+        {"SZ beside an infinite point", 300, 0.0, "SZ", nullptr, std::numeric_limits<float>::infinity()},
+        {"PR beside a NaN", 300, 2.0, "PR", nullptr, std::numeric_limits<float>::quiet_NaN()},
+        {"SET SHIFT beside an infinite point", 700, 4.7, nullptr, "SET SHIFT 4.7",
+         -std::numeric_limits<float>::infinity()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         make_spectrum(1024, c.peak);
+        if (c.other != 0) show.cvNMRdata[500] = fcomplex(c.other, 0.0f);
         headerA.frequency[0] = 400.0f;
         const double hz = c.ppm * (400.0 - 250.0 / 1e6);
         if (c.ppm > 0) set_SZ_ppm(c.ppm);

@@ -55,6 +55,12 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
     show.cvNMRdata = nullptr;
     set_command_line(">PP");
     EXPECT_EQ(interpret_command(hWndMain).reason(), "PP: there is no data set.");
+    // AI integrates a data set: without one the bare word is refused (it ended done with nothing
+    // integrated), while its sub-words, which only set how it works, are still done.
+    set_command_line(">AI");
+    EXPECT_EQ(interpret_command(hWndMain).reason(), "AI: there is no data set to integrate.");
+    set_command_line(">AI segments 8");
+    EXPECT_TRUE(interpret_command(hWndMain).ok());
 }
 
 // A macro names the export file; EJ and E6 write it without a dialog and File B names it. E6
