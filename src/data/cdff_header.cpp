@@ -61,6 +61,17 @@ void cut_row_values(cdff_header& header, long first, long count) {
     std::copy(std::begin(kept), std::end(kept), header.d1_list);
 }
 
+void merge_row_values(cdff_header& header, long first, long count) {
+    float kept[D1_LIST_SIZE] = {};
+    if (count > 0 && first >= 0 && first + count <= D1_LIST_SIZE) {
+        const float value = header.d1_list[first];
+        bool same = true;
+        for (long k = first + 1; k < first + count; ++k) same = same && header.d1_list[k] == value;
+        if (same && std::isfinite(value)) kept[0] = value;
+    }
+    std::copy(std::begin(kept), std::end(kept), header.d1_list);
+}
+
 bool pair_row_values(cdff_header& header, long pairs, long* pair) {
     float kept[D1_LIST_SIZE] = {};
     for (long k = 0; k < pairs && 2 * k < D1_LIST_SIZE; ++k) {

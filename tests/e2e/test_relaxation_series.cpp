@@ -159,6 +159,39 @@ TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
     }
 }
 
+// The commands that make one row of several (a sum, a projection, a block average) give it the
+// delay of the rows it was made of where they share one, and none where they differ: the row of a
+// SUM of one slice is that slice, with its delay, and never slice 1's.
+TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    struct road {
+        const char* words;
+        double delay;  // of the one row made; 0 for none
+    } const roads[] = {
+        {"SUM 3 3", delays[2]},
+        {"SUM 10 10", delays[9]},
+        {"SUM 3 5", 0.0},
+        {"SUM", 0.0},
+        {"PJ", 0.0},
+        {"Y0", 0.0},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(r.words);
+        ASSERT_TRUE(run_macro(write_macro(
+            "one.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + (link / "ser").string() + ",",
+                        "ARRAY 1,", std::string(r.words) + ","})));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        ASSERT_EQ(headerA.points[1], 1);
+        EXPECT_NEAR(headerA.d1_list[0], r.delay, 1e-6 * r.delay);
+        for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+    }
+}
+
 // Combining slice pairs (C1) makes row k of rows 2k and 2k + 1: it keeps their delay where the two
 // share it, and a series whose paired rows have different delays is refused, the set as it was.
 TEST_F(RelaxationSeries, CombiningRowsOfDifferentDelaysIsRefused) {
