@@ -72,6 +72,18 @@ void merge_row_values(cdff_header& header, long first, long count) {
     std::copy(std::begin(kept), std::end(kept), header.d1_list);
 }
 
+void reverse_row_values(cdff_header& header, long rows, long group) {
+    if (group < 1 || rows < group) return;
+    float kept[D1_LIST_SIZE];
+    std::copy(std::begin(header.d1_list), std::end(header.d1_list), kept);
+    const long groups = rows / group;
+    for (long k = 0; k < groups * group && k < D1_LIST_SIZE; ++k) {
+        const long from = (groups - 1 - k / group) * group + k % group;
+        kept[k] = from < D1_LIST_SIZE ? header.d1_list[from] : 0.0f;
+    }
+    std::copy(std::begin(kept), std::end(kept), header.d1_list);
+}
+
 bool pair_row_values(cdff_header& header, long pairs, long* pair) {
     float kept[D1_LIST_SIZE] = {};
     for (long k = 0; k < pairs && 2 * k < D1_LIST_SIZE; ++k) {

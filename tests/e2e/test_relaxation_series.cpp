@@ -192,6 +192,39 @@ TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
     }
 }
 
+// SR 2D reverses the order of the rows (of the pairs, in pairwise mode, each pair's two rows in
+// their order): each row takes its delay with it, and a second reversal gives the series back.
+TEST_F(RelaxationSeries, ReversedRowsTakeTheirDelaysWithThem) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    struct road {
+        const char* array;
+        std::vector<std::string> lines;
+        std::vector<int> rows;  // the vdlist row each row now holds, 0-based
+    } const roads[] = {
+        // First: ARRAY off after a reversal (modified data) would ask to save.
+        {"ARRAY off,", {"ARRAY pairwise,", "SR 2D,"}, {8, 9, 6, 7, 4, 5, 2, 3, 0, 1}},
+        {"ARRAY 1,", {"SR 2D,"}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {"ARRAY 1,", {"SR 2D,", "SR 2D,"}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(std::string(r.array) + " " + testing::PrintToString(r.lines));
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                       "IM " + (link / "ser").string() + ",", r.array};
+        lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+        ASSERT_TRUE(run_macro(write_macro("sr.mac", lines)));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        for (size_t k = 0; k < r.rows.size(); ++k) {
+            const double expected = delays[size_t(r.rows[k])];
+            EXPECT_NEAR(headerA.d1_list[k], expected, 1e-6 * expected) << "row " << k + 1;
+        }
+    }
+}
+
 // Combining slice pairs (C1) makes row k of rows 2k and 2k + 1: it keeps their delay where the two
 // share it, and a series whose paired rows have different delays is refused, the set as it was.
 TEST_F(RelaxationSeries, CombiningRowsOfDifferentDelaysIsRefused) {
