@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/array.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
@@ -193,10 +194,11 @@ outcome sum_slices(HWND window, long first, long last, leave_2D_action leave) {
         check.read(row, p1);
         for (long j = 0; j < p1; ++j) sum.v[j] += row[j];
     }
+    const long per = slices_per_entry_of_dimension_2();
     const outcome made = install_result(
         window, sum.v, "Memory allocation failure for read_data_from_file in SU", kept, true, check);
     // The one row has the summed rows' delay where they share one, else none.
-    if (made) merge_row_values(headerA, lo, hi - lo + 1);
+    if (made) merge_row_values(headerA, lo * per, (hi - lo + 1) * per);
     return made;
 }
 
@@ -376,9 +378,10 @@ outcome block_average(HWND window, int digit) {
         }
     }
     // The sum is not divided by the number of slices, and the data are not marked modified.
+    const long per = slices_per_entry_of_dimension_2();
     const outcome made =
         install_result(window, sum.v, "Memory allocation failure in block averaging", kept, false, check);
-    if (made) merge_row_values(headerA, 0, p2);
+    if (made) merge_row_values(headerA, 0, p2 * per);
     return made;
 }
 
@@ -420,9 +423,10 @@ outcome do_PJ(HWND window, leave_2D_action leave) {
             if (re < r.imag()) r.imag(re);
         }
     }
+    const long per = slices_per_entry_of_dimension_2();
     const outcome made =
         install_result(window, sky.v, "Could not allocate memory for PJ file!", kept, true, check);
-    if (made) merge_row_values(headerA, lo, hi - lo + 1);
+    if (made) merge_row_values(headerA, lo * per, (hi - lo + 1) * per);
     return made;
 }
 

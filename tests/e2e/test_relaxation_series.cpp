@@ -171,8 +171,11 @@ TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
     fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
     struct road {
         const char* words;
-        double delay;  // of the one row made; 0 for none
+        double delay;           // of the one row made; 0 for none
+        bool pairwise = false;  // summed in pairwise mode: SUM 1 1 is rows 1 and 2 (10 s, 5 s)
     } const roads[] = {
+        // First: ARRAY off after a command (modified data) would ask to save.
+        {"SUM 1 1", 0.0, true},
         {"SUM 3 3", delays[2]},
         {"SUM 10 10", delays[9]},
         {"SUM 3 5", 0.0},
@@ -182,9 +185,14 @@ TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
     };
     for (const road& r : roads) {
         SCOPED_TRACE(r.words);
-        ASSERT_TRUE(run_macro(write_macro(
-            "one.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + (link / "ser").string() + ",",
-                        "ARRAY 1,", std::string(r.words) + ","})));
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                       "IM " + (link / "ser").string() + ","};
+        if (r.pairwise)
+            lines.insert(lines.end(), {"ARRAY off,", "ARRAY pairwise,"});
+        else
+            lines.push_back("ARRAY 1,");
+        lines.push_back(std::string(r.words) + ",");
+        ASSERT_TRUE(run_macro(write_macro("one.mac", lines)));
         ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
         ASSERT_EQ(headerA.points[1], 1);
         EXPECT_NEAR(headerA.d1_list[0], r.delay, 1e-6 * r.delay);
