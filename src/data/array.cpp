@@ -470,3 +470,7 @@ outcome array_command(HWND window, const char*) {
 std::span<const sub_word> array_sub_words() {
     return ARRAY_SUB_WORDS;
 }
+
+long slices_per_entry_of_dimension_2() {
+    return pairs_hold_two_slices() ? 2 : 1;
+}

@@ -25,6 +25,9 @@ outcome enter_pairwise_arrayed(HWND window);  // level 2: slices 2k and 2k + 1 f
 outcome enter_tppi2pairwise(HWND window);     // level 2: slice k is vector A of pair k, B stays zero
 outcome enter_3D_arrayed(HWND window);        // level 3: planes of rows
 outcome enter_4D_arrayed(HWND window);        // level 4: cubes of planes of rows
+// The file's slices each entry of dimension 2 holds at the current level: 2 for the pairs of
+// level 2 (but those of tppi2pairwise, each made of one slice), else 1.
+long slices_per_entry_of_dimension_2();
 // Back to level 0 with the current slice kept (asking first when the data are modified and no
 // macro runs); the other slices in memory are dropped. Done when at level 0 afterwards; cancelled
 // when the question was not answered Yes.

@@ -61,6 +61,29 @@ void cut_row_values(cdff_header& header, long first, long count) {
     std::copy(std::begin(kept), std::end(kept), header.d1_list);
 }
 
+void merge_row_values(cdff_header& header, long first, long count) {
+    float kept[D1_LIST_SIZE] = {};
+    if (count > 0 && first >= 0 && first + count <= D1_LIST_SIZE) {
+        const float value = header.d1_list[first];
+        bool same = true;
+        for (long k = first + 1; k < first + count; ++k) same = same && header.d1_list[k] == value;
+        if (same && std::isfinite(value)) kept[0] = value;
+    }
+    std::copy(std::begin(kept), std::end(kept), header.d1_list);
+}
+
+void reverse_row_values(cdff_header& header, long rows, long group) {
+    if (group < 1 || rows < group) return;
+    float kept[D1_LIST_SIZE];
+    std::copy(std::begin(header.d1_list), std::end(header.d1_list), kept);
+    const long groups = rows / group;
+    for (long k = 0; k < groups * group && k < D1_LIST_SIZE; ++k) {
+        const long from = (groups - 1 - k / group) * group + k % group;
+        kept[k] = from < D1_LIST_SIZE ? header.d1_list[from] : 0.0f;
+    }
+    std::copy(std::begin(kept), std::end(kept), header.d1_list);
+}
+
 bool pair_row_values(cdff_header& header, long pairs, long* pair) {
     float kept[D1_LIST_SIZE] = {};
     for (long k = 0; k < pairs && 2 * k < D1_LIST_SIZE; ++k) {

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/array.h"
 #include "data/byte_order.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/point_swaps.h"
+#include "data/row_values.h"
 #include "data/services.h"
 #include "data/sub_words.h"
 #include "data/wait_cursor.h"
@@ -108,8 +110,13 @@ outcome interleave_command(const char* usage, int (*operation)()) {
 // Reversal along dimension d (2 to 4) at the levels that have it.
 outcome reverse_dimension(int d, bool level_served, const char* refusal, const char* no_memory) {
     if (!level_served) return refuse_level(refusal, get_arrayed_level());
-    if (for_each_line(d, [](fcomplex* line, long m) { reverse_points(line, m); }) == LINES_NO_MEMORY)
-        warning_box(no_memory);
+    const line_walk_result walked = for_each_line(d, [](fcomplex* line, long m) { reverse_points(line, m); });
+    if (walked == LINES_NO_MEMORY) warning_box(no_memory);
+    // The rows of dimension 2 reversed take their delays with them (the pairs of a pairwise set
+    // reversed as pairs).
+    if (d == 2 && walked == LINES_DONE)
+        reverse_row_values(headerA, headerA.points[1] * slices_per_entry_of_dimension_2(),
+                           slices_per_entry_of_dimension_2());
     return outcome::done();
 }
 

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/array.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
 #include "data/nonfinite.h"
+#include "data/row_values.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/sub_words.h"
@@ -192,8 +194,12 @@ outcome sum_slices(HWND window, long first, long last, leave_2D_action leave) {
         check.read(row, p1);
         for (long j = 0; j < p1; ++j) sum.v[j] += row[j];
     }
-    return install_result(window, sum.v, "Memory allocation failure for read_data_from_file in SU", kept,
-                          true, check);
+    const long per = slices_per_entry_of_dimension_2();
+    const outcome made = install_result(
+        window, sum.v, "Memory allocation failure for read_data_from_file in SU", kept, true, check);
+    // The one row has the summed rows' delay where they share one, else none.
+    if (made) merge_row_values(headerA, lo * per, (hi - lo + 1) * per);
+    return made;
 }
 
 outcome sum_planes(HWND window, long first, long last) {
@@ -373,7 +379,11 @@ outcome block_average(HWND window, int digit) {
         }
     }
     // The sum is not divided by the number of slices, and the data are not marked modified.
-    return install_result(window, sum.v, "Memory allocation failure in block averaging", kept, false, check);
+    const long per = slices_per_entry_of_dimension_2();
+    const outcome made =
+        install_result(window, sum.v, "Memory allocation failure in block averaging", kept, false, check);
+    if (made) merge_row_values(headerA, 0, p2 * per);
+    return made;
 }
 
 // ---- PJ --------------------------------------------------------------------------------------------
@@ -414,7 +424,11 @@ outcome do_PJ(HWND window, leave_2D_action leave) {
             if (re < r.imag()) r.imag(re);
         }
     }
-    return install_result(window, sky.v, "Could not allocate memory for PJ file!", kept, true, check);
+    const long per = slices_per_entry_of_dimension_2();
+    const outcome made =
+        install_result(window, sky.v, "Could not allocate memory for PJ file!", kept, true, check);
+    if (made) merge_row_values(headerA, lo * per, (hi - lo + 1) * per);
+    return made;
 }
 
 // ---- SL -z -----------------------------------------------------------------------------------------

@@ -288,12 +288,12 @@ outcome do_extract(HWND, int) {
     return extract_ppm_region(first, second, statement_name().c_str());
 }
 
-// Whether the set's scheme was read from its instrument's own parameters (a Bruker set's FnMODE
-// or MC2), rather than guessed by an import that cannot tell the paired schemes apart (a Varian
-// set with phase 1,2 is typed 2D_HYPERCOMPLEX whether it was recorded States, States-TPPI or
-// echo/anti-echo).
-bool scheme_read_from_instrument(const cdff_header& h) {
-    return std::strstr(h.spectrometer, "Bruker") != nullptr;
+// Whether the set's scheme is a guess of an import that cannot tell the paired schemes apart: a
+// Varian set with phase 1,2 is typed 2D_HYPERCOMPLEX whether it was recorded States, States-TPPI or
+// echo/anti-echo. Every other scheme was named, by the instrument's own parameters (a Bruker set's
+// FnMODE or MC2) or by the user with PT, whatever the set's spectrometer text says.
+bool scheme_guessed_by_import(const cdff_header& h) {
+    return std::strstr(h.spectrometer, "Varian") != nullptr;
 }
 
 // REQUIRE_2D [scheme ...]: the set in memory must be a raw 2D acquisition of one of the schemes
@@ -302,7 +302,8 @@ bool scheme_read_from_instrument(const cdff_header& h) {
 // recorded scheme. A macro made for a scheme starts with it, so that it stops before it changes a
 // set it would turn into a wrong spectrum. The first word is the macro's own scheme; a word after
 // it names a type that may hold that scheme where the import could not tell (2D_HYPERCOMPLEX of a
-// Varian set), so a set whose scheme its instrument named must match the first word.
+// Varian set), so a set whose scheme was named (its instrument's parameters, PT) must match the
+// first word.
 outcome do_require_2d(HWND, int) {
     const cdff_header& h = headerA;
     const auto refuse = [](const std::string& why) {
@@ -334,7 +335,7 @@ outcome do_require_2d(HWND, int) {
         return refuse(
             "the set in memory records no 2D scheme (an arrayed series, or a format that does not say):\n"
             "if it is a 2D acquisition, give it its scheme with PT first");
-    const bool named = scheme_read_from_instrument(h);
+    const bool named = !scheme_guessed_by_import(h);
     std::string wanted, own;
     bool stand_in = false;  // the set's type is listed after the macro's own scheme
     for (std::string word; statement_word(&word);) {
@@ -349,8 +350,8 @@ outcome do_require_2d(HWND, int) {
     if (stand_in) {
         std::snprintf(
             text, sizeof text,
-            "This macro is for %s sets, and the set in memory is %s, as its acquisition parameters "
-            "say\n(%s here stands for a set whose import cannot tell its scheme).\nNothing is changed.",
+            "This macro is for %s sets, and the set in memory is %s, as its parameters or PT name it\n"
+            "(%s here stands for a Varian set, whose import cannot tell its scheme).\nNothing is changed.",
             own.c_str(), scheme.c_str(), scheme.c_str());
         return outcome::refused(text, told_by::box);
     }

@@ -606,6 +606,55 @@ TEST_F(RawSchemes, EveryShippedMacroRefusesABrukerSetOfAnotherScheme) {
     }
 }
 
+// A scheme named with PT is the set's scheme whatever its format: only a Varian set's
+// 2D_HYPERCOMPLEX, which its import guesses from phase 1,2, passes the macros of the other paired
+// schemes. A set of a format that names no spectrometer, given PT 2D_HYPERCOMPLEX (States), is
+// refused by the States-TPPI and echo/anti-echo macros, the set as it was.
+TEST_F(RawSchemes, ASchemeNamedWithPtPassesOnlyItsOwnMacro) {
+    struct road {
+        raw_scheme recorded;
+        raw_vendor vendor;
+        bool no_spectrometer;  // the set's spectrometer text emptied, as a format that says none
+        const char* pt;        // nullptr: the import's own scheme
+        const char* macro;
+        bool runs;
+    } const roads[] = {
+        {raw_scheme::states, raw_vendor::bruker, true, "2D_HYPERCOMPLEX", "2d_states_tppi.mac", false},
+        {raw_scheme::states, raw_vendor::bruker, true, "2D_HYPERCOMPLEX", "2d_echo_antiecho.mac", false},
+        {raw_scheme::states, raw_vendor::bruker, true, "2D_HYPERCOMPLEX", "2d_states.mac", true},
+        {raw_scheme::states_tppi, raw_vendor::varian, false, nullptr, "2d_states_tppi.mac", true},
+        {raw_scheme::states_tppi, raw_vendor::varian, false, "2D_STATESTPPI", "2d_states.mac", false},
+        {raw_scheme::states_tppi, raw_vendor::varian, false, "2D_STATESTPPI", "2d_states_tppi.mac", true},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(std::string(kavo_test::scheme_name(r.recorded)) +
+                     (r.pt ? std::string(", PT ") + r.pt : "") + " through " + r.macro);
+        const kavo_test::raw_2d_set set = kavo_test::typical_raw_set(r.recorded, r.vendor, false);
+        const fs::path data =
+            kavo_test::write_raw_2d_set(dir() / ("named" + std::to_string(&r - roads)), set);
+        kavo_test::write_file_bytes(path(std::string("MAC/") + r.macro), shipped_macro(r.macro));
+        ASSERT_TRUE(run_macro(write_macro(
+            "im.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + data.string() + ","})));
+        if (r.no_spectrometer) headerA.spectrometer[0] = '\0';
+        std::vector<std::string> lines;
+        if (r.pt) lines.push_back(std::string("PT ") + r.pt + ",");
+        lines.push_back(std::string("RU ") + r.macro + ",");
+        std::string said;
+        const bool ran = run_lines(lines, said);
+        EXPECT_EQ(ran, r.runs) << said;
+        if (r.runs) {
+            EXPECT_EQ(headerA.domain[0], 1) << said;
+            EXPECT_EQ(headerA.domain[1], 1) << said;
+            continue;
+        }
+        const std::vector<std::string> shown = boxes();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
+            return b.find("Nothing is changed.") != std::string::npos;
+        })) << testing::PrintToString(shown);
+        EXPECT_EQ(headerA.domain[0], 0) << "the refused macro changed the set";
+    }
+}
+
 std::vector<raw_case> raw_cases() {
     std::vector<raw_case> out;
     for (raw_scheme s : {raw_scheme::magnitude, raw_scheme::jres, raw_scheme::tppi, raw_scheme::states,

@@ -159,6 +159,80 @@ TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
     }
 }
 
+// The commands that make one row of several (a sum, a projection, a block average) give it the
+// delay of the rows it was made of where they share one, and none where they differ: the row of a
+// SUM of one slice is that slice, with its delay, and never slice 1's.
+TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    struct road {
+        const char* words;
+        double delay;           // of the one row made; 0 for none
+        bool pairwise = false;  // summed in pairwise mode: SUM 1 1 is rows 1 and 2 (10 s, 5 s)
+    } const roads[] = {
+        // First: ARRAY off after a command (modified data) would ask to save.
+        {"SUM 1 1", 0.0, true},
+        {"SUM 3 3", delays[2]},
+        {"SUM 10 10", delays[9]},
+        {"SUM 3 5", 0.0},
+        {"SUM", 0.0},
+        {"PJ", 0.0},
+        {"Y0", 0.0},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(r.words);
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                       "IM " + (link / "ser").string() + ","};
+        if (r.pairwise)
+            lines.insert(lines.end(), {"ARRAY off,", "ARRAY pairwise,"});
+        else
+            lines.push_back("ARRAY 1,");
+        lines.push_back(std::string(r.words) + ",");
+        ASSERT_TRUE(run_macro(write_macro("one.mac", lines)));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        ASSERT_EQ(headerA.points[1], 1);
+        EXPECT_NEAR(headerA.d1_list[0], r.delay, 1e-6 * r.delay);
+        for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+    }
+}
+
+// SR 2D reverses the order of the rows (of the pairs, in pairwise mode, each pair's two rows in
+// their order): each row takes its delay with it, and a second reversal gives the series back.
+TEST_F(RelaxationSeries, ReversedRowsTakeTheirDelaysWithThem) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    struct road {
+        const char* array;
+        std::vector<std::string> lines;
+        std::vector<int> rows;  // the vdlist row each row now holds, 0-based
+    } const roads[] = {
+        // First: ARRAY off after a reversal (modified data) would ask to save.
+        {"ARRAY off,", {"ARRAY pairwise,", "SR 2D,"}, {8, 9, 6, 7, 4, 5, 2, 3, 0, 1}},
+        {"ARRAY 1,", {"SR 2D,"}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {"ARRAY 1,", {"SR 2D,", "SR 2D,"}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(std::string(r.array) + " " + testing::PrintToString(r.lines));
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                       "IM " + (link / "ser").string() + ",", r.array};
+        lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+        ASSERT_TRUE(run_macro(write_macro("sr.mac", lines)));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        for (size_t k = 0; k < r.rows.size(); ++k) {
+            const double expected = delays[size_t(r.rows[k])];
+            EXPECT_NEAR(headerA.d1_list[k], expected, 1e-6 * expected) << "row " << k + 1;
+        }
+    }
+}
+
 // Combining slice pairs (C1) makes row k of rows 2k and 2k + 1: it keeps their delay where the two
 // share it, and a series whose paired rows have different delays is refused, the set as it was.
 TEST_F(RelaxationSeries, CombiningRowsOfDifferentDelaysIsRefused) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/zoom_store.h"
 #include "road_fixture.h"
 
 namespace {
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 
 struct fid_row {
     std::string set;
-    double tallest = NAN;  // ppm of the largest point in the reference's spectrum
+    double tallest = NAN;            // ppm of the largest point in the reference's spectrum
+    double first = NAN, last = NAN;  // ppm of the reference's first and last points
 };
 
 // The one-dimensional Bruker FIDs of the reference table that give their tallest line.
@@ -36,7 +38,9 @@ std::vector<fid_row> fid_rows() {
         if (f[0].rfind("bruker/", 0) != 0) continue;
         bool seen = false;
         for (const fid_row& r : rows) seen = seen || r.set == f[0];
-        if (!seen) rows.push_back({f[0], std::strtod(f[8].c_str(), nullptr)});
+        if (!seen)
+            rows.push_back({f[0], std::strtod(f[8].c_str(), nullptr), std::strtod(f[4].c_str(), nullptr),
+                            std::strtod(f[5].c_str(), nullptr)});
     }
     return rows;
 }
@@ -58,6 +62,10 @@ TEST_F(TimeDomainCuts, ALinesShiftIsKeptByEveryCutAndExtensionOfItsFid) {
         {"XT of the first half", {"XT,", "FT,"}, true},
         {"zero filled", {"ZF,", "FT,"}, false},
         {"first half, zero filled", {"XT,", "ZF,", "FT,"}, true},
+        // The roads that name the edges of the cut as shifts take the points of the first half
+        // of the FID all the same (a FID's points are laid on the axis of its spectrum).
+        {"DO EXTRACT_PPM of the first half", {"DO EXTRACT_PPM FIRST MIDDLE", "FT,"}, false},
+        {"X0 of a stored region", {"X0,", "FT,"}, false},
         {"forward prediction",
          {"SET LNdirection FORWARD", "SET LNmdim 16", "SET LNnsig 8", "LN,", "FT,"},
          false},
@@ -76,8 +84,19 @@ TEST_F(TimeDomainCuts, ALinesShiftIsKeptByEveryCutAndExtensionOfItsFid) {
                 show.zoom_x0 = 0;
                 show.zoom_x1 = int(n / 2 - 1);
             }
+            // The shifts of the first point and of the middle of the reference's axis.
+            const double middle = row.first + (row.last - row.first) * 0.5;
+            std::vector<std::string> lines = r.lines;
+            for (std::string& line : lines) {
+                if (line.rfind("DO EXTRACT_PPM", 0) == 0)
+                    line = "DO EXTRACT_PPM " + std::to_string(row.first) + " " + std::to_string(middle);
+            }
+            if (lines.front() == "X0,") {
+                set_zoom_store_x0(0, float(row.first));
+                set_zoom_store_x1(0, float(middle));
+            }
             std::string said;
-            ASSERT_TRUE(run_lines(r.lines, said)) << said;
+            ASSERT_TRUE(run_lines(lines, said)) << said;
             if (r.zoom_first_half) {
                 // XT kept the first half; a zero fill after it doubled that again.
                 ASSERT_EQ(headerA.points[0], r.lines.size() == 3 ? n : n / 2);
