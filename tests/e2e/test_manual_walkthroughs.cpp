@@ -338,7 +338,11 @@ TEST_F(Walkthrough, TheReadmesFirstMacroRunsAsPrinted) {
     ASSERT_TRUE(run_macro(path("MAC/first.mac")));
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     EXPECT_EQ(boxes(), std::vector<std::string>{});
+    // The file's own lists read with it: a new set starts with its file's peaks, not the last one's.
+    const int16_t tailer = auto_tailer_read;
+    auto_tailer_read = 1;
     ASSERT_TRUE(FileRead(nullptr, path("DATA/" + saved).c_str())) << saved;
+    auto_tailer_read = tailer;
     EXPECT_EQ(headerA.domain[0], 1);
     EXPECT_GE(count_peaks(), int(example_fid::lines().size())) << "PP's peaks are saved with the spectrum";
 }
