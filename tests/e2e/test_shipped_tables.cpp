@@ -95,21 +95,37 @@ TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
 }
 
 // The last file opened moves the folder of bare names, not the user's tables: after GA of a file in
-// another folder a search still reads the tables of the data folder and writes its report there.
+// another folder a search still reads the tables of the user's data folder (DATADIR, a folder of
+// the test's own) and writes its report there.
 TEST(ShippedTables, ASearchAfterAFileFromElsewhereUsesTheDataFolder) {
     const fs::path data = fs::path(KAVO_PROGRAM).parent_path() / "DATA";
     const fs::path folder = fs::temp_directory_path() / ("kavo-elsewhere-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::copy_file(data / "example.fid", folder / "ex.fid", fs::copy_options::overwrite_existing);
-    fs::remove(data / "!hits.htm");
-    const batch_run run = run_search(folder, "GA " + (folder / "ex.fid").string() + ",\r\nJJC R 77.4");
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find("kavo: search report written, not shown: " + (data / "!hits.htm").string()),
+    const fs::path own = folder / "mine", elsewhere = folder / "elsewhere";
+    fs::create_directories(own);
+    fs::create_directories(elsewhere);
+    for (const char* name : SHIPPED)
+        fs::copy_file(data / name, own / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "example.fid", elsewhere / "ex.fid", fs::copy_options::overwrite_existing);
+    std::ofstream(folder / "mine.ini", std::ios::binary) << "DATADIR=" << own.string() << "/\n";
+    const fs::path macro = folder / "search.mac", errors = folder / "stderr.txt";
+    std::ofstream(macro, std::ios::binary) << "KAVOMACRO\r\nSET TWO_LETTERED_COMMANDS OFF\r\nGA "
+                                           << (elsewhere / "ex.fid").string() << ",\r\nJJC R 77.4,\r\n";
+    kavo_test::child_environment environment(
+        {{"QT_QPA_PLATFORM", "offscreen"}, {"TMPDIR", folder.string()}, {"PATH", folder.string()}});
+    int status = kavo_test::run_child({KAVO_PROGRAM,
+                                       {"kavo", "-i", (folder / "mine.ini").string(), "-m", macro.string()},
+                                       "",
+                                       errors.string(),
+                                       "",
+                                       120},
+                                      environment);
+    const std::string said = file_text(errors);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find("kavo: search report written, not shown: " + (own / "!hits.htm").string()),
               std::string::npos)
-        << run.errors;
-    EXPECT_NE(file_text(data / "!hits.htm").find("U05"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder / "!hits.htm")) << "the report went to the folder of the last file";
-    fs::remove(data / "!hits.htm");
+        << said;
+    EXPECT_NE(file_text(own / "!hits.htm").find("U05"), std::string::npos);
+    EXPECT_FALSE(fs::exists(elsewhere / "!hits.htm")) << "the report went to the folder of the last file";
     fs::remove_all(folder);
 }
 
