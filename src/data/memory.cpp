@@ -175,6 +175,15 @@ int free_cvector(fcomplex** vector) {
     return 1;
 }
 
+int resize_cvector(fcomplex** vector, long n) {
+    if (!vector || !*vector || n <= 0) return 0;
+    if (size_t(n) > std::numeric_limits<size_t>::max() / sizeof(fcomplex) || injected_failure()) return 0;
+    void* resized = std::realloc(*vector, size_t(n) * sizeof(fcomplex));
+    if (!resized) return 0;
+    *vector = static_cast<fcomplex*>(resized);
+    return 1;
+}
+
 dcomplex* alloc_zcvector(long n) {
     return alloc_vector<dcomplex>(n);
 }

@@ -29,6 +29,10 @@ int free_mem(void* block);
 
 fcomplex* alloc_cvector(long n);
 int free_cvector(fcomplex** vector);
+// The vector at *vector (made by one of these allocators) made n points long in place where the
+// heap can extend it, else moved: its first points kept, up to the count it had; the points
+// beyond that hold nothing yet. 1 done; 0 for a zero count or a short heap, the vector as it was.
+int resize_cvector(fcomplex** vector, long n);
 dcomplex* alloc_zcvector(long n);
 void free_zcvector(dcomplex* vector);
 

@@ -109,6 +109,57 @@ level_tables as_walkable(int level, level_tables t) {
     return t;
 }
 
+// The slot of the row at (plane p, slice j, half h) of levels 1 to 3 in the current tables.
+fcomplex*& row_slot(int level, long p, long j, long h) {
+    if (level == LEVEL_PAIRWISE) return h ? cvmxPairs[j]->B : cvmxPairs[j]->A;
+    if (level == LEVEL_3D) return cvmx3D[p][j];
+    return cvmxSlices[j];
+}
+
+// Whether the tables of levels 1 to 3 hold just the rows the header counts, each table ended by
+// its null entry there: then growing every row grows the whole data set.
+bool tables_hold_the_header_counts(int level, const data_shape& s) {
+    const long n2 = headerA.points[1], n3 = headerA.points[2];
+    switch (level) {
+        case LEVEL_COMPLEX:
+            return s.slices == n2 && !cvmxSlices[n2];
+        case LEVEL_PAIRWISE:
+            return s.slices == n2 && !cvmxPairs[n2];
+        case LEVEL_3D:
+            if (s.planes != n3 || cvmx3D[n3]) return false;
+            for (long p = 0; p < n3; ++p)
+                if (cvmx3D[p][n2]) return false;
+            return s.slices == n2;
+        default:
+            return false;
+    }
+}
+
+// Every row of levels 1 to 3 grown from n to m points, its n points kept and the others zero,
+// each row reallocated on its own from the last to the first: the heap extends a row into the
+// memory the row after it has just given back where it can, else moves it, so that the old points
+// are copied at most once and no second table is had beside the first. A row that cannot grow
+// ends the walk with the data set as it was: the rows grown before it keep their n points first
+// (the header still counts n); the current vector is pointed at its row again either way.
+// RESIZE_BAD_LEVEL, nothing touched, for another level or tables of another shape.
+resize_result grow_rows(long n, long m) {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_COMPLEX || level > LEVEL_3D) return RESIZE_BAD_LEVEL;
+    const data_shape s = shape_of(current_tables(), level);
+    if (s.rows() == 0) return RESIZE_NO_DATA;
+    if (!tables_hold_the_header_counts(level, s)) return RESIZE_BAD_LEVEL;
+    bool grown = true;
+    for (long p = s.planes - 1; grown && p >= 0; --p)
+        for (long j = s.slices - 1; grown && j >= 0; --j)
+            for (long h = s.halves - 1; grown && h >= 0; --h) {
+                fcomplex*& row = row_slot(level, p, j, h);
+                grown = resize_cvector(&row, m) == 1;
+                if (grown) std::fill(row + n, row + m, fcomplex());
+            }
+    point_at_current_vector();
+    return grown ? RESIZE_DONE : RESIZE_NO_MEMORY;
+}
+
 }  // namespace
 
 int get_shrink_points() {
@@ -157,9 +208,9 @@ outcome do_zero_fill() {
     if (level > LEVEL_3D) return fail_level("Zero Fill not supported in Arrayed mode level %d", level);
     const long m = zero_fill_length(n);
     if (m == n) return outcome::done();
-    resize_result r = RESIZE_NO_MEMORY;
+    resize_result r = m > n ? grow_rows(n, m) : RESIZE_NO_MEMORY;
     // The new rows are written once: the old points, then the zeros.
-    if (m > n)
+    if (r == RESIZE_BAD_LEVEL)
         r = replace_rows(
             m, LEVELS_0_TO_3, new_current::at_position,
             [n, m](const fcomplex* old_row, fcomplex* new_row) {

@@ -127,6 +127,44 @@ TEST_F(ZeroFill, ShortHeapKeepsTheDataSetAndSaysSo) {
     }
 }
 
+// The rows grow one after another: a heap that runs short after some of them have grown (moved,
+// perhaps) leaves every point and the count as they were, the current vector on its row, and a
+// zero fill after it gives the points and the zeros as one that never failed.
+TEST_F(ZeroFill, ShortHeapPartWayLeavesEveryRowAndTheCurrentVector) {
+    struct level_case {
+        int level;
+        long slices, planes, rows;
+    };
+    const level_case cases[] = {
+        {LEVEL_COMPLEX, 5, 1, 5},
+        {LEVEL_PAIRWISE, 4, 1, 8},
+        {LEVEL_3D, 3, 2, 6},
+    };
+    for (const auto& c : cases)
+        for (long failing : {1L, 2L, c.rows / 2, c.rows}) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + ", allocation " + std::to_string(failing));
+            make(c.level, 100, c.slices, c.planes);
+            slice_index = int(c.slices - 1);
+            plane_index = int(c.planes - 1);
+            point_at_current_vector();
+            const fcomplex* const current = show.cvNMRdata;
+            const row_values current_points(current, current + 100);
+            const auto before = rows();
+            services().reset();
+            set_alloc_failure_countdown(failing);
+            EXPECT_EQ(do_zero_fill().result(), 0);
+            set_alloc_failure_countdown(0);
+            EXPECT_EQ(services().box_texts(),
+                      std::vector<std::string>{"Insufficient Memory to perform Zero Fill operation."});
+            EXPECT_EQ(headerA.points[0], 100);
+            EXPECT_EQ(rows(), before);
+            ASSERT_NE(show.cvNMRdata, nullptr);
+            EXPECT_EQ(row_values(show.cvNMRdata, show.cvNMRdata + 100), current_points);
+            ASSERT_EQ(do_zero_fill().result(), 1);
+            expect_moved(before, rows(), 128, 0);
+        }
+}
+
 TEST_F(ZeroFill, CurrentVectorFollowsThePositionOrTheFirstRow) {
     make(LEVEL_3D, 100, 4, 3);
     slice_index = 2;
