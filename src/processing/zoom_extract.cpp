@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "data/array.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
@@ -62,9 +63,10 @@ bool cut_between(edge left, edge right) {
     const cdff_header kept = headerA;
     // The m points keep their frequencies and shifts; the one row kept, its delay.
     cut_dimension(headerA, 0, left.point, m);
-    const int level = get_arrayed_level();
-    if (headerA.points[1] > 1 && (level == LEVEL_NONE || level == LEVEL_COMPLEX))
-        cut_row_values(headerA, slice_index, 1);
+    // A pair of pairwise mode is two rows: the one kept has their delay where they share one.
+    const long per = slices_per_entry_of_dimension_2();
+    if (headerA.points[1] > 1 && per == 1) cut_row_values(headerA, slice_index, 1);
+    if (headerA.points[1] > 1 && per > 1) merge_row_values(headerA, slice_index * per, per);
     headerA.points[1] = 1;
     if (!make_empty_data_set()) {
         headerA = kept;

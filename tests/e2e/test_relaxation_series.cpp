@@ -159,6 +159,38 @@ TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
     }
 }
 
+// In pairwise mode the slice is a pair of rows: XT of it keeps their delay where the two share
+// one (here made so, each pair at one delay), and none where they differ.
+TEST_F(RelaxationSeries, APairCutOutOfTheSeriesKeepsItsCommonDelay) {
+    KAVO_REQUIRE_TESTDATA();
+    const std::vector<double> delays = vdlist_delays();
+    ASSERT_EQ(delays.size(), 10u);
+    fs::create_directories(dir() / "ir");
+    const fs::path link = dir() / "ir" / "1";
+    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    for (const bool paired : {true, false}) {
+        for (const long pair : {0L, 3L}) {
+            SCOPED_TRACE(std::string(paired ? "each pair at one delay" : "the series' own delays") +
+                         ", pair " + std::to_string(pair + 1));
+            ASSERT_TRUE(run_macro(write_macro(
+                "pair.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                             "IM " + (link / "ser").string() + ",", "ARRAY off,", "ARRAY pairwise,"})));
+            ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+            if (paired)
+                for (size_t k = 0; k < delays.size(); ++k) headerA.d1_list[k] = float(delays[k / 2 * 2]);
+            slice_index = int(pair);
+            show.cvNMRdata = cvmxPairs[pair]->A;
+            show.display_layout = 1;
+            std::string said;
+            ASSERT_TRUE(run_lines({"XT,"}, said)) << said;
+            ASSERT_EQ(headerA.points[1], 1);
+            const double expected = paired ? delays[size_t(2 * pair)] : 0.0;
+            EXPECT_NEAR(headerA.d1_list[0], expected, 1e-6 * expected);
+            for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+        }
+    }
+}
+
 // The commands that make one row of several (a sum, a projection, a block average) give it the
 // delay of the rows it was made of where they share one, and none where they differ: the row of a
 // SUM of one slice is that slice, with its delay, and never slice 1's.
