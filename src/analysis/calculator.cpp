@@ -1,7 +1,9 @@
 #include "analysis/calculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "analysis/line_fit_work.h"
@@ -155,7 +157,9 @@ int get_integral_values() {
     const long n = headerA.points[0];
     const fcomplex* data = show.cvNMRdata;
     if (!data || n < 2) return 0;
+    double sums[CALC_INTEGRAL_COUNT];
     for (int k = 0; k < CALC_INTEGRAL_COUNT; ++k) {
+        sums[k] = calculator.integrals[k];
         // A region whose edge is not a finite number names no points: its integral is not a number
         // the calculator holds, and stays as it was.
         if (!std::isfinite(get_zoom_store_x0(k)) || !std::isfinite(get_zoom_store_x1(k))) continue;
@@ -168,8 +172,11 @@ int get_integral_values() {
         if (b > n - 1) b = n - 1;
         double sum = 0.0;
         for (long p = a; p < b; ++p) sum += data[p].real();
-        calculator.integrals[k] = sum;
+        // A region over a point that is not a finite number has no integral: none is taken.
+        if (!std::isfinite(sum)) return -1 - k;
+        sums[k] = sum;
     }
+    std::copy(std::begin(sums), std::end(sums), calculator.integrals);
     return 1;
 }
 

@@ -51,7 +51,8 @@ int calc_power();
 int calc_reciprocal();
 
 // Integral value k := the sum of the real parts of points a..b-1 of the current slice, a and b the
-// points of stored zoom region k's edges (ordered, a held in 0..N-2, b in 1..N-1). 0 without data.
+// points of stored zoom region k's edges (ordered, a held in 0..N-2, b in 1..N-1). 0 without data;
+// -1 - k, with every integral as it was, when region k's sum is not a finite number.
 int get_integral_values();
 // The ten integral values := the areas of the first ten line-fit lines, 0 after the last line.
 int get_LF_areas();

@@ -45,8 +45,9 @@ int find_tallest_point(HWND) {
     if (!show.cvNMRdata) return 0;
     float best = 0.0f;
     int index = 0;
+    // A point that is not a finite number is no line: MF and CH would scale and reference to it.
     for (long i = first; i < end; ++i) {
-        if (show.cvNMRdata[i].real() > best) {
+        if (std::isfinite(show.cvNMRdata[i].real()) && show.cvNMRdata[i].real() > best) {
             best = show.cvNMRdata[i].real();
             index = static_cast<int>(i);
         }

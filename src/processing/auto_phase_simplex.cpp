@@ -251,6 +251,9 @@ baseline_region_ends get_baseline_region_ends() {
 }
 
 outcome qt_command(HWND, const char*, autophase_minimiser minimiser) {
+    // A point that is not a finite number makes every trial's cost NaN: no phase is found from it.
+    if (show.cvNMRdata && dimension_points(1) > 0)
+        if (const outcome finite = refuse_nonfinite_points("QT"); !finite) return finite;
     begin_wait_cursor();
     const bool phased = make_QP_phase_data(QT_POINTS) != 0;
     if (phased) do_autophase_AB(auto_phase_cost_AB, minimiser);

@@ -215,7 +215,13 @@ outcome math_clear(HWND, int) {
 }
 outcome math_integrals(HWND, int) {
     if (outcome end = statement_end(); !end) return end;
-    if (!get_integral_values()) return statement_refusal("there is no data set to integrate");
+    const int got = get_integral_values();
+    if (got == 0) return statement_refusal("there is no data set to integrate");
+    if (got < 0)
+        return statement_refusal(
+            formatted_text("zoom region %d holds points that are not finite numbers: "
+                           "the integrals are as they were",
+                           -1 - got));
     return outcome::done();
 }
 outcome math_LF_areas(HWND, int) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,23 @@ TEST_F(ZoomIntegralsTest, RegionsSumTheirPointsWithoutTheRightEdge) {
     EXPECT_EQ(get_integral_values(), 1);
     for (int k = 0; k < 7; ++k) EXPECT_DOUBLE_EQ(calculator.integrals[k], regions[k].sum) << "region " << k;
     EXPECT_DOUBLE_EQ(calculator.integrals[9], 0.0);
+}
+
+// A region over a point that is not a finite number has no integral: none of the ten is taken (the
+// infinite sum went into the calculator and on into its registers).
+TEST_F(ZoomIntegralsTest, ARegionOverAPointThatIsNotFiniteTakesNone) {
+    for (const float bad :
+         {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        data[150] = fcomplex(bad, 0.0f);
+        set_zoom_store_x0(0, 2.0f);  // points 200..299: finite
+        set_zoom_store_x1(0, 1.0f);
+        set_zoom_store_x0(3, 4.0f);  // points 100..199, point 150 among them
+        set_zoom_store_x1(3, 3.0f);
+        for (int k = 0; k < CALC_INTEGRAL_COUNT; ++k) calculator.integrals[k] = 7.0;
+        EXPECT_EQ(get_integral_values(), -4);
+        for (int k = 0; k < CALC_INTEGRAL_COUNT; ++k) EXPECT_EQ(calculator.integrals[k], 7.0) << k;
+    }
 }
 
 TEST_F(ZoomIntegralsTest, WithoutDataNothingChanges) {

@@ -140,6 +140,15 @@ TEST_F(RangeTest, MFScalesTheTallestShownPointToThePlotHeight) {
     show.zoom_x1 = 70;
     EXPECT_EQ(find_tallest_point(nullptr), 30);
     show.display_layout = LAYOUT_REAL;
+    // A point that is not a finite number is passed over: CH put 0 Hz on an infinite point.
+    for (const float other :
+         {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        std::vector<float> with = v;
+        with[50] = other;
+        load(with);
+        EXPECT_EQ(find_tallest_point(nullptr), 70) << other;
+    }
+    load(v);
     EXPECT_TRUE(mf_command(nullptr, "MF").ok());
     EXPECT_FLOAT_EQ(show.vscale, 1.0f);
     EXPECT_NEAR(drawn_height(), get_plot_height(draw_height), 1);

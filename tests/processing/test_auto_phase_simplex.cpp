@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,6 +78,12 @@ TEST_F(AutoPhaseSimplexTest, QtReportsTheRegionsOrFailsWithoutChangingTheData) {
          "failed to establish necessary baseline points"},
         {"too short for one segment", 8, segment_noise("."), "failed to establish necessary baseline points"},
         {"too few segments", 40, segment_noise("."), "failed to establish necessary baseline points"},
+        {"one infinite point", 1024,
+         [](long i, const row_position&) {
+             return i == 300 ? fcomplex(std::numeric_limits<float>::infinity(), 0.0f) : fcomplex(1.0f, 0.0f);
+         },
+         "The data hold 1 points that are not finite numbers (NaN or infinite):\nQT would spread them or "
+         "store them, and is refused."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
