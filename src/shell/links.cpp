@@ -58,6 +58,9 @@ int links_typed_inside = 0;
 constexpr int LINKS_INSIDE_MAX = 16;
 // Why the end of the last link failed the running macro.
 std::string end_failure;
+// The slice the link step IN last made current (-1 before the first step): a pass that starts below
+// it has taken the slice back, and the stepping would never reach the last slice.
+long stepped_slice = -1;
 
 HWND main_or(HWND window) {
     return window ? window : get_main_window();
@@ -145,6 +148,7 @@ int start_link(const char* text) {
     links_typed_inside = 0;
     link_running = 1;
     link_pass = 0;
+    stepped_slice = -1;
     link_position = 0;
     log_command(link_buffer);
     suspend_command_log();
@@ -218,6 +222,7 @@ int link_step_slice(HWND window) {
         slice_choice next = current_slice_choice();
         next.slice = slice_index + 2L;
         if (!select_slice("IN", next, "IN: the next slice could not be read; the link ends.")) return 0;
+        stepped_slice = slice_index;
         const long number = slice_index + 1L;
         if (number % 10 == 0) show_slice_number(window, number);
         return 1;
@@ -333,6 +338,18 @@ outcome link_string_action(HWND, const char*, int n) {
 
 outcome link_increment_action(HWND window, const char*, int) {
     if (!link_running) return refuse_reply("  - IN command to be used in LINK only.");
+    // The line is typed again from its start after each step: a selection on it that takes the
+    // slice back below the one stepped to would start every pass there, and the link would run
+    // without end over the same slices.
+    if (!get_in_find() && headerA.points[1] > 1 && stepped_slice >= 0 && slice_index < stepped_slice) {
+        const long back = slice_index + 1L, stepped = stepped_slice + 1L;
+        end_link(window);
+        redraw_after_command(window);
+        return outcome::failed("IN: the line takes the slice back from " + std::to_string(stepped) + " to " +
+                               std::to_string(back) +
+                               " on each pass, so the stepping would never end; select the first slice on a "
+                               "line before the one that ends with IN.");
+    }
     if (do_link_increment(window)) return outcome::done();
     // The stepping has ended the link: no failure of a macro that runs it (link_ran_out).
     if (link_limit > 0 && link_pass > link_limit)

@@ -327,3 +327,36 @@ TEST_F(SlicePlaces, TheLinkStepInTakesEachSliceInTurn) {
         EXPECT_EQ(read_file_bytes(fileA), original);
     }
 }
+
+// IN types its line again from the start, so a selection on that line that takes the slice back
+// would start every pass at the same slice and the link would never end (File C growing without
+// bound): IN refuses it, at each level and by each selecting road, and the run stops with the reason
+// rather than going on; File A is left as it was.
+TEST_F(SlicePlaces, ALineThatTakesTheSliceBackBeforeInIsRefused) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "taken_back";
+    const std::string fileA = (cell / "a.dat").string(), fileC = (cell / "c.dat").string();
+    const numbered_set d{{4, 3, 2, 1}, "3D_GENERIC"};
+    const long P = d.points[0];
+    for (const char* level : {"ARRAY off,", "ARRAY 1,"})
+        for (const char* selection : {"SL 1, ", "XYZ 1 1 1, "}) {
+            SCOPED_TRACE(std::string(level) + " " + selection);
+            reset_fileC();
+            take_link_end_failure();
+            set_header_type(3);
+            fs::remove_all(cell);
+            fs::create_directories(cell);
+            const std::string original = kavo_test::numbered_set_bytes(d);
+            write_file_bytes(fileA, original);
+            std::string said;
+            EXPECT_FALSE(run_lines(
+                {"GA " + fileA + ",", level, "SET FULLFILEC " + fileC, std::string(selection) + "SC, IN,"},
+                said));
+            EXPECT_NE(said.find("IN: the line takes the slice back from 2 to 1"), std::string::npos) << said;
+            // Row 1 from the first pass and again from the second, then the link ends.
+            if (fs::exists(fileC)) {
+                EXPECT_LE(type3_rows(read_file_bytes(fileC), P).size(), 2u);
+            }
+            EXPECT_EQ(read_file_bytes(fileA), original);
+        }
+}
