@@ -655,7 +655,14 @@ int data_reader::read_pages(cdff_header& h) {
             // whatever it says.
             const bool pair_open = pages_ % 2 == 1;
             if (--jcamp_.block_count < 1 && !pair_open) break;
-            if (!next_block()) break;
+            if (!next_block()) {
+                // A real table whose imaginary one never comes: its imaginary parts stay 0.
+                if (pair_open && kind == part::real)
+                    warning_box(
+                        "The JCAMP data end after a table of real values with no table of imaginary "
+                        "values to pair it: the imaginary parts are 0.");
+                break;
+            }
             kind = xydata_table(line_) == 1 ? part::real : part::imaginary;
             start_table(kind);
             classify = false;

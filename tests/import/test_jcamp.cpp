@@ -663,3 +663,18 @@ TEST_F(JcampImport, DetectionWantsTheLabelANamedFileATable) {
     EXPECT_EQ(real_parts(), (values{7, 8, 9}));
     EXPECT_STREQ(translated.header.date, "");
 }
+
+// A linked file whose ##BLOCKS promises two blocks but holds only the real one: the real parts are
+// read and the imaginary parts, which the file does not give, are named as 0.
+TEST_F(JcampImport, ALinkedRealBlockWithoutItsImaginaryBlockIsNamed) {
+    const std::string file = kavo_test::jcamp_text(
+        {"##TITLE= linked", "##JCAMP-DX= 5.01", "##DATA TYPE= LINK", "##BLOCKS= 2"},
+        {"##TITLE= real", "##JCAMP-DX= 5.01", "##DATA CLASS= XYDATA", "##BLOCK_ID= 1", "##FIRSTX= 100",
+         "##LASTX= 0", "##YFACTOR= 2", "##XYDATA= (X++(R..R))", "0 1 2 3", "##END=", "##END="});
+    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+    EXPECT_EQ(real_parts(), (values{2, 4, 6}));
+    EXPECT_EQ(imaginary_parts(), (values{0, 0, 0}));
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The JCAMP data end after a table of real values with no table of "
+                                       "imaginary values to pair it: the imaginary parts are 0."});
+}
