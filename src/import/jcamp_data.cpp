@@ -624,7 +624,20 @@ int data_reader::read_pages(cdff_header& h) {
         if (k == JCAMP_DATA_LINE) {
             if (!take_line(kind)) return 0;
         } else if (k == JCAMP_REAL_TABLE || k == JCAMP_IMAGINARY_TABLE) {
-            kind = k == JCAMP_REAL_TABLE ? part::real : part::imaginary;
+            // Pages come in pairs, the real page and then its imaginary one: a page of the other
+            // part would be read into the wrong pair, leaving one part of a row zero.
+            const bool real = k == JCAMP_REAL_TABLE;
+            if (!blocks && jcamp_.data_form == 2 && real != (pages_ % 2 == 0)) {
+                std::string text = line_ + std::strspn(line_, " \t");
+                text.erase(text.find_last_not_of(" \t\r\n") + 1);
+                data_warning(("The JCAMP page N=" + std::to_string(pages_ + 1) + " gives a table of " +
+                              (real ? "real" : "imaginary") + " values (" + text +
+                              "):\nthe pages alternate, each real page followed by its imaginary one.\n"
+                              "Import refused.")
+                                 .c_str());
+                return 0;
+            }
+            kind = real ? part::real : part::imaginary;
             start_page();
             classify = false;
         } else if (k == JCAMP_PAGE_MARK) {
@@ -642,7 +655,14 @@ int data_reader::read_pages(cdff_header& h) {
             // whatever it says.
             const bool pair_open = pages_ % 2 == 1;
             if (--jcamp_.block_count < 1 && !pair_open) break;
-            if (!next_block()) break;
+            if (!next_block()) {
+                // A real table whose imaginary one never comes: its imaginary parts stay 0.
+                if (pair_open && kind == part::real)
+                    warning_box(
+                        "The JCAMP data end after a table of real values with no table of imaginary "
+                        "values to pair it: the imaginary parts are 0.");
+                break;
+            }
             kind = xydata_table(line_) == 1 ? part::real : part::imaginary;
             start_table(kind);
             classify = false;

@@ -435,6 +435,22 @@ TEST_F(JcampImport, PagesThatDoNotMakeADataSetAreRefused) {
          ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5"})}),
          data_error("The JCAMP tables hold different numbers of points: the first real table holds 3, "
                     "a page or block 0 real and 2 imaginary values.")},
+        // Pages come in pairs, a real page and its imaginary page: a page of the other part
+        // would leave one part of a row zero.
+        {"two real pages in a pair", ntuples_file(labels, {real_page({"0 1 2 3"}), real_page({"0 4 5 6"})}),
+         data_error("The JCAMP page N=2 gives a table of real values (##DATA TABLE=(X++(R..R)),XYDATA):\nthe "
+                    "pages alternate, each real page followed by its imaginary one.\nImport refused.")},
+        {"two real pages in the second pair",
+         ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"}), real_page({"0 1 2 3"}),
+                               real_page({"0 4 5 6"})}),
+         data_error("The JCAMP page N=4 gives a table of real values (##DATA TABLE=(X++(R..R)),XYDATA):\nthe "
+                    "pages alternate, each real page followed by its imaginary one.\nImport refused.")},
+        {"an imaginary page opening a pair",
+         ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"}),
+                               imaginary_page({"0 1 2 3"}), real_page({"0 4 5 6"})}),
+         data_error(
+             "The JCAMP page N=3 gives a table of imaginary values (##DATA TABLE=(X++(I..I)),XYDATA):\n"
+             "the pages alternate, each real page followed by its imaginary one.\nImport refused.")},
         {"the first page imaginary",
          ntuples_file(labels, {imaginary_page({"0 4 5 6"}), real_page({"0 1 2 3"})}),
          data_error("The first JCAMP table holds no real values: the length of the tables is not known.")},
@@ -646,4 +662,19 @@ TEST_F(JcampImport, DetectionWantsTheLabelANamedFileATable) {
         << message;
     EXPECT_EQ(real_parts(), (values{7, 8, 9}));
     EXPECT_STREQ(translated.header.date, "");
+}
+
+// A linked file whose ##BLOCKS promises two blocks but holds only the real one: the real parts are
+// read and the imaginary parts, which the file does not give, are named as 0.
+TEST_F(JcampImport, ALinkedRealBlockWithoutItsImaginaryBlockIsNamed) {
+    const std::string file = kavo_test::jcamp_text(
+        {"##TITLE= linked", "##JCAMP-DX= 5.01", "##DATA TYPE= LINK", "##BLOCKS= 2"},
+        {"##TITLE= real", "##JCAMP-DX= 5.01", "##DATA CLASS= XYDATA", "##BLOCK_ID= 1", "##FIRSTX= 100",
+         "##LASTX= 0", "##YFACTOR= 2", "##XYDATA= (X++(R..R))", "0 1 2 3", "##END=", "##END="});
+    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+    EXPECT_EQ(real_parts(), (values{2, 4, 6}));
+    EXPECT_EQ(imaginary_parts(), (values{0, 0, 0}));
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The JCAMP data end after a table of real values with no table of "
+                                       "imaginary values to pair it: the imaginary parts are 0."});
 }
