@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,23 @@ inline std::string vax_bytes(float v) {
     uint32_t ieee = std::bit_cast<uint32_t>(v * 4.0f);
     const uint32_t word = (ieee << 16) | (ieee >> 16);
     return std::string(reinterpret_cast<const char*>(&word), 4);
+}
+
+// The whole of the file at `path`, byte for byte.
+inline std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// `text` with the line that starts with `key` given `value` instead ("##$BYTORDA= 2"); a key the
+// text lacks fails the test and leaves the text as it was.
+inline std::string with_value(const std::string& text, const std::string& key, const std::string& value) {
+    const size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + key + " " + value + text.substr(text.find_first_of("\r\n", at));
 }
 
 class BinaryImportTest : public BrukerImportTest {

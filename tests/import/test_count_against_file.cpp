@@ -17,7 +17,9 @@
 #include "test_bytes_fixture.h"
 
 namespace fs = std::filesystem;
+using kavo_test::file_text;
 using kavo_test::services;
+using kavo_test::with_value;
 
 namespace {
 
@@ -25,20 +27,6 @@ namespace {
 bool names_more(const std::string& box) {
     return box.find("; they are not read.") != std::string::npos ||
            box.find(" more are not read.") != std::string::npos;
-}
-
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string with_value(const std::string& text, const std::string& key, const std::string& value) {
-    const size_t at = text.find(key);
-    EXPECT_NE(at, std::string::npos) << key;
-    if (at == std::string::npos) return text;
-    return text.substr(0, at) + key + " " + value + text.substr(text.find_first_of("\r\n", at));
 }
 
 class CountAgainstFile : public kavo_test::BinaryImportTest {

@@ -17,8 +17,10 @@
 #include "test_bytes_fixture.h"
 
 namespace fs = std::filesystem;
+using kavo_test::file_text;
 using kavo_test::param;
 using kavo_test::services;
+using kavo_test::with_value;
 
 namespace {
 
@@ -47,22 +49,6 @@ TEST(HeaderChoice, TakesTheWholeNumberOfItsSetAndNothingElse) {
     EXPECT_EQ(value, 2);
     for (double number : {1.0, 255.0, -2.0, 2.5, 1e30})
         EXPECT_FALSE(number_choice(number, {0, 2}, &value)) << number;
-}
-
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// `text` with the line that starts with `key` given `value` instead ("##$BYTORDA= 2").
-std::string with_value(const std::string& text, const std::string& key, const std::string& value) {
-    const size_t at = text.find(key);
-    EXPECT_NE(at, std::string::npos) << key;
-    if (at == std::string::npos) return text;
-    const size_t end = text.find_first_of("\r\n", at);
-    return text.substr(0, at) + key + " " + value + text.substr(end);
 }
 
 class FormatWords : public kavo_test::BinaryImportTest {
