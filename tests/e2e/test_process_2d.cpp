@@ -464,6 +464,14 @@ void PrintTo(const raw_case& c, std::ostream* out) {
 
 class RawSchemes : public Process2D, public ::testing::WithParamInterface<raw_case> {
    protected:
+    // The macro was refused: a box says nothing is changed, and the set is still in its time domain.
+    void expect_refused_unchanged() {
+        const std::vector<std::string> shown = boxes();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
+            return b.find("Nothing is changed.") != std::string::npos;
+        })) << testing::PrintToString(shown);
+        EXPECT_EQ(headerA.domain[0], 0) << "the refused macro changed the set";
+    }
     // Writes the set, imports it and runs `macro`; returns how many of the set's lines lie within one
     // point of their place in both dimensions, the largest peaks being those lines and no others.
     int lines_in_place(const kavo_test::raw_2d_set& set, const char* macro, bool report) {
@@ -597,11 +605,7 @@ TEST_F(RawSchemes, EveryShippedMacroRefusesABrukerSetOfAnotherScheme) {
                 EXPECT_EQ(in_place, int(set.lines.size())) << "the macro ran and misplaced the lines";
                 continue;
             }
-            const std::vector<std::string> shown = boxes();
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
-                return b.find("Nothing is changed.") != std::string::npos;
-            })) << testing::PrintToString(shown);
-            EXPECT_EQ(headerA.domain[0], 0) << "the refused macro changed the set";
+            expect_refused_unchanged();
         }
     }
 }
@@ -647,11 +651,7 @@ TEST_F(RawSchemes, ASchemeNamedWithPtPassesOnlyItsOwnMacro) {
             EXPECT_EQ(headerA.domain[1], 1) << said;
             continue;
         }
-        const std::vector<std::string> shown = boxes();
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
-            return b.find("Nothing is changed.") != std::string::npos;
-        })) << testing::PrintToString(shown);
-        EXPECT_EQ(headerA.domain[0], 0) << "the refused macro changed the set";
+        expect_refused_unchanged();
     }
 }
 

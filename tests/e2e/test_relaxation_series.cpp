@@ -20,6 +20,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* INVERSION_RECOVERY = "bruker/inversionRecovery2D/inversionRecovery2D/1";
+
+// The delays of the set's vdlist in seconds, one a row, read as the instrument writes them: a
+// number and a unit (s, m for ms, u for us).
+std::vector<double> vdlist_delays() {
+    std::ifstream in(kavo_test::testdata_dir() / INVERSION_RECOVERY / "vdlist");
+    std::vector<double> delays;
+    for (std::string word; in >> word;) {
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        const double unit = *end == 'm' ? 1e-3 : *end == 'u' ? 1e-6 : 1.0;
+        delays.push_back(v * unit);
+    }
+    return delays;
+}
+
 class RelaxationSeries : public kavo_test::RoadTest {
    protected:
     void TearDown() override {
@@ -27,6 +43,43 @@ class RelaxationSeries : public kavo_test::RoadTest {
         reset_relaxation_state();
         kavo_test::RoadTest::TearDown();
     }
+    // The set's vdlist, its ten delays in `delays_`.
+    void read_delays() {
+        delays_ = vdlist_delays();
+        ASSERT_EQ(delays_.size(), 10u);
+    }
+    // The set linked into the test's folder as `link_`: the experiment folder keeps its number, so
+    // that the set is read as the layout it is.
+    void link_series() {
+        fs::create_directories(dir() / "ir");
+        link_ = dir() / "ir" / "1";
+        fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link_);
+    }
+    // A macro that imports the linked set, then runs `more`.
+    std::vector<std::string> import_lines(std::initializer_list<std::string> more = {}) const {
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                       "IM " + (link_ / "ser").string() + ","};
+        lines.insert(lines.end(), more);
+        return lines;
+    }
+    // Runs `lines` as the macro `name`, which completes.
+    void run_series(const char* name, const std::vector<std::string>& lines) {
+        ASSERT_TRUE(run_macro(write_macro(name, lines)));
+        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    }
+    // Each pair of rows given the delay of its first row.
+    void pair_delays() {
+        for (size_t k = 0; k < delays_.size(); ++k) headerA.d1_list[k] = float(delays_[k / 2 * 2]);
+    }
+    // One row left, with `delay` (0: none), and no delay after it.
+    void expect_one_row(double delay) {
+        ASSERT_EQ(headerA.points[1], 1);
+        EXPECT_NEAR(headerA.d1_list[0], delay, 1e-6 * delay);
+        for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+    }
+
+    std::vector<double> delays_;
+    fs::path link_;
 };
 
 double point_of_ppm(const cdff_header& h, double ppm) {
@@ -40,15 +93,9 @@ double point_of_ppm(const cdff_header& h, double ppm) {
 // list, row order or model is tens of percent away.
 TEST_F(RelaxationSeries, InversionRecoveryGivesTheT1OfTheSetsOwnAnalysis) {
     KAVO_REQUIRE_TESTDATA();
-    // The experiment folder keeps its number, so that the set is read as the layout it is.
-    fs::create_directories(dir() / "ir");
-    const fs::path link = dir() / "ir" / "1";
-    fs::create_directory_symlink(
-        fs::canonical(kavo_test::testdata_dir() / "bruker/inversionRecovery2D/inversionRecovery2D/1"), link);
-    ASSERT_TRUE(run_macro(write_macro(
-        "ir.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + (link / "ser").string() + ",",
-                   "LB 0.5,", "ARRAY 1,", "EM,", "ZF,", "FT,", "PC -10.95949 12.70477,", "BC,"})));
-    ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    link_series();
+    ASSERT_NO_FATAL_FAILURE(run_series("ir.mac", import_lines({"LB 0.5,", "ARRAY 1,", "EM,", "ZF,", "FT,",
+                                                               "PC -10.95949 12.70477,", "BC,"})));
     ASSERT_EQ(headerA.points[1], 10);
     EXPECT_FLOAT_EQ(headerA.d1_list[0], 10.0f);
     EXPECT_FLOAT_EQ(headerA.d1_list[9], 0.01f);
@@ -80,32 +127,13 @@ TEST_F(RelaxationSeries, InversionRecoveryGivesTheT1OfTheSetsOwnAnalysis) {
     show.display_layout = 0;
 }
 
-constexpr const char* INVERSION_RECOVERY = "bruker/inversionRecovery2D/inversionRecovery2D/1";
-
-// The delays of the set's vdlist in seconds, one a row, read as the instrument writes them: a
-// number and a unit (s, m for ms, u for us).
-std::vector<double> vdlist_delays() {
-    std::ifstream in(kavo_test::testdata_dir() / INVERSION_RECOVERY / "vdlist");
-    std::vector<double> delays;
-    for (std::string word; in >> word;) {
-        char* end = nullptr;
-        const double v = std::strtod(word.c_str(), &end);
-        const double unit = *end == 'm' ? 1e-3 : *end == 'u' ? 1e-6 : 1.0;
-        delays.push_back(v * unit);
-    }
-    return delays;
-}
-
 // Every row cut of the series keeps each row's delay: row k of the cut carries the vdlist delay
 // of the row it was, and the rows cut away leave no delay behind. The fit after a cut reads the
 // delays by row, so a list left in place gives each kept row another row's delay.
 TEST_F(RelaxationSeries, EveryRowCutKeepsEachRowsDelay) {
     KAVO_REQUIRE_TESTDATA();
-    const std::vector<double> delays = vdlist_delays();
-    ASSERT_EQ(delays.size(), 10u);
-    fs::create_directories(dir() / "ir");
-    const fs::path link = dir() / "ir" / "1";
-    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    ASSERT_NO_FATAL_FAILURE(read_delays());
+    link_series();
     struct cut {
         const char* words;
         long first, count;  // rows kept, 0-based
@@ -117,15 +145,13 @@ TEST_F(RelaxationSeries, EveryRowCutKeepsEachRowsDelay) {
         SCOPED_TRACE(c.words);
         for (const bool transformed : {false, true}) {
             SCOPED_TRACE(transformed ? "after FT" : "the raw rows");
-            std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                                           "IM " + (link / "ser").string() + ",", "ARRAY 1,"};
+            std::vector<std::string> lines = import_lines({"ARRAY 1,"});
             if (transformed) lines.insert(lines.end(), {"EM,", "FT,"});
             lines.push_back(std::string(c.words) + ",");
-            ASSERT_TRUE(run_macro(write_macro("cut.mac", lines)));
-            ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+            ASSERT_NO_FATAL_FAILURE(run_series("cut.mac", lines));
             ASSERT_EQ(headerA.points[1], c.count);
             for (long k = 0; k < D1_LIST_SIZE; ++k) {
-                const double expected = k < c.count ? delays[size_t(c.first + k)] : 0.0;
+                const double expected = k < c.count ? delays_[size_t(c.first + k)] : 0.0;
                 EXPECT_NEAR(headerA.d1_list[k], expected, 1e-6 * expected) << "row " << k + 1;
                 if (k < c.count) {
                     EXPECT_FLOAT_EQ(DR_time(int(k)), headerA.d1_list[k]);
@@ -138,24 +164,17 @@ TEST_F(RelaxationSeries, EveryRowCutKeepsEachRowsDelay) {
 // A row cut out of the series whole (XT of the current slice) is that row, with its delay alone.
 TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
     KAVO_REQUIRE_TESTDATA();
-    const std::vector<double> delays = vdlist_delays();
-    ASSERT_EQ(delays.size(), 10u);
-    fs::create_directories(dir() / "ir");
-    const fs::path link = dir() / "ir" / "1";
-    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    ASSERT_NO_FATAL_FAILURE(read_delays());
+    link_series();
     for (const long row : {0L, 3L, 9L}) {
         SCOPED_TRACE(row + 1);
-        ASSERT_TRUE(run_macro(write_macro("rows.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                                                       "IM " + (link / "ser").string() + ",", "ARRAY 1,"})));
-        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        ASSERT_NO_FATAL_FAILURE(run_series("rows.mac", import_lines({"ARRAY 1,"})));
         slice_index = int(row);
         show.cvNMRdata = cvmxSlices[row];
         show.display_layout = 1;
         std::string said;
         ASSERT_TRUE(run_lines({"XT,"}, said)) << said;
-        ASSERT_EQ(headerA.points[1], 1);
-        EXPECT_NEAR(headerA.d1_list[0], delays[size_t(row)], 1e-6 * delays[size_t(row)]);
-        for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+        ASSERT_NO_FATAL_FAILURE(expect_one_row(delays_[size_t(row)]));
     }
 }
 
@@ -163,30 +182,20 @@ TEST_F(RelaxationSeries, ARowCutOutOfTheSeriesKeepsItsDelay) {
 // one (here made so, each pair at one delay), and none where they differ.
 TEST_F(RelaxationSeries, APairCutOutOfTheSeriesKeepsItsCommonDelay) {
     KAVO_REQUIRE_TESTDATA();
-    const std::vector<double> delays = vdlist_delays();
-    ASSERT_EQ(delays.size(), 10u);
-    fs::create_directories(dir() / "ir");
-    const fs::path link = dir() / "ir" / "1";
-    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    ASSERT_NO_FATAL_FAILURE(read_delays());
+    link_series();
     for (const bool paired : {true, false}) {
         for (const long pair : {0L, 3L}) {
             SCOPED_TRACE(std::string(paired ? "each pair at one delay" : "the series' own delays") +
                          ", pair " + std::to_string(pair + 1));
-            ASSERT_TRUE(run_macro(write_macro(
-                "pair.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                             "IM " + (link / "ser").string() + ",", "ARRAY off,", "ARRAY pairwise,"})));
-            ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
-            if (paired)
-                for (size_t k = 0; k < delays.size(); ++k) headerA.d1_list[k] = float(delays[k / 2 * 2]);
+            ASSERT_NO_FATAL_FAILURE(run_series("pair.mac", import_lines({"ARRAY off,", "ARRAY pairwise,"})));
+            if (paired) pair_delays();
             slice_index = int(pair);
             show.cvNMRdata = cvmxPairs[pair]->A;
             show.display_layout = 1;
             std::string said;
             ASSERT_TRUE(run_lines({"XT,"}, said)) << said;
-            ASSERT_EQ(headerA.points[1], 1);
-            const double expected = paired ? delays[size_t(2 * pair)] : 0.0;
-            EXPECT_NEAR(headerA.d1_list[0], expected, 1e-6 * expected);
-            for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+            ASSERT_NO_FATAL_FAILURE(expect_one_row(paired ? delays_[size_t(2 * pair)] : 0.0));
         }
     }
 }
@@ -196,11 +205,8 @@ TEST_F(RelaxationSeries, APairCutOutOfTheSeriesKeepsItsCommonDelay) {
 // SUM of one slice is that slice, with its delay, and never slice 1's.
 TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
     KAVO_REQUIRE_TESTDATA();
-    const std::vector<double> delays = vdlist_delays();
-    ASSERT_EQ(delays.size(), 10u);
-    fs::create_directories(dir() / "ir");
-    const fs::path link = dir() / "ir" / "1";
-    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    ASSERT_NO_FATAL_FAILURE(read_delays());
+    link_series();
     struct road {
         const char* words;
         double delay;           // of the one row made; 0 for none
@@ -208,8 +214,8 @@ TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
     } const roads[] = {
         // First: ARRAY off after a command (modified data) would ask to save.
         {"SUM 1 1", 0.0, true},
-        {"SUM 3 3", delays[2]},
-        {"SUM 10 10", delays[9]},
+        {"SUM 3 3", delays_[2]},
+        {"SUM 10 10", delays_[9]},
         {"SUM 3 5", 0.0},
         {"SUM", 0.0},
         {"PJ", 0.0},
@@ -217,18 +223,14 @@ TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
     };
     for (const road& r : roads) {
         SCOPED_TRACE(r.words);
-        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                                       "IM " + (link / "ser").string() + ","};
+        std::vector<std::string> lines = import_lines();
         if (r.pairwise)
             lines.insert(lines.end(), {"ARRAY off,", "ARRAY pairwise,"});
         else
             lines.push_back("ARRAY 1,");
         lines.push_back(std::string(r.words) + ",");
-        ASSERT_TRUE(run_macro(write_macro("one.mac", lines)));
-        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
-        ASSERT_EQ(headerA.points[1], 1);
-        EXPECT_NEAR(headerA.d1_list[0], r.delay, 1e-6 * r.delay);
-        for (long k = 1; k < D1_LIST_SIZE; ++k) EXPECT_EQ(headerA.d1_list[k], 0.0f) << "row " << k + 1;
+        ASSERT_NO_FATAL_FAILURE(run_series("one.mac", lines));
+        ASSERT_NO_FATAL_FAILURE(expect_one_row(r.delay));
     }
 }
 
@@ -236,11 +238,8 @@ TEST_F(RelaxationSeries, ARowMadeOfRowsKeepsOnlyTheirCommonDelay) {
 // their order): each row takes its delay with it, and a second reversal gives the series back.
 TEST_F(RelaxationSeries, ReversedRowsTakeTheirDelaysWithThem) {
     KAVO_REQUIRE_TESTDATA();
-    const std::vector<double> delays = vdlist_delays();
-    ASSERT_EQ(delays.size(), 10u);
-    fs::create_directories(dir() / "ir");
-    const fs::path link = dir() / "ir" / "1";
-    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    ASSERT_NO_FATAL_FAILURE(read_delays());
+    link_series();
     struct road {
         const char* array;
         std::vector<std::string> lines;
@@ -253,13 +252,11 @@ TEST_F(RelaxationSeries, ReversedRowsTakeTheirDelaysWithThem) {
     };
     for (const road& r : roads) {
         SCOPED_TRACE(std::string(r.array) + " " + testing::PrintToString(r.lines));
-        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                                       "IM " + (link / "ser").string() + ",", r.array};
+        std::vector<std::string> lines = import_lines({r.array});
         lines.insert(lines.end(), r.lines.begin(), r.lines.end());
-        ASSERT_TRUE(run_macro(write_macro("sr.mac", lines)));
-        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        ASSERT_NO_FATAL_FAILURE(run_series("sr.mac", lines));
         for (size_t k = 0; k < r.rows.size(); ++k) {
-            const double expected = delays[size_t(r.rows[k])];
+            const double expected = delays_[size_t(r.rows[k])];
             EXPECT_NEAR(headerA.d1_list[k], expected, 1e-6 * expected) << "row " << k + 1;
         }
     }
@@ -269,18 +266,12 @@ TEST_F(RelaxationSeries, ReversedRowsTakeTheirDelaysWithThem) {
 // share it, and a series whose paired rows have different delays is refused, the set as it was.
 TEST_F(RelaxationSeries, CombiningRowsOfDifferentDelaysIsRefused) {
     KAVO_REQUIRE_TESTDATA();
-    const std::vector<double> delays = vdlist_delays();
-    ASSERT_EQ(delays.size(), 10u);
-    fs::create_directories(dir() / "ir");
-    const fs::path link = dir() / "ir" / "1";
-    fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / INVERSION_RECOVERY), link);
+    ASSERT_NO_FATAL_FAILURE(read_delays());
+    link_series();
     for (const bool paired : {false, true}) {
         SCOPED_TRACE(paired ? "each pair of rows at one delay" : "the series' own delays");
-        ASSERT_TRUE(run_macro(write_macro("pairs.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                                                        "IM " + (link / "ser").string() + ",", "ARRAY 1,"})));
-        ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
-        if (paired)
-            for (size_t k = 0; k < delays.size(); ++k) headerA.d1_list[k] = float(delays[k / 2 * 2]);
+        ASSERT_NO_FATAL_FAILURE(run_series("pairs.mac", import_lines({"ARRAY 1,"})));
+        if (paired) pair_delays();
         const cdff_header before = headerA;
         std::string said;
         const bool combined = run_lines({"C1,"}, said);
@@ -293,7 +284,7 @@ TEST_F(RelaxationSeries, CombiningRowsOfDifferentDelaysIsRefused) {
         }
         ASSERT_EQ(headerA.points[1], 5);
         for (long k = 0; k < D1_LIST_SIZE; ++k)
-            EXPECT_FLOAT_EQ(headerA.d1_list[k], k < 5 ? float(delays[size_t(2 * k)]) : 0.0f)
+            EXPECT_FLOAT_EQ(headerA.d1_list[k], k < 5 ? float(delays_[size_t(2 * k)]) : 0.0f)
                 << "row " << k + 1;
     }
 }

@@ -30,7 +30,21 @@ using kavo_test::type3_rows;
 using kavo_test::write_file_bytes;
 using row = std::vector<std::complex<float>>;
 
-class SlicePlaces : public kavo_test::RoadTest {};
+class SlicePlaces : public kavo_test::RoadTest {
+   protected:
+    // A fresh start for one run of a link: no File C, no link end left over, the type 3 header,
+    // and `cell` emptied but for File A holding `d`, whose bytes are returned.
+    std::string fresh_link_cell(const fs::path& cell, const std::string& fileA, const numbered_set& d) {
+        reset_fileC();
+        take_link_end_failure();
+        set_header_type(3);
+        fs::remove_all(cell);
+        fs::create_directories(cell);
+        const std::string original = kavo_test::numbered_set_bytes(d);
+        write_file_bytes(fileA, original);
+        return original;
+    }
+};
 
 // A way of choosing slice x, plane z, cube y (1-based).
 struct choice_road {
@@ -138,13 +152,7 @@ TEST_F(SlicePlaces, EachChoiceReadsTheSliceAskedAndEachWriterPutsItBackThere) {
                                  writer_name(writer) + " (slice " + text_of(x) + ", plane " + text_of(z) +
                                  ", cube " + text_of(y) + ")");
                     ++cells;
-                    reset_fileC();
-                    take_link_end_failure();
-                    set_header_type(3);
-                    fs::remove_all(cell);
-                    fs::create_directories(cell);
-                    const std::string original = kavo_test::numbered_set_bytes(d);
-                    write_file_bytes(fileA, original);
+                    const std::string original = fresh_link_cell(cell, fileA, d);
                     std::vector<std::string> lines{"GA " + fileA + ","};
                     if (level == level_road::level0) lines.push_back("ARRAY off,");
                     if (level == level_road::level1) lines.push_back("ARRAY 1,");
@@ -310,13 +318,7 @@ TEST_F(SlicePlaces, TheLinkStepInTakesEachSliceInTurn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " " + c.work);
-        reset_fileC();
-        take_link_end_failure();
-        set_header_type(3);
-        fs::remove_all(cell);
-        fs::create_directories(cell);
-        const std::string original = kavo_test::numbered_set_bytes(d);
-        write_file_bytes(fileA, original);
+        const std::string original = fresh_link_cell(cell, fileA, d);
         std::string said;
         run_lines({"GA " + fileA + ",", c.level, "SL 1,", "SET FULLFILEC " + fileC,
                    std::string(c.work) + "SC, IN,"},
@@ -341,13 +343,7 @@ TEST_F(SlicePlaces, ALineThatTakesTheSliceBackBeforeInIsRefused) {
     for (const char* level : {"ARRAY off,", "ARRAY 1,"})
         for (const char* selection : {"SL 1, ", "XYZ 1 1 1, "}) {
             SCOPED_TRACE(std::string(level) + " " + selection);
-            reset_fileC();
-            take_link_end_failure();
-            set_header_type(3);
-            fs::remove_all(cell);
-            fs::create_directories(cell);
-            const std::string original = kavo_test::numbered_set_bytes(d);
-            write_file_bytes(fileA, original);
+            const std::string original = fresh_link_cell(cell, fileA, d);
             std::string said;
             EXPECT_FALSE(run_lines(
                 {"GA " + fileA + ",", level, "SET FULLFILEC " + fileC, std::string(selection) + "SC, IN,"},
