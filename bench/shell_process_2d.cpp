@@ -118,6 +118,14 @@ class floor_pieces {
     }
     // Time inside a piece that the piece leaves out.
     void leave_out(double ms) { left_out_ += ms; }
+    // Runs `work` apart from the measure: neither the process's usage nor the piece it falls in
+    // counts it.
+    template <class Work>
+    void apart(process_usage& usage, Work work) {
+        const double start = now();
+        usage.untimed(work);
+        leave_out(now() - start);
+    }
     static double now() {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -479,11 +487,7 @@ void ser_road_floor(benchmark::State& state, bool fresh) {
         state.SkipWithError("the floor's first pass failed");
     process_usage usage(state);
     timing = true;
-    const auto apart = [&usage, &pieces](auto work) {
-        const double start = floor_pieces::now();
-        usage.untimed(work);
-        pieces.leave_out(floor_pieces::now() - start);
-    };
+    const auto apart = [&usage, &pieces](auto work) { pieces.apart(usage, work); };
     for (auto _ : state) {
         if (fresh)
             apart([&] {
@@ -671,11 +675,7 @@ void BM_StatesRoadFloor(benchmark::State& state) {
     if (!ok) state.SkipWithError("the floor's first pass failed");
     process_usage usage(state);
     timing = true;
-    const auto apart = [&usage, &pieces](auto work) {
-        const double start = floor_pieces::now();
-        usage.untimed(work);
-        pieces.leave_out(floor_pieces::now() - start);
-    };
+    const auto apart = [&usage, &pieces](auto work) { pieces.apart(usage, work); };
     for (auto _ : state)
         if (!pass(apart)) state.SkipWithError("the floor's pass failed");
     fftwf_destroy_plan(along);
