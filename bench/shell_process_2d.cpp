@@ -118,6 +118,14 @@ class floor_pieces {
     }
     // Time inside a piece that the piece leaves out.
     void leave_out(double ms) { left_out_ += ms; }
+    // Runs `work` apart from the measure: neither the process's usage nor the piece it falls in
+    // counts it.
+    template <class Work>
+    void apart(process_usage& usage, Work work) {
+        const double start = now();
+        usage.untimed(work);
+        leave_out(now() - start);
+    }
     static double now() {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -479,11 +487,7 @@ void ser_road_floor(benchmark::State& state, bool fresh) {
         state.SkipWithError("the floor's first pass failed");
     process_usage usage(state);
     timing = true;
-    const auto apart = [&usage, &pieces](auto work) {
-        const double start = floor_pieces::now();
-        usage.untimed(work);
-        pieces.leave_out(floor_pieces::now() - start);
-    };
+    const auto apart = [&usage, &pieces](auto work) { pieces.apart(usage, work); };
     for (auto _ : state) {
         if (fresh)
             apart([&] {
@@ -614,53 +618,47 @@ void BM_StatesRoadFloor(benchmark::State& state) {
     };
     floor_pieces pieces(state);
     bool timing = false;
-    const auto pass = [&](auto untimed) {
-        if (!pieces.time("read", timing, read_rows)) return false;
+    // One dimension's work on its vectors, each as long as its bell: the window, the transforms.
+    const auto window_and_transform = [&](const std::vector<fcomplex*>& vectors,
+                                          const std::vector<float>& bell) {
+        const long length = long(bell.size());
         pieces.time("window", timing, [&] {
-            for (fcomplex* r : set)
-                for (long j = 0; j < POINTS; ++j) r[j] *= bell2[size_t(j)];
+            for (fcomplex* v : vectors)
+                for (long i = 0; i < length; ++i) v[i] *= bell[size_t(i)];
             return true;
         });
         pieces.time("ft", timing, [&] {
-            for (fcomplex* r : set) transform(r);
+            for (fcomplex* v : vectors) transform(v);
             return true;
         });
+    };
+    // from[2q], from[2q + 1] of each q below `across` turned into to[2p], to[2p + 1] of each p below
+    // `along_to`, in tiles.
+    const auto transpose = [&](const std::vector<fcomplex*>& from, const std::vector<fcomplex*>& to,
+                               long along_to, long across) {
         pieces.time("transpose", timing, [&] {
-            for (long j0 = 0; j0 < POINTS; j0 += TILE)
-                for (long k0 = 0; k0 < PAIRS; k0 += TILE)
-                    for (long j = j0; j < j0 + TILE; j += 2)
-                        for (long k = k0; k < k0 + TILE; k += 2)
-                            turn_4x4(set[size_t(2 * k)] + j, set[size_t(2 * k + 1)] + j,
-                                     set[size_t(2 * k + 2)] + j, set[size_t(2 * k + 3)] + j,
-                                     columns[size_t(2 * j)] + k, columns[size_t(2 * j + 1)] + k,
-                                     columns[size_t(2 * j + 2)] + k, columns[size_t(2 * j + 3)] + k);
+            for (long p0 = 0; p0 < along_to; p0 += TILE)
+                for (long q0 = 0; q0 < across; q0 += TILE)
+                    for (long p = p0; p < p0 + TILE; p += 2)
+                        for (long q = q0; q < q0 + TILE; q += 2)
+                            turn_4x4(from[size_t(2 * q)] + p, from[size_t(2 * q + 1)] + p,
+                                     from[size_t(2 * q + 2)] + p, from[size_t(2 * q + 3)] + p,
+                                     to[size_t(2 * p)] + q, to[size_t(2 * p + 1)] + q,
+                                     to[size_t(2 * p + 2)] + q, to[size_t(2 * p + 3)] + q);
             return true;
         });
+    };
+    const auto pass = [&](auto untimed) {
+        if (!pieces.time("read", timing, read_rows)) return false;
+        window_and_transform(set, bell2);
+        transpose(set, columns, POINTS, PAIRS);
         pieces.time("fill", timing, [&] {
             for (fcomplex* c : columns)
                 std::memset(static_cast<void*>(c + PAIRS), 0, size_t(F1 - PAIRS) * sizeof(fcomplex));
             return true;
         });
-        pieces.time("window", timing, [&] {
-            for (fcomplex* c : columns)
-                for (long k = 0; k < PAIRS; ++k) c[k] *= bell1[size_t(k)];
-            return true;
-        });
-        pieces.time("ft", timing, [&] {
-            for (fcomplex* c : columns) transform(c);
-            return true;
-        });
-        pieces.time("transpose", timing, [&] {
-            for (long k0 = 0; k0 < F1; k0 += TILE)
-                for (long j0 = 0; j0 < POINTS; j0 += TILE)
-                    for (long k = k0; k < k0 + TILE; k += 2)
-                        for (long j = j0; j < j0 + TILE; j += 2)
-                            turn_4x4(columns[size_t(2 * j)] + k, columns[size_t(2 * j + 1)] + k,
-                                     columns[size_t(2 * j + 2)] + k, columns[size_t(2 * j + 3)] + k,
-                                     spectrum[size_t(2 * k)] + j, spectrum[size_t(2 * k + 1)] + j,
-                                     spectrum[size_t(2 * k + 2)] + j, spectrum[size_t(2 * k + 3)] + j);
-            return true;
-        });
+        window_and_transform(columns, bell1);
+        transpose(columns, spectrum, F1, POINTS);
         untimed([&] { std::remove(scratch("floor.states.spectrum.dat").c_str()); });
         return pieces.time("save", timing, [&] { return saved.write(spectrum, POINTS, untimed); });
     };
@@ -677,11 +675,7 @@ void BM_StatesRoadFloor(benchmark::State& state) {
     if (!ok) state.SkipWithError("the floor's first pass failed");
     process_usage usage(state);
     timing = true;
-    const auto apart = [&usage, &pieces](auto work) {
-        const double start = floor_pieces::now();
-        usage.untimed(work);
-        pieces.leave_out(floor_pieces::now() - start);
-    };
+    const auto apart = [&usage, &pieces](auto work) { pieces.apart(usage, work); };
     for (auto _ : state)
         if (!pass(apart)) state.SkipWithError("the floor's pass failed");
     fftwf_destroy_plan(along);

@@ -230,31 +230,16 @@ bool sections_kept_as_read() {
 
 namespace {
 int same_set_rereads = 0;
+int sections_left_out_count = 0;
 }  // namespace
 
-same_set_reread::same_set_reread() {
-    ++same_set_rereads;
-}
-
-same_set_reread::~same_set_reread() {
-    --same_set_rereads;
-}
+same_set_reread::same_set_reread() : counted_scope(same_set_rereads) {}
 
 bool rereading_same_set() {
     return same_set_rereads > 0;
 }
 
-namespace {
-int sections_left_out_count = 0;
-}  // namespace
-
-sections_left_out::sections_left_out() {
-    ++sections_left_out_count;
-}
-
-sections_left_out::~sections_left_out() {
-    --sections_left_out_count;
-}
+sections_left_out::sections_left_out() : counted_scope(sections_left_out_count) {}
 
 bool leaving_sections_out() {
     return sections_left_out_count > 0;

@@ -125,24 +125,31 @@ void begin_sections_of_new_set();
 // of a file's sections when Auto Tailer Read is off).
 void set_sections_kept_as_read(bool on);
 bool sections_kept_as_read();
+// A scope counted in `depth` while it lives: what it sets holds while any one of its kind stands.
+class counted_scope {
+   public:
+    counted_scope(const counted_scope&) = delete;
+    counted_scope& operator=(const counted_scope&) = delete;
+
+   protected:
+    explicit counted_scope(int& depth) : depth_(depth) { ++depth_; }
+    ~counted_scope() { --depth_; }
+
+   private:
+    int& depth_;
+};
 // While one lives, FileRead reads File A's own file again after a command rewrote it (a transpose
 // or a rewrite through the file): the set stays the same, and so do its lists.
-class same_set_reread {
+class same_set_reread : counted_scope {
    public:
     same_set_reread();
-    ~same_set_reread();
-    same_set_reread(const same_set_reread&) = delete;
-    same_set_reread& operator=(const same_set_reread&) = delete;
 };
 bool rereading_same_set();
 // While one lives, the writers of the type-3 header write no list section (a file made of an
 // instrument's data holds none of the lists in memory).
-class sections_left_out {
+class sections_left_out : counted_scope {
    public:
     sections_left_out();
-    ~sections_left_out();
-    sections_left_out(const sections_left_out&) = delete;
-    sections_left_out& operator=(const sections_left_out&) = delete;
 };
 bool leaving_sections_out();
 

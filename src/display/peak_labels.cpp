@@ -405,6 +405,20 @@ label_fit last_label_fit() {
     return last_fit;
 }
 
+namespace {
+// A leader from the label's foot at (lx, ly) straight down to `bend` + u, across to the peak's
+// column px at `bend` + 3u and down to `bend` + 4u, with the peak's marker where one is drawn.
+void draw_bent_leader(const view_context& view, DC& dc, const PeakRecord& r, int lx, int ly, int px, int bend,
+                      int u) {
+    dc.select_object(BlackPen);
+    dc.move_to(lx, ly);
+    dc.line_to(lx, bend + u);
+    dc.line_to(px, bend + 3 * u);
+    dc.line_to(px, bend + 4 * u);
+    if (is_DP_active() || get_PP_draw_flag()) draw_peak_marker(view, dc, r);
+}
+}  // namespace
+
 void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& r, int width, int height) {
     if (r.x_point >= points_1()) return;
     if (is_2D_display()) {
@@ -419,13 +433,7 @@ void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& r, int
     const int u = height / 50;
     if (r.label_row > 0) {
         // Moved to a row above the spectrum: down past the last row, then across to its peak.
-        const int foot = last_fit.rows_foot;
-        dc.select_object(BlackPen);
-        dc.move_to(lx, ly);
-        dc.line_to(lx, foot + u);
-        dc.line_to(px, foot + 3 * u);
-        dc.line_to(px, foot + 4 * u);
-        if (is_DP_active() || get_PP_draw_flag()) draw_peak_marker(view, dc, r);
+        draw_bent_leader(view, dc, r, lx, ly, px, last_fit.rows_foot, u);
         return;
     }
     if (r.at_top) {
@@ -433,12 +441,7 @@ void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& r, int
         // where the peak put it; a label pushed aside or moved by hand gets one all the same, or
         // nothing would say which peak it names.
         if (py <= ly && !label_moved(r)) return;
-        dc.select_object(BlackPen);
-        dc.move_to(lx, ly);
-        dc.line_to(lx, ly + u);
-        dc.line_to(px, ly + 3 * u);
-        dc.line_to(px, ly + 4 * u);
-        if (is_DP_active() || get_PP_draw_flag()) draw_peak_marker(view, dc, r);
+        draw_bent_leader(view, dc, r, lx, ly, px, ly, u);
         return;
     }
     if (!r.line_to_peak) return;
