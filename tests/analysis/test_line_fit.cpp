@@ -30,6 +30,17 @@ using line_fit_test::readout_texts;
 using line_fit_test::WINDOW;
 namespace fs = std::filesystem;
 
+// The three keys that fit the lines: A (the simplex over every line), O (the current line) and E
+// (least squares over every line).
+const struct {
+    const char* key;
+    outcome (*fit)();
+} FIT_KEYS[] = {
+    {"A", [] { return optimize_LF_lines(WINDOW, 1); }},
+    {"O", [] { return optimize_LF_lines(WINDOW, 0); }},
+    {"E", [] { return optimize_LF_lines_double(); }},
+};
+
 void add(float hz, float height = 100.0f, float width = 2.0f) {
     LF_default_line_width = width;
     ASSERT_EQ(add_LF_line(0, hz, height, 0.0f), 1);
@@ -485,15 +496,7 @@ TEST_F(LineFitTest, EveryKeyStartedAtTheJointOptimumStaysThere) {
 // A line of width 0 (a list whose widths were rounded to 0.00) has no shape and derivatives that are
 // not numbers: no key ends done with it as it was; each refuses with the reason and leaves the lines.
 TEST_F(Autofit, ALineOfWidthZeroIsRefusedWithTheReason) {
-    const struct {
-        const char* key;
-        outcome (*fit)();
-    } keys[] = {
-        {"A", [] { return optimize_LF_lines(WINDOW, 1); }},
-        {"O", [] { return optimize_LF_lines(WINDOW, 0); }},
-        {"E", [] { return optimize_LF_lines_double(); }},
-    };
-    for (const auto& k : keys) {
+    for (const auto& k : FIT_KEYS) {
         SCOPED_TRACE(k.key);
         clear_LF_lines();
         add(100.8f, 1100.0f, 8.8f);
@@ -548,16 +551,8 @@ int first_line_outside(int first, int last) {
 TEST_F(LineFitTest, EveryKeyEndsWithItsLinesInsideTheRegion) {
     std::vector<float> v = lorentzians(512, {{100.0f, 1000.0f, 8.0f}});
     for (float& x : v) x += 200.0f;
-    const struct {
-        const char* key;
-        outcome (*fit)();
-    } keys[] = {
-        {"A", [] { return optimize_LF_lines(WINDOW, 1); }},
-        {"O", [] { return optimize_LF_lines(WINDOW, 0); }},
-        {"E", [] { return optimize_LF_lines_double(); }},
-    };
     for (const bool zoomed : {false, true}) {
-        for (const auto& key : keys) {
+        for (const auto& key : FIT_KEYS) {
             SCOPED_TRACE(std::string(key.key) + (zoomed ? " over points 100 to 400" : " over every point"));
             load(v);
             show.display_layout = zoomed ? 3 : 1;
