@@ -296,10 +296,7 @@ outcome refuse_argument(const char* command, const char* word, const char* reaso
 long nonfinite_points_in_set() {
     const long n = dimension_points(1);
     long bad = 0;
-    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        for (long i = 0; i < n; ++i)
-            bad += std::isfinite(row[i].real()) && std::isfinite(row[i].imag()) ? 0 : 1;
-    });
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { bad += nonfinite_in_row(row, n); });
     return bad;
 }
 

@@ -63,7 +63,56 @@ template <bool Copy>
     return largest_of<8, Copy>(f, to, m, negate_odd);
 }
 
+// The points of the m floats at f (m even) of which a part is not a finite number, Width floats
+// at a time on their bits: a part is NaN or infinite when its exponent bits are all set; a point is
+// counted once whichever of its parts is. Four vectors of running counts side by side.
+template <int Width>
+struct point_lanes {
+    typedef int64_t pairs __attribute__((vector_size(4 * Width)));  // a lane a point
+};
+
+template <int Width>
+[[gnu::always_inline]] inline long nonfinite_of(const float* f, long m) {
+    using ints = typename float_lanes<Width>::ints;
+    using pairs = typename point_lanes<Width>::pairs;
+    constexpr int32_t EXPONENT = 0x7f800000;
+    pairs counts[4] = {};
+    long i = 0;
+    for (; i + 4 * Width <= m; i += 4 * Width)
+        for (int c = 0; c < 4; ++c) {
+            ints u;
+            std::memcpy(&u, f + i + c * Width, sizeof u);
+            const ints part = (u & EXPONENT) == EXPONENT;  // -1 where the part is not finite
+            pairs point;
+            std::memcpy(&point, &part, sizeof point);
+            counts[c] += point != 0;  // -1 a point
+        }
+    long bad = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int lane = 0; lane < Width / 2; ++lane) bad -= long(counts[c][lane]);
+    for (; i + 1 < m; i += 2) {
+        uint32_t re, im;
+        std::memcpy(&re, f + i, sizeof re);
+        std::memcpy(&im, f + i + 1, sizeof im);
+        bad += (re & EXPONENT) == EXPONENT || (im & EXPONENT) == EXPONENT ? 1 : 0;
+    }
+    return bad;
+}
+
+long nonfinite_of_4(const float* f, long m) {
+    return nonfinite_of<4>(f, m);
+}
+
+[[gnu::target("avx2")]] long nonfinite_of_8(const float* f, long m) {
+    return nonfinite_of<8>(f, m);
+}
+
 }  // namespace
+
+long nonfinite_in_row(const fcomplex* row, long n) {
+    const float* f = reinterpret_cast<const float*>(row);
+    return eight_float_lanes() ? nonfinite_of_8(f, 2 * n) : nonfinite_of_4(f, 2 * n);
+}
 
 float largest_in_row(const fcomplex* row, long n, fcomplex* copy, bool negate_odd) {
     const float* f = reinterpret_cast<const float*>(row);

@@ -9,3 +9,7 @@
 // pass, those of odd index negated with negate_odd; `copy` may be `row` itself (the odd points negated in
 // place).
 float largest_in_row(const fcomplex* row, long n, fcomplex* copy = nullptr, bool negate_odd = false);
+
+// The number of the n points of `row` of which the real or the imaginary part is not a finite
+// number (NaN or infinite).
+long nonfinite_in_row(const fcomplex* row, long n);

@@ -89,10 +89,15 @@ outcome needs_met(const command_entry& entry) {
     return outcome::done();
 }
 
+// Whether the check of the changes counts the points that are not finite numbers around the word.
+bool counted_around(const command_entry& entry) {
+    return (entry.effects.changes & change_points) && entry.effects.check == finite_check::whole_set;
+}
+
 // The check of the changes the table states: a word that changes points and ends done must leave no
 // more points that are not finite numbers than the set held before it.
 outcome changes_finite(const command_entry& entry, long nonfinite_before, const outcome& given) {
-    if (!(entry.effects.changes & change_points) || !given.ok() || !data_set_there()) return given;
+    if (!counted_around(entry) || !given.ok() || !data_set_there()) return given;
     const long after = nonfinite_points_in_set();
     if (after <= nonfinite_before) return given;
     return outcome::failed(
@@ -109,8 +114,7 @@ outcome run_command_entry(HWND window, const command_entry& entry, const char* w
     if (entry.further == entry_words::no_words)
         if (const outcome more = no_word_left(running_word.c_str()); !more) return more;
     if (const outcome met = needs_met(entry); !met) return met;
-    const long nonfinite_before =
-        (entry.effects.changes & change_points) && data_set_there() ? nonfinite_points_in_set() : 0;
+    const long nonfinite_before = counted_around(entry) && data_set_there() ? nonfinite_points_in_set() : 0;
     const outcome given =
         changes_finite(entry, nonfinite_before,
                        entry.action ? entry.action.run(window, word, entry.argument)

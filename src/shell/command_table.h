@@ -79,9 +79,21 @@ enum entry_change : unsigned char {
     change_registers = 8,  // the calculator's registers
     change_lists = 16,     // peak, integral or line lists
 };
+// Who makes sure that a word which changes points leaves no more points that are not finite numbers
+// than the set held. By default the check of the changes counts them over the whole set before the
+// word runs and again after it. A word whose own road refuses every set and argument that would
+// leave such a point, with the set as it was, is left to that road (the transforms refuse a set that
+// holds one or whose sums would leave the float range; the windows refuse weights that are not
+// finite or that would carry a point beyond it; the zero fill only adds zeros): two more reads of
+// the whole set, each costing about as much as the word's own work, would find nothing.
+enum class finite_check : unsigned char {
+    whole_set,  // counted before and after the word
+    by_word,    // the word's own refusal
+};
 struct entry_effects {
-    unsigned char needs = 0;    // entry_need bits
-    unsigned char changes = 0;  // entry_change bits
+    unsigned char needs = 0;                       // entry_need bits
+    unsigned char changes = 0;                     // entry_change bits
+    finite_check check = finite_check::whole_set;  // for a word that changes points
 };
 
 // The longest command word and the longest operation name an entry holds (in place: the tables hold

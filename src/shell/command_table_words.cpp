@@ -147,12 +147,13 @@ struct written_entry {
 };
 
 // The effects the rows below name: what a word needs before it runs and what it may change.
-constexpr entry_effects TRANSFORM{need_data, change_points | change_domain};
+constexpr entry_effects TRANSFORM{need_data, change_points | change_domain, finite_check::by_word};
 constexpr entry_effects FID_TRANSFORM{need_data | need_fid, change_points | change_domain | change_header};
-constexpr entry_effects WINDOW{need_data | need_fid, change_points};
+constexpr entry_effects WINDOW{need_data | need_fid, change_points, finite_check::by_word};
 constexpr entry_effects BASELINE{need_data | need_spectrum, change_points};
 constexpr entry_effects POINTS{need_data, change_points};
 constexpr entry_effects RESIZE{need_data, change_points | change_header};
+constexpr entry_effects ZERO_FILL{need_data, change_points | change_header, finite_check::by_word};
 constexpr entry_effects REDUCTION{need_data | need_2d, change_points | change_header};
 constexpr entry_effects REGION_AVERAGE{need_data | need_2d | need_region, change_points | change_header};
 constexpr entry_effects REGION_CUT{need_data | need_region, change_points | change_header};
@@ -673,7 +674,7 @@ constexpr written_entry WRITTEN_PAIRS[] = {
     {{"Z7"}, redraw, "recall_zoom_region", 7, recall_zoom_region_action, nullptr, REGION_VIEW},
     {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action, nullptr, REGION_VIEW},
     {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action, nullptr, REGION_VIEW},
-    {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>, nullptr, RESIZE},
+    {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>, nullptr, ZERO_FILL},
     {{"ZG"}, pass, "collect_vspec_sample", 0, collect_vspec_sample_action},
     {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
     {{"ZL"}, redraw, "clear_peak_list", 0, clear_peak_list_action},

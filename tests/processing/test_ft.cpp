@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include "platform/fft.h"
 #include "platform/vector_units.h"
+#include "processing/data_walk.h"
 #include "processing/ft.h"
 #include "test_ft_dataset.h"
 
@@ -625,6 +627,49 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndReportsNaN) {
                         EXPECT_TRUE(std::isnan(largest_component()));
                     else
                         EXPECT_EQ(largest_component(), c.largest);
+                }
+    }
+    allow_eight_float_lanes(true);
+}
+
+// The count of points that are not finite numbers sees every lane of the scan and its tail, takes a
+// point once whichever of its parts is NaN or infinite, and takes no finite value for one (the
+// largest floats, the smallest subnormal, a negative zero).
+TEST_F(FourierTransform, NonFiniteCountTakesEachBadPointOnce) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {FLT_MAX,
+                            -FLT_MAX,
+                            std::numeric_limits<float>::denorm_min(),
+                            -0.0f,
+                            inf,
+                            -inf,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::bit_cast<float>(0xffc00000u),
+                            std::bit_cast<float>(0x7f800001u)};
+    for (const bool eight : {true, false}) {
+        SCOPED_TRACE(eight ? "eight lanes where the processor has them" : "four lanes");
+        allow_eight_float_lanes(eight);
+        for (const long n : {1L, 7L, 8L, 9L, 33L})
+            for (const float v : values)
+                for (long at = 0; at < 2 * n; ++at) {
+                    SCOPED_TRACE("n " + std::to_string(n) + " value " + std::to_string(v) + " at float " +
+                                 std::to_string(at));
+                    make(LEVEL_COMPLEX, n, 3, 1, 1,
+                         [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
+                    float* row = reinterpret_cast<float*>(cvmxSlices[1]);
+                    // The value at one float, and at both parts of the last point and the first of
+                    // the last row.
+                    row[at] = v;
+                    row[2 * n - 2] = row[2 * n - 1] = v;
+                    reinterpret_cast<float*>(cvmxSlices[2])[0] = v;
+                    long expected = 0;
+                    for (int k = 0; k < 3; ++k)
+                        for (long i = 0; i < n; ++i)
+                            expected += std::isfinite(cvmxSlices[k][i].real()) &&
+                                                std::isfinite(cvmxSlices[k][i].imag())
+                                            ? 0
+                                            : 1;
+                    EXPECT_EQ(nonfinite_points_in_set(), expected);
                 }
     }
     allow_eight_float_lanes(true);
