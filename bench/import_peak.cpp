@@ -1,6 +1,7 @@
 // The peak memory of a translated import in a whole process: `kavo -m` of IM of a Varian 2D fid of
-// 1024 traces of 4096 complex 32-bit floats (32 MiB of samples, States: 512 increments) and XX,
-// beside `kavo -m` of XX alone, in alternated pairs. Each pass runs both; the counters are the
+// 1024 traces of 4096 complex 32-bit floats (32 MiB of samples, States: 512 increments) and XX, or
+// of IM of a JCAMP-DX spectrum of 1M points and XX, beside `kavo -m` of XX alone, in alternated
+// pairs. Each pass runs both; the counters are the
 // medians over the passes: the peak resident memory of each (peak_MB, xx_MB, in MiB, from wait4),
 // the import's peak over the bare run (over_xx_MB) and that as a share of its samples (over_data),
 // and the processor time (user and system) of each (im_cpu_ms, xx_cpu_ms) and of the import over
@@ -23,6 +24,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/jcamp_text.h"
 
 extern char** environ;
 
@@ -110,15 +113,19 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
-void BM_ImportVarian32MBPeak(benchmark::State& state) {
+// `kavo -m` of IM of `input` and XX beside `kavo -m` of XX alone, in alternated pairs, in a scratch
+// folder of their own that `write_input` fills first (false: the input could not be written); the
+// counters as the file's head says, over_data as a share of `data_mib`.
+template <class Write>
+void import_beside_xx(benchmark::State& state, const std::string& input, double data_mib, Write write_input) {
     const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path scratch = fs::temp_directory_path() / ("kavo-import-peak-" + std::to_string(getpid()));
     fs::create_directories(scratch / "runtime");
     fs::permissions(scratch / "runtime", fs::perms::owner_all);
-    const fs::path fid = scratch / "set.fid" / "fid";
-    if (!write_varian_set(fid.parent_path())) state.SkipWithError("could not write the set");
+    const fs::path data = scratch / input;
+    if (!write_input(data)) state.SkipWithError("could not write the set");
     std::ofstream(scratch / "import.mac")
-        << "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIM " << fid.string() << ",\nXX,\n";
+        << "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIM " << data.string() << ",\nXX,\n";
     std::ofstream(scratch / "bare.mac") << "KAVOMACRO\nXX,\n";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -162,13 +169,30 @@ void BM_ImportVarian32MBPeak(benchmark::State& state) {
     state.counters["peak_MB"] = median(peak);
     state.counters["xx_MB"] = median(xx);
     state.counters["over_xx_MB"] = median(over);
-    state.counters["over_data"] = median(over) / SAMPLE_MIB;
+    state.counters["over_data"] = median(over) / data_mib;
     state.counters["im_cpu_ms"] = median(im_cpu);
     state.counters["xx_cpu_ms"] = median(xx_cpu);
     state.counters["im_over_xx_ms"] = median(im_over);
     std::error_code ec;
     fs::remove_all(scratch, ec);
 }
+
+void BM_ImportVarian32MBPeak(benchmark::State& state) {
+    import_beside_xx(state, "set.fid/fid", SAMPLE_MIB,
+                     [](const fs::path& fid) { return write_varian_set(fid.parent_path()); });
+}
 BENCHMARK(BM_ImportVarian32MBPeak)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// A JCAMP-DX spectrum of 2^20 points in DIF/DUP text (2.9 MB), which the data set holds as 2^20
+// complex floats (8 MiB, its data).
+void BM_ImportJcamp1MPeak(benchmark::State& state) {
+    constexpr size_t JCAMP_POINTS = size_t{1} << 20;
+    import_beside_xx(state, "spectrum.dx", double(JCAMP_POINTS) * 8 / (1 << 20), [](const fs::path& file) {
+        jcamp_text::write_spectrum(file, JCAMP_POINTS);
+        std::error_code ec;
+        return fs::file_size(file, ec) > JCAMP_POINTS;
+    });
+}
+BENCHMARK(BM_ImportJcamp1MPeak)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -674,7 +674,8 @@ int translate_jcamp(import_job& job) {
     // Every failure of the label and data readers has shown its own reason, which is the
     // translation's.
     if (!JCAMP_Parm(job.owner, job.input, *job.header, jcamp, job.frame.nan_values)) return 0;
-    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, jcamp, job.frame.nan_values))
+    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, job.rows, *job.header, jcamp,
+                    job.frame.nan_values))
         return 0;
     JCAMP_place_axis(*job.header, jcamp, job.frame.nan_values);
     settle_time_axis(*job.header, jcamp, job.frame.nan_values);

@@ -12,6 +12,8 @@
 #include "import/state.h"
 #include "platform/window_handle.h"
 
+class import_sample_rows;
+
 // What the labels said beyond the header fields.
 struct jcamp_axis_labels {
     bool sweep_width = false, offset = false, reference = false;
@@ -92,9 +94,11 @@ int16_t JCAMP_XYDATA_Parm(HWND owner, std::FILE* file, cdff_header& header, jcam
 int16_t JCAMP_NTUPLES_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp,
                            int64_t& nan_values);
 // Reads the ordinates from where JCAMP_Parm left the file into temp files 1 (real) and 2
-// (imaginary) and sets the points of dimensions 1 and 2. 0 on failure.
-int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                   jcamp_state& jcamp, int64_t& nan_values);
+// (imaginary) and sets the points of dimensions 1 and 2. 0 on failure. With `held`, a single table
+// of real values that holds the points it declares is read into one row of `held` instead, the
+// imaginary parts 0; `held` is left empty when the table went to the temp files.
+int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
+                   cdff_header& header, jcamp_state& jcamp, int64_t& nan_values);
 // Places the axis that waited for the points read: the end that the labels do not give lies
 // (points - 1) steps of ##DELTAX from the other.
 void JCAMP_place_axis(cdff_header& header, jcamp_state& jcamp, int64_t& nan_values);

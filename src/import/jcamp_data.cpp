@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/import_files.h"
 #include "import/import_probe.h"
 #include "import/import_util.h"
 #include "import/jcamp.h"
@@ -110,7 +111,8 @@ int64_t size_bound(int64_t bytes) {
 }
 
 // Floats to one scratch file, in blocks, counted and held to the file's bound. Values that are not
-// numbers are written as 0 and added to `nan_values`.
+// numbers are written as 0 and added to `nan_values`. Or, given a row (write_into), into the real
+// parts of the row's points in place of the file.
 class value_writer {
    public:
     value_writer(std::FILE* file, int64_t& nan_values, int64_t input_bytes)
@@ -142,13 +144,47 @@ class value_writer {
     // Room for n more values; a warning when there is none.
     bool has_room(int64_t n) { return n <= limit_ - written_ - used_ || too_many(); }
     bool flush() {
-        if (!bruker_write_floats(file_, buffer_, used_, DATA_ROUTINE)) return false;
+        if (row_ && written_ + used_ > row_points_ && !spill_row()) return false;
+        if (row_) {
+            fcomplex* to = row_ + written_;
+            for (int i = 0; i < used_; ++i) to[i] = fcomplex(buffer_[i], 0.0f);
+        } else if (!bruker_write_floats(file_, buffer_, used_, DATA_ROUTINE)) {
+            return false;
+        }
         written_ += used_;
         used_ = 0;
         return true;
     }
+    // From now on the values go into the real parts of `row`, the one row of `held`, each point
+    // with an imaginary part of 0: the row the import hands over, made once, with no scratch file
+    // between. A value past the row's end moves the values to the file, the row given back, and
+    // the file takes the rest.
+    void write_into(import_sample_rows& held, fcomplex* row, int64_t points) {
+        held_ = &held;
+        row_ = row;
+        row_points_ = points;
+    }
+    // At the end of the table (after flush): true when the row holds it whole; otherwise a table
+    // that ends short of the row goes to the file too (false after a warning when it could not).
+    bool row_whole(bool& whole) {
+        whole = row_ && written_ == row_points_;
+        return whole || !row_ || spill_row();
+    }
 
    private:
+    // The values in the row so far to the file, the row given back.
+    bool spill_row() {
+        float piece[BLOCK];
+        for (int64_t done = 0; done < written_;) {
+            const int k = static_cast<int>(std::min<int64_t>(BLOCK, written_ - done));
+            for (int i = 0; i < k; ++i) piece[i] = row_[done + i].real();
+            if (!bruker_write_floats(file_, piece, k, DATA_ROUTINE)) return false;
+            done += k;
+        }
+        row_ = nullptr;
+        held_->release();
+        return true;
+    }
     bool too_many() {
         if (limit_ < MAX_VALUES)
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
@@ -173,6 +209,9 @@ class value_writer {
     float buffer_[BLOCK];
     int used_ = 0;
     int64_t written_ = 0;
+    import_sample_rows* held_ = nullptr;
+    fcomplex* row_ = nullptr;
+    int64_t row_points_ = 0;
 };
 
 // Where a value goes: the real part (temp file 1, counted) or the imaginary part (temp file 2).
@@ -237,6 +276,11 @@ class data_reader {
     int read_table(cdff_header& h);
     int read_pages(cdff_header& h);
     bool flush() { return real_.flush() && imaginary_.flush(); }
+    // A table of real values only goes into the row (value_writer::write_into).
+    void read_into(import_sample_rows& held, fcomplex* row, int64_t points) {
+        real_.write_into(held, row, points);
+    }
+    bool row_whole(bool& whole) { return real_.row_whole(whole); }
 
    private:
     enum class part { real, imaginary };
@@ -840,8 +884,8 @@ int JCAMP_page(const char* line) {
     return JCAMP_DATA_LINE;
 }
 
-int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                   jcamp_state& jcamp, int64_t& nan_values) {
+int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
+                   cdff_header& h, jcamp_state& jcamp, int64_t& nan_values) {
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
@@ -849,8 +893,20 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
     if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0)
         jcamp.declared_points = h.points[0];
     data_reader reader(input, temp1, temp2, jcamp, nan_values);
+    // A single table of real values that declares its points goes straight into the row the data
+    // set then holds, of that length; a table that reads otherwise goes on in the scratch file.
+    fcomplex* row = nullptr;
+    if (held && jcamp.data_form == 1 && jcamp.declared_points >= 2 &&
+        jcamp.declared_points <= size_bound(file_bytes(input)) &&
+        (row = held->add(static_cast<long>(jcamp.declared_points))))
+        reader.read_into(*held, row, jcamp.declared_points);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
-    if (!read || !reader.flush()) return 0;
+    bool in_row = false;
+    if (!read || !reader.flush() || !reader.row_whole(in_row)) return 0;
+    if (in_row) {
+        if (jcamp.reverse) std::reverse(row, row + jcamp.declared_points);
+        return 1;
+    }
     if (jcamp.reverse && !reverse_rows(temp1, temp2, h)) return 0;
     return 1;
 }

@@ -234,3 +234,42 @@ TEST_F(JcampData, RisingTablesOfAnyLengthAreStoredReversed) {
     for (float& v : reversed) v = -v;
     EXPECT_EQ(imaginary_parts(), reversed);
 }
+
+// A table that declares its points (##NPOINTS) and holds them is read into the row the data set
+// then holds; one that holds more or fewer than it declares goes on in the scratch files. Either
+// way every point read is kept in its place (reversed where the abscissa rises), the imaginary
+// parts are 0, and a count that differs from the declared one is said. The counts put the row's
+// end before, inside and after the reader's blocks of values.
+TEST_F(JcampData, ATableReadsTheSameWhateverPointsItDeclares) {
+    constexpr int N = 5000;
+    lines data;
+    std::vector<float> values;
+    for (int i = 0; i < N; i += 10) {
+        std::string line = std::to_string(i);
+        for (int k = i; k < std::min(i + 10, N); ++k) {
+            const int v = (k * 37) % 2001 - 1000;
+            line += " " + std::to_string(v);
+            values.push_back(static_cast<float>(v));
+        }
+        data.push_back(line);
+    }
+    const std::vector<float> reversed(values.rbegin(), values.rend());
+    for (const int declared : {0, 2, 1023, 1500, N - 1, N, N + 1, 3 * N})
+        for (const bool rising : {false, true}) {
+            SCOPED_TRACE("##NPOINTS= " + std::to_string(declared) + (rising ? ", rising" : ", falling"));
+            lines labels{rising ? "##FIRSTX= 0" : "##FIRSTX= 4999", rising ? "##LASTX= 4999" : "##LASTX= 0",
+                         "##.OBSERVE FREQUENCY= 400"};
+            if (declared > 0) labels.push_back("##NPOINTS= " + std::to_string(declared));
+            ASSERT_EQ(import_text(xydata_file(labels, data)), CODE_JCAMP) << message;
+            EXPECT_EQ(translated.header.points[0], N);
+            EXPECT_EQ(real_parts(), rising ? reversed : values);
+            EXPECT_EQ(imaginary_parts(), std::vector<float>(N, 0.0f));
+            EXPECT_EQ(services().box_texts(),
+                      declared == 0 || declared == N
+                          ? std::vector<std::string>{}
+                          : std::vector<std::string>{
+                                "The JCAMP data hold 5000 points where the file declares " +
+                                std::to_string(declared) + ": the 5000 points read are kept."});
+            EXPECT_FALSE(scratch_left());
+        }
+}
