@@ -28,8 +28,10 @@ compared by their ratios. Exit status 1 when a target is missed, or a benchmark 
 ran has no result (the table names one the program no longer has); 2 when the table cannot be read.
 
 --markdown prints the tables of bench/README.md instead: one row per target with its figure, load
-and verdict, then one row per other benchmark that ran, with its times and load; --repeated
-prints the programs that have a ratio target, one a line.
+and verdict, then one row per other benchmark that ran, with its times and load, then one row per
+floor (the anchor of a ratio target whose results give the processor time of its pieces in ms, as
+counters "<piece>_ms" that the road's results do not have) with its figure and its pieces;
+--repeated prints the programs that have a ratio target, one a line.
 """
 import json
 import os
@@ -266,6 +268,55 @@ def markdown(rows, results_dir, out=sys.stdout):
                 cpu, real = (show(measured(runs, m), "time") for m in ("cpu", "real"))
             print("| %s | %s | %s | %s | %s |" % (program, benchmark.replace("|", "\\|"), cpu, real,
                                                   ", ".join(conditions(record))), file=out)
+    floors = floor_pieces(rows, results_dir)
+    if floors:
+        print("", file=out)
+        print(PIECES_HEAD, file=out)
+    for floor in floors:
+        # A time in its unit; a counter (cpu_less_flushes: ms) as the benchmark gives it.
+        figure = show(floor["figure"], "time" if floor["measure"] in ("cpu", "real") else "")
+        pieces = ", ".join("%s %s" % (name, "%.3g" % value if value is not None else "no result")
+                           for name, value in floor["pieces"])
+        print("| %s | %s | %s | %s | %s | %s | %s |" % (
+            floor["program"], floor["floor"].replace("|", "\\|"), ", ".join(floor["roads"]), floor["measure"],
+            figure, pieces, ", ".join(conditions(floor))), file=out)
+
+
+PIECES_HEAD = ("| program | floor | beneath | measure | floor's figure | pieces, ms a pass | taken |\n"
+               "|---|---|---|---|---|---|---|")
+
+
+def floor_pieces(rows, results_dir):
+    """One record per floor: the anchor of a ratio target whose runs give counters in ms that the
+    road's do not (the processor time of each piece of its work, "<piece>_ms"), with the roads it
+    lies beneath, its own figure in the target's measure and its pieces, in the order its results
+    give them."""
+    floors, cache = {}, {}
+    for row in rows:
+        target = row["target"]
+        if target["unit"] != "x":
+            continue
+        program = row["program"]
+        path = os.path.join(results_dir, program + ".json")
+        if program not in cache:
+            cache[program] = json_results(path) if os.path.exists(path) else ({}, None)
+        results, load = cache[program]
+        anchor_runs, road_runs = results.get(target["anchor"]), results.get(row["name"]) or []
+        if not anchor_runs or any(r.get("failed") for r in anchor_runs):
+            continue
+        road_counters = {k for r in road_runs for k in r}
+        pieces = [k for k in anchor_runs[0] if k.endswith("_ms") and k not in road_counters]
+        if not pieces:
+            continue
+        key = (program, target["anchor"], row["measure"])
+        if key not in floors:
+            floors[key] = {"program": program, "floor": target["anchor"], "measure": row["measure"],
+                           "roads": [], "figure": measured(anchor_runs, row["measure"]),
+                           "pieces": [(k[:-3], measured(anchor_runs, k)) for k in pieces],
+                           "load": load,
+                           "repeated": anchor_runs[0].get("repeated") if len(anchor_runs) == 1 else None}
+        floors[key]["roads"].append(row["name"])
+    return list(floors.values())
 
 
 def repeated_programs(rows):

@@ -38,10 +38,14 @@ FIXTURE = {
     ],
     "bench_beta": [
         # Repetitions: the medians count, not the last run.
-        run("BM_Road", 60, 30, cpu_less_flushes=30.0), run("BM_Road", 50, 22, cpu_less_flushes=20.0),
-        median("BM_Road", 55, 25, cpu_less_flushes=21.0),
-        run("BM_Read", 8, 7, cpu_less_flushes=7.0), run("BM_Read", 7, 7, cpu_less_flushes=6.0),
-        median("BM_Read", 7.5, 7, cpu_less_flushes=6.5),
+        # BM_Read, the floor beneath BM_Road, gives the pieces of its work in ms (read_ms, parse_ms)
+        # beside the counters both have (flush_ms).
+        run("BM_Road", 60, 30, cpu_less_flushes=30.0, flush_ms=1.0),
+        run("BM_Road", 50, 22, cpu_less_flushes=20.0, flush_ms=1.0),
+        median("BM_Road", 55, 25, cpu_less_flushes=21.0, flush_ms=1.0),
+        run("BM_Read", 8, 7, cpu_less_flushes=7.0, read_ms=4.5, parse_ms=2.5, flush_ms=0.5),
+        run("BM_Read", 7, 7, cpu_less_flushes=6.0, read_ms=3.5, parse_ms=2.5, flush_ms=0.5),
+        median("BM_Read", 7.5, 7, cpu_less_flushes=6.5, read_ms=4.0, parse_ms=2.5, flush_ms=0.5),
         run("BM_Tiny", 300, 240, unit="us"),
     ],
 }
@@ -166,10 +170,9 @@ class Summary(unittest.TestCase):
         done = subprocess.run([sys.executable, SCRIPT, "--markdown", self.table, self.results],
                               capture_output=True, text=True)
         self.assertEqual(0, done.returncode, done.stderr)
-        lines = done.stdout.splitlines()
         with open(self.table, encoding="utf-8") as f:
             rows = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
-        targets, others = lines[:lines.index("")], lines[lines.index("") + 1:]
+        targets, others, floors = (t.splitlines() for t in done.stdout.split("\n\n"))
         self.assertEqual(len(rows) + 2, len(targets))
         for row, line in zip(rows, targets[2:]):
             cells = [c.strip() for c in line.strip("|").split(" | ")]
@@ -180,6 +183,13 @@ class Summary(unittest.TestCase):
         names = [line.split(" | ")[1] for line in others[2:]]
         self.assertEqual(["BM_Cost", "BM_Read"], names)
         self.assertIn("| bench_beta | BM_Read | 7 ms | 7.5 ms | median of 2 repetitions, load 3.25 |", others)
+        # The floor's pieces, its own counters in ms, once for each measure a road is compared in;
+        # the counters it shares with the road are no pieces.
+        self.assertEqual([
+            "| bench_beta | BM_Read | BM_Road | cpu_less_flushes | 6.5 | read 4, parse 2.5 | "
+            "median of 2 repetitions, load 3.25 |",
+            "| bench_beta | BM_Read | BM_Road | cpu | 7 ms | read 4, parse 2.5 | median of 2 repetitions, load 3.25 |",
+        ], floors[2:])
 
     def test_all_met_exits_zero(self):
         met_only = os.path.join(self.dir.name, "met.tsv")
@@ -213,6 +223,24 @@ class Summary(unittest.TestCase):
                 break
             cells.append([c.strip().replace("\\|", "|") for c in line.strip()[1:-1].split(" | ")][:4])
         self.assertEqual(rows, cells)
+
+    def test_the_readme_tables_hold_a_figure_a_cell(self):
+        """Each row of bench/README.md's tables is one run's, as --markdown prints it: one figure
+        a cell, how it was taken, a verdict; no history of earlier runs in a cell."""
+        with open(os.path.join(HERE, "..", "bench", "README.md"), encoding="utf-8") as f:
+            readme = f.read().splitlines()
+        figure = r"(?:[0-9.]+(?:e[+-][0-9]+)?(?: ns| us| ms| s|x)?|no result|failed|the run failed \(.*\)|)"
+        taken = r"(?:median of \d+ repetitions)?(?:, )?(?:load [0-9]+\.[0-9]{2})?"
+        shapes = {
+            MARKDOWN_HEAD_LINE: r"\| [^|]+ \| .+ \| \S+ \| [^|]+ \| %s \| %s \| (?:met|MISSED|not run) \|" % (figure, taken),
+            "| program | benchmark | cpu | real | taken |": r"\| [^|]+ \| .+ \| %s \| %s \| %s \|" % (figure, figure, taken),
+        }
+        for head, shape in shapes.items():
+            self.assertIn(head, readme)
+            for line in readme[readme.index(head) + 2:]:
+                if not line.startswith("|"):
+                    break
+                self.assertRegex(line, "^%s$" % shape)
 
     def test_the_repository_table_reads(self):
         table = os.path.join(HERE, "..", "bench", "targets.tsv")
