@@ -344,6 +344,10 @@ outcome do_inverse_ft() {
 outcome do_hilbert_ft() {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
     const long n = headerA.points[0];
+    // The inverse transform serves powers of two only: any other count would lose its imaginary
+    // parts and half its points to the averaging below without being transformed.
+    if (!is_power_of_two(int32_t(n)))
+        return refuse_reply("   HT: Data must be a power of 2 in size, do ZF first.");
     if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     if (const outcome walked = on_every_row(LEVEL_3D, "Hilbert FT not supported in Arrayed mode level %d",
                                             [&](fcomplex* row) { hilbert_ift(row, n); });

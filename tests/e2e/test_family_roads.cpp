@@ -1,14 +1,16 @@
 // Every transform word and every window word of the command table, taken from the table's family
 // lists with each form its sub-words give, run in a batch macro as a user runs one on data that
-// push them: a real FID (coffee/20), the example FID scaled to a largest value of 2.4e35 and of
-// 1e37, a 2D set of 40 increments (coffee/23) and a FID of zeros. Each run ends either with exit
-// status 1 and the reason of the line, or with exit status 0, every saved point a finite number
-// and the data transformed (zeros stay zeros). A word or a form added to a family is run the day
-// it is added.
+// push them: a real FID (coffee/20), the example FID scaled to a largest value of 2.4e35, of 1e37
+// and of 0.9 FLT_MAX, a step at 0.9 FLT_MAX, the example FID's first 3000 points, a 2D set of 40
+// increments (coffee/23) read and taken to the arrayed levels complex and pairwise, a COSY of 128
+// increments at both, and a FID of zeros. Each run ends either with exit status 1 and the reason of
+// the line, or with exit status 0, every saved point a finite number and the data transformed
+// (zeros stay zeros). A word or a form added to a family is run the day it is added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,8 +69,8 @@ std::vector<family_form> all_forms() {
 }
 
 // The settings a window reads, each broadening run on its own: a plain one, the one that made TF
-// overflow the coffee FID, and a strong one.
-const char* const BROADENINGS[] = {"5", "20", "500"};
+// overflow the coffee FID, a strong one, and a negative one whose weights grow along the row.
+const char* const BROADENINGS[] = {"5", "20", "500", "-50"};
 
 // A saved data set: its header and every point of every slice.
 struct saved_set {
@@ -119,10 +121,44 @@ std::vector<std::string> example_scaled(const fs::path& folder, const char* name
     return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
 }
 
+// A native file with the example FID's header and a step at `value`: the real parts -value on the
+// first half and value on the second, every imaginary part -value. Read as a half spectrum, its
+// points turn with the sines of one period: an inverse transform sums them in phase.
+std::vector<std::string> example_step(const fs::path& folder, const char* name, float value) {
+    headerA = example_fid::header();
+    std::vector<fcomplex> points(example_fid::points().size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = fcomplex(i < points.size() / 2 ? -value : value, -value);
+    const std::string file = (folder / name).string();
+    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+    headerA = cdff_header{};
+    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+}
+
+// A native file of the example FID's first `count` points.
+std::vector<std::string> example_cut(const fs::path& folder, const char* name, int32_t count) {
+    headerA = example_fid::header();
+    std::vector<fcomplex> points = example_fid::points();
+    points.resize(size_t(count));
+    headerA.points[0] = count;
+    const std::string file = (folder / name).string();
+    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+    headerA = cdff_header{};
+    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+}
+
 std::vector<std::string> shared_set(const char* below) {
     const fs::path folder = kavo_test::testdata_dir();
     if (folder.empty()) return {};
     return {"IM " + fs::canonical(folder / below).string() + ","};
+}
+
+// The reading lines, then the set taken to an arrayed level (none when the set is missing here).
+std::vector<std::string> arrayed(std::vector<std::string> read, const char* level) {
+    if (read.empty()) return read;
+    read.push_back("ARRAY off,");
+    read.push_back(std::string("ARRAY ") + level + ",");
+    return read;
 }
 
 const std::vector<scene>& scenes() {
@@ -132,6 +168,26 @@ const std::vector<scene>& scenes() {
         {"example FID at 1e37", [](const fs::path& f) { return example_scaled(f, "huge.fid", 1e37); }},
         {"coffee/23, 40 increments", [](const fs::path&) { return shared_set("bruker/coffee/23/ser"); }},
         {"FID of zeros", [](const fs::path& f) { return example_scaled(f, "zeros.fid", 0); }, true},
+        // A part a tenth below the largest float: a sum of two such parts leaves the range.
+        {"example FID at 0.9 FLT_MAX",
+         [](const fs::path& f) { return example_scaled(f, "top.fid", 0.9 * FLT_MAX); }},
+        {"the example FID's first 3000 points",
+         [](const fs::path& f) { return example_cut(f, "cut.fid", 3000); }},
+        {"a step at 0.9 FLT_MAX",
+         [](const fs::path& f) { return example_step(f, "step.fid", 0.9f * FLT_MAX); }},
+        {"coffee/23 at ARRAY complex",
+         [](const fs::path&) { return arrayed(shared_set("bruker/coffee/23/ser"), "complex"); }},
+        {"coffee/23 at ARRAY pairwise",
+         [](const fs::path&) { return arrayed(shared_set("bruker/coffee/23/ser"), "pairwise"); }},
+        // 128 increments: the transforms along dimension 2 run.
+        {"cyclosporin COSY at ARRAY complex",
+         [](const fs::path&) {
+             return arrayed(shared_set("bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser"), "complex");
+         }},
+        {"cyclosporin COSY at ARRAY pairwise",
+         [](const fs::path&) {
+             return arrayed(shared_set("bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser"), "pairwise");
+         }},
     };
     return all;
 }
@@ -322,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PointChangingWords, ::testing::ValuesIn(words_th
 
 // Single roads of the families' guards, each with its data: the windows that overflowed, a sum and a
 // projection over a NaN, the maximum entropy of zeros, the baselines, the power spectrum and the
-// filter removal near the float range (they ended done with infinite points), the brickwall at a
+// filter removal near the float range (they ended done with infinite points), the Hilbert transform
+// of a count that is not a power of two (it ended done, half rebuilt, untransformed), the brickwall at a
 // level it does not serve (it showed "not supported" and ended done), the calculator's results that
 // are not finite numbers and a zoom region's edge beyond the float range.
 TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
@@ -374,6 +431,16 @@ TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
          {"ARRAY off,", "ARRAY pairwise,", "brickwall,"},
          true,
          "not supported in Arrayed mode level 2"},
+        {"HT of 3000 points",
+         [this] { return example_cut(dir(), "cut.fid", 3000); },
+         {"HT,"},
+         true,
+         "power of 2"},
+        {"FT hilbert of 3000 points",
+         [this] { return example_cut(dir(), "cut.fid", 3000); },
+         {"FT hilbert,"},
+         true,
+         "power of 2"},
         {"LN 0", example_fid, {"DO MATH ENTER 0", "DO MATH LN"}, true, "not a finite number"},
         {"LOG -1", example_fid, {"DO MATH ENTER -1", "DO MATH LOG"}, true, "not a finite number"},
         {"RECIPROCAL 0", example_fid, {"DO MATH ENTER 0", "DO MATH RECIPROCAL"}, true, "not a finite number"},
