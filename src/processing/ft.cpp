@@ -116,6 +116,15 @@ void forget_checked_set() {
     checked_largest.reset();
 }
 
+outcome dimension_1_stays_finite() {
+    const double largest = checked_largest ? *checked_largest : largest_component();
+    if (const outcome finite = stays_finite(largest, transform_length(headerA.points[0])); !finite)
+        return finite;
+    // The rotation of a delay moves whole points and a zero fill adds zeros: the largest stays.
+    checked_largest = largest;
+    return outcome::done();
+}
+
 namespace {
 
 // Point k times (-1)^k. For an even count, the transform of the result is the transform of v with
@@ -203,6 +212,9 @@ long hilbert_ift(fcomplex* v, long n) {
 
 outcome complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    // Data that are refused are not zero filled first.
+    if (!is_power_of_two(headerA.points[0]))
+        if (const outcome finite = dimension_1_stays_finite(); !finite) return finite;
     if (const outcome filled = power_of_two_points(); !filled) return filled;
     const int32_t n = headerA.points[0];
     const long rows = count_rows(LEVEL_4D);
