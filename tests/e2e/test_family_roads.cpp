@@ -3,15 +3,17 @@
 // push them: a real FID (coffee/20), the example FID scaled to a largest value of 2.4e35, of 1e37
 // and of 0.9 FLT_MAX, a step at 0.9 FLT_MAX, the example FID's first 3000 points, a 2D set of 40
 // increments (coffee/23) read and taken to the arrayed levels complex and pairwise, a COSY of 128
-// increments at both, and a FID of zeros. Each run ends either with exit status 1 and the reason of
-// the line, or with exit status 0, every saved point a finite number and the data transformed
-// (zeros stay zeros). A word or a form added to a family is run the day it is added.
+// increments at both, sets of decays at the levels 3D and 4D, and a FID of zeros. Each run ends
+// either with exit status 1 and the reason of the line, or with exit status 0, every saved point a
+// finite number and the data transformed (zeros stay zeros). A word or a form added to a family is
+// run the day it is added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "example_fid.h"
 #include "processing/data_walk.h"
 #include "support/command_sweep.h"
+#include "support/numbered_sets.h"
 
 namespace {
 
@@ -147,6 +150,28 @@ std::vector<std::string> example_cut(const fs::path& folder, const char* name, i
     return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
 }
 
+// A native file of decays in every dimension, `counts` points along dimensions 1 to 4, each
+// acquired complex, the largest part `largest`; returns the lines that read it and take it to
+// `level` (3D or 4D).
+std::vector<std::string> decays(const fs::path& folder, const char* name, const int32_t (&counts)[4],
+                                float largest, const char* level) {
+    std::string bytes =
+        kavo_test::type3_header("decays", counts, level[0] == '3' ? "3D_GENERIC" : "4D_GENERIC");
+    bytes.insert(bytes.find("##BINARY"), "##$AQ_mod=1, 1, 1, 1\r\n");
+    const int32_t slices = counts[1] * counts[2] * counts[3];
+    for (int32_t s = 0; s < slices; ++s) {
+        const double along = std::exp(-double(s) / slices) * std::cos(0.7 * s);
+        for (int32_t k = 0; k < counts[0]; ++k) {
+            const double decay = largest * along * std::exp(-3.0 * k / counts[0]);
+            const std::complex<float> p(float(decay * std::cos(0.4 * k)), float(decay * std::sin(0.4 * k)));
+            bytes.append(reinterpret_cast<const char*>(&p), sizeof p);
+        }
+    }
+    const std::string file = (folder / name).string();
+    kavo_test::write_file_bytes(file, bytes);
+    return {"GA " + file + ",", "ARRAY off,", std::string("ARRAY ") + level + ","};
+}
+
 std::vector<std::string> shared_set(const char* below) {
     const fs::path folder = kavo_test::testdata_dir();
     if (folder.empty()) return {};
@@ -179,6 +204,16 @@ const std::vector<scene>& scenes() {
          [](const fs::path&) { return arrayed(shared_set("bruker/coffee/23/ser"), "complex"); }},
         {"coffee/23 at ARRAY pairwise",
          [](const fs::path&) { return arrayed(shared_set("bruker/coffee/23/ser"), "pairwise"); }},
+        // Sets of 3 and 4 dimensions a power of two along each, their largest part 1e37: a
+        // transform along dimension 1 would leave the float range, one along 2, 3 or 4 not.
+        {"a 3D set at 1e37 at ARRAY 3D",
+         [](const fs::path& f) {
+             return decays(f, "set3d.dat", {64, 8, 4, 1}, 1e37f, "3D");
+         }},
+        {"a 4D set at 1e37 at ARRAY 4D",
+         [](const fs::path& f) {
+             return decays(f, "set4d.dat", {32, 4, 4, 2}, 1e37f, "4D");
+         }},
         // 128 increments: the transforms along dimension 2 run.
         {"cyclosporin COSY at ARRAY complex",
          [](const fs::path&) {
@@ -221,12 +256,27 @@ class FamilyRoads : public kavo_test::CommandSweep {
         set_executable_path_override(path("Release/kavo").c_str());
         road_run run;
         run.exit_code = WinMain(("-m " + macro).c_str(), 1);
+        // The reason is what the run said of the line it stopped at, not a note of a line before it
+        // (a save of data that hold a NaN says so).
         const std::string at = "kavo: " + macro + ":";
+        struct said_of_line {
+            int line;
+            std::string text;
+        };
+        std::vector<said_of_line> said;
         for (const std::string& l : headless::reported_lines())
-            if (l.rfind(at, 0) == 0 && run.reason.empty()) {
+            if (l.rfind(at, 0) == 0) {
                 const size_t colon = l.find(": ", at.size());
-                if (colon != std::string::npos) run.reason = l.substr(colon + 2);
-                run.line = std::atoi(l.c_str() + at.size());
+                said.push_back({std::atoi(l.c_str() + at.size()),
+                                colon != std::string::npos ? l.substr(colon + 2) : std::string()});
+            }
+        const auto stop = std::find_if(said.begin(), said.end(), [](const said_of_line& s) {
+            return s.text.rfind("Macro stopped", 0) == 0;
+        });
+        for (const said_of_line& s : said)
+            if (run.reason.empty() && (stop == said.end() || s.line == stop->line)) {
+                run.reason = s.text;
+                run.line = s.line;
             }
         fs::current_path(dir(), ignored);
         run.before = read_saved(before);
@@ -377,7 +427,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PointChangingWords, ::testing::ValuesIn(words_th
                          changing_word_name);
 
 // Single roads of the families' guards, each with its data: the windows that overflowed, a sum and a
-// projection over a NaN, the maximum entropy of zeros, the baselines, the power spectrum and the
+// projection over a NaN, the power spectrum along a dimension of a set holding a NaN (refused as
+// "a sum beyond the float range"), the maximum entropy of zeros, the baselines, the power spectrum and the
 // filter removal near the float range (they ended done with infinite points), the Hilbert transform
 // of a count that is not a power of two (it ended done, half rebuilt, untransformed), the brickwall at a
 // level it does not serve (it showed "not supported" and ended done), the calculator's results that
@@ -431,6 +482,8 @@ TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
          {"ARRAY off,", "ARRAY pairwise,", "brickwall,"},
          true,
          "not supported in Arrayed mode level 2"},
+        {"M2 1D of a set with one NaN", set_with_nan, {"M2 1D,"}, true, "The data hold 1 points"},
+        {"M2 2D of a set with one NaN", set_with_nan, {"M2 2D,"}, true, "The data hold 1 points"},
         {"HT of 3000 points",
          [this] { return example_cut(dir(), "cut.fid", 3000); },
          {"HT,"},
