@@ -223,7 +223,7 @@ outcome realft_command(HWND window, const char*) {
             const sub_word* s = find_sub_word(REALFT_SUB_WORDS, word);
             if (!s) return refuse_reply("%s", REALFT_USAGE);
             forward = s->code == REALFT_FORWARD;
-            if (const outcome more = no_word_left("realft"); !more) return more;
+            if (const outcome more = no_word_after("realft", *s); !more) return more;
         }
         // The forward transform sums the n points into each point of its result; the inverse
         // works in doubles and scales its sums back by 1/n.
