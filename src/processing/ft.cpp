@@ -212,9 +212,15 @@ long hilbert_ift(fcomplex* v, long n) {
 
 outcome complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
-    // Data that are refused are not zero filled first.
-    if (!is_power_of_two(headerA.points[0]))
-        if (const outcome finite = dimension_1_stays_finite(); !finite) return finite;
+    // Data that are refused are not zero filled first: the range is checked at the length the
+    // zero fill gives (the zeros change no largest), and not again.
+    const bool checked = !is_power_of_two(headerA.points[0]);
+    if (checked) {
+        const double largest = checked_largest ? *checked_largest : largest_component();
+        checked_largest.reset();
+        if (const outcome finite = stays_finite(largest, transform_length(headerA.points[0])); !finite)
+            return finite;
+    }
     if (const outcome filled = power_of_two_points(); !filled) return filled;
     const int32_t n = headerA.points[0];
     const long rows = count_rows(LEVEL_4D);
@@ -224,6 +230,7 @@ outcome complex_ft_1D(int exchange_halves) {
     // place: its range check takes the odd points' signs for the halves exchange in the same pass,
     // and a row refused gets them back, so that it stays as it was to the bit.
     if (rows == 1) {
+        forget_checked_set();  // the row's own check reads it
         outcome done = outcome::failed(NO_DATA_SET, told_by::status);
         for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
             done = stays_finite(double(largest_in_row(row, n, row, folded)), n);
@@ -244,7 +251,8 @@ outcome complex_ft_1D(int exchange_halves) {
     const std::unique_ptr<fcomplex, decltype(&std::free)> work(
         static_cast<fcomplex*>(std::malloc(sizeof(fcomplex) * size_t(n))), &std::free);
     if (!work) return fail_with_box("Temporary memory allocation failure in FT module");
-    if (const outcome finite = transform_stays_finite(n); !finite) return finite;
+    if (!checked)
+        if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     fcomplex* w = work.get();
     // A transform that fails (the library cannot be opened) fails on the first row: the command
     // then fails with one warning, and the other rows are left alone; the failed row keeps its

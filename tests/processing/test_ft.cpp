@@ -371,6 +371,20 @@ TEST_F(FourierTransform, DataTooLargeToTransformOrHoldingNaNAreLeftAsTheyWere) {
         }
 }
 
+// The transform along dimension 1 reached without run_transform's check (DF's road) checks the
+// set it is given, whatever a transform before it found: a single row zero filled first, then a set
+// of rows holding a value that would leave the float range, which is refused as it was.
+TEST_F(FourierTransform, EachTransformChecksItsOwnSet) {
+    make(LEVEL_NONE, 12, 1);
+    EXPECT_TRUE(complex_ft_1D(1));
+    make(LEVEL_COMPLEX, 16, 4);
+    row_of(LEVEL_COMPLEX, 0, 0, 2, 0)[7] = fcomplex(1e38f, 0.0f);
+    const auto before = rows();
+    services().reset();
+    EXPECT_FALSE(complex_ft_1D(1));
+    EXPECT_EQ(rows(), before);
+}
+
 TEST_F(FourierTransform, HilbertSetsTheSecondHalfToTheMeanBelowIt) {
     make_1D(random_row(512, 3));
     headerA.domain[0] = 1;
