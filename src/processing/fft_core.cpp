@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -12,10 +13,12 @@
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "data/sub_words.h"
 #include "data/wait_cursor.h"
 #include "platform/fft.h"
 #include "processing/data_walk.h"
 #include "processing/ft.h"
+#include "processing/largest_in_row.h"
 #include "processing/zero_fill.h"
 
 namespace {
@@ -196,7 +199,18 @@ void realft_inverse(fcomplex* v, long n, double* a) {
     headerA.domain[0] = 0;
 }
 
+enum realft_sub_word_code { REALFT_FORWARD, REALFT_INVERSE };
+
+constexpr sub_word REALFT_SUB_WORDS[] = {
+    {{"f", "forward"}, REALFT_FORWARD, sub_word_takes::nothing, ""},
+    {{"i", "inverse"}, REALFT_INVERSE, sub_word_takes::nothing, ""},
+};
+
 }  // namespace
+
+std::span<const sub_word> realft_sub_words() {
+    return REALFT_SUB_WORDS;
+}
 
 outcome realft_command(HWND window, const char*) {
     return run_transform(window, "realft", [] {
@@ -206,16 +220,26 @@ outcome realft_command(HWND window, const char*) {
         const char* word = next_command_token(ARG_SEPARATORS);
         bool forward = true;
         if (word) {
-            if (is_word(word, "i") || is_word(word, "inverse"))
-                forward = false;
-            else if (!is_word(word, "f") && !is_word(word, "forward"))
-                return refuse_reply("%s", REALFT_USAGE);
-            if (const outcome more = no_word_left("realft"); !more) return more;
+            const sub_word* s = find_sub_word(REALFT_SUB_WORDS, word);
+            if (!s) return refuse_reply("%s", REALFT_USAGE);
+            forward = s->code == REALFT_FORWARD;
+            if (const outcome more = no_word_after("realft", *s); !more) return more;
         }
         // The forward transform sums the n points into each point of its result; the inverse
         // works in doubles and scales its sums back by 1/n.
         if (forward)
             if (const outcome finite = transform_stays_finite(n); !finite) return finite;
+        // The inverse weighs the parts of each point by at most 1 + sqrt 2 as it joins the halves,
+        // then sums the n points and scales the sums by 1/n: a sample may come out 3.4 times the
+        // largest part of the slice (1.3 times where the points turn in step with it).
+        if (!forward)
+            if (const double largest = largest_in_row(show.cvNMRdata, n); largest * 4.0 > double(FLT_MAX))
+                return fail_with_box(
+                    formatted_text("The data are too large for the inverse real transform: their largest "
+                                   "value, %g,\nwould give samples beyond the range of floats. Scale them "
+                                   "down first (DIVIDE).",
+                                   largest)
+                        .c_str());
         // The inverse makes 2n samples of the n points of the slice.
         work_array work(forward ? n + 1 : 2 * n + 1);
         if (!work.a) return outcome::failed("realft: not enough memory for the transform.");

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "data/memory.h"
 #include "data/outcome.h"
+#include "data/sub_words.h"
 #include "platform/window_handle.h"
 
 int complex_fft_core(double* a, long m, int direction);
@@ -37,3 +39,5 @@ void store_sample_pairs(fcomplex* v, long n, const double* a);
 // realft [forward / inverse]: the real FFT of every vector (n points become n/2), or the inverse
 // of the current slice. Done, or refused (the usage as a reply) or failed with the reason.
 outcome realft_command(HWND window, const char* word);
+// realft's sub-words, which realft reads after it.
+std::span<const sub_word> realft_sub_words();

@@ -116,6 +116,15 @@ void forget_checked_set() {
     checked_largest.reset();
 }
 
+outcome dimension_1_stays_finite() {
+    const double largest = checked_largest ? *checked_largest : largest_component();
+    if (const outcome finite = stays_finite(largest, transform_length(headerA.points[0])); !finite)
+        return finite;
+    // The rotation of a delay moves whole points and a zero fill adds zeros: the largest stays.
+    checked_largest = largest;
+    return outcome::done();
+}
+
 namespace {
 
 // Point k times (-1)^k. For an even count, the transform of the result is the transform of v with
@@ -203,6 +212,15 @@ long hilbert_ift(fcomplex* v, long n) {
 
 outcome complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
+    // Data that are refused are not zero filled first: the range is checked at the length the
+    // zero fill gives (the zeros change no largest), and not again.
+    const bool checked = !is_power_of_two(headerA.points[0]);
+    if (checked) {
+        const double largest = checked_largest ? *checked_largest : largest_component();
+        checked_largest.reset();
+        if (const outcome finite = stays_finite(largest, transform_length(headerA.points[0])); !finite)
+            return finite;
+    }
     if (const outcome filled = power_of_two_points(); !filled) return filled;
     const int32_t n = headerA.points[0];
     const long rows = count_rows(LEVEL_4D);
@@ -212,6 +230,7 @@ outcome complex_ft_1D(int exchange_halves) {
     // place: its range check takes the odd points' signs for the halves exchange in the same pass,
     // and a row refused gets them back, so that it stays as it was to the bit.
     if (rows == 1) {
+        forget_checked_set();  // the row's own check reads it
         outcome done = outcome::failed(NO_DATA_SET, told_by::status);
         for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
             done = stays_finite(double(largest_in_row(row, n, row, folded)), n);
@@ -232,7 +251,8 @@ outcome complex_ft_1D(int exchange_halves) {
     const std::unique_ptr<fcomplex, decltype(&std::free)> work(
         static_cast<fcomplex*>(std::malloc(sizeof(fcomplex) * size_t(n))), &std::free);
     if (!work) return fail_with_box("Temporary memory allocation failure in FT module");
-    if (const outcome finite = transform_stays_finite(n); !finite) return finite;
+    if (!checked)
+        if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     fcomplex* w = work.get();
     // A transform that fails (the library cannot be opened) fails on the first row: the command
     // then fails with one warning, and the other rows are left alone; the failed row keeps its
@@ -344,6 +364,10 @@ outcome do_inverse_ft() {
 outcome do_hilbert_ft() {
     if (!show.cvNMRdata) return outcome::failed(NO_DATA_SET, told_by::status);
     const long n = headerA.points[0];
+    // The inverse transform serves powers of two only: any other count would lose its imaginary
+    // parts and half its points to the averaging below without being transformed.
+    if (!is_power_of_two(int32_t(n)))
+        return refuse_reply("   HT: Data must be a power of 2 in size, do ZF first.");
     if (const outcome finite = transform_stays_finite(n); !finite) return finite;
     if (const outcome walked = on_every_row(LEVEL_3D, "Hilbert FT not supported in Arrayed mode level %d",
                                             [&](fcomplex* row) { hilbert_ift(row, n); });

@@ -46,6 +46,11 @@ outcome transform_stays_finite(long m);
 // changes points between the two (a rotation) forgets it first.
 [[nodiscard]] outcome check_set_before_transform(const char* command);
 void forget_checked_set();
+// transform_stays_finite for a transform along dimension 1 at the length it runs at (the count
+// brought up to a power of two), made before the steps that change points ahead of it (the
+// rotation of a delay, the zero fill), so that a set refused stays as it was. The largest component
+// is kept for the transform's own check.
+outcome dimension_1_stays_finite();
 
 // Whole-data-set transforms along dimension 1; done, or the failure (shown).
 outcome do_inverse_ft();

@@ -31,10 +31,11 @@ outcome complex_ft_along(int d, int exchange_halves) {
     }
 }
 
-// The complex transform of a decay that may still carry the digital filter's delay.
+// The complex transform of a decay that may still carry the digital filter's delay. Data the
+// transform refuses keep their delay.
 outcome rotated_complex_ft(HWND window) {
     if (headerA.decimation > 0) {
-        forget_checked_set();  // the rotation mixes the parts: the largest may grow
+        if (const outcome finite = dimension_1_stays_finite(); !finite) return finite;
         rotate_data(window, 1);
     }
     return complex_ft_1D(1);

@@ -168,7 +168,10 @@ std::optional<outcome> dimension_form(const char* command, const char* usage, in
     }
     if (const outcome more = no_word_left(command); !more) return more;
     // The workers along dimension 1 leave the flag to their caller. A power spectrum squares: a
-    // part beyond the float's root overflows, and the set is then kept as it was.
+    // part beyond the float's root overflows, and the set is then kept as it was. A set that holds
+    // a NaN or an infinity already is refused with their count, as M2 without a dimension does.
+    if (!take_root)
+        if (const outcome finite = refuse_nonfinite_in_set(command); !finite) return finite;
     const outcome done = take_root ? magnitude_in(d, take_root)
                                    : keep_points_finite(command, [&] { return magnitude_in(d, 0); });
     if (done && d == 1) data_modified = 1;

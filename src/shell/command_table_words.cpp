@@ -549,7 +549,7 @@ constexpr written_entry WRITTEN_WORDS[] = {
     {{"RR"}, plain, "read_relaxation_data", 0, window_action<read_relaxation_data>},  // 261
     {{"RS"}, pass, "do_right_shift", 0, handler_action<do_right_shift>},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>, nullptr, TRANSFORM},  // 263
-    {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>, nullptr, TRANSFORM},  // 264
+    {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>, realft_sub_words, TRANSFORM},  // 264
     {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>, rd_sub_words},  // 265
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_entry},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, processing_field_action<select_proc_SN>},  // 267

@@ -1,15 +1,19 @@
 // Every transform word and every window word of the command table, taken from the table's family
 // lists with each form its sub-words give, run in a batch macro as a user runs one on data that
-// push them: a real FID (coffee/20), the example FID scaled to a largest value of 2.4e35 and of
-// 1e37, a 2D set of 40 increments (coffee/23) and a FID of zeros. Each run ends either with exit
-// status 1 and the reason of the line, or with exit status 0, every saved point a finite number
-// and the data transformed (zeros stay zeros). A word or a form added to a family is run the day
-// it is added.
+// push them: a real FID (coffee/20), the example FID scaled to a largest value of 2.4e35, of 1e37
+// and of 0.9 FLT_MAX, a step at 0.9 FLT_MAX, the example FID's first 3000 points, a 2D set of 40
+// increments (coffee/23) read and taken to the arrayed levels complex and pairwise, a COSY of 128
+// increments at both, sets of decays at the levels 3D and 4D, and a FID of zeros. Each run ends
+// either with exit status 1 and the reason of the line, or with exit status 0, every saved point a
+// finite number and the data transformed (zeros stay zeros). A word or a form added to a family is
+// run the day it is added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,7 @@
 #include "example_fid.h"
 #include "processing/data_walk.h"
 #include "support/command_sweep.h"
+#include "support/numbered_sets.h"
 
 namespace {
 
@@ -67,8 +72,8 @@ std::vector<family_form> all_forms() {
 }
 
 // The settings a window reads, each broadening run on its own: a plain one, the one that made TF
-// overflow the coffee FID, and a strong one.
-const char* const BROADENINGS[] = {"5", "20", "500"};
+// overflow the coffee FID, a strong one, and a negative one whose weights grow along the row.
+const char* const BROADENINGS[] = {"5", "20", "500", "-50"};
 
 // A saved data set: its header and every point of every slice.
 struct saved_set {
@@ -119,10 +124,66 @@ std::vector<std::string> example_scaled(const fs::path& folder, const char* name
     return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
 }
 
+// A native file with the example FID's header and a step at `value`: the real parts -value on the
+// first half and value on the second, every imaginary part -value. Read as a half spectrum, its
+// points turn with the sines of one period: an inverse transform sums them in phase.
+std::vector<std::string> example_step(const fs::path& folder, const char* name, float value) {
+    headerA = example_fid::header();
+    std::vector<fcomplex> points(example_fid::points().size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = fcomplex(i < points.size() / 2 ? -value : value, -value);
+    const std::string file = (folder / name).string();
+    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+    headerA = cdff_header{};
+    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+}
+
+// A native file of the example FID's first `count` points.
+std::vector<std::string> example_cut(const fs::path& folder, const char* name, int32_t count) {
+    headerA = example_fid::header();
+    std::vector<fcomplex> points = example_fid::points();
+    points.resize(size_t(count));
+    headerA.points[0] = count;
+    const std::string file = (folder / name).string();
+    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+    headerA = cdff_header{};
+    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+}
+
+// A native file of decays in every dimension, `counts` points along dimensions 1 to 4, each
+// acquired complex, the largest part `largest`; returns the lines that read it and take it to
+// `level` (3D or 4D).
+std::vector<std::string> decays(const fs::path& folder, const char* name, const int32_t (&counts)[4],
+                                float largest, const char* level) {
+    std::string bytes =
+        kavo_test::type3_header("decays", counts, level[0] == '3' ? "3D_GENERIC" : "4D_GENERIC");
+    bytes.insert(bytes.find("##BINARY"), "##$AQ_mod=1, 1, 1, 1\r\n");
+    const int32_t slices = counts[1] * counts[2] * counts[3];
+    for (int32_t s = 0; s < slices; ++s) {
+        const double along = std::exp(-double(s) / slices) * std::cos(0.7 * s);
+        for (int32_t k = 0; k < counts[0]; ++k) {
+            const double decay = largest * along * std::exp(-3.0 * k / counts[0]);
+            const std::complex<float> p(float(decay * std::cos(0.4 * k)), float(decay * std::sin(0.4 * k)));
+            bytes.append(reinterpret_cast<const char*>(&p), sizeof p);
+        }
+    }
+    const std::string file = (folder / name).string();
+    kavo_test::write_file_bytes(file, bytes);
+    return {"GA " + file + ",", "ARRAY off,", std::string("ARRAY ") + level + ","};
+}
+
 std::vector<std::string> shared_set(const char* below) {
     const fs::path folder = kavo_test::testdata_dir();
     if (folder.empty()) return {};
     return {"IM " + fs::canonical(folder / below).string() + ","};
+}
+
+// The reading lines, then the set taken to an arrayed level (none when the set is missing here).
+std::vector<std::string> arrayed(std::vector<std::string> read, const char* level) {
+    if (read.empty()) return read;
+    read.push_back("ARRAY off,");
+    read.push_back(std::string("ARRAY ") + level + ",");
+    return read;
 }
 
 const std::vector<scene>& scenes() {
@@ -132,6 +193,36 @@ const std::vector<scene>& scenes() {
         {"example FID at 1e37", [](const fs::path& f) { return example_scaled(f, "huge.fid", 1e37); }},
         {"coffee/23, 40 increments", [](const fs::path&) { return shared_set("bruker/coffee/23/ser"); }},
         {"FID of zeros", [](const fs::path& f) { return example_scaled(f, "zeros.fid", 0); }, true},
+        // A part a tenth below the largest float: a sum of two such parts leaves the range.
+        {"example FID at 0.9 FLT_MAX",
+         [](const fs::path& f) { return example_scaled(f, "top.fid", 0.9 * FLT_MAX); }},
+        {"the example FID's first 3000 points",
+         [](const fs::path& f) { return example_cut(f, "cut.fid", 3000); }},
+        {"a step at 0.9 FLT_MAX",
+         [](const fs::path& f) { return example_step(f, "step.fid", 0.9f * FLT_MAX); }},
+        {"coffee/23 at ARRAY complex",
+         [](const fs::path&) { return arrayed(shared_set("bruker/coffee/23/ser"), "complex"); }},
+        {"coffee/23 at ARRAY pairwise",
+         [](const fs::path&) { return arrayed(shared_set("bruker/coffee/23/ser"), "pairwise"); }},
+        // Sets of 3 and 4 dimensions a power of two along each, their largest part 1e37: a
+        // transform along dimension 1 would leave the float range, one along 2, 3 or 4 not.
+        {"a 3D set at 1e37 at ARRAY 3D",
+         [](const fs::path& f) {
+             return decays(f, "set3d.dat", {64, 8, 4, 1}, 1e37f, "3D");
+         }},
+        {"a 4D set at 1e37 at ARRAY 4D",
+         [](const fs::path& f) {
+             return decays(f, "set4d.dat", {32, 4, 4, 2}, 1e37f, "4D");
+         }},
+        // 128 increments: the transforms along dimension 2 run.
+        {"cyclosporin COSY at ARRAY complex",
+         [](const fs::path&) {
+             return arrayed(shared_set("bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser"), "complex");
+         }},
+        {"cyclosporin COSY at ARRAY pairwise",
+         [](const fs::path&) {
+             return arrayed(shared_set("bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser"), "pairwise");
+         }},
     };
     return all;
 }
@@ -165,12 +256,27 @@ class FamilyRoads : public kavo_test::CommandSweep {
         set_executable_path_override(path("Release/kavo").c_str());
         road_run run;
         run.exit_code = WinMain(("-m " + macro).c_str(), 1);
+        // The reason is what the run said of the line it stopped at, not a note of a line before it
+        // (a save of data that hold a NaN says so).
         const std::string at = "kavo: " + macro + ":";
+        struct said_of_line {
+            int line;
+            std::string text;
+        };
+        std::vector<said_of_line> said;
         for (const std::string& l : headless::reported_lines())
-            if (l.rfind(at, 0) == 0 && run.reason.empty()) {
+            if (l.rfind(at, 0) == 0) {
                 const size_t colon = l.find(": ", at.size());
-                if (colon != std::string::npos) run.reason = l.substr(colon + 2);
-                run.line = std::atoi(l.c_str() + at.size());
+                said.push_back({std::atoi(l.c_str() + at.size()),
+                                colon != std::string::npos ? l.substr(colon + 2) : std::string()});
+            }
+        const auto stop = std::find_if(said.begin(), said.end(), [](const said_of_line& s) {
+            return s.text.rfind("Macro stopped", 0) == 0;
+        });
+        for (const said_of_line& s : said)
+            if (run.reason.empty() && (stop == said.end() || s.line == stop->line)) {
+                run.reason = s.text;
+                run.line = s.line;
             }
         fs::current_path(dir(), ignored);
         run.before = read_saved(before);
@@ -321,8 +427,10 @@ INSTANTIATE_TEST_SUITE_P(Table, PointChangingWords, ::testing::ValuesIn(words_th
                          changing_word_name);
 
 // Single roads of the families' guards, each with its data: the windows that overflowed, a sum and a
-// projection over a NaN, the maximum entropy of zeros, the baselines, the power spectrum and the
-// filter removal near the float range (they ended done with infinite points), the brickwall at a
+// projection over a NaN, the power spectrum along a dimension of a set holding a NaN (refused as
+// "a sum beyond the float range"), the maximum entropy of zeros, the baselines, the power spectrum and the
+// filter removal near the float range (they ended done with infinite points), the Hilbert transform
+// of a count that is not a power of two (it ended done, half rebuilt, untransformed), the brickwall at a
 // level it does not serve (it showed "not supported" and ended done), the calculator's results that
 // are not finite numbers and a zoom region's edge beyond the float range.
 TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
@@ -374,6 +482,18 @@ TEST_F(FamilyRoads, EachGuardedRoadIsRefusedOrStaysFinite) {
          {"ARRAY off,", "ARRAY pairwise,", "brickwall,"},
          true,
          "not supported in Arrayed mode level 2"},
+        {"M2 1D of a set with one NaN", set_with_nan, {"M2 1D,"}, true, "The data hold 1 points"},
+        {"M2 2D of a set with one NaN", set_with_nan, {"M2 2D,"}, true, "The data hold 1 points"},
+        {"HT of 3000 points",
+         [this] { return example_cut(dir(), "cut.fid", 3000); },
+         {"HT,"},
+         true,
+         "power of 2"},
+        {"FT hilbert of 3000 points",
+         [this] { return example_cut(dir(), "cut.fid", 3000); },
+         {"FT hilbert,"},
+         true,
+         "power of 2"},
         {"LN 0", example_fid, {"DO MATH ENTER 0", "DO MATH LN"}, true, "not a finite number"},
         {"LOG -1", example_fid, {"DO MATH ENTER -1", "DO MATH LOG"}, true, "not a finite number"},
         {"RECIPROCAL 0", example_fid, {"DO MATH ENTER 0", "DO MATH RECIPROCAL"}, true, "not a finite number"},

@@ -322,10 +322,15 @@ TEST_F(FourierTransform, DataTooLargeToTransformOrHoldingNaNAreLeftAsTheyWere) {
     struct large_case {
         int level;
         long points, rows, large_row, at;
+        int delay = 0;  // points of a digital filter's delay, which FT takes away before it transforms
     };
-    const large_case cases[] = {{LEVEL_COMPLEX, 16, 4, 0, 5},  {LEVEL_COMPLEX, 16, 4, 3, 5},
-                                {LEVEL_COMPLEX, 16, 1, 0, 15}, {LEVEL_NONE, 16, 1, 0, 0},
-                                {LEVEL_NONE, 64, 1, 0, 63},    {LEVEL_NONE, 4, 1, 0, 2}};
+    // Counts that are not a power of two are zero filled before the transform, and a delay is
+    // rotated away: neither happens to data that are refused.
+    const large_case cases[] = {
+        {LEVEL_COMPLEX, 16, 4, 0, 5}, {LEVEL_COMPLEX, 16, 4, 3, 5},    {LEVEL_COMPLEX, 16, 1, 0, 15},
+        {LEVEL_NONE, 16, 1, 0, 0},    {LEVEL_NONE, 64, 1, 0, 63},      {LEVEL_NONE, 4, 1, 0, 2},
+        {LEVEL_NONE, 12, 1, 0, 11},   {LEVEL_COMPLEX, 12, 4, 2, 5},    {LEVEL_COMPLEX, 12, 1, 0, 3},
+        {LEVEL_NONE, 16, 1, 0, 9, 3}, {LEVEL_COMPLEX, 12, 4, 1, 10, 3}};
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
     for (const float odd : {1e38f, nan, -infinity})
@@ -335,18 +340,28 @@ TEST_F(FourierTransform, DataTooLargeToTransformOrHoldingNaNAreLeftAsTheyWere) {
                          std::to_string(c.points) + " rows " + std::to_string(c.rows) + " row " +
                          std::to_string(c.large_row));
             make(c.level, c.points, c.rows);
+            if (c.delay) {
+                // A delay the header states in points (firmware 20).
+                headerA.decimation = 16;
+                headerA.dsp_firmware = 20;
+                headerA.group_delay = c.delay;
+            }
             fcomplex* large_row = row_of(c.level, 0, 0, c.large_row, 0);
             large_row[1] = fcomplex(-0.0f, 0.0f);
             large_row[c.at] = fcomplex(-2.0f, odd);
             const auto before = rows();
             services().reset();
             EXPECT_EQ(command(ft_command), 0);
+            EXPECT_EQ(headerA.points[0], c.points);
+            EXPECT_EQ(headerA.decimation, c.delay ? 16 : 0);
             const auto after = rows();
             ASSERT_EQ(after.size(), before.size());
-            for (size_t r = 0; r < after.size(); ++r)
+            for (size_t r = 0; r < after.size(); ++r) {
+                ASSERT_EQ(after[r].size(), before[r].size()) << r;
                 EXPECT_EQ(std::memcmp(after[r].data(), before[r].data(), before[r].size() * sizeof(fcomplex)),
                           0)
                     << r;
+            }
             ASSERT_EQ(services().box_texts().size(), size_t(1));
             const char* said =
                 with_nan ? "The data hold 1 points that are not finite numbers (NaN or infinite):\nFT "
@@ -354,6 +369,20 @@ TEST_F(FourierTransform, DataTooLargeToTransformOrHoldingNaNAreLeftAsTheyWere) {
             EXPECT_EQ(services().box_texts()[0].rfind(said, 0), 0u) << services().box_texts()[0];
             EXPECT_EQ(headerA.domain[0], 0);
         }
+}
+
+// The transform along dimension 1 reached without run_transform's check (DF's road) checks the
+// set it is given, whatever a transform before it found: a single row zero filled first, then a set
+// of rows holding a value that would leave the float range, which is refused as it was.
+TEST_F(FourierTransform, EachTransformChecksItsOwnSet) {
+    make(LEVEL_NONE, 12, 1);
+    EXPECT_TRUE(complex_ft_1D(1));
+    make(LEVEL_COMPLEX, 16, 4);
+    row_of(LEVEL_COMPLEX, 0, 0, 2, 0)[7] = fcomplex(1e38f, 0.0f);
+    const auto before = rows();
+    services().reset();
+    EXPECT_FALSE(complex_ft_1D(1));
+    EXPECT_EQ(rows(), before);
 }
 
 TEST_F(FourierTransform, HilbertSetsTheSecondHalfToTheMeanBelowIt) {
@@ -671,6 +700,45 @@ TEST_F(FourierTransform, NonFiniteCountTakesEachBadPointOnce) {
                                             : 1;
                     EXPECT_EQ(nonfinite_points_in_set(), expected);
                 }
+    }
+    allow_eight_float_lanes(true);
+}
+
+// The count over the whole set at every level: every row of the level's tables (both halves of a
+// pair, every plane and cube) read with eight lanes and with four, on row lengths that leave a tail
+// of each size, against a plain count of each point's parts.
+TEST_F(FourierTransform, NonFiniteCountReadsEveryRowOfEveryLevel) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf};
+    const struct {
+        int level;
+        long n2, n3, n4, halves;
+    } levels[] = {
+        {LEVEL_NONE, 1, 1, 1, 1}, {LEVEL_COMPLEX, 3, 1, 1, 1}, {LEVEL_PAIRWISE, 3, 1, 1, 2},
+        {LEVEL_3D, 3, 2, 1, 1},   {LEVEL_4D, 3, 2, 2, 1},
+    };
+    for (const bool eight : {true, false}) {
+        allow_eight_float_lanes(eight);
+        for (const auto& l : levels)
+            for (const long n : {1L, 3L, 5L, 8L, 13L, 17L, 31L}) {
+                SCOPED_TRACE(std::string(eight ? "eight" : "four") + " lanes, level " +
+                             std::to_string(l.level) + ", " + std::to_string(n) + " points");
+                make(l.level, n, l.n2, l.n3, l.n4);
+                long expected = 0, row = 0;
+                for (long c = 0; c < l.n4; ++c)
+                    for (long p = 0; p < l.n3; ++p)
+                        for (long j = 0; j < l.n2; ++j)
+                            for (int h = 0; h < l.halves; ++h, ++row) {
+                                float* f = reinterpret_cast<float*>(row_of(l.level, c, p, j, h));
+                                // A part of a few points of each row, a different place in each row.
+                                for (long at = row % 3; at < 2 * n; at += 5)
+                                    f[at] = bad[size_t(at + row) % 3];
+                                for (long i = 0; i < n; ++i)
+                                    expected +=
+                                        std::isfinite(f[2 * i]) && std::isfinite(f[2 * i + 1]) ? 0 : 1;
+                            }
+                EXPECT_EQ(nonfinite_points_in_set(), expected);
+            }
     }
     allow_eight_float_lanes(true);
 }
