@@ -5,6 +5,8 @@
 #include "import/bruker_params.h"
 
 #include <strings.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -649,6 +651,79 @@ void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* valu
     }
 }
 
+bool bruker_sample_reader::read_words_into(int64_t offset, int64_t stride, float* const* runs, size_t count,
+                                           int64_t words) {
+    static_assert(sizeof(float) == 4, "a 32-bit word is read where its value goes");
+    constexpr int64_t MAX_GAP = 1 << 16;
+    if (format_.doubles || !file_ || count == 0 || count > MAX_RUNS || words <= 0 || offset < 0) return false;
+    const int64_t run_bytes = words * 4, gap = stride - run_bytes;
+    const int fd = fileno(file_);
+    if (fd < 0 || gap < 0 || gap > MAX_GAP || run_bytes > size_ - offset ||
+        static_cast<int64_t>(count - 1) > (size_ - offset - run_bytes) / stride)
+        return false;
+    if (gaps_.size() < static_cast<size_t>(gap)) gaps_.resize(static_cast<size_t>(gap));
+    // Each run, and after each but the last the bytes up to the next.
+    iovec pieces[2 * MAX_RUNS];
+    int n = 0;
+    for (size_t r = 0; r < count; ++r) {
+        pieces[n++] = {runs[r], static_cast<size_t>(run_bytes)};
+        if (gap > 0 && r + 1 < count) pieces[n++] = {gaps_.data(), static_cast<size_t>(gap)};
+    }
+    // A read may give fewer bytes than asked: the rest is asked for again from where it stopped.
+    iovec* left = pieces;
+    for (off_t at = static_cast<off_t>(offset); n > 0;) {
+        const ssize_t got = ::preadv(fd, left, n, at);
+        if (got <= 0) return false;
+        at += got;
+        for (size_t done = static_cast<size_t>(got); done > 0;) {
+            const size_t k = std::min(done, left->iov_len);
+            left->iov_base = static_cast<char*>(left->iov_base) + k;
+            left->iov_len -= k;
+            done -= k;
+            if (left->iov_len == 0) ++left, --n;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The `n` 32-bit words at `values` made their values where they stand by `value`, those at even
+// places times `even` and those at odd places times `odd`.
+template <typename Value>
+void convert_words_in_place(float* values, int64_t n, float even, float odd, Value value) {
+    int64_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        uint32_t a, b;
+        std::memcpy(&a, values + i, 4);
+        std::memcpy(&b, values + i + 1, 4);
+        values[i] = value(a) * even;
+        values[i + 1] = value(b) * odd;
+    }
+    if (i < n) {
+        uint32_t a;
+        std::memcpy(&a, values + i, 4);
+        values[i] = value(a) * even;
+    }
+}
+
+}  // namespace
+
+void bruker_sample_reader::convert_in_place(float* values, int64_t n, float even, float odd) const {
+    if (format_.sgi) {
+        const bruker_word_format format = format_;
+        convert_words_in_place(values, n, even, odd,
+                               [&format](uint32_t w) { return bruker_word_value(w, format); });
+    } else if (format_.reversed) {
+        convert_words_in_place(values, n, even, odd, [](uint32_t w) {
+            return static_cast<float>(static_cast<int32_t>(__builtin_bswap32(w)));
+        });
+    } else {  // the common case in a loop of its own, converted several words at a time
+        convert_words_in_place(values, n, even, odd,
+                               [](uint32_t w) { return static_cast<float>(static_cast<int32_t>(w)); });
+    }
+}
+
 std::string bruker_key_text(std::FILE* file, const char* key) {
     if (!file) return {};
     bruker_param_reader r(file, BRUKER_LINE);
@@ -714,21 +789,42 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
     const int64_t pair_bytes = 2 * int64_t{reader.word_bytes()};
     if (held) {
         // The words become the row's points where they stand: (real, imaginary) is the order of
-        // the file's pairs and of a complex point's parts.
-        for (int64_t r = 0; r < rows; ++r) {
-            fcomplex* row = held->add(points1, reader.integer_words());
-            if (!row) {
-                char text[160];
-                std::snprintf(text, sizeof text,
-                              "Not enough memory for the imported data.\n\nError in %s Module", routine);
-                warning_box(text);
-                return 0;
+        // the file's pairs and of a complex point's parts. The rows are made a group at a time (a
+        // block of the file, or one row of more), the group's fresh pages put in place at once, and
+        // the words read straight into the rows where the reader can and converted there.
+        constexpr int64_t MAX_GROUP = static_cast<int64_t>(bruker_sample_reader::MAX_RUNS);
+        const int64_t group =
+            std::clamp<int64_t>(bruker_sample_reader::BLOCK_WORDS / (2 * int64_t{points1}), 1, MAX_GROUP);
+        float* made[MAX_GROUP];
+        float* runs[MAX_GROUP];
+        for (int64_t first = 0; first < rows; first += group) {
+            const int64_t count = std::min(group, rows - first);
+            for (int64_t i = 0; i < count; ++i) {
+                fcomplex* row = held->add(points1, reader.integer_words());
+                if (!row) {
+                    char text[160];
+                    std::snprintf(text, sizeof text,
+                                  "Not enough memory for the imported data.\n\nError in %s Module", routine);
+                    warning_box(text);
+                    return 0;
+                }
+                made[i] = reinterpret_cast<float*>(row);
             }
-            const float whole = negate_second_of_pairs && r % 2 == 1 ? -1.0f : 1.0f;
+            place_fresh_pages(reinterpret_cast<void* const*>(made), static_cast<size_t>(count),
+                              static_cast<size_t>(points1) * sizeof(fcomplex));
             for (int64_t done = 0; done < points1; done += piece) {
                 const int64_t k = std::min<int64_t>(piece, points1 - done);
-                reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2,
-                            reinterpret_cast<float*>(row + done), whole, whole * sign);
+                const int64_t offset = layout.first_byte + first * layout.row_bytes + done * pair_bytes;
+                for (int64_t i = 0; i < count; ++i) runs[i] = made[i] + 2 * done;
+                const bool straight =
+                    reader.read_words_into(offset, layout.row_bytes, runs, static_cast<size_t>(count), 2 * k);
+                for (int64_t i = 0; i < count; ++i) {
+                    const float whole = negate_second_of_pairs && (first + i) % 2 == 1 ? -1.0f : 1.0f;
+                    if (straight)
+                        reader.convert_in_place(runs[i], 2 * k, whole, whole * sign);
+                    else
+                        reader.read(offset + i * layout.row_bytes, 2 * k, runs[i], whole, whole * sign);
+                }
             }
         }
         return 1;

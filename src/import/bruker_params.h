@@ -265,6 +265,16 @@ class bruker_sample_reader {
     int word_bytes() const { return format_.word_bytes(); }
     // Whether the words are integers, whose values every float holds within its range.
     bool integer_words() const { return !format_.doubles; }
+    // Reads `count` runs of `words` words, run r from byte `offset + r * stride`, straight into
+    // runs[r] as the file holds them, for convert_in_place to turn into values: no block between
+    // the file and the memory they go to. False, with nothing said of the runs, unless the words
+    // are 32-bit (as the values are), every one lies inside the file and the system gives them
+    // all; the caller then reads them with read(). At most MAX_RUNS runs at a time.
+    static constexpr size_t MAX_RUNS = 256;
+    bool read_words_into(int64_t offset, int64_t stride, float* const* runs, size_t count, int64_t words);
+    // The `n` words read_words_into left at `values` become their values where they stand, as
+    // read() gives them: those at even places times `even`, those at odd places times `odd`.
+    void convert_in_place(float* values, int64_t n, float even = 1.0f, float odd = 1.0f) const;
 
     // Words read and written in blocks of at most this many.
     static constexpr int64_t BLOCK_WORDS = 1 << 16;
@@ -279,6 +289,7 @@ class bruker_sample_reader {
     bruker_word_format format_;
     int64_t& nan_values_;
     std::vector<unsigned char> bytes_;
+    std::vector<unsigned char> gaps_;       // where read_words_into puts the bytes between runs
     int64_t block_at_ = 0, block_end_ = 0;  // the bytes of the file that bytes_ holds
 };
 

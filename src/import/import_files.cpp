@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -59,6 +60,42 @@ void* alloc_filled_memory(size_t bytes) {
     ::madvise(block, bytes / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);
 #endif
     return block;
+}
+
+namespace {
+
+// Whether every page from `from` to `to` (page bounds) is in place.
+bool pages_in_place(uintptr_t from, uintptr_t to, uintptr_t page) {
+    unsigned char in_place[256];
+    for (uintptr_t at = from; at < to;) {
+        const size_t pages = std::min<size_t>(sizeof in_place, (to - at) / page);
+        if (::mincore(reinterpret_cast<void*>(at), pages * page, in_place) != 0) return false;
+        for (size_t p = 0; p < pages; ++p)
+            if (!(in_place[p] & 1)) return false;
+        at += pages * page;
+    }
+    return true;
+}
+
+}  // namespace
+
+void place_fresh_pages(void* const* blocks, size_t count, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = [blocks](size_t i) { return reinterpret_cast<uintptr_t>(blocks[i]); };
+    for (size_t i = 0; i < count;) {
+        // The run of blocks from i on that follow one another, less than a page apart.
+        size_t j = i;
+        while (j + 1 < count && at(j + 1) >= at(j) + bytes && at(j + 1) - (at(j) + bytes) < page) ++j;
+        const uintptr_t from = (at(i) + page - 1) / page * page, to = (at(j) + bytes) / page * page;
+        // Advice only: where the call is refused the pages come as they are written.
+        if (to > from && !pages_in_place(from, to, page))
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        i = j + 1;
+    }
+#else
+    (void)blocks, (void)count, (void)bytes;
+#endif
 }
 
 memory_scratch::place memory_scratch::locate(int64_t at) {

@@ -16,6 +16,12 @@
 // rather than every 4 KB (where the system grants none, it has small pages like any other).
 void* alloc_filled_memory(size_t bytes);
 
+// Blocks of `bytes` each about to be written whole, whose pages the system has not yet given
+// (memory fresh from it): their pages are put in place in one call for each run of blocks that lie
+// one after another, as an allocator gives them, rather than one page fault at a time as they are
+// first written. Blocks already in place, and systems without the call, are left as they are.
+void place_fresh_pages(void* const* blocks, size_t count, size_t bytes);
+
 // A scratch file held in the program's memory: a stream that reads, writes and seeks like a file
 // ("w+b"), its bytes kept in blocks. Bytes never written read as zero.
 class memory_scratch {

@@ -287,19 +287,33 @@ TEST_F(BrukerParams, RawRowsArePaddedOnlyWhenTheFileShowsItAndCutToTheFile) {
 
 // The raw rows handed over as complex rows hold, point for point, what the two scratch files
 // would: the real parts first, the imaginary parts negated as asked, the sine rows of a States
-// pair negated whole, rows longer than the reader's pieces whole, and words past the end as 0.
+// pair negated whole, rows longer than the reader's pieces whole, and words past the end as 0;
+// whether the words go straight from the file into the rows, group by group, or through the
+// reader's block (a padded row, rows after a header, words of another order, a file that ends
+// inside a row or a stream with no file beneath it).
 TEST_F(BrukerParams, RawRowsInMemoryHoldWhatTheScratchFilesWould) {
     struct Case {
         const char* name;
         int32_t points1;
         int64_t rows, words;  // rows asked for, words the file holds
         bool negate_imaginary, negate_sine_rows;
+        bruker_word_format format = {};
+        int64_t padding = 0, header = 0;  // bytes after each row's points, before the first row
+        bool in_memory = false;           // a stream that no file descriptor stands behind
     } cases[] = {
         {"rows of pairs", 3, 4, 24, true, false},
         {"imaginary parts kept", 3, 2, 12, false, false},
         {"States pairs", 5, 4, 40, true, true},
         {"rows longer than a piece", 40000, 2, 160000, true, false},
         {"file ends inside a row", 6, 3, 29, true, false},
+        {"rows of several groups", 16, 600, 600 * 32, true, true},
+        {"several groups, the file ending in the last", 16, 600, 599 * 32 + 7, true, false},
+        {"padded rows", 5, 3, 3 * 256, true, false, {}, 1024 - 40},
+        {"padded rows, the last without its padding", 5, 3, 2 * 256 + 10, true, true, {}, 1024 - 40},
+        {"rows after a header", 4, 3, 3 + 24, true, false, {}, 0, 12},
+        {"reversed words", 3, 4, 24, true, true, {true, false, false}},
+        {"SGI words", 3, 4, 24, true, false, {false, true, false}},
+        {"a stream without a file", 3, 4, 24, true, true, {}, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,16 +322,18 @@ TEST_F(BrukerParams, RawRowsInMemoryHoldWhatTheScratchFilesWould) {
             const int32_t w = static_cast<int32_t>(i % 2 ? -(i * 3) - 1 : i * 5 + 2);
             std::memcpy(&bytes[static_cast<size_t>(i) * 4], &w, 4);
         }
-        bruker_file f(text_file(bytes));
+        bruker_file f(c.in_memory ? fmemopen(bytes.data(), bytes.size(), "rb") : text_file(bytes));
+        ASSERT_TRUE(f);
         bruker_raw_layout layout;
-        layout.row_bytes = int64_t{c.points1} * 8;
+        layout.row_bytes = int64_t{c.points1} * 8 + c.padding;
+        layout.first_byte = c.header;
         int64_t nan_values = 0;
-        bruker_sample_reader to_files(f.get(), static_cast<int64_t>(bytes.size()), {}, nan_values);
+        bruker_sample_reader to_files(f.get(), static_cast<int64_t>(bytes.size()), c.format, nan_values);
         bruker_file t1(std::tmpfile()), t2(std::tmpfile());
         ASSERT_EQ(bruker_write_raw_rows(to_files, layout, c.points1, c.rows, t1.get(), t2.get(), nullptr,
                                         c.negate_imaginary, "test", c.negate_sine_rows),
                   1);
-        bruker_sample_reader to_rows(f.get(), static_cast<int64_t>(bytes.size()), {}, nan_values);
+        bruker_sample_reader to_rows(f.get(), static_cast<int64_t>(bytes.size()), c.format, nan_values);
         import_sample_rows held;
         ASSERT_EQ(bruker_write_raw_rows(to_rows, layout, c.points1, c.rows, nullptr, nullptr, &held,
                                         c.negate_imaginary, "test", c.negate_sine_rows),

@@ -1,9 +1,12 @@
 // The samples of a translated import on their way to the data set: the scratch files held in
 // memory, and the rows the import hands to the read of its output.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -70,6 +73,40 @@ TEST(MemoryScratch, BehavesLikeAFileOnTheDisk) {
     EXPECT_EQ(a, b);
     std::fclose(held);
     std::fclose(disk);
+}
+
+// Placing the pages of blocks changes no byte of them, whether the blocks lie one after another or
+// apart, hold data already or come fresh from the system, start inside a page or are smaller than
+// one; a fresh block reads as zeros.
+TEST(FreshPages, PlacingThemKeepsWhatTheBlocksHold) {
+    constexpr size_t PAGE = 4096, BYTES = 3 * PAGE + 100;
+    std::vector<unsigned char> pattern(BYTES);
+    for (size_t i = 0; i < BYTES; ++i) pattern[i] = static_cast<unsigned char>(i * 7 + 1);
+    // One mapping, fresh from the system: blocks cut from it one after another, and one apart.
+    const size_t span = 16 * PAGE;
+    void* fresh = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(fresh, MAP_FAILED);
+    auto* base = static_cast<unsigned char*>(fresh);
+    void* const adjacent[] = {base + 40, base + 40 + BYTES + 16, base + 40 + 2 * (BYTES + 16)};
+    void* const apart[] = {base + 12 * PAGE + 8};
+    place_fresh_pages(adjacent, 3, BYTES);
+    place_fresh_pages(apart, 1, PAGE - 8);
+    for (size_t i = 0; i < span; ++i) ASSERT_EQ(base[i], 0) << "byte " << i;
+    // Blocks holding data, from the allocator, among them one smaller than a page.
+    std::vector<void*> held;
+    for (size_t bytes : {BYTES, BYTES, BYTES, size_t{100}}) {
+        held.push_back(std::malloc(bytes));
+        ASSERT_TRUE(held.back());
+        std::memcpy(held.back(), pattern.data(), bytes);
+    }
+    place_fresh_pages(held.data(), 3, BYTES);
+    place_fresh_pages(held.data() + 3, 1, 100);
+    place_fresh_pages(held.data(), 0, BYTES);
+    for (size_t b = 0; b < held.size(); ++b) {
+        EXPECT_EQ(std::memcmp(held[b], pattern.data(), b < 3 ? BYTES : 100), 0) << "block " << b;
+        std::free(held[b]);
+    }
+    munmap(fresh, span);
 }
 
 // Rows in a table as the data set holds them.
