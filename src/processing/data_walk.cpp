@@ -328,14 +328,34 @@ outcome keep_points_finite(const char* command, const std::function<outcome()>& 
                            told_by::status);
 }
 
+namespace {
+
+// largest_component reads the rows four at a time, a piece of this many points of each in turn:
+// four streams of reads keep more of the memory's requests in flight than one row after another
+// (each new page of a row would wait for its first lines).
+constexpr long ROWS_READ_TOGETHER = 4;
+constexpr long POINTS_A_PIECE = 128;
+
+}  // namespace
+
 double largest_component() {
     const long n = dimension_points(1);
     float largest = 0.0f;
     bool nan = false;
-    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        const float r = largest_in_row(row, n);
+    const auto take = [&](const fcomplex* row, long points) {
+        const float r = largest_in_row(row, points);
         nan = nan || std::isnan(r);
         largest = std::max(largest, r);
+    };
+    const fcomplex* rows[ROWS_READ_TOGETHER];
+    long held = 0;
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+        rows[held++] = row;
+        if (held < ROWS_READ_TOGETHER) return;
+        for (long at = 0; at < n; at += POINTS_A_PIECE)
+            for (const fcomplex* r : rows) take(r + at, std::min(POINTS_A_PIECE, n - at));
+        held = 0;
     });
+    for (long i = 0; i < held; ++i) take(rows[i], n);
     return nan ? std::nan("") : double(largest);
 }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -124,6 +125,10 @@ long walk_reach(int reach, Fn&& fn) {
     return 1;
 }
 
+// weigh_rows weighs the rows this many at a time, a piece of this many points of each in turn.
+constexpr long ROWS_WEIGHED_TOGETHER = 8;
+constexpr long POINTS_A_PIECE = 32;
+
 // The one road of every window along dimension 1: the first n points of every row it reaches are
 // multiplied by weight(i). The weights are computed once into a table (when no table can be had,
 // point by point with the same function, so the result is the same) and checked before any point
@@ -153,15 +158,31 @@ long weigh_rows(int reach, long n, Weight&& weight, const overflow_refusal& refu
         *refused = refusal();
         return 0;
     }
-    const bool wide = eight_float_lanes();
-    return walk_reach(reach, [&](fcomplex* row) {
-        if (table && wide)
-            scale_row_8(row, table.get(), n);
-        else if (table)
-            scale_row(row, table.get(), n);
-        else
+    if (!table)
+        return walk_reach(reach, [&](fcomplex* row) {
             for (long i = 0; i < n; ++i) scale_point(row[i], weight(i));
+        });
+    // The weights of points from .. from + points - 1 on those of `row`.
+    const bool wide = eight_float_lanes();
+    const auto scale = [&](fcomplex* row, long from, long points) {
+        if (wide)
+            scale_row_8(row + from, table.get() + from, points);
+        else
+            scale_row(row + from, table.get() + from, points);
+    };
+    // The rows are weighed ROWS_WEIGHED_TOGETHER at a time, a piece of each in turn: more streams
+    // of reads are in flight at once than with one row after another.
+    fcomplex* held[ROWS_WEIGHED_TOGETHER];
+    long count = 0;
+    const long rows = walk_reach(reach, [&](fcomplex* row) {
+        held[count++] = row;
+        if (count < ROWS_WEIGHED_TOGETHER) return;
+        for (long at = 0; at < n; at += POINTS_A_PIECE)
+            for (fcomplex* r : held) scale(r, at, std::min(POINTS_A_PIECE, n - at));
+        count = 0;
     });
+    for (long i = 0; i < count; ++i) scale(held[i], 0, n);
+    return rows;
 }
 
 // The exponential or Gaussian weight of em_window as a function of the point index.

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "data/command_args.h"
@@ -136,12 +139,15 @@ bool tables_hold_the_header_counts(int level, const data_shape& s) {
 }
 
 // Every row of levels 1 to 3 grown from n to m points, its n points kept and the others zero,
-// each row reallocated on its own from the last to the first: the heap extends a row into the
-// memory the row after it has just given back where it can, else moves it, so that the old points
-// are copied at most once and no second table is had beside the first. A row that cannot grow
-// ends the walk with the data set as it was: the rows grown before it keep their n points first
-// (the header still counts n); the current vector is pointed at its row again either way.
-// RESIZE_BAD_LEVEL, nothing touched, for another level or tables of another shape.
+// each row reallocated on its own, from the row that lies highest in memory down to the lowest: the
+// heap extends a row into the memory the row above it has just given back where it can, else moves
+// it, so that the old points are copied at most once (of rows packed one after another, half stay
+// where they are) and no second table is had beside the first. Taken in the tables' order instead,
+// the rows a zero fill before this one moved, which the heap laid out with the last row lowest,
+// would all move again. Without room for the list of rows, they grow in the tables' order from the
+// last. A row that cannot grow ends the walk with the data set as it was: the rows grown before it
+// keep their n points first (the header still counts n); the current vector is pointed at its row
+// again either way. RESIZE_BAD_LEVEL, nothing touched, for another level or tables of another shape.
 resize_result grow_rows(long n, long m) {
     const int level = get_arrayed_level();
     if (level < LEVEL_COMPLEX || level > LEVEL_3D) return RESIZE_BAD_LEVEL;
@@ -149,13 +155,25 @@ resize_result grow_rows(long n, long m) {
     if (s.rows() == 0) return RESIZE_NO_DATA;
     if (!tables_hold_the_header_counts(level, s)) return RESIZE_BAD_LEVEL;
     bool grown = true;
+    const auto grow = [&](fcomplex*& row) {
+        grown = resize_cvector(&row, m) == 1;
+        if (grown) std::fill(row + n, row + m, fcomplex());
+    };
+    const long count = s.rows();
+    const std::unique_ptr<fcomplex**[]> slots(new (std::nothrow) fcomplex**[size_t(count)]);
+    long k = 0;
     for (long p = s.planes - 1; grown && p >= 0; --p)
         for (long j = s.slices - 1; grown && j >= 0; --j)
-            for (long h = s.halves - 1; grown && h >= 0; --h) {
-                fcomplex*& row = row_slot(level, p, j, h);
-                grown = resize_cvector(&row, m) == 1;
-                if (grown) std::fill(row + n, row + m, fcomplex());
-            }
+            for (long h = s.halves - 1; grown && h >= 0; --h)
+                if (slots)
+                    slots[k++] = &row_slot(level, p, j, h);
+                else
+                    grow(row_slot(level, p, j, h));
+    if (slots) {
+        std::sort(slots.get(), slots.get() + count,
+                  [](fcomplex** a, fcomplex** b) { return std::greater<const fcomplex*>()(*a, *b); });
+        for (long i = 0; grown && i < count; ++i) grow(*slots[i]);
+    }
     point_at_current_vector();
     return grown ? RESIZE_DONE : RESIZE_NO_MEMORY;
 }

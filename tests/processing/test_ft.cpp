@@ -661,6 +661,33 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndReportsNaN) {
     allow_eight_float_lanes(true);
 }
 
+// The rows are read several at a time, a piece of each in turn: the largest magnitude, an infinity
+// or a NaN is found in every row of a group and of the rows left after the last group, at the ends
+// of the pieces and of the row, in either part.
+TEST_F(FourierTransform, LargestComponentSeesEveryRowReadTogether) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {-3e30f, inf, nan};
+    for (const long slices : {4L, 5L, 9L})
+        for (const long n : {130L, 257L})
+            for (long row = 0; row < slices; ++row)
+                for (const long point : {0L, 127L, 128L, 129L, n - 1})
+                    for (const int part : {0, 1})
+                        for (const float v : values) {
+                            SCOPED_TRACE(std::to_string(slices) + " rows of " + std::to_string(n) +
+                                         " points, value " + std::to_string(v) + " in row " +
+                                         std::to_string(row) + " at point " + std::to_string(point) +
+                                         " part " + std::to_string(part));
+                            make(LEVEL_COMPLEX, n, slices, 1, 1,
+                                 [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
+                            reinterpret_cast<float*>(cvmxSlices[row])[2 * point + part] = v;
+                            if (std::isnan(v))
+                                EXPECT_TRUE(std::isnan(largest_component()));
+                            else
+                                EXPECT_EQ(largest_component(), double(std::fabs(v)));
+                        }
+}
+
 // The count of points that are not finite numbers sees every lane of the scan and its tail, takes a
 // point once whichever of its parts is NaN or infinite, and takes no finite value for one (the
 // largest floats, the smallest subnormal, a negative zero).

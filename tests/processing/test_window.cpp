@@ -267,11 +267,16 @@ TEST_F(WindowTest, WeightTableGivesTheSameBitsAsTheSingleVectorWindow) {
     for (int gaussian = 0; gaussian <= 1; ++gaussian) {
         for (int centre : {0, 100, -3, 5000}) {
             SCOPED_TRACE(gaussian * 100000 + centre);
-            make(LEVEL_NONE, 1000);
-            std::vector<fcomplex> single = original()[0];
-            em_window(single.data(), long(single.size()), centre, 7.5f, 1e-3, gaussian);
-            EXPECT_TRUE(do_em_1D(centre, 7.5f, gaussian).ok());
-            EXPECT_EQ(snapshot()[0], single);
+            // One vector, and rows weighed several at a time in pieces (two groups of eight and
+            // one row left over, a last piece shorter than the others).
+            for (const int level : {LEVEL_NONE, LEVEL_COMPLEX}) {
+                make(level, 1000, 17);
+                std::vector<std::vector<fcomplex>> single = original();
+                for (auto& row : single)
+                    em_window(row.data(), long(row.size()), centre, 7.5f, 1e-3, gaussian);
+                EXPECT_TRUE(do_em_1D(centre, 7.5f, gaussian).ok());
+                EXPECT_EQ(snapshot(), single);
+            }
         }
     }
 }

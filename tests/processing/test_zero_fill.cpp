@@ -98,7 +98,8 @@ TEST_F(ZeroFill, RefusalsLeaveTheDataAlone) {
     }
 }
 
-// The new table is had before the old one goes, so a short heap changes nothing.
+// The new table is had before the old one goes, and the rows grown before the heap runs short keep
+// their points first, so a short heap changes nothing.
 TEST_F(ZeroFill, ShortHeapKeepsTheDataSetAndSaysSo) {
     struct shortage {
         int level;
@@ -114,15 +115,17 @@ TEST_F(ZeroFill, ShortHeapKeepsTheDataSetAndSaysSo) {
         SCOPED_TRACE(c.level);
         make(c.level, 100, 4, 2);
         const auto before = rows();
-        fcomplex* const current = show.cvNMRdata;
+        const row_values current_points = current();
         services().reset();
-        set_alloc_failure_countdown(2);  // the first row of the new table
+        set_alloc_failure_countdown(2);  // the first row of the new table, or the second row grown
         EXPECT_EQ(do_zero_fill().result(), 0);
         set_alloc_failure_countdown(0);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.text});
         EXPECT_GE(services().beeps, 1);
         EXPECT_EQ(headerA.points[0], 100);
-        EXPECT_EQ(show.cvNMRdata, current);
+        // A row grown before the heap ran short may have moved: the current vector is on its row.
+        EXPECT_EQ(show.cvNMRdata, row_at(current_tables(), c.level, 0, plane_index, slice_index, 0));
+        EXPECT_EQ(current(), current_points);
         EXPECT_EQ(rows(), before);
     }
 }
