@@ -1,16 +1,12 @@
 // Reading a native file into the current data set, and the slice readers others share.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -109,119 +105,21 @@ bool allocate_tables(const cdff_header& h, int level, slice_tables& t) {
     }
 }
 
-// The points of `row` that are not finite numbers: a float is none when its exponent bits are all
-// set. Four points (eight floats) are looked at a time, as whole words; a point's mark stands in
-// both of its lanes, so that the lanes' sum counts it twice.
 long nonfinite_in_row(const fcomplex* row, long n) {
-    typedef uint32_t words8 __attribute__((vector_size(32)));
-    typedef int32_t marks8 __attribute__((vector_size(32)));
-    constexpr uint32_t EXPONENT = 0x7f800000u;
-    marks8 twice = {};
-    long i = 0;
-    for (; i + 4 <= n; i += 4) {
-        words8 w;
-        std::memcpy(&w, row + i, sizeof w);
-        const marks8 m = (w & EXPONENT) == EXPONENT;
-        twice -= m | __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6);
-    }
     long bad = 0;
-    for (int lane = 0; lane < 8; ++lane) bad += twice[lane];
-    bad /= 2;
-    for (; i < n; ++i) {
-        uint32_t w[2];
-        std::memcpy(w, row + i, sizeof w);
-        bad += ((w[0] & EXPONENT) == EXPONENT) | ((w[1] & EXPONENT) == EXPONENT);
-    }
+    for (long i = 0; i < n; ++i) bad += is_finite_point(row[i]) ? 0 : 1;
     return bad;
 }
 
 // Reads rows one after another; the points the file does not hold (it ended in the row or before
 // it) are zero. A header that claims far more than the file holds has been cut to it before.
-// The points read that are not finite are counted as they come in, while they are in the cache.
-// Rows without a count word before them (header types 2 and 3) are read from `at` in large reads
-// into a block that stays in the cache, counted there and copied into their places; type 1 rows
-// are read through the stream, which stands at `at`.
+// The points read that are not finite are counted as each row comes in, while it is in the cache.
 class row_reader {
    public:
-    row_reader(std::FILE* stream, const cdff_header& layout, int64_t at)
-        : stream_(stream), layout_(layout), at_(at), fd_(layout.hdr_type == 1 ? -1 : file_of(stream)) {}
+    row_reader(std::FILE* stream, const cdff_header& layout) : stream_(stream), layout_(layout) {}
 
     // False when the row was not read whole.
-    bool read(fcomplex* row, long n) { return read_rows(&row, 1, n) == 1; }
-
-    // Reads `count` rows of `n` points into `rows` in file order; the number read whole.
-    long read_rows(fcomplex* const* rows, long count, long n) {
-        if (fd_ >= 0 && !block_) block_.reset(new (std::nothrow) fcomplex[BLOCK_POINTS]);
-        if (fd_ < 0 || !block_) {
-            long whole = 0;
-            for (long r = 0; r < count; ++r) whole += read_from_stream(rows[r], n) ? 1 : 0;
-            return whole;
-        }
-        // Points placed so far, counted over the rows as one run.
-        const auto row_points = static_cast<size_t>(n);
-        const size_t all = row_points * static_cast<size_t>(count);
-        size_t placed = 0;
-        while (!ended_ && placed < all) {
-            const size_t want = std::min(all - placed, BLOCK_POINTS);
-            const size_t got = read_block(want);
-            take_in(block_.get(), got);
-            for (size_t from = 0; from < got;) {
-                const size_t row = (placed + from) / row_points, at = (placed + from) % row_points;
-                const size_t k = std::min(got - from, row_points - at);
-                std::memcpy(static_cast<void*>(rows[row] + at), block_.get() + from, k * sizeof(fcomplex));
-                from += k;
-            }
-            placed += got;
-            ended_ = got < want;
-        }
-        // A point read in part is zero like the rest.
-        for (size_t row = placed / row_points; row < static_cast<size_t>(count); ++row)
-            zero_from(rows[row], row == placed / row_points ? static_cast<long>(placed % row_points) : 0, n);
-        return static_cast<long>(placed / row_points);
-    }
-    int64_t points() const { return points_; }
-    // The points read so far that are not finite numbers.
-    long nonfinite() const { return nonfinite_; }
-
-   private:
-    // 8,192 points (64 kB) a read: few reads, and the block stays in the cache.
-    static constexpr size_t BLOCK_POINTS = size_t{1} << 13;
-
-    static bool zero_from(fcomplex* row, long first, long n) {
-        if (first < n) std::memset(static_cast<void*>(row + first), 0, sizeof(fcomplex) * size_t(n - first));
-        return false;
-    }
-    // The stream's file when it is a regular file that can be read at any place, else -1.
-    static int file_of(std::FILE* stream) {
-        const int fd = ::fileno(stream);
-        struct stat st {};
-        return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fd : -1;
-    }
-    // The points that came in: in this machine's order, and counted.
-    void take_in(fcomplex* row, size_t got) {
-        if (get_native_order() == 0) reverse_floats(row, got * 2);
-        nonfinite_ += nonfinite_in_row(row, static_cast<long>(got));
-        points_ += static_cast<int64_t>(got);
-    }
-
-    // Up to `want` points from `at_` into the block, going on after a partial read: the whole
-    // points read (fewer at the file's end, or where it cannot be read further).
-    size_t read_block(size_t want) {
-        auto* bytes = reinterpret_cast<char*>(block_.get());
-        const size_t wanted = want * sizeof(fcomplex);
-        size_t got = 0;
-        while (got < wanted) {
-            const ssize_t put =
-                ::pread(fd_, bytes + got, wanted - got, static_cast<off_t>(at_ + int64_t(got)));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) break;
-            got += static_cast<size_t>(put);
-        }
-        at_ += static_cast<int64_t>(got);
-        return got / sizeof(fcomplex);
-    }
-
-    bool read_from_stream(fcomplex* row, long n) {
+    bool read(fcomplex* row, long n) {
         if (ended_) return zero_from(row, 0, n);
         int32_t count;
         if (layout_.hdr_type == 1 && std::fread(&count, sizeof count, 1, stream_) != 1) {
@@ -231,16 +129,23 @@ class row_reader {
         const size_t got = std::fread(row, sizeof(fcomplex), static_cast<size_t>(n), stream_);
         // A point read in part is zero like the rest.
         if (got < static_cast<size_t>(n)) zero_from(row, static_cast<long>(got), n);
-        take_in(row, got);
+        if (get_native_order() == 0) reverse_floats(row, got * 2);
+        nonfinite_ += nonfinite_in_row(row, static_cast<long>(got));
+        points_ += static_cast<int64_t>(got);
         ended_ = got < static_cast<size_t>(n);
         return !ended_;
     }
+    int64_t points() const { return points_; }
+    // The points read so far that are not finite numbers.
+    long nonfinite() const { return nonfinite_; }
 
+   private:
+    static bool zero_from(fcomplex* row, long first, long n) {
+        if (first < n) std::memset(static_cast<void*>(row + first), 0, sizeof(fcomplex) * size_t(n - first));
+        return false;
+    }
     std::FILE* stream_;
     const cdff_header& layout_;
-    int64_t at_;
-    int fd_;
-    std::unique_ptr<fcomplex[]> block_;  // the large reads' (not for type 1)
     bool ended_ = false;
     int64_t points_ = 0;
     long nonfinite_ = 0;
@@ -292,28 +197,20 @@ bool fill_tables(row_reader& in, const cdff_header& h, int level, slice_tables& 
             in.read(t.slices[0], n);
             return true;
         case LEVEL_COMPLEX:
-            in.read_rows(t.slices, d2, n);
+            for (long r = 0; r < d2; ++r) in.read(t.slices[r], n);
             return true;
-        case LEVEL_PAIRWISE: {
-            // Vectors A and B of each pair in turn, handed over in runs of pairs.
-            constexpr long RUN = 64;
-            fcomplex* vectors[2 * RUN];
-            for (long p = 0; p < d2; p += RUN) {
-                const long pairs = std::min(RUN, d2 - p);
-                for (long i = 0; i < pairs; ++i) {
-                    vectors[2 * i] = t.pairs[p + i]->A;
-                    vectors[2 * i + 1] = t.pairs[p + i]->B;
-                }
-                if (in.read_rows(vectors, 2 * pairs, n) != 2 * pairs) return false;
-            }
+        case LEVEL_PAIRWISE:
+            for (long p = 0; p < d2; ++p)
+                if (!in.read(t.pairs[p]->A, n) || !in.read(t.pairs[p]->B, n)) return false;
             return true;
-        }
         case LEVEL_3D:
-            for (long p = 0; p < d3; ++p) in.read_rows(t.planes[p], d2, n);
+            for (long p = 0; p < d3; ++p)
+                for (long r = 0; r < d2; ++r) in.read(t.planes[p][r], n);
             return true;
         default:
             for (long c = 0; c < d4; ++c)
-                for (long p = 0; p < d3; ++p) in.read_rows(t.cubes[c][p], d2, n);
+                for (long p = 0; p < d3; ++p)
+                    for (long r = 0; r < d2; ++r) in.read(t.cubes[c][p][r], n);
             return true;
     }
 }
@@ -367,7 +264,7 @@ outcome read_level(std::FILE* stream, const cdff_header& layout, int level, int6
     if (!allocate_tables(headerA, level, t))
         return fail_warn("Memory allocation failure for read_data_from_file in File");
     // Rows hold points[0] of headerA, so that many are read into each whatever `layout` says.
-    row_reader in(stream, layout, get_data_offset(layout));
+    row_reader in(stream, layout);
     if (seek_to(stream, get_data_offset(layout)) != 0 || !fill_tables(in, headerA, level, t)) {
         // Rows of the other levels are completed with zeros; a pair cut short cannot be.
         t.release();
@@ -404,10 +301,11 @@ long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h, int level
     // The rows of every header type are binary points after the header (type 1 with a count word
     // before each), as row_reader reads them.
     const bool known = h.hdr_type >= 1 && h.hdr_type <= 3;
-    const int64_t first = get_slice_offset(static_cast<long>(slices_held), h);
-    if (slices_held >= slices || !known || h.points[0] < 1 || seek_to(stream, first) != 0) return bad;
+    if (slices_held >= slices || !known || h.points[0] < 1 ||
+        seek_to(stream, get_slice_offset(static_cast<long>(slices_held), h)) != 0)
+        return bad;
     std::vector<fcomplex> row(static_cast<size_t>(h.points[0]));
-    row_reader in(stream, h, first);
+    row_reader in(stream, h);
     for (int64_t s = slices_held; s < slices; ++s)
         if (!in.read(row.data(), h.points[0])) break;
     return bad + in.nonfinite();
