@@ -1,4 +1,5 @@
 // Writing the current data set, whole or one vector, and the slice writers others share.
+#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -133,6 +134,28 @@ outcome write_levels(std::FILE* stream, const char* path, int level, int type) {
     }
     if (!ok) return warn_save_failed(failed, path, held ? errno : 0);
     return outcome::done();
+}
+
+// The slices' bytes of the current level in the file: each vector, with its count word in a type-1
+// file.
+int64_t slice_bytes(int level, int type) {
+    const int64_t n = headerA.points[0], d2 = headerA.points[1], d3 = headerA.points[2],
+                  d4 = headerA.points[3];
+    const int64_t vectors = level == LEVEL_PAIRWISE ? 2 * d2
+                            : level == LEVEL_3D     ? d2 * d3
+                            : level == LEVEL_4D     ? d2 * d3 * d4
+                                                    : d2;
+    return vectors * (n * int64_t{sizeof(fcomplex)} + (type < 2 ? 4 : 0));
+}
+
+// Large slices are given their blocks on the disk in one go, from where the stream stands, before
+// they are written: the file system then need not set them aside page by page as the writes come.
+// The file's size stays what is written (nothing lies beyond it when a write fails), and where the
+// system cannot do this the writes go on as they would have.
+void reserve_blocks(std::FILE* stream, int64_t bytes) {
+    constexpr int64_t WORTH_IT = int64_t{1} << 20;
+    const off_t at = ::ftello(stream);
+    if (bytes >= WORTH_IT && at >= 0) ::fallocate(::fileno(stream), FALLOC_FL_KEEP_SIZE, at, bytes);
 }
 
 // Buffers and tailer after the slices. Buffer blocks only fit a type-3 file: in types 1 and 2
@@ -275,6 +298,7 @@ int write_MD_file(HWND window, const char* path) {
             return 0;
         }
     }
+    reserve_blocks(stream, slice_bytes(level, type));
     if (!write_levels(stream, path, level, type) || !write_trailing_sections(stream, path, type)) return 0;
     return finish(out, path).result();
 }

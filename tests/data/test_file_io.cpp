@@ -1,6 +1,7 @@
 // Reading native files into the data set and writing the data set back.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -310,6 +311,30 @@ TEST_F(FileIO, Type3FilesComeBackAtTheLevelOfTheirProcessType) {
             EXPECT_EQ(row(v, 16), numbered_row(s, 16)) << "slice " << s;
         }
     }
+}
+
+// A set of several megabytes, whose blocks are set aside before its rows are written, is written
+// as a small one is: the file ends where its last slice and tailer end (nothing set aside lies beyond
+// it) and reads back with its counts and first slice; in every header type that writes rows.
+TEST_F(FileIO, LargeSetsEndWhereTheirDataEndAndReadBack) {
+    constexpr int POINTS = 4096, SLICES = 64;  // 2 MB of rows
+    for (int type : {1, 2, 3}) {
+        SCOPED_TRACE(type);
+        set_header_type(type);
+        make_complex_arrayed(POINTS, SLICES);
+        ASSERT_EQ(write_MD_file(nullptr, path("large.dat").c_str()), 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(path("large.dat").c_str(), &st), 0);
+        const int64_t rows = int64_t{SLICES} * (POINTS * 8 + (type == 1 ? 4 : 0));
+        EXPECT_GE(st.st_size, rows);
+        EXPECT_LE(int64_t{st.st_blocks} * 512, (st.st_size + 4095) / 4096 * 4096 + 65536)
+            << "no blocks beyond the file's end";
+        ASSERT_TRUE(FileRead(nullptr, path("large.dat").c_str()));
+        ASSERT_EQ(headerA.points[0], POINTS);
+        ASSERT_EQ(headerA.points[1], SLICES);
+        EXPECT_EQ(row(show.cvNMRdata, POINTS), numbered_row(0, POINTS));
+    }
+    set_header_type(3);
 }
 
 TEST_F(FileIO, ReversedOutputReversesSliceFloatsOnlyAndReadsBack) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -189,6 +191,63 @@ TEST_F(ReadGuards, PointsAFileDoesNotHoldAreZeroInRowsTheHeapHadUsed) {
                     ASSERT_EQ(slice[k], expected) << "plane " << p << ", row " << r << ", point " << k;
                 }
             }
+    }
+}
+
+// Rows longer than a read takes at once, and more of them than one read holds, come back point for
+// point in every table that reads them, whether the file holds them all or ends inside a point. The
+// values that are not finite numbers, planted every 997 floats (so that they fall at every place of
+// a row and of a read, some in both parts of a point), are counted once a point among the points the
+// file holds; what it does not hold is zero.
+TEST_F(ReadGuards, LongRowsComeBackPointForPointAndTheirNonFinitePointsAreCountedOnce) {
+    constexpr long POINTS = 5000, ROWS = 6;
+    std::vector<float> data(2 * POINTS * ROWS);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = float(i % 65536) - 32768.5f;
+    const float planted[] = {NAN, INFINITY, -INFINITY};
+    for (size_t i = 0, m = 0; i < data.size(); i += 997, ++m) {
+        data[i] = planted[m % 3];
+        if (m % 5 == 0) data[i ^ 1] = NAN;  // both parts of some points
+    }
+    struct Case {
+        const char* type;
+        long cut_floats;  // the floats the file holds
+    } cases[] = {
+        {"2D_MAGNITUDE", long(data.size())},       {"2D_ECHOANTIECHO", long(data.size())},
+        {"3D_GENERIC", long(data.size())},         {"2D_MAGNITUDE", 2 * POINTS * 3 + 2 * 1234 + 1},
+        {"3D_GENERIC", 2 * POINTS * 4 + 2 * 4999}, {"2D_MAGNITUDE", 2 * (15000 + 8192) + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + ", " + std::to_string(c.cut_floats) + " floats");
+        services().reset();
+        const bool pairs = std::string(c.type) == "2D_ECHOANTIECHO", planes = c.type[0] == '3';
+        const std::string counts = planes ? "3, 2" : pairs ? "3, 1" : "6, 1";
+        const std::vector<float> held(data.begin(), data.begin() + c.cut_floats);
+        std::string bytes = type3_file("##$POINTS=5000, " + counts + ", 1\r\n##$PROCESSTYPE=" + c.type, held);
+        if (c.cut_floats % 2) bytes.resize(bytes.size() - 2);  // the last point's real part cut too
+        write_file_bytes(path("long.dat"), bytes);
+        ASSERT_EQ(read("long.dat"), 1);
+        const long points_held = c.cut_floats / 2;
+        long marked = 0;
+        for (long i = 0; i < 2 * points_held; i += 2)
+            marked += std::isfinite(data[size_t(i)]) && std::isfinite(data[size_t(i + 1)]) ? 0 : 1;
+        const std::vector<std::string> boxes = services().box_texts();
+        const std::string said = "The data hold " + std::to_string(marked) + " points that are not finite";
+        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                                [&](const std::string& b) { return b.rfind(said, 0) == 0; }),
+                  1)
+            << ::testing::PrintToString(boxes);
+        for (long r = 0; r < ROWS; ++r) {
+            const fcomplex* v = pairs    ? (r % 2 ? cvmxPairs[r / 2]->B : cvmxPairs[r / 2]->A)
+                                : planes ? cvmx3D[r / 3][r % 3]
+                                         : cvmxSlices[r];
+            for (long k = 0; k < POINTS; ++k) {
+                const long at = r * POINTS + k;
+                const fcomplex expected =
+                    at < points_held ? fcomplex(data[size_t(2 * at)], data[size_t(2 * at + 1)]) : 0.0f;
+                const bool same = std::memcmp(&v[k], &expected, sizeof expected) == 0;
+                ASSERT_TRUE(same) << "row " << r << ", point " << k;
+            }
+        }
     }
 }
 
