@@ -105,22 +105,6 @@ inline void prefetch_points(const fcomplex* v, long n) {
     for (; p < end; p += 64) __builtin_prefetch(p, 1);
 }
 
-// for_each_row for a transform that reads and writes each row of n points whole: fn(row) on every
-// row in the same order, each next row's points asked for before fn works on the one before it.
-template <class Fn>
-long for_each_row_ahead(int max_level, long n, Fn&& fn) {
-    fcomplex* held = nullptr;
-    const long rows = for_each_row(max_level, [&](fcomplex* row, const row_position&) {
-        if (held) {
-            prefetch_points(row, n);
-            fn(held);
-        }
-        held = row;
-    });
-    if (held) fn(held);
-    return rows;
-}
-
 // The number of rows of the current data set, or -1 when the level is above max_level.
 inline long count_rows(int max_level) {
     return for_each_row(max_level, [](fcomplex*, const row_position&) {});

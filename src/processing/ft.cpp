@@ -258,7 +258,7 @@ outcome complex_ft_1D(int exchange_halves) {
     // then fails with one warning, and the other rows are left alone; the failed row keeps its
     // first-point step, as forward_fft leaves it.
     bool failed = false;
-    for_each_row_ahead(LEVEL_4D, n, [&](fcomplex* row) {
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
         if (failed) return;
         // The copying pass of the range check (the set has passed it already).
         largest_in_row(row, n, w, folded);
@@ -524,7 +524,7 @@ outcome do_sequential_ft() {
     if (!w) return outcome::failed("FT: there is no memory for the transform's factors.", told_by::status);
     fill_split_factors(w, n);
     bool ok = true;
-    for_each_row_ahead(LEVEL_3D, n, [&](fcomplex* row) {
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
         if (ok) ok = eight_float_lanes() ? sequential_ft_row_8(row, n, w) : sequential_ft_row(row, n, w);
     });
     free_cvector(&w);
