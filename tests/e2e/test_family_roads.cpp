@@ -110,6 +110,16 @@ struct scene {
     bool zeros = false;
 };
 
+// The points written as a native file with the header in headerA, which is then cleared; returns the
+// line that reads it (none when it could not be written).
+std::vector<std::string> written_fid(const fs::path& folder, const char* name,
+                                     const std::vector<fcomplex>& points) {
+    const std::string file = (folder / name).string();
+    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
+    headerA = cdff_header{};
+    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+}
+
 // A native file of the example FID, its points scaled so that the largest part is `largest` (0:
 // every point zero); returns the line that reads it.
 std::vector<std::string> example_scaled(const fs::path& folder, const char* name, double largest) {
@@ -118,10 +128,7 @@ std::vector<std::string> example_scaled(const fs::path& folder, const char* name
     float top = 0;
     for (const fcomplex& p : points) top = std::max({top, std::fabs(p.real()), std::fabs(p.imag())});
     for (fcomplex& p : points) p = largest == 0 ? fcomplex() : p * float(largest / top);
-    const std::string file = (folder / name).string();
-    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
-    headerA = cdff_header{};
-    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+    return written_fid(folder, name, points);
 }
 
 // A native file with the example FID's header and a step at `value`: the real parts -value on the
@@ -132,10 +139,7 @@ std::vector<std::string> example_step(const fs::path& folder, const char* name, 
     std::vector<fcomplex> points(example_fid::points().size());
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = fcomplex(i < points.size() / 2 ? -value : value, -value);
-    const std::string file = (folder / name).string();
-    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
-    headerA = cdff_header{};
-    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+    return written_fid(folder, name, points);
 }
 
 // A native file of the example FID's first `count` points.
@@ -144,10 +148,7 @@ std::vector<std::string> example_cut(const fs::path& folder, const char* name, i
     std::vector<fcomplex> points = example_fid::points();
     points.resize(size_t(count));
     headerA.points[0] = count;
-    const std::string file = (folder / name).string();
-    const bool written = FileWrite(nullptr, file.c_str(), points.data()) == 1;
-    headerA = cdff_header{};
-    return written ? std::vector<std::string>{"GA " + file + ","} : std::vector<std::string>{};
+    return written_fid(folder, name, points);
 }
 
 // A native file of decays in every dimension, `counts` points along dimensions 1 to 4, each
