@@ -300,6 +300,7 @@ TEST_F(BrukerParams, RawRowsInMemoryHoldWhatTheScratchFilesWould) {
         bruker_word_format format = {};
         int64_t padding = 0, header = 0;  // bytes after each row's points, before the first row
         bool in_memory = false;           // a stream that no file descriptor stands behind
+        int64_t claimed = 0;              // bytes the reader is told of beyond those the file holds
     } cases[] = {
         {"rows of pairs", 3, 4, 24, true, false},
         {"imaginary parts kept", 3, 2, 12, false, false},
@@ -314,6 +315,11 @@ TEST_F(BrukerParams, RawRowsInMemoryHoldWhatTheScratchFilesWould) {
         {"reversed words", 3, 4, 24, true, true, {true, false, false}},
         {"SGI words", 3, 4, 24, true, false, {false, true, false}},
         {"a stream without a file", 3, 4, 24, true, true, {}, 0, 0, true},
+        {"a file longer than its rows", 3, 4, 24 + 101, true, false},
+        {"rows farther apart than a gap is read", 4, 3, 3 * (8 + 70000 / 4), true, false, {}, 70000},
+        {"64-bit words", 3, 4, 48, true, true, {false, false, true}},
+        {"a file shorter than its size said", 16, 600, 300 * 32, true, false, {}, 0, 0, false, 4096},
+        {"a file shorter than its size said, inside a word", 6, 3, 29, true, true, {}, 0, 0, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,12 +334,13 @@ TEST_F(BrukerParams, RawRowsInMemoryHoldWhatTheScratchFilesWould) {
         layout.row_bytes = int64_t{c.points1} * 8 + c.padding;
         layout.first_byte = c.header;
         int64_t nan_values = 0;
-        bruker_sample_reader to_files(f.get(), static_cast<int64_t>(bytes.size()), c.format, nan_values);
+        const int64_t size = static_cast<int64_t>(bytes.size()) + c.claimed;
+        bruker_sample_reader to_files(f.get(), size, c.format, nan_values);
         bruker_file t1(std::tmpfile()), t2(std::tmpfile());
         ASSERT_EQ(bruker_write_raw_rows(to_files, layout, c.points1, c.rows, t1.get(), t2.get(), nullptr,
                                         c.negate_imaginary, "test", c.negate_sine_rows),
                   1);
-        bruker_sample_reader to_rows(f.get(), static_cast<int64_t>(bytes.size()), c.format, nan_values);
+        bruker_sample_reader to_rows(f.get(), size, c.format, nan_values);
         import_sample_rows held;
         ASSERT_EQ(bruker_write_raw_rows(to_rows, layout, c.points1, c.rows, nullptr, nullptr, &held,
                                         c.negate_imaginary, "test", c.negate_sine_rows),
