@@ -281,6 +281,32 @@ TEST_F(WindowTest, WeightTableGivesTheSameBitsAsTheSingleVectorWindow) {
     }
 }
 
+// Weighed a group of rows at a time, every row holds the bits the window gives it alone, whatever
+// the count of rows (groups full, one short, one row alone) and of points (a piece, less, more, one
+// point), at every level the windows reach.
+TEST_F(WindowTest, RowsWeighedTogetherHoldWhatEachRowWeighedAloneHolds) {
+    struct Shape {
+        int level;
+        long n2, n3, n4;
+    };
+    for (const long n : {1L, 31L, 32L, 33L, 97L}) {
+        std::vector<Shape> shapes;
+        for (long rows = 1; rows <= 17; ++rows) shapes.push_back({LEVEL_COMPLEX, rows, 1, 1});
+        for (long pairs = 1; pairs <= 9; ++pairs) shapes.push_back({LEVEL_PAIRWISE, pairs, 1, 1});
+        shapes.push_back({LEVEL_3D, 3, 3, 1});
+        shapes.push_back({LEVEL_4D, 2, 3, 3});
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE("level " + std::to_string(s.level) + ", " + std::to_string(n) + " points, " +
+                         std::to_string(s.n2) + "x" + std::to_string(s.n3) + "x" + std::to_string(s.n4));
+            make(s.level, n, s.n2, s.n3, s.n4);
+            std::vector<std::vector<fcomplex>> single = original();
+            for (auto& row : single) em_window(row.data(), long(row.size()), 3, 7.5f, 1e-3, 1);
+            EXPECT_TRUE(do_em_1D(3, 7.5f, 1).ok());
+            EXPECT_EQ(snapshot(), single);
+        }
+    }
+}
+
 // The rows weighed with the processor's widest lanes hold the same bits as with four-float lanes
 // alone, for an odd count of points (the last point on its own) and an even one.
 TEST_F(WindowTest, WindowsGiveTheSameBitsWithEveryLaneWidth) {
