@@ -168,6 +168,35 @@ TEST_F(ZeroFill, ShortHeapPartWayLeavesEveryRowAndTheCurrentVector) {
         }
 }
 
+// Zero fills one after another, the rows that the one before moved lying in memory in another order
+// than the tables', and the heap running short part way through the second: every row keeps its
+// points first and zeros after them, at every level it serves and for counts of rows around a power of two.
+TEST_F(ZeroFill, RowsGrownAgainKeepTheirPointsWhereverTheyLie) {
+    struct level_case {
+        int level;
+        long slices, planes, cubes;
+    };
+    const level_case cases[] = {
+        {LEVEL_COMPLEX, 1, 1, 1},  {LEVEL_COMPLEX, 17, 1, 1}, {LEVEL_PAIRWISE, 1, 1, 1},
+        {LEVEL_PAIRWISE, 9, 1, 1}, {LEVEL_3D, 3, 5, 1},
+    };
+    for (const auto& c : cases)
+        for (long failing : {0L, 1L, 3L}) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.slices) +
+                         " slices, allocation " + std::to_string(failing));
+            make(c.level, 20, c.slices, c.planes, c.cubes);
+            const auto before = rows();
+            ASSERT_EQ(do_zero_fill().result(), 1);
+            expect_moved(before, rows(), 32, 0);
+            set_alloc_failure_countdown(failing);
+            const bool grown = do_zero_fill().result() == 1;
+            set_alloc_failure_countdown(0);
+            expect_moved(before, rows(), grown ? 64 : 32, 0);
+            ASSERT_EQ(do_zero_fill().result(), 1);
+            expect_moved(before, rows(), grown ? 128 : 64, 0);
+        }
+}
+
 TEST_F(ZeroFill, CurrentVectorFollowsThePositionOrTheFirstRow) {
     make(LEVEL_3D, 100, 4, 3);
     slice_index = 2;
