@@ -170,7 +170,8 @@ TEST_F(ZeroFill, ShortHeapPartWayLeavesEveryRowAndTheCurrentVector) {
 
 // Zero fills one after another, the rows that the one before moved lying in memory in another order
 // than the tables', and the heap running short part way through the second: every row keeps its
-// points first and zeros after them, at every level it serves and for counts of rows around a power of two.
+// points first and zeros after them, at every level it serves and for counts of rows around a
+// power of two.
 TEST_F(ZeroFill, RowsGrownAgainKeepTheirPointsWhereverTheyLie) {
     struct level_case {
         int level;
