@@ -2,8 +2,10 @@
 // that lie or end early.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -272,4 +274,80 @@ TEST_F(JcampData, ATableReadsTheSameWhateverPointsItDeclares) {
                                 std::to_string(declared) + ": the 5000 points read are kept."});
             EXPECT_FALSE(scratch_left());
         }
+}
+
+// A compressed table (SQZ, DIF, DIF with DUP, a Y-check that fails) reads into the row the same
+// values, with the same warnings, as into the scratch files: the table is read with ##NPOINTS
+// absent and again with counts that hold, lie or cannot be a count. The forms are built here by the
+// format's own digits (SQZ @A-I/a-i, DIF %J-R/j-r, DUP S-Z/s).
+TEST_F(JcampData, CompressedTablesReadTheSameIntoTheRowAsIntoTheScratchFiles) {
+    constexpr int N = 3000;
+    const auto digits = [](int v, const char* positive, const char* negative) {
+        const std::string d = std::to_string(std::abs(v));
+        return std::string(1, v < 0 ? negative[d[0] - '0'] : positive[d[0] - '0']) + d.substr(1);
+    };
+    const auto sqz = [&](int v) { return digits(v, "@ABCDEFGHI", "@abcdefghi"); };
+    const auto dif = [&](int v) { return digits(v, "%JKLMNOPQR", "%jklmnopqr"); };
+    const auto dup = [&](int count) { return digits(count, "?STUVWXYZs", "?STUVWXYZs"); };
+    std::vector<int> values(N);
+    for (int k = 0; k < N; ++k) values[k] = (k / 7) % 3 == 0 ? 5 * (k / 7) : (k * 37) % 2001 - 1000;
+    enum form { SQZ, DIF, DIF_DUP, DIF_BAD_CHECK };
+    for (const form f : {SQZ, DIF, DIF_DUP, DIF_BAD_CHECK}) {
+        lines data;
+        for (int i = 0; i < N; i += 10) {
+            std::string line = std::to_string(i) + sqz(values[i]);
+            if (f == SQZ) {
+                for (int k = i + 1; k < std::min(i + 10, N); ++k) line += sqz(values[k]);
+            } else {
+                // Every line but the last ends with the first ordinate of the next, its check.
+                const int end = std::min(i + 10, N - 1);
+                for (int k = i + 1; k <= end;) {
+                    const int step = values[k] - values[k - 1];
+                    int run = 1;
+                    while (f == DIF_DUP && k + run <= end && values[k + run] - values[k + run - 1] == step)
+                        ++run;
+                    line += dif(step) + (run > 1 ? dup(run) : "");
+                    k += run;
+                }
+            }
+            // One line whose check, its first ordinate, is not the last of the line before.
+            if (f == DIF_BAD_CHECK && i == 1500) {
+                const size_t prefix = std::to_string(i).size() + sqz(values[i]).size();
+                line = std::to_string(i) + sqz(values[i] + 1) + line.substr(prefix);
+            }
+            data.push_back(line);
+        }
+        SCOPED_TRACE("form " + std::to_string(f));
+        const lines axis{"##FIRSTX= 2999", "##LASTX= 0", "##.OBSERVE FREQUENCY= 400"};
+        ASSERT_EQ(import_text(xydata_file(axis, data)), CODE_JCAMP) << message;
+        const int32_t points = translated.header.points[0];
+        const std::vector<float> real = real_parts(), imaginary = imaginary_parts();
+        const std::vector<std::string> boxes = services().box_texts();
+        if (f != DIF_BAD_CHECK) {
+            ASSERT_EQ(points, N);
+            for (int k = 0; k < N; ++k) ASSERT_EQ(real[k], float(values[k])) << "point " << k;
+        }
+        for (const std::string& declared :
+             std::vector<std::string>{std::to_string(points), std::to_string(points - 1),
+                                      std::to_string(points + 1), "-1", "1000000000", "1e9", "x"}) {
+            SCOPED_TRACE("##NPOINTS= " + declared);
+            lines labels = axis;
+            labels.push_back("##NPOINTS= " + declared);
+            services().reset();
+            ASSERT_EQ(import_text(xydata_file(labels, data)), CODE_JCAMP) << message;
+            EXPECT_EQ(translated.header.points[0], points);
+            EXPECT_EQ(real_parts(), real);
+            EXPECT_EQ(imaginary_parts(), imaginary);
+            std::vector<std::string> said = services().box_texts();
+            // A count that differs from the one read, or is none, is said besides: the warnings of the
+            // table remain.
+            if (said.size() == boxes.size() + 1)
+                said.erase(std::remove_if(
+                               said.begin(), said.end(),
+                               [](const std::string& t) { return t.find("declares") != std::string::npos; }),
+                           said.end());
+            EXPECT_EQ(said, boxes);
+            EXPECT_FALSE(scratch_left());
+        }
+    }
 }
