@@ -643,3 +643,56 @@ TEST_F(FileIO, ReplacingAFileKeepsItsPermissions) {
 }
 
 }  // namespace
+
+// A set large enough for its blocks to be set aside before it is written, saved over a file that
+// may not be written (read-only, in a read-only folder) or through a link: the save either writes
+// the whole set where the link leads or leaves every file as it was, and leaves nothing beside them.
+// (Keeping an existing file under NO_FILE_OVERWRITE is the save command's refusal, before this.)
+TEST_F(FileIO, LargeSavesThatCannotReplaceTheTargetLeaveItAndNothingBeside) {
+    namespace fs = std::filesystem;
+    constexpr int POINTS = 4096, SLICES = 64;  // 2 MB of rows
+    struct Case {
+        const char* name;
+        bool read_only_file, read_only_folder, link;
+    } cases[] = {
+        {"a read-only file", true, false, false},
+        {"a file in a read-only folder", false, true, false},
+        {"a link to a file", false, false, true},
+        {"a read-only file behind a link", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        const fs::path folder = path(std::string("save_") + std::to_string(&c - cases));
+        fs::create_directories(folder);
+        const fs::path kept = folder / "kept.dat", target = c.link ? folder / "link.dat" : kept;
+        write_file_bytes(kept.string(), "keep me");
+        if (c.link) fs::create_symlink("kept.dat", target);
+        if (c.read_only_file) fs::permissions(kept, fs::perms::owner_read);
+        if (c.read_only_folder) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        make_complex_arrayed(POINTS, SLICES);
+        const int written = write_MD_file(nullptr, target.string().c_str());
+        fs::permissions(folder, fs::perms::owner_all);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> left =
+            c.link ? std::vector<std::string>{"kept.dat", "link.dat"} : std::vector<std::string>{"kept.dat"};
+        EXPECT_EQ(names, left);
+        if (c.link) {
+            EXPECT_TRUE(fs::is_symlink(target)) << "the link stays a link";
+        }
+        if (!written) {
+            EXPECT_FALSE(services().boxes.empty()) << "a refusal is said";
+            EXPECT_EQ(read_file_bytes(kept.string()), "keep me");
+        } else {
+            ASSERT_TRUE(FileRead(nullptr, target.string().c_str()));
+            EXPECT_EQ(headerA.points[1], SLICES);
+            EXPECT_EQ(row(show.cvNMRdata, POINTS), numbered_row(0, POINTS));
+        }
+        if (::geteuid() != 0 && (c.read_only_file || c.read_only_folder)) {
+            EXPECT_EQ(written, 0);
+        }
+    }
+}
