@@ -647,7 +647,8 @@ TEST_F(FileIO, ReplacingAFileKeepsItsPermissions) {
 // A set large enough for its blocks to be set aside before it is written, saved over a file that
 // may not be written (read-only, in a read-only folder) or through a link: the save either writes
 // the whole set where the link leads or leaves every file as it was, and leaves nothing beside them.
-// (Keeping an existing file under NO_FILE_OVERWRITE is the save command's refusal, before this.)
+// (Keeping an existing file under NO_FILE_OVERWRITE is the save command's refusal, before this;
+// a writable file in a folder that is not is written into whole.)
 TEST_F(FileIO, LargeSavesThatCannotReplaceTheTargetLeaveItAndNothingBeside) {
     namespace fs = std::filesystem;
     constexpr int POINTS = 4096, SLICES = 64;  // 2 MB of rows
@@ -691,7 +692,7 @@ TEST_F(FileIO, LargeSavesThatCannotReplaceTheTargetLeaveItAndNothingBeside) {
             EXPECT_EQ(headerA.points[1], SLICES);
             EXPECT_EQ(row(show.cvNMRdata, POINTS), numbered_row(0, POINTS));
         }
-        if (::geteuid() != 0 && (c.read_only_file || c.read_only_folder)) {
+        if (::geteuid() != 0 && c.read_only_file) {
             EXPECT_EQ(written, 0);
         }
     }
