@@ -520,6 +520,15 @@ int data_reader::read_table(cdff_header& h) {
             std::string_view label = next_token(rest, "=");
             while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
             if (label.empty() || equal_nocase(label, "##END")) break;
+            // A second table in the block would be read on as more points of the first.
+            if (equal_nocase(label, "##XYDATA")) {
+                std::string line = text;
+                line.erase(line.find_last_not_of(" \t\r\n") + 1);
+                data_warning(("The JCAMP data give a second table in one block (" + line +
+                              "):\na block holds one table.\nImport refused.")
+                                 .c_str());
+                return 0;
+            }
         }
         if (!take_line(part::real)) return 0;
     }

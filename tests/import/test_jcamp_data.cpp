@@ -277,7 +277,8 @@ TEST_F(JcampData, ATableReadsTheSameWhateverPointsItDeclares) {
 }
 
 // A compressed table (SQZ, DIF, DIF with DUP, a Y-check that fails) reads into the row the same
-// values, with the same warnings, as into the scratch files: the table is read with ##NPOINTS
+// values, with the same warnings, as into the scratch files, and a second table in the block is
+// refused on either road, not read on as more points: the table is read with ##NPOINTS
 // absent and again with counts that hold, lie or cannot be a count. The forms are built here by the
 // format's own digits (SQZ @A-I/a-i, DIF %J-R/j-r, DUP S-Z/s).
 TEST_F(JcampData, CompressedTablesReadTheSameIntoTheRowAsIntoTheScratchFiles) {
@@ -291,12 +292,12 @@ TEST_F(JcampData, CompressedTablesReadTheSameIntoTheRowAsIntoTheScratchFiles) {
     const auto dup = [&](int count) { return digits(count, "?STUVWXYZs", "?STUVWXYZs"); };
     std::vector<int> values(N);
     for (int k = 0; k < N; ++k) values[k] = (k / 7) % 3 == 0 ? 5 * (k / 7) : (k * 37) % 2001 - 1000;
-    enum form { SQZ, DIF, DIF_DUP, DIF_BAD_CHECK };
-    for (const form f : {SQZ, DIF, DIF_DUP, DIF_BAD_CHECK}) {
+    enum form { SQZ, DIF, DIF_DUP, DIF_BAD_CHECK, SQZ_TWO_TABLES };
+    for (const form f : {SQZ, DIF, DIF_DUP, DIF_BAD_CHECK, SQZ_TWO_TABLES}) {
         lines data;
         for (int i = 0; i < N; i += 10) {
             std::string line = std::to_string(i) + sqz(values[i]);
-            if (f == SQZ) {
+            if (f == SQZ || f == SQZ_TWO_TABLES) {
                 for (int k = i + 1; k < std::min(i + 10, N); ++k) line += sqz(values[k]);
             } else {
                 // Every line but the last ends with the first ordinate of the next, its check.
@@ -317,13 +318,26 @@ TEST_F(JcampData, CompressedTablesReadTheSameIntoTheRowAsIntoTheScratchFiles) {
             }
             data.push_back(line);
         }
+        if (f == SQZ_TWO_TABLES) {  // the table again after a second table line
+            const lines first = data;
+            data.push_back("##XYDATA= (X++(Y..Y))");
+            data.insert(data.end(), first.begin(), first.end());
+        }
         SCOPED_TRACE("form " + std::to_string(f));
         const lines axis{"##FIRSTX= 2999", "##LASTX= 0", "##.OBSERVE FREQUENCY= 400"};
-        ASSERT_EQ(import_text(xydata_file(axis, data)), CODE_JCAMP) << message;
+        const int code = import_text(xydata_file(axis, data));
         const int32_t points = translated.header.points[0];
         const std::vector<float> real = real_parts(), imaginary = imaginary_parts();
         const std::vector<std::string> boxes = services().box_texts();
-        if (f != DIF_BAD_CHECK) {
+        if (f == SQZ_TWO_TABLES) {  // not read on as more points of the first
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(boxes,
+                      std::vector<std::string>{"The JCAMP data give a second table in one block (##XYDATA= "
+                                               "(X++(Y..Y))):\na block holds one table.\nImport "
+                                               "refused.\n\nError in JCAMP_Data Module"});
+            EXPECT_FALSE(scratch_left());
+        } else if (f != DIF_BAD_CHECK) {
+            ASSERT_EQ(code, CODE_JCAMP) << message;
             ASSERT_EQ(points, N);
             for (int k = 0; k < N; ++k) ASSERT_EQ(real[k], float(values[k])) << "point " << k;
         }
@@ -334,13 +348,15 @@ TEST_F(JcampData, CompressedTablesReadTheSameIntoTheRowAsIntoTheScratchFiles) {
             lines labels = axis;
             labels.push_back("##NPOINTS= " + declared);
             services().reset();
-            ASSERT_EQ(import_text(xydata_file(labels, data)), CODE_JCAMP) << message;
-            EXPECT_EQ(translated.header.points[0], points);
-            EXPECT_EQ(real_parts(), real);
-            EXPECT_EQ(imaginary_parts(), imaginary);
+            ASSERT_EQ(import_text(xydata_file(labels, data)), code) << message;
+            if (code == CODE_JCAMP) {
+                EXPECT_EQ(translated.header.points[0], points);
+                EXPECT_EQ(real_parts(), real);
+                EXPECT_EQ(imaginary_parts(), imaginary);
+            }
             std::vector<std::string> said = services().box_texts();
-            // A count that differs from the one read, or is none, is said besides: the warnings of the
-            // table remain.
+            // A count that differs from the one read, or is none, is said besides: the warnings of
+            // the table remain.
             if (said.size() == boxes.size() + 1)
                 said.erase(std::remove_if(
                                said.begin(), said.end(),
