@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "support/child_environment.h"
 #include "support/jcamp_text.h"
 
-extern char** environ;
 
 namespace {
 
@@ -127,14 +127,7 @@ void import_beside_xx(benchmark::State& state, const std::string& input, double 
     std::ofstream(scratch / "import.mac")
         << "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIM " << data.string() << ",\nXX,\n";
     std::ofstream(scratch / "bare.mac") << "KAVOMACRO\nXX,\n";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0 &&
-            std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
-            env.emplace_back(*e);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back("TMPDIR=" + scratch.string());
-    env.push_back("XDG_RUNTIME_DIR=" + (scratch / "runtime").string());
+    const std::vector<std::string> env = program_environment(scratch);
     const std::string program = (bin / "kavo").string();
     const std::vector<std::string> import = {program, "-m", (scratch / "import.mac").string()};
     const std::vector<std::string> bare = {program, "-m", (scratch / "bare.mac").string()};

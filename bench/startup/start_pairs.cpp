@@ -29,7 +29,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "../support/child_environment.h"
+
 
 namespace {
 
@@ -143,19 +144,6 @@ std::string pair_ratios(const std::vector<timing>& runs, const std::vector<timin
                   *std::min_element(ratios.begin(), ratios.end()),
                   *std::max_element(ratios.begin(), ratios.end()));
     return text;
-}
-
-// The environment of both programs: ours with the platform and the scratch folder set.
-std::vector<std::string> program_environment(const fs::path& scratch) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0 &&
-            std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
-            env.emplace_back(*e);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back("TMPDIR=" + scratch.string());
-    env.push_back("XDG_RUNTIME_DIR=" + (scratch / "runtime").string());
-    return env;
 }
 
 }  // namespace
