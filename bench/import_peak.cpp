@@ -28,7 +28,6 @@
 #include "support/child_environment.h"
 #include "support/jcamp_text.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;

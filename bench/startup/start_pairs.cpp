@@ -31,7 +31,6 @@
 
 #include "../support/child_environment.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
